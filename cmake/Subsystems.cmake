@@ -1,0 +1,22 @@
+# solvanor_add_subsystem(<name> SOURCES ... [DEPENDS ...] [LIBRARIES ...])
+# One static library per subsystem folder, target solvanor_<name>. DEPENDS names the subsystems it
+# builds on (solvanor_ prefix added); LIBRARIES adds other link dependencies. A subsystem with no
+# sources yet is an interface library, so the tree builds at every stage.
+function(solvanor_add_subsystem name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LIBRARIES" ${ARGN})
+    set(target solvanor_${name})
+    set(deps)
+    foreach(dep IN LISTS ARG_DEPENDS)
+        list(APPEND deps solvanor_${dep})
+    endforeach()
+    if(ARG_SOURCES)
+        add_library(${target} STATIC ${ARG_SOURCES})
+        target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/source")
+        target_link_libraries(${target} PUBLIC ${deps} solvanor_juce ${ARG_LIBRARIES})
+        solvanor_set_warnings(${target})
+    else()
+        add_library(${target} INTERFACE)
+        target_include_directories(${target} INTERFACE "${PROJECT_SOURCE_DIR}/source")
+        target_link_libraries(${target} INTERFACE ${deps} solvanor_juce ${ARG_LIBRARIES})
+    endif()
+endfunction()

@@ -1,0 +1,19 @@
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# solvanor_add_test(<name> SOURCES ... LIBRARIES ...)
+# A GoogleTest executable solvanor_<name>_tests with the shared test support, registered with CTest.
+function(solvanor_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+    set(target solvanor_${name}_tests)
+    add_executable(${target} ${ARG_SOURCES})
+    target_link_libraries(${target} PRIVATE solvanor_test_support ${ARG_LIBRARIES} GTest::gtest GTest::gmock GTest::gtest_main)
+    solvanor_set_warnings(${target})
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+        PROPERTIES TIMEOUT 300)
+endfunction()
+
+# JUCE with VST3 and LV2 hosting, only for the test program that loads the built plug-ins. It must
+# not be linked together with solvanor_juce into one binary.
+solvanor_add_juce_library(solvanor_juce_hosting HOSTING)
+set_target_properties(solvanor_juce_hosting PROPERTIES EXCLUDE_FROM_ALL ON)
