@@ -20,12 +20,13 @@ float TdDawParameter::positionOf (double realValue) const
     if (! std::isfinite (realValue))
         return 0.0f;
 
-    return juce::jlimit (0.0f, 1.0f, (float) range.convertTo0to1 (realValue));
+    return juce::jlimit (0.0f, 1.0f, (float) range.convertTo0to1 (juce::jlimit (range.start, range.end, realValue)));
 }
 
 float TdDawParameter::getSnappedRealValue (float position) const
 {
-    return (float) ParamRanges::snapToLegalValue (range, range.convertFrom0to1 ((double) position));
+    const auto clamped = std::isfinite (position) ? juce::jlimit (0.0, 1.0, (double) position) : 0.0;
+    return (float) ParamRanges::snapToLegalValue (range, range.convertFrom0to1 (clamped));
 }
 
 //==============================================================================
@@ -52,7 +53,7 @@ void TdDawParameter::applyPendingHostWrite()
     if (! hostWritePending.exchange (false, std::memory_order_acq_rel))
         return;
 
-    manager.setParamValue (this, id, (float) range.convertFrom0to1 ((double) value.load()));
+    manager.setParamValue (this, id, (float) range.convertFrom0to1 (juce::jlimit (0.0, 1.0, (double) value.load())));
 }
 
 float TdDawParameter::getDefaultValue() const
