@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
+
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
 
 // Published with the Stack Blur algorithm: mul = ceil (2^shr / (r + 1)^2), shr as large as keeps
 // mul at most 512. Products of a sum (at most 255 (r + 1)^2) and mul stay below 2^32.
@@ -91,10 +96,42 @@ void blurStrip (u8* __restrict out, const u8* __restrict in, int width, int r, u
     }
 }
 
+/** Transposes a 16 x 16 block of bytes: row i of the block starts at rows[i]; column j of it
+    becomes the 16 bytes at dst + 16 j. */
+void transpose16 (const u8* const rows[stripRows], u8* dst)
+{
+#if defined(__SSE2__)
+    __m128i a[16], b[16];
+
+    for (int i = 0; i < 16; ++i)
+        a[i] = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (rows[i]));
+
+    // Interleaving the first half of the rows with the second, four times over, transposes.
+    for (int round = 0; round < 4; ++round)
+    {
+        for (int i = 0; i < 8; ++i)
+        {
+            b[2 * i] = _mm_unpacklo_epi8 (a[i], a[i + 8]);
+            b[2 * i + 1] = _mm_unpackhi_epi8 (a[i], a[i + 8]);
+        }
+
+        std::copy (std::begin (b), std::end (b), std::begin (a));
+    }
+
+    for (int i = 0; i < 16; ++i)
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (dst + 16 * i), a[i]);
+#else
+    for (int i = 0; i < 16; ++i)
+        for (int j = 0; j < 16; ++j)
+            dst[16 * j + i] = rows[i][j];
+#endif
+}
+
 void blurRows (u8* pixels, int width, int height, int lineStride, int r, u32 mul, int shr)
 {
     constexpr int L = stripRows;
     const int extended = width + 2 * r + 2;
+    const int blocks = width / L;
     std::vector<u8> in ((size_t) extended * L), out ((size_t) width * L);
 
     for (int y0 = 0; y0 < height; y0 += L)
@@ -102,29 +139,53 @@ void blurRows (u8* pixels, int width, int height, int lineStride, int r, u32 mul
         const int rows = std::min (L, height - y0);
 
         // Lanes past the last row repeat it and are not written back.
+        u8* row[L];
+        for (int l = 0; l < L; ++l)
+            row[l] = pixels + (size_t) (y0 + std::min (l, rows - 1)) * (size_t) lineStride;
+
+        // Interleave the strip's rows, edge pixels repeated r times before and r + 2 times after.
+        u8 first[L], last[L];
         for (int l = 0; l < L; ++l)
         {
-            const u8* p = pixels + (size_t) (y0 + std::min (l, rows - 1)) * (size_t) lineStride;
-            u8* dst = in.data() + l;
-
-            for (int i = 0; i < r; ++i)
-                dst[(size_t) i * L] = p[0];
-            for (int i = 0; i < width; ++i)
-                dst[(size_t) (i + r) * L] = p[i];
-            for (int i = width + r; i < extended; ++i)
-                dst[(size_t) i * L] = p[width - 1];
+            first[l] = row[l][0];
+            last[l] = row[l][width - 1];
         }
+
+        for (int i = 0; i < r; ++i)
+            std::memcpy (in.data() + (size_t) i * L, first, L);
+        for (int i = width + r; i < extended; ++i)
+            std::memcpy (in.data() + (size_t) i * L, last, L);
+
+        for (int b = 0; b < blocks; ++b)
+        {
+            const u8* block[L];
+            for (int l = 0; l < L; ++l)
+                block[l] = row[l] + b * L;
+            transpose16 (block, in.data() + (size_t) (b * L + r) * L);
+        }
+
+        for (int x = blocks * L; x < width; ++x)
+            for (int l = 0; l < L; ++l)
+                in[(size_t) (x + r) * L + (size_t) l] = row[l][x];
 
         blurStrip (out.data(), in.data(), width, r, mul, shr);
 
-        for (int l = 0; l < rows; ++l)
+        for (int b = 0; b < blocks; ++b)
         {
-            u8* p = pixels + (size_t) (y0 + l) * (size_t) lineStride;
-            const u8* src = out.data() + l;
+            const u8* block[L];
+            for (int i = 0; i < L; ++i)
+                block[i] = out.data() + (size_t) (b * L + i) * L;
 
-            for (int x = 0; x < width; ++x)
-                p[x] = src[(size_t) x * L];
+            u8 tile[L * L];
+            transpose16 (block, tile);
+
+            for (int l = 0; l < rows; ++l)
+                std::memcpy (row[l] + b * L, tile + l * L, L);
         }
+
+        for (int x = blocks * L; x < width; ++x)
+            for (int l = 0; l < rows; ++l)
+                row[l][x] = out[(size_t) x * L + (size_t) l];
     }
 }
 
