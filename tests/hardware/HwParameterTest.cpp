@@ -62,6 +62,7 @@ protected:
     {
         manager.removeParamListener (&param, outLevelL);
         manager.removeParamListener (&recorder, outLevelL);
+        pumpPending();  // the linkers end their mirrored gestures on a later turn
     }
 
     /** Builds a reply; the field's byte, or -1 when nothing was written. */
@@ -94,8 +95,8 @@ protected:
         recorder = {};
     }
 
-    StubProcessor processor;
-    SolvaneParamsManager manager { processor };
+    StubModel model;
+    SolvaneParamsManager& manager = model.manager;
     ManualHwClock clock;
     Recorder recorder;
     HidAutomatableParameter param { manager, outLevelL, outLevelFromDevice, outLevelToDevice,
@@ -211,8 +212,8 @@ protected:
 
     void nonAutomatableParamValueChanged (int, juce::var value) override { heard.add (value); }
 
-    StubProcessor processor;
-    SolvaneParamsManager manager { processor };
+    StubModel model;
+    SolvaneParamsManager& manager = model.manager;
     ManualHwClock clock;
     juce::Array<juce::var> heard;
     HidNonAutomatableParameter setting {

@@ -195,11 +195,13 @@ TEST (ValueExchangeThreads, UnitConvergesOnThePluginsLastValue)
         exchange.serviceEchoTimer (clock.nowMs());
     }
 
-    for (int i = 0; i < 2000 && (exchange.isAwaitingEcho() || exchange.isWaitingToSend()); ++i)
+    const auto giveUp = juce::Time::getMillisecondCounter() + 5000;
+
+    while ((exchange.isAwaitingEcho() || exchange.isWaitingToSend()) && juce::Time::getMillisecondCounter() < giveUp)
     {
         clock.advance (300);
         exchange.serviceEchoTimer (clock.nowMs());
-        std::this_thread::yield();
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
     }
 
     stop = true;

@@ -23,3 +23,18 @@ public:
     void getStateInformation (juce::MemoryBlock&) override {}
     void setStateInformation (const void*, int) override {}
 };
+
+#include <params/SolvaneParamsManager.h>
+
+/** The product's model on a stub processor that owns its host parameters, as a plug-in's does. */
+struct StubModel
+{
+    StubModel()
+    {
+        for (auto& parameter : manager.releaseHostParameters())
+            processor.addParameter (parameter.release());
+    }
+
+    StubProcessor processor;
+    SolvaneParamsManager manager { processor };
+};
