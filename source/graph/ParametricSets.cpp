@@ -12,6 +12,17 @@ float amplitudeFromGain (float gain)
     return std::pow (10.0f, gain / 40.0f);
 }
 
+/** Fills what every set holds and returns w0. */
+template <typename Set>
+float setCommonValues (Set& set, float frequency, float gain, float q)
+{
+    set.gain = gain;
+    set.A = amplitudeFromGain (gain);
+    set.frequency = frequency;
+    set.Q = q;
+    return twoPi * frequency;
+}
+
 /** |(nRe + j nIm) / (dRe + j dIm)| */
 float modulusOfRatio (float nRe, float nIm, float dRe, float dIm)
 {
@@ -21,11 +32,7 @@ float modulusOfRatio (float nRe, float nIm, float dRe, float dIm)
 
 void setParametricValues (BellSet& set, float frequency, float gain, float q)
 {
-    const auto w0 = twoPi * frequency;
-    set.gain = gain;
-    set.A = amplitudeFromGain (gain);
-    set.frequency = frequency;
-    set.Q = q;
+    const auto w0 = setCommonValues (set, frequency, gain, q);
     set.a = set.A * w0 / q;
     set.d = w0 / (set.A * q);
     set.w0Squared = w0 * w0;
@@ -33,11 +40,7 @@ void setParametricValues (BellSet& set, float frequency, float gain, float q)
 
 void setLoShelfValues (LowShelfSet& set, float frequency, float gain)
 {
-    const auto w0 = twoPi * frequency;
-    set.gain = gain;
-    set.A = amplitudeFromGain (gain);
-    set.frequency = frequency;
-    set.Q = shelfQ;
+    const auto w0 = setCommonValues (set, frequency, gain, shelfQ);
     set.a = std::sqrt (set.A) * w0 / shelfQ;
     set.b = set.A * w0 * w0;
     set.c = w0 / (shelfQ * std::sqrt (set.A));
@@ -46,11 +49,7 @@ void setLoShelfValues (LowShelfSet& set, float frequency, float gain)
 
 void setHiShelfValues (HighShelfSet& set, float frequency, float gain)
 {
-    const auto w0 = twoPi * frequency;
-    set.gain = gain;
-    set.A = amplitudeFromGain (gain);
-    set.frequency = frequency;
-    set.Q = shelfQ;
+    const auto w0 = setCommonValues (set, frequency, gain, shelfQ);
     set.p = set.A;
     set.q = std::sqrt (set.A) * w0 / shelfQ;
     set.r = w0 * w0;

@@ -1,5 +1,9 @@
 #pragma once
 
+/** Coefficient sets of the parametric bands, filled once per parameter change and evaluated per
+    chart column. Plain data and functions, single precision; message thread like their owners.
+*/
+
 /** Coefficients of a parametric band's bell:
     H(s) = (s^2 + a s + w0^2) / (s^2 + d s + w0^2), which reaches the gain at w0.
 */

@@ -64,6 +64,15 @@ double oracleDecibels (const PassiveSettings& s, double omega)
     return 20.0 * std::log10 (solvanor::test::passiveMagnitude (solvanor::test::componentsForSettings (s), omega));
 }
 
+/** Settings at rest but for what change sets. */
+template <typename Change>
+PassiveSettings with (Change change)
+{
+    PassiveSettings s;
+    change (s);
+    return s;
+}
+
 float componentValue (const PultecModel& model, int index)
 {
     const auto& e = model.elements[(size_t) index];
@@ -167,17 +176,11 @@ TEST (PultecModel, GivesTheKnownResponses)
         double hertz, decibels, tolerance;
     };
 
-    auto with = [] (auto change)
-    {
-        PassiveSettings s;
-        change (s);
-        return s;
-    };
     const auto loBoost20 = with ([] (auto& s) { s.loBoost = 10; s.loFreq = 20; });
     const auto loBoost100 = with ([] (auto& s) { s.loBoost = 10; s.loFreq = 100; });
     const auto loCut20 = with ([] (auto& s) { s.loCut = 10; s.loFreq = 20; });
     const auto loBoth20 = with ([] (auto& s) { s.loBoost = 10; s.loCut = 10; s.loFreq = 20; });
-    const auto hiBoost = [&] (double bandwidth) { return with ([=] (auto& s) { s.hiBoost = 10; s.hiBoostFreq = 10000; s.hiBoostBandwidth = bandwidth; }); };
+    const auto hiBoost = [] (double bandwidth) { return with ([=] (auto& s) { s.hiBoost = 10; s.hiBoostFreq = 10000; s.hiBoostBandwidth = bandwidth; }); };
     const auto hiCut10k = with ([] (auto& s) { s.hiCut = 10; s.hiCutFreq = 10000; });
 
     const Case cases[] = {
@@ -213,15 +216,9 @@ TEST (PultecStructCPP, SetsTheComponentValuesOfItsControls)
         double value, relativeTolerance;
     };
 
-    auto with = [] (auto change)
-    {
-        PassiveSettings s;
-        change (s);
-        return s;
-    };
-    auto lo = [&] (double f) { return with ([=] (auto& s) { s.loFreq = f; }); };
-    auto hiBoost = [&] (double f) { return with ([=] (auto& s) { s.hiBoostFreq = f; }); };
-    auto hiCut = [&] (double f) { return with ([=] (auto& s) { s.hiCutFreq = f; }); };
+    auto lo = [] (double f) { return with ([=] (auto& s) { s.loFreq = f; }); };
+    auto hiBoost = [] (double f) { return with ([=] (auto& s) { s.hiBoostFreq = f; }); };
+    auto hiCut = [] (double f) { return with ([=] (auto& s) { s.hiCutFreq = f; }); };
     const auto boost10 = with ([] (auto& s) { s.loBoost = 10; s.loCut = 10; s.hiBoost = 10; s.hiCut = 10; });
     const auto taper79 = with ([] (auto& s) { s.loBoost = 7.9; });
     const auto taper80 = with ([] (auto& s) { s.loBoost = 8.0; });
@@ -271,13 +268,6 @@ TEST (PultecStructCPP, SwitchesFitsAndClampsAtTheEdgesOfItsRanges)
         PassiveSettings settings;
     };
 
-    auto with = [] (auto change)
-    {
-        PassiveSettings s;
-        change (s);
-        return s;
-    };
-
     // Each fit switches where the unit's switch does; the expected values come from the same fits
     // computed in double precision, whose ends differ by about 1e-4.
     const Case cases[] = {
@@ -301,14 +291,19 @@ TEST (PultecStructCPP, SwitchesFitsAndClampsAtTheEdgesOfItsRanges)
                 << "element " << element;
     }
 
-    PultecStructCPP at4k, at5k;
-    at4k.setHiCutGain (10.0f);
-    at5k.setHiCutGain (10.0f);
-    at4k.setHiCutFreq (4000.0f);
-    at5k.setHiCutFreq (5000.0f);
-    EXPECT_EQ (at4k.hiCutFreq, 4000.0f) << "the field keeps the frequency as given";
     ChartGrid grid;
-    EXPECT_EQ (responseOnChart (at4k, grid), responseOnChart (at5k, grid));
+
+    for (const auto& [beyond, end] : { std::pair { 4000.0f, 5000.0f }, std::pair { 30000.0f, 20000.0f } })
+    {
+        SCOPED_TRACE (beyond);
+        PultecStructCPP outside, atEnd;
+        outside.setHiCutGain (10.0f);
+        atEnd.setHiCutGain (10.0f);
+        outside.setHiCutFreq (beyond);
+        atEnd.setHiCutFreq (end);
+        EXPECT_EQ (outside.hiCutFreq, beyond) << "the field keeps the frequency as given";
+        EXPECT_EQ (responseOnChart (outside, grid), responseOnChart (atEnd, grid));
+    }
 }
 
 TEST (PultecStructCPP, TakesKnobsBeyondTheirTravelAsTheNearestEnd)
