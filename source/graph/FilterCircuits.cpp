@@ -1,7 +1,12 @@
 #include "graph/FilterCircuits.h"
 
+#include "params/ParamData.h"
+
 #include <algorithm>
 #include <cmath>
+
+static_assert (hpfTab.size() == ParamData::hpf_HzArray.size(), "one potentiometer position per high-pass step");
+static_assert (lpfTab.size() == ParamData::lpf_kHzArray.size(), "one potentiometer position per low-pass step");
 
 namespace
 {
@@ -16,12 +21,42 @@ constexpr float lpfOhmsPerPosition = 95.0f;
 constexpr float lpfResistor = 1000.0f;
 constexpr float lpfCapacitor = 3.9e-9f;
 
+/** Index of the entry whose value times the scale is nearest to the value, the upper one on a tie.
+    The value is not rounded first: 42.5 Hz lies as far from 40 Hz as from 45 Hz and takes 45 Hz.
+*/
+template <typename T, size_t size>
+int nearestStep (const std::array<T, size>& table, double scale, double value)
+{
+    const auto above = std::lower_bound (table.begin(), table.end(), value,
+                                         [scale] (T entry, double v) { return (double) entry * scale < v; });
+
+    if (above == table.begin())
+        return 0;
+
+    if (above == table.end())
+        return (int) size - 1;
+
+    const auto below = above - 1;
+    const auto upperIsNearer = (double) *above * scale - value <= value - (double) *below * scale;
+    return (int) ((upperIsNearer ? above : below) - table.begin());
+}
+
 template <size_t size>
 int32_t entryAt (const std::array<int32_t, size>& table, int step)
 {
     return table[(size_t) std::clamp (step, 0, (int) size - 1)];
 }
 } // namespace
+
+int hpfStepForFrequency (float hertz)
+{
+    return nearestStep (ParamData::hpf_HzArray, 1.0, hertz);
+}
+
+int lpfStepForFrequency (float hertz)
+{
+    return nearestStep (ParamData::lpf_kHzArray, 1000.0, hertz);
+}
 
 float hpfSpan (int step)
 {

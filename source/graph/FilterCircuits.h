@@ -19,6 +19,14 @@ constexpr std::array<int32_t, 31> lpfTab { 145, 100, 73, 59, 49, 43, 37, 33, 29,
                                            22,  20,  18, 17, 16, 14, 13, 12, 11, 10, 9,
                                            8,   7,   6,  5,  4,  3,  2,  1,  0 };
 
+/** The high-pass step (index of ParamData::hpf_HzArray) nearest to a frequency in hertz, the upper
+    step on a tie; frequencies beyond the table give its first or last step.
+*/
+int hpfStepForFrequency (float hertz);
+
+/** The low-pass step (index of ParamData::lpf_kHzArray) nearest to a frequency in hertz, as above. */
+int lpfStepForFrequency (float hertz);
+
 /** a and b of H(s) = s^2 / (s^2 + a s + b) (high-pass) or of the low-pass expression. */
 struct FilterCoefficients
 {

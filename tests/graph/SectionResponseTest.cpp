@@ -58,6 +58,30 @@ Magnitude lowPass (int step)
 }
 } // namespace
 
+TEST (SectionFormulas, FrequenciesTakeTheNearestStepAndTheUpperOneOnATie)
+{
+    constexpr auto nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        float hertz;
+        int hpfStep, lpfStep;
+    };
+
+    const Case cases[] = {
+        { 44.0f, 11, 0 },      { 42.5f, 11, 0 },       { 40.0f, 10, 0 },     { 5.0f, 0, 0 },
+        { 235.0f, 38, 0 },     { 1000.0f, 38, 0 },     { 2500.0f, 38, 1 },   { 2600.0f, 38, 1 },
+        { 22000.0f, 38, 20 },  { 37500.0f, 38, 30 },   { 1e9f, 38, 30 },     { -5.0f, 0, 0 },
+        { nan, 0, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.hertz);
+        EXPECT_EQ (hpfStepForFrequency (c.hertz), c.hpfStep);
+        EXPECT_EQ (lpfStepForFrequency (c.hertz), c.lpfStep);
+    }
+}
+
 TEST (SectionFormulas, HighAndLowPassGiveTheKnownValues)
 {
     struct Case
@@ -68,7 +92,7 @@ TEST (SectionFormulas, HighAndLowPassGiveTheKnownValues)
     };
 
     const Case cases[] = {
-        { "HPF 100 Hz flat, at 100 Hz", highPass (22, 0, false), 100, -1.73, 0.01 },
+        { "HPF 100 Hz flat, at 100 Hz", highPass (hpfStepForFrequency (100.0f), 0, false), 100, -1.73, 0.01 },
         { "HPF 100 Hz flat, at 50 Hz", highPass (22, 0, false), 50, -6.05, 0.01 },
         { "HPF 100 Hz flat, at 20 Hz", highPass (22, 0, false), 20, -18.25, 0.01 },
         { "HPF 100 Hz flat 24 dB, at 100 Hz", highPass (22, 0, false, true), 100, -3.46, 0.02 },
@@ -77,7 +101,7 @@ TEST (SectionFormulas, HighAndLowPassGiveTheKnownValues)
         { "HPF 100 Hz resonant, resonance 0, at 100 Hz", highPass (22, 0, true), 100, -2.8, 0.05 },
         { "HPF 100 Hz resonant, resonance 0, at 20 Hz", highPass (22, 0, true), 20, -14.0, 0.05 },
         { "HPF 240 Hz flat, at 200 Hz", highPass (38, 0, false), 200, -2.8, 0.05 },
-        { "LPF 2 kHz, at 2 kHz", lowPass (0), 2000, -2.4, 0.05 },
+        { "LPF 2 kHz, at 2 kHz", lowPass (lpfStepForFrequency (2000.0f)), 2000, -2.4, 0.05 },
         { "LPF 2 kHz, at 5 kHz", lowPass (0), 5000, -13.8, 0.05 },
         { "LPF 2 kHz, at 20 kHz", lowPass (0), 20000, -45.9, 0.05 },
         { "LPF 38 kHz, at 20 kHz", lowPass (30), 20000, -0.8, 0.05 },
