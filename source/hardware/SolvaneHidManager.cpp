@@ -1,4 +1,5 @@
 #include "SolvaneHidManager.h"
+#include "HidMainFrame.h"
 
 namespace
 {
@@ -236,19 +237,13 @@ void SolvaneHidManager::endProbe (Connection& connection, bool failed)
     connection.probeRetryTime = juce::Time::getMillisecondCounter() + probeRetryDelayMs;
 }
 
-juce::int64 SolvaneHidManager::decodeSerialNumber (const juce::uint8* report)
-{
-    const int raw = (report[1] << 8) | report[2];
-    return raw >= 0x8001 ? raw - 65536 : raw;
-}
-
 void SolvaneHidManager::hidDeviceReceiveCallback (char* report, int length, char*& reply, int& replyLength)
 {
     juce::ignoreUnused (reply, replyLength);
 
     const auto* bytes = reinterpret_cast<const juce::uint8*> (report);
 
-    if (length < 3 || (bytes[0] & 0x0f) != 0)
+    if (length < HidReport::size || HidReport::getType (bytes) != HidReport::mainFrame)
         return;
 
     const juce::ScopedLock sl (getDeviceLock());
@@ -257,7 +252,7 @@ void SolvaneHidManager::hidDeviceReceiveCallback (char* report, int length, char
     if (connection == nullptr)
         return;
 
-    const auto serialNumber = decodeSerialNumber (bytes);
+    const auto serialNumber = HidMainFrame::readSerialNumber (bytes);
     connection->device->serialNumber = serialNumber;
     endProbe (*connection, serialNumber < 0);
     checkSerialNumbers();

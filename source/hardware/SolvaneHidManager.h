@@ -98,9 +98,6 @@ public:
     /** Tells every connection-list listener, in list order. */
     void handleAsyncUpdate() override;
 
-    /** Decodes a serial number from bytes 1 and 2 of a device-status report. */
-    static juce::int64 decodeSerialNumber (const juce::uint8* report);
-
     //==============================================================================
     /** The shared instance. get() creates it on first use; users must go through addUser() and
         removeUser(), which count them under one lock. */

@@ -82,22 +82,6 @@ protected:
     std::unique_ptr<SolvaneHidManager> manager;
 };
 
-TEST (SerialNumbers, AreBigEndianWithTheMeterSignRule)
-{
-    struct Case
-    {
-        juce::uint8 high, low;
-        juce::int64 expected;
-    };
-
-    for (const auto c : { Case { 0x04, 0xd2, 1234 }, Case { 0x80, 0x00, 32768 }, Case { 0x80, 0x01, -32767 },
-                          Case { 0xff, 0xff, -1 }, Case { 0x00, 0x00, 0 } })
-    {
-        const juce::uint8 report[64] = { 0, c.high, c.low };
-        EXPECT_EQ (SolvaneHidManager::decodeSerialNumber (report), c.expected) << (int) c.high << " " << (int) c.low;
-    }
-}
-
 TEST_F (ConnectionManager, ProbesUnitsOneAtATimeInListOrder)
 {
     auto first = unitWith (1234, silent());
