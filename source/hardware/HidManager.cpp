@@ -171,9 +171,6 @@ void HidManager::devicePass()
 
     for (int i = devices.size(); --i >= 0;)
     {
-        if (i >= devices.size())
-            continue;
-
         auto& device = *devices.getUnchecked (i);
 
         if (device.gone)

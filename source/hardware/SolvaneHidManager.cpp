@@ -152,6 +152,15 @@ void SolvaneHidManager::attach (Connection* connection, HidDevice::Listener* bri
     {
         const juce::ScopedLock sl (getDeviceLock());
         auto& device = *connection->device;
+
+        // Unplugged since the caller looked: the bridge hears what it would have heard had it
+        // been attached a moment earlier, rather than waiting for a unit that will never open.
+        if (device.gone)
+        {
+            bridge->hidConnectionCallback (false);
+            return;
+        }
+
         device.state.exchange (HidDevice::openRequested);
         device.listeners.addIfNotAlreadyThere (bridge);
         connection->owner = bridge;

@@ -80,7 +80,8 @@ public:
     std::unique_ptr<juce::OwnedArray<ConnectionStatus>> getConnectionList();
 
     /** Hands the connection's unit to a bridge: the HID thread opens it and the bridge hears
-        hidConnectionCallback (true). */
+        hidConnectionCallback (true). A unit unplugged meanwhile is not handed over: the bridge
+        hears hidConnectionCallback (false) at once. */
     void attach (Connection* connection, HidDevice::Listener* bridge);
 
     /** Takes the unit back from a bridge, which hears hidConnectionCallback (false) on this

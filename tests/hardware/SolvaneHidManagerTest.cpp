@@ -256,6 +256,27 @@ TEST_F (ConnectionManager, UnpluggingDropsTheConnectionAndTellsTheOwnerOnce)
     EXPECT_EQ (bridge.disconnects, 1) << "a bridge that owns nothing is left alone";
 }
 
+TEST_F (ConnectionManager, AttachingAUnitUnpluggedMeanwhileTellsTheBridgeAtOnce)
+{
+    auto unit = unitWith (1234);
+    bus.plug (unit);
+    start();
+    ASSERT_TRUE (waitForSerials ({ 1234 }));
+    ASSERT_TRUE (waitForStatus (0, Status::free));
+
+    // Gone, but still listed until the next reconciliation.
+    auto* connection = manager->connections[0];
+    bus.unplug (unit);
+    ASSERT_TRUE (pumpUntil ([&] { return connection->device->state.load() != HidDevice::closed; }));
+    ASSERT_EQ (manager->connections.size(), 1);
+
+    RecordingListener bridge;
+    manager->attach (connection, &bridge);
+    EXPECT_EQ (bridge.disconnects, 1);
+    EXPECT_EQ (connection->owner.load(), nullptr);
+    EXPECT_TRUE (pumpUntil ([&] { return manager->connections.isEmpty(); }));
+}
+
 TEST_F (ConnectionManager, TellsItsListenersOnTheMessageThread)
 {
     CountingListListener first, second;
