@@ -189,11 +189,16 @@ void HidManager::devicePass()
 
 void HidManager::closeRequestedDevice (HidDevice& device)
 {
+    tellAndClose (device);
+    device.state.exchange (HidDevice::closed);
+}
+
+void HidManager::tellAndClose (HidDevice& device)
+{
     auto& dev = *device.hidDevStruct;
     device.tellListeners (false);
     platform->registerInputReportCallback (dev.device, dev.inputReport.get(), dev.inputReportBufferSize, nullptr, nullptr);
     platform->closeDevice (dev.device);
-    device.state.exchange (HidDevice::closed);
 }
 
 void HidManager::openRequestedDevice (HidDevice& device)
@@ -247,11 +252,7 @@ void HidManager::markGone (HidPlatform::DeviceRef ref)
         // Marked before the listeners hear of it, so whatever they start never picks it again.
         device.gone = true;
         device.state.exchange (HidDevice::closeRequested);
-        device.tellListeners (false);
-
-        auto& dev = *device.hidDevStruct;
-        platform->registerInputReportCallback (dev.device, dev.inputReport.get(), dev.inputReportBufferSize, nullptr, nullptr);
-        platform->closeDevice (dev.device);
+        tellAndClose (device);
         restartDebounceTimer();
     }
 }
@@ -265,14 +266,11 @@ void HidManager::closeEverything()
         {
             auto& device = *devices.getUnchecked (i);
 
-            if (device.gone)
-                continue;
-
-            auto& dev = *device.hidDevStruct;
-            device.tellListeners (false);
-            platform->registerInputReportCallback (dev.device, dev.inputReport.get(), dev.inputReportBufferSize, nullptr, nullptr);
-            platform->closeDevice (dev.device);
-            device.state.exchange (HidDevice::closed);
+            if (! device.gone)
+            {
+                tellAndClose (device);
+                device.state.exchange (HidDevice::closed);
+            }
         }
     }
 

@@ -81,6 +81,7 @@ private:
     void devicePass();
     void openRequestedDevice (HidDevice& device);
     void closeRequestedDevice (HidDevice& device);
+    void tellAndClose (HidDevice& device);
     void markGone (HidPlatform::DeviceRef ref);
     void closeEverything();
     void restartDebounceTimer();

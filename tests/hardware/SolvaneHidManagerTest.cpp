@@ -73,6 +73,14 @@ protected:
         }, timeoutMs);
     }
 
+    /** Starts with one unit plugged in and waits until its probe is over. */
+    bool startWithProbedUnit (const std::shared_ptr<SimulatedUnit>& unit, juce::int64 serial)
+    {
+        bus.plug (unit);
+        start();
+        return waitForSerials ({ serial }) && waitForStatus (0, Status::free);
+    }
+
     bool waitForStatus (int index, int status)
     {
         return pumpUntil ([&] { return statusAt (index).status == status; });
@@ -171,10 +179,7 @@ TEST_F (ConnectionManager, AUnitRemovedDuringItsProbeHandsTheProbeOn)
 TEST_F (ConnectionManager, ListsEachUnitWithItsStatusAndOwner)
 {
     auto unit = unitWith (1234);
-    bus.plug (unit);
-    start();
-    ASSERT_TRUE (waitForSerials ({ 1234 }));
-    ASSERT_TRUE (waitForStatus (0, Status::free));
+    ASSERT_TRUE (startWithProbedUnit (unit, 1234));
 
     RecordingListener bridge;
     manager->attach (manager->connections[0], &bridge);
@@ -192,10 +197,7 @@ TEST_F (ConnectionManager, ListsEachUnitWithItsStatusAndOwner)
 TEST_F (ConnectionManager, DisconnectingAUnitStillOpeningLeavesItClosed)
 {
     auto unit = unitWith (1234);
-    bus.plug (unit);
-    start();
-    ASSERT_TRUE (waitForSerials ({ 1234 }));
-    ASSERT_TRUE (waitForStatus (0, Status::free));
+    ASSERT_TRUE (startWithProbedUnit (unit, 1234));
 
     SimulatedUnit::Faults failOpen;
     failOpen.failOpen = true;
@@ -219,10 +221,7 @@ TEST_F (ConnectionManager, DisconnectingAUnitStillOpeningLeavesItClosed)
 TEST_F (ConnectionManager, NoCallbackOfADisconnectedBridgeIsInFlightOnceDisconnectReturns)
 {
     auto unit = unitWith (1234);
-    bus.plug (unit);
-    start();
-    ASSERT_TRUE (waitForSerials ({ 1234 }));
-    ASSERT_TRUE (waitForStatus (0, Status::free));
+    ASSERT_TRUE (startWithProbedUnit (unit, 1234));
 
     RecordingListener bridge;
     bridge.callbackDelayMs = 3;
@@ -239,10 +238,7 @@ TEST_F (ConnectionManager, NoCallbackOfADisconnectedBridgeIsInFlightOnceDisconne
 TEST_F (ConnectionManager, UnpluggingDropsTheConnectionAndTellsTheOwnerOnce)
 {
     auto unit = unitWith (1234);
-    bus.plug (unit);
-    start();
-    ASSERT_TRUE (waitForSerials ({ 1234 }));
-    ASSERT_TRUE (waitForStatus (0, Status::free));
+    ASSERT_TRUE (startWithProbedUnit (unit, 1234));
 
     RecordingListener bridge;
     manager->attach (manager->connections[0], &bridge);
@@ -259,10 +255,7 @@ TEST_F (ConnectionManager, UnpluggingDropsTheConnectionAndTellsTheOwnerOnce)
 TEST_F (ConnectionManager, AttachingAUnitUnpluggedMeanwhileTellsTheBridgeAtOnce)
 {
     auto unit = unitWith (1234);
-    bus.plug (unit);
-    start();
-    ASSERT_TRUE (waitForSerials ({ 1234 }));
-    ASSERT_TRUE (waitForStatus (0, Status::free));
+    ASSERT_TRUE (startWithProbedUnit (unit, 1234));
 
     // Gone, but still listed until the next reconciliation.
     auto* connection = manager->connections[0];
