@@ -113,13 +113,15 @@ TEST_F (ConnectionManager, ProbesUnitsOneAtATimeInListOrder)
 
 TEST_F (ConnectionManager, AUnitUnderTheProbeIsListedBusyWithTheManagerAsOwner)
 {
-    SimulatedUnit::Faults settingsOnly;
-    settingsOnly.settingsOnly = true;
-    auto unit = unitWith (1234, settingsOnly);
+    SimulatedUnit::Faults noStatus;
+    noStatus.settingsOnly = true;
+    noStatus.unknownTypes = true;
+    auto unit = unitWith (1234, noStatus);
     bus.plug (unit);
     start();
 
-    // Settings reports do not end the probe: the unit stays open until a status report comes.
+    // Settings reports and reports of unknown types do not end the probe: the unit stays open
+    // until a status report comes.
     ASSERT_TRUE (pumpUntil ([&] { return bus.isOpen (unit) && unit->getReportCount() > 5; }));
     const auto status = statusAt (0);
     EXPECT_EQ (status.status, Status::busy);
