@@ -1,7 +1,8 @@
 #pragma once
 
 #include "ManualHwClock.h"
-#include "StubProcessor.h"
+#include "ModelFrames.h"
+#include "../params/ParamsTestSupport.h"
 
 #include <hardware/HidMainFrame.h>
 #include <hardware/HidSettingsFrame.h>
@@ -16,8 +17,6 @@
 
 namespace bridge_test
 {
-using Report = std::array<juce::uint8, 64>;
-
 /** Counts how often a bridge has told its owner that the unit is gone. */
 struct CountingOwner : HidBridgeOwner
 {
@@ -39,24 +38,6 @@ inline Report mainFrame (int memory = 0)
         r[(size_t) HidMainFrame::meterByte (k) + 1] = 0x50;  // -120 dB
     }
 
-    return r;
-}
-
-/** The settings report that holds the given value of every automatable id 0 to 84 and "SELECTED
-    CHANNEL", as the codecs write them, over a background of filler bytes. */
-template <typename ValueOf>
-Report settingsFrame (int type, ValueOf valueOf, double selectedChannel = 0.0, juce::uint8 filler = 0)
-{
-    Report r;
-    r.fill (filler);
-    auto* bytes = reinterpret_cast<char*> (r.data());
-
-    for (int id = 0; id < 85; ++id)
-        SolvaneHidCodecs::getLambdaUpdateFrame (id) (bytes, SolvaneHidCodecs::getLambdaHidFloatToInt (id) (valueOf (id)));
-
-    const auto sc = SolvaneHidCodecs::getNonAutomatableLambdaHidVarToInt (ParamData::selectedChannel) (selectedChannel);
-    SolvaneHidCodecs::getNonAutomatableLambdaUpdateFrame (ParamData::selectedChannel) (bytes, sc);
-    r[0] = (juce::uint8) type;
     return r;
 }
 
@@ -88,11 +69,7 @@ protected:
     }
 
     /** The settings frame the model's current values make. */
-    Report modelSettingsFrame (int type, juce::uint8 filler = 0)
-    {
-        return settingsFrame (type, [this] (int id) { return manager.getParamValue (id); },
-                              (double) manager.getNonAutomatableParamValue (ParamData::selectedChannel), filler);
-    }
+    Report modelSettingsFrame (int type) { return settingsFrameOf (manager, type); }
 
     /** Runs the handshake with a unit whose active memory is given; returns the settings reply. */
     Report connect (int memory = 0)
@@ -120,8 +97,8 @@ protected:
         bridge->serviceTimers (clock.nowMs());
     }
 
-    StubModel model;
-    SolvaneParamsManager& manager = model.manager;
+    solvanor::test::ParamsTestProcessor processor;
+    SolvaneParamsManager& manager = processor.getManager();
     ManualHwClock clock;
     CountingOwner owner;
     std::unique_ptr<SolvaneHidBridge> bridge = std::make_unique<SolvaneHidBridge> (manager, owner, clock);

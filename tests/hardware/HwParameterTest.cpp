@@ -1,5 +1,5 @@
 #include "ManualHwClock.h"
-#include "StubProcessor.h"
+#include "../params/ParamsTestSupport.h"
 #include "hardware/HidAutomatableParameter.h"
 #include "hardware/HidNonAutomatableParameter.h"
 #include "params/ParamData.h"
@@ -95,8 +95,8 @@ protected:
         recorder = {};
     }
 
-    StubModel model;
-    SolvaneParamsManager& manager = model.manager;
+    solvanor::test::ParamsTestProcessor processor;
+    SolvaneParamsManager& manager = processor.getManager();
     ManualHwClock clock;
     Recorder recorder;
     HidAutomatableParameter param { manager, outLevelL, outLevelFromDevice, outLevelToDevice,
@@ -212,8 +212,8 @@ protected:
 
     void nonAutomatableParamValueChanged (int, juce::var value) override { heard.add (value); }
 
-    StubModel model;
-    SolvaneParamsManager& manager = model.manager;
+    solvanor::test::ParamsTestProcessor processor;
+    SolvaneParamsManager& manager = processor.getManager();
     ManualHwClock clock;
     juce::Array<juce::var> heard;
     HidNonAutomatableParameter setting {

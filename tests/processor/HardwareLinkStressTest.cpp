@@ -74,14 +74,7 @@ TEST_F (HardwareLinkStress, TwoHundredPlugCyclesWithInstancesAttachedLeaveNothin
 
     // Gestures the unit's changes opened end within a second; then the instances go.
     for (auto& instance : instances)
-        pumpUntil ([&]
-        {
-            for (int id = 0; id < ParamData::numAutomatableParams; ++id)
-                if (instance->manager().getGestureCount (id) != 0)
-                    return false;
-
-            return true;
-        });
+        pumpUntil ([&] { return ! instance->hasOpenGestures(); });
 
     for (auto& instance : instances)
         instance.reset();

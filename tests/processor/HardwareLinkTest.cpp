@@ -1,4 +1,5 @@
 #include "LinkInstance.h"
+#include "../hardware/ModelFrames.h"
 #include "sim/SimulatedHidBus.h"
 
 #include <hardware/SolvaneHidCodecs.h>
@@ -9,23 +10,8 @@
 namespace
 {
 using Report = SimulatedUnit::Report;
+using bridge_test::settingsFrameOf;
 using Sync = HidSyncStateMachine;
-
-/** The settings frame a model's values make, as the bridge writes it over a zeroed frame. */
-Report settingsFrameOf (SolvaneParamsManager& manager, int type)
-{
-    Report r {};
-    auto* bytes = reinterpret_cast<char*> (r.data());
-
-    for (int id = 0; id < 85; ++id)
-        SolvaneHidCodecs::getLambdaUpdateFrame (id) (bytes, SolvaneHidCodecs::getLambdaHidFloatToInt (id) (manager.getParamValue (id)));
-
-    const auto sc = SolvaneHidCodecs::getNonAutomatableLambdaHidVarToInt (ParamData::selectedChannel) (
-        manager.getNonAutomatableParamValue (ParamData::selectedChannel));
-    SolvaneHidCodecs::getNonAutomatableLambdaUpdateFrame (ParamData::selectedChannel) (bytes, sc);
-    r[0] = (juce::uint8) type;
-    return r;
-}
 
 /** Plug-in instances and simulated units on the real HID thread of the shared connection manager. */
 class HardwareLink : public solvanor::test::MessageFixture
@@ -36,14 +22,7 @@ protected:
         // Gestures the unit's changes opened end on their own; the linkers mirror those ends on a
         // later turn, which a model deleted at once would miss.
         for (auto& instance : instances)
-            pumpUntil ([&]
-            {
-                for (int id = 0; id < ParamData::numAutomatableParams; ++id)
-                    if (instance->manager().getGestureCount (id) != 0)
-                        return false;
-
-                return true;
-            });
+            pumpUntil ([&] { return ! instance->hasOpenGestures(); });
 
         instances.clear();
         pumpPending();
@@ -212,7 +191,7 @@ TEST_F (HardwareLink, KnobTurnedOnTheUnitReachesTheHostInAGestureAndIsNotSentBac
     waitForReports (*unit, 10);
 
     HostRecorder host;
-    auto* hostParameter = instance.model.processor.getParameters()[19];
+    auto* hostParameter = instance.processor.getParameters()[19];
     hostParameter->addListener (&host);
     const auto replies = unit->getReplyCount();
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "../hardware/ManualHwClock.h"
-#include "../hardware/StubProcessor.h"
+#include "../params/ParamsTestSupport.h"
 
 #include <hardware/SolvaneHidManager.h>
 #include <params/CommandManager.h>
@@ -16,7 +16,7 @@ class LinkInstance : public juce::Timer,
 {
 public:
     explicit LinkInstance (const HwClock& clock = HwClock::system())
-        : link (model.manager, *this, *this, isConnectedBarrier, hidManager, hidBridge, clock)
+        : link (processor.getManager(), *this, *this, isConnectedBarrier, hidManager, hidBridge, clock)
     {
         hidBridge = link.makeBridge();
         hidManager = SolvaneHidManager::addUser();
@@ -34,11 +34,21 @@ public:
 
     void commandFallback (std::unique_ptr<TdCommand> command) override { fallbackCommands.add (command->getName().toString()); }
 
-    SolvaneParamsManager& manager() { return model.manager; }
+    SolvaneParamsManager& manager() { return processor.getManager(); }
     bool isConnected() { return manager().getNonAutomatableParamValue (ParamData::isConnected) == juce::var (true); }
 
-    StubModel model;
-    ThreadBarierNonAutomatableParameter isConnectedBarrier { model.manager, ParamData::isConnected };
+    /** Whether a gesture is open on any automatable id. */
+    bool hasOpenGestures()
+    {
+        for (int id = 0; id < ParamData::numAutomatableParams; ++id)
+            if (manager().getGestureCount (id) != 0)
+                return true;
+
+        return false;
+    }
+
+    solvanor::test::ParamsTestProcessor processor;
+    ThreadBarierNonAutomatableParameter isConnectedBarrier { processor.getManager(), ParamData::isConnected };
     SolvaneHidManager* hidManager = nullptr;
     std::unique_ptr<SolvaneHidBridge> hidBridge;
     SolvaneHardwareLink link;
