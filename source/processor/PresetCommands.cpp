@@ -31,31 +31,22 @@ PresetCommands::PresetCommands (GetState get, SetState set, Ask a, Tell t)
 bool PresetCommands::handle (const TdCommand& command)
 {
     if (command.getName() == saveCommand)
-        launchSave();
+        launch (saveTitle, juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting,
+                &PresetCommands::saveChosen);
     else if (command.getName() == loadCommand)
-        launchLoad();
+        launch (loadTitle, juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                &PresetCommands::loadChosen);
     else
         return false;
 
     return true;
 }
 
-void PresetCommands::launchSave()
+void PresetCommands::launch (const juce::String& title, int flags, void (PresetCommands::*onChosen) (const juce::File&))
 {
-    chooser = std::make_unique<juce::FileChooser> (saveTitle,
-                                                   juce::File::getSpecialLocation (juce::File::userDesktopDirectory),
+    chooser = std::make_unique<juce::FileChooser> (title, juce::File::getSpecialLocation (juce::File::userDesktopDirectory),
                                                    "*.tdrp");
-    chooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting,
-                          [this] (const juce::FileChooser& fc) { saveChosen (fc.getResult()); });
-}
-
-void PresetCommands::launchLoad()
-{
-    chooser = std::make_unique<juce::FileChooser> (loadTitle,
-                                                   juce::File::getSpecialLocation (juce::File::userDesktopDirectory),
-                                                   "*.tdrp");
-    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                          [this] (const juce::FileChooser& fc) { loadChosen (fc.getResult()); });
+    chooser->launchAsync (flags, [this, onChosen] (const juce::FileChooser& fc) { (this->*onChosen) (fc.getResult()); });
 }
 
 void PresetCommands::saveChosen (const juce::File& chosen)

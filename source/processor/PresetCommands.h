@@ -39,8 +39,7 @@ public:
     void loadChosen (const juce::File& file);
 
 private:
-    void launchSave();
-    void launchLoad();
+    void launch (const juce::String& title, int flags, void (PresetCommands::*onChosen) (const juce::File&));
     void write (const juce::File& target);
 
     GetState getState;
