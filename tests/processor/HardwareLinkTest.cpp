@@ -351,6 +351,36 @@ TEST_F (HardwareLink, TwoInstancesEachBindTheirOwnUnit)
     EXPECT_EQ (unitA->getSettingsFrame (0), settingsFrameOf (second.manager(), 1));
 }
 
+TEST_F (HardwareLink, ReplacedBridgeLeavesItsUnitBeforeItIsDeleted)
+{
+    auto stuck = plug (1234);
+    auto& instance = addInstance();
+    ASSERT_TRUE (waitForSerials (instance, 1));
+
+    // The unit cannot be opened: the bridge attached to it waits, and the instance stays unconnected.
+    SimulatedUnit::Faults faults;
+    faults.failOpen = true;
+    stuck->setFaults (faults);
+    instance.link.attemptConnection();
+    auto* waitingBridge = instance.hidBridge.get();
+    ASSERT_EQ ((*instance.hidManager->getConnectionList())[0]->owner, waitingBridge);
+
+    // The user picks another unit; its attempt replaces the waiting bridge.
+    auto other = plug (5678);
+    ASSERT_TRUE (pumpUntil ([&] { return instance.hidManager->getConnectionList()->size() == 2; }));
+    ASSERT_TRUE (pumpUntil ([&] { return (*instance.hidManager->getConnectionList())[1]->serialNumber == 5678; }, 3000));
+    instance.manager().setNonAutomatableParamValue (nullptr, ParamData::connectedDevSn, juce::var ((juce::int64) 5678));
+    ASSERT_TRUE (connect (instance));
+
+    EXPECT_EQ ((*instance.hidManager->getConnectionList())[0]->owner, nullptr) << "taken back before deletion";
+
+    // Were the deleted bridge still a listener, opening the unit now would call into it.
+    stuck->setFaults ({});
+    waitForReports (*other, 20);
+    EXPECT_FALSE (bus.isOpen (stuck));
+    EXPECT_TRUE (instance.isConnected());
+}
+
 TEST_F (HardwareLink, WithTwoFreeUnitsAndNothingRememberedTheUserChooses)
 {
     plug (1234);
