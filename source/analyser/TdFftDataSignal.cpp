@@ -15,7 +15,7 @@ TdFftDataSignal::~TdFftDataSignal()
 
 void TdFftDataSignal::signal() noexcept
 {
-    if (! signalled.exchange (true))
+    if (! signalled.load() && ! signalled.exchange (true))
         sem_post (&semaphore);
 }
 

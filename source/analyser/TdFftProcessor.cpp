@@ -15,19 +15,25 @@ void shapeAndClear (juce::AudioBuffer<float>& buffer, int channels, int samples)
     buffer.clear();
 }
 
-// AudioBuffer::copyFrom without its assertions on empty regions.
+// As AudioBuffer::copyFrom: a source marked clear zeroes the region, unless the destination is
+// marked clear already.
 void copyRegion (juce::AudioBuffer<float>& dest, int channel, int destStart,
                  const juce::AudioBuffer<float>& source, int sourceStart, int numSamples) noexcept
 {
-    if (numSamples > 0)
-        dest.copyFrom (channel, destStart, source, channel, sourceStart, numSamples);
+    if (numSamples <= 0)
+        return;
+
+    if (! source.hasBeenCleared())
+        juce::FloatVectorOperations::copy (dest.getWritePointer (channel, destStart), source.getReadPointer (channel, sourceStart), numSamples);
+    else if (! dest.hasBeenCleared())
+        juce::FloatVectorOperations::clear (dest.getWritePointer (channel, destStart), numSamples);
 }
 
 void clearRegion (juce::AudioBuffer<float>& dest, int channel, int start, int numSamples) noexcept
 {
     // Silence written on purpose: the region loses its clear mark like any other write.
     if (numSamples > 0)
-        juce::FloatVectorOperations::fill (dest.getWritePointer (channel, start), 0.0f, numSamples);
+        juce::FloatVectorOperations::clear (dest.getWritePointer (channel, start), numSamples);
 }
 } // namespace
 

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "MainMenu.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+class SolvanePluginInstance;
+class SolvaneParamsManager;
+
+/** The plug-in's editor window. Built by the processor's createEditor and owned by the host,
+    which deletes it before the processor.
+
+    Message thread.
+*/
+class SolvaneAudioProcessorEditor final : public juce::AudioProcessorEditor
+{
+public:
+    SolvaneAudioProcessorEditor (SolvanePluginInstance& processor, SolvaneParamsManager& paramsManager);
+    ~SolvaneAudioProcessorEditor() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    MainMenu& getMainMenu() noexcept { return mainMenu; }
+
+private:
+    SolvaneParamsManager& paramsManager;
+    MainMenu mainMenu;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SolvaneAudioProcessorEditor)
+};
