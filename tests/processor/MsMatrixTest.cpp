@@ -1,6 +1,9 @@
 #include "processor/SolvanePluginInstance.h"
 #include "support/MessageFixture.h"
 
+#include <cstring>
+#include <limits>
+
 namespace
 {
 constexpr int eqMode = 0, auditingOption = 47, auditionLeft = 48, auditionRight = 49;
@@ -112,4 +115,23 @@ TEST_F (MsMatrixTest, ConstructionFollowsTheDefaultsOverItsShortRamp)
     EXPECT_EQ (matrix.getMsWeight().getTarget(), 0.0);
     EXPECT_EQ (matrix.getLrWeight().getTarget(), 1.0);
     EXPECT_TRUE (matrix.getMsWeight().isRamping());
+}
+
+TEST_F (MsMatrixTest, SettledLeftRightLeavesEverySampleBitForBit)
+{
+    matrix.prepare (48000.0, 512);
+
+    // The matrix arithmetic would turn -0 into +0 and a huge sum into NaN: settled, it is skipped.
+    const float samples[] = { -0.0f, 3.0e38f, -3.0e38f, std::numeric_limits<float>::denorm_min(), 1.0f };
+    juce::AudioBuffer<float> block (2, 5);
+    for (int i = 0; i < 5; ++i)
+    {
+        block.setSample (0, i, samples[i]);
+        block.setSample (1, i, samples[i]);
+    }
+
+    matrix.process (block);
+
+    for (int c = 0; c < 2; ++c)
+        EXPECT_EQ (std::memcmp (block.getReadPointer (c), samples, sizeof (samples)), 0);
 }

@@ -187,6 +187,15 @@ TEST_F (ProcessorTest, ParkedCommandReachesTheFirstEditorOnly)
     processor.editorBeingDeleted (second.get());
 }
 
+TEST_F (ProcessorTest, PendingIsConnectedUpdateDiesWithTheProcessor)
+{
+    auto other = std::make_unique<SolvanePluginInstance>();
+    other->isConnectedBarrier.setValue (true);
+    other.reset();
+    pumpPending(); // nothing left to apply it to
+    EXPECT_EQ (processor.solvaneParamsManager->getNonAutomatableParamValue (0), juce::var (false));
+}
+
 TEST_F (ProcessorTest, TwoInstancesConstructProcessAndDestroyCleanly)
 {
     auto other = std::make_unique<SolvanePluginInstance>();
