@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MainMenu.h"
+#include "lookandfeel/SharedTindralLookAndFeel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -25,6 +26,9 @@ public:
 
 private:
     SolvaneParamsManager& paramsManager;
+
+    // The product's default look-and-feel, shared by every open editor; released after the views.
+    SharedTindralLookAndFeel lookAndFeel;
     MainMenu mainMenu;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SolvaneAudioProcessorEditor)
