@@ -12,13 +12,11 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int preparedBlockSize = 512;
 
-std::unique_ptr<juce::AudioPluginInstance> loadVst3()
+// The first plug-in the format finds under the identifier (a bundle path or an LV2 URI).
+std::unique_ptr<juce::AudioPluginInstance> instantiate (juce::AudioPluginFormat& format, const juce::String& identifier)
 {
-    // The build gives the folder of the library inside the bundle: Solvanor.vst3/Contents/x86_64-linux.
-    const auto bundle = juce::File (SOLVANOR_VST3_BINARY_FOLDER).getParentDirectory().getParentDirectory();
-    juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, bundle.getFullPathName());
+    format.findAllTypesForFile (types, identifier);
 
     if (types.isEmpty())
         return {};
@@ -29,25 +27,21 @@ std::unique_ptr<juce::AudioPluginInstance> loadVst3()
     return instance;
 }
 
+std::unique_ptr<juce::AudioPluginInstance> loadVst3()
+{
+    // The build gives the folder of the library inside the bundle: Solvanor.vst3/Contents/x86_64-linux.
+    const auto bundle = juce::File (SOLVANOR_VST3_BINARY_FOLDER).getParentDirectory().getParentDirectory();
+    juce::VST3PluginFormat format;
+    return instantiate (format, bundle.getFullPathName());
+}
+
 std::unique_ptr<juce::AudioPluginInstance> loadLv2()
 {
+    // JUCE's LV2 hosting takes URIs: the bundle's folder is searched first.
     juce::LV2PluginFormat format;
     const juce::File bundle (SOLVANOR_LV2_BUNDLE);
     const auto found = format.searchPathsForPlugins (juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()), true, false);
-
-    if (! found.contains (SOLVANOR_LV2_URI))
-        return {};
-
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, SOLVANOR_LV2_URI);
-
-    if (types.isEmpty())
-        return {};
-
-    juce::String error;
-    auto instance = format.createInstanceFromDescription (*types[0], sampleRate, preparedBlockSize, error);
-    EXPECT_TRUE (error.isEmpty()) << error;
-    return instance;
+    return found.contains (SOLVANOR_LV2_URI) ? instantiate (format, SOLVANOR_LV2_URI) : nullptr;
 }
 
 // The 86 host parameter names in id order, one a line.
