@@ -15,7 +15,7 @@
 
     Thread: begin/endAccess of the audio party on the audio thread, of the FFT party on the
     "TD FFT thread", of the display party on the message thread; everything else on the message
-    thread. Lock-free; every access is sequentially consistent.
+    thread. Lock-free.
 */
 class TdFftPauseHandshake
 {
@@ -42,14 +42,16 @@ public:
 
         if (acknowledgement (party).load())
         {
-            busy.exchange (false);
+            busy.store (false, std::memory_order_release);
             return false;
         }
 
         return true;
     }
 
-    void endAccess (Party party) noexcept { busyFlag (party).exchange (false); }
+    /** Leaving needs only release order: the rebuild that reads the flag clear then sees every
+        write made inside. Entering (above) must stay sequentially consistent. */
+    void endAccess (Party party) noexcept { busyFlag (party).store (false, std::memory_order_release); }
 
     /** Sets a party's acknowledgement on its behalf (the party is absent or being stopped). */
     void acknowledge (Party party) noexcept { acknowledgement (party).exchange (true); }

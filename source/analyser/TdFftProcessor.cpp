@@ -75,6 +75,7 @@ void TdFftProcessor::setBufferSetLayout (const TdFftBufferSetLayout& newLayout, 
     const auto count = bufferSetLayout->getNumLayouts();
     const auto size = static_cast<size_t> (count);
     fifoBuffers.resize (size);
+    fifoStorage.resize (size);
     analysisBuffers.resize (size);
     guiBuffersA.resize (size);
     guiBuffersB.resize (size);
@@ -329,7 +330,7 @@ void TdFftProcessor::rebuildAccumulatorsAndFifo()
     fifo = std::make_unique<juce::AbstractFifo> (capacity);
 
     for (size_t k = 0; k < fifoBuffers.size(); ++k)
-        shapeAndClear (fifoBuffers[k], channelsOfLayout (static_cast<int> (k)), capacity);
+        fifoStorage[k].allocate (fifoBuffers[k], channelsOfLayout (static_cast<int> (k)), capacity);
 
     clearFftStorage();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TdAlignedAudioStorage.h"
 #include "TdFftBufferSetLayout.h"
 #include "TdFftDataSignal.h"
 #include "TdFftPauseHandshake.h"
@@ -117,6 +118,7 @@ private:
     std::atomic<bool> threadEnabled { false };
 
     std::vector<juce::AudioBuffer<float>> fifoBuffers;
+    std::vector<TdAlignedAudioStorage> fifoStorage;     // the samples fifoBuffers refer to
     std::vector<std::vector<juce::AudioBuffer<float>>> windowAccumulators;
     std::vector<juce::AudioBuffer<float>> analysisBuffers;
     std::vector<juce::AudioBuffer<float>> guiBuffersA, guiBuffersB;

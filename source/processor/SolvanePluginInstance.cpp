@@ -7,6 +7,10 @@ namespace
 constexpr int isConnectedId = 0;
 constexpr int analyserRouteId = 43;
 constexpr int connectionPeriodMs = 1000;
+
+// The analyser layouts: the plug-in's input, then its output.
+constexpr size_t inputCopy = 0;
+constexpr size_t outputView = 1;
 } // namespace
 
 juce::AudioProcessor::BusesProperties SolvanePluginInstance::stereoInAndOut()
@@ -70,12 +74,20 @@ void SolvanePluginInstance::prepareToPlay (double sampleRate, int maximumExpecte
     fftProcessor.setRoutingMode (fftProcessor.getRoutingMode());
     fftProcessor.setThreadEnabled (fftProcessor.isThreadEnabled());
 
+    // Entry 0 is a copy of the block as it arrives; entry 1 refers to the block itself once
+    // processed (see processChunk), so it owns no storage.
     analyserBuffers.resize (static_cast<size_t> (fftProcessor.getNumLayouts()));
 
     for (size_t k = 0; k < analyserBuffers.size(); ++k)
     {
-        analyserBuffers[k].setSize (analyserLayout.layouts[k].numChannels, maximumExpectedSamplesPerBlock);
-        analyserBuffers[k].clear();
+        if (k == inputCopy)
+        {
+            inputCopyStorage.allocate (analyserBuffers[k], analyserLayout.layouts[k].numChannels, maximumExpectedSamplesPerBlock);
+        }
+        else
+        {
+            analyserBuffers[k] = juce::AudioBuffer<float>();
+        }
     }
 
     dspEqManager.dspEq.prepare (sampleRate, maximumExpectedSamplesPerBlock, juce::jmin (numOutputs, 2));
@@ -113,7 +125,7 @@ void SolvanePluginInstance::processChunk (juce::AudioBuffer<float>& buffer) noex
     const auto numSamples = buffer.getNumSamples();
     const auto numChannels = buffer.getNumChannels();
 
-    copyForAnalyser (0, buffer);
+    copyForAnalyser (inputCopy, buffer);
 
     if (msCapable && numChannels > 1 && numSamples > 0)
         msMatrix.process (buffer);
@@ -128,7 +140,11 @@ void SolvanePluginInstance::processChunk (juce::AudioBuffer<float>& buffer) noex
     else if (numChannels >= 2 && routingMode == 4)
         buffer.copyFrom (0, 0, buffer, 1, 0, numSamples);
 
-    copyForAnalyser (1, buffer);
+    // Nothing touches the block between here and the FIFO write, so the block as it leaves is read
+    // in place rather than copied first: this halves the copying of the analyser feed.
+    if (outputView < analyserBuffers.size())
+        analyserBuffers[outputView].setDataToReferTo (buffer.getArrayOfWritePointers(), numChannels, numSamples);
+
     fftProcessor.pushAudioBlock (analyserBuffers, numSamples);
 }
 

@@ -156,7 +156,6 @@ TEST_F (ProcessorTest, MonoInStereoOutClearsTheUnfedOutputAndSkipsMidSide)
     processor.prepareToPlay (sampleRate, preparedSize);
     EXPECT_FALSE (processor.msCapable);
     EXPECT_EQ (processor.analyserBuffers[0].getNumChannels(), 1);
-    EXPECT_EQ (processor.analyserBuffers[1].getNumChannels(), 2);
 
     juce::AudioBuffer<float> block (2, 128), original (2, 128);
     juce::Random random (9);
@@ -167,6 +166,7 @@ TEST_F (ProcessorTest, MonoInStereoOutClearsTheUnfedOutputAndSkipsMidSide)
 
     EXPECT_TRUE (sameSamples (block, 0, original, 0, 128));
     EXPECT_EQ (block.getMagnitude (1, 0, 128), 0.0f);
+    EXPECT_EQ (processor.analyserBuffers[1].getNumChannels(), 2) << "the output side sees both channels";
 }
 
 TEST_F (ProcessorTest, ParkedCommandReachesTheFirstEditorOnly)
