@@ -8,6 +8,16 @@
 #include <params/ParamData.h>
 #include <processor/SolvaneHardwareLink.h>
 
+/** Whether a gesture is open on any automatable id. */
+inline bool hasOpenGestures (const TdParamsManager& manager)
+{
+    for (int id = 0; id < ParamData::numAutomatableParams; ++id)
+        if (manager.getGestureCount (id) != 0)
+            return true;
+
+    return false;
+}
+
 /** The hardware side of one plug-in instance as the processor builds it: the model, the shared
     connection manager, a bridge, the "IS CONNECTED" barrier, the command queue with its fallback
     and the once-a-second connection timer. */
@@ -37,15 +47,7 @@ public:
     SolvaneParamsManager& manager() { return processor.getManager(); }
     bool isConnected() { return manager().getNonAutomatableParamValue (ParamData::isConnected) == juce::var (true); }
 
-    /** Whether a gesture is open on any automatable id. */
-    bool hasOpenGestures()
-    {
-        for (int id = 0; id < ParamData::numAutomatableParams; ++id)
-            if (manager().getGestureCount (id) != 0)
-                return true;
-
-        return false;
-    }
+    bool hasOpenGestures() { return ::hasOpenGestures (manager()); }
 
     solvanor::test::ParamsTestProcessor processor;
     ThreadBarierNonAutomatableParameter isConnectedBarrier { processor.getManager(), ParamData::isConnected };
