@@ -24,6 +24,10 @@ class SolvaneHidManager;
     matrix, audition filters, routing), and it hands a copy of the block as it arrives and as it
     leaves to the analyser.
 
+    Once a second, while the user wants a unit, it tries to connect its device bridge to one
+    (SolvaneHardwareLink); commands no listener takes (reset, recall, preset files, a device
+    selector without an editor) end in its command fallback.
+
     Threads: construction, destruction, createEditor, the timer and the command fallback on the
     message thread (a host thread constructing or destroying the instance holds the message manager
     lock); prepareToPlay on the host's preparing thread (it takes the message manager lock for the
