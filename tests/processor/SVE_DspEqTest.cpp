@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 using solvanor::test::AllocationCounter;
 using solvanor::test::AuditionSignals;
@@ -361,4 +363,36 @@ TEST (AuditionFilters, ProcessingAllocatesNothing)
     }
 
     EXPECT_EQ (counter.count(), 0);
+}
+
+TEST (AuditionFilters, DecisionsFromTheMessageThreadSettleOnTheLastOne)
+{
+    // The message thread keeps changing its mind while the audio thread processes; once it
+    // stops, the channel ends up exactly on the last decision.
+    Eq eq;
+    eq.prepare (44100.0, 256, 1);
+
+    std::atomic<bool> stop { false };
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> block (1, 256);
+
+        while (! stop.load())
+        {
+            block.clear();
+            block.setSample (0, 0, 1.0f);
+            eq.processChannel (block, 0);
+        }
+    });
+
+    for (int i = 0; i < 20000; ++i)
+        configure (eq, 0, i % 2 == 0 ? Band { Eq::twoStages, 100.0 + i % 300, Eq::oneStage, 9000.0 - i % 500 }
+                                     : Band { Eq::off, 20.0, Eq::twoStages, 500.0 + i % 50 });
+
+    configure (eq, 0, { Eq::oneStage, 2000.0, Eq::off, 30000.0 });
+    stop.store (true);
+    audio.join();
+
+    EXPECT_NEAR (AuditionSignals::levelDb (1, 0, 8000.0, 44100.0, processAll (eq)), 0.0, 1.0);
+    EXPECT_NEAR (AuditionSignals::levelDb (1, 0, 500.0, 44100.0, processAll (eq)), -24.0, 3.0);
 }
