@@ -65,6 +65,25 @@ struct AuditionSignals
         return juce::Decibels::gainToDecibels (rms / (0.5 / std::sqrt (2.0)), -300.0);
     }
 
+    /** Follows the largest step between neighbouring samples of any channel, across blocks. */
+    struct StepMeter
+    {
+        void observe (const juce::AudioBuffer<float>& block, long start)
+        {
+            for (int ch = 0; ch < juce::jmin (block.getNumChannels(), 2); ++ch)
+                for (int i = 0; i < block.getNumSamples(); ++i)
+                {
+                    if (start + i > 0)
+                        largest = juce::jmax (largest, (double) std::abs (block.getSample (ch, i) - last[ch]));
+
+                    last[ch] = block.getSample (ch, i);
+                }
+        }
+
+        double largest = 0.0;
+        float last[2] {};
+    };
+
     /** The largest step between neighbouring samples of a sine of this frequency and amplitude. */
     static double sineStep (double hz, double sampleRate, double amplitude)
     {

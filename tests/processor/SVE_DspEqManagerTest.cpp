@@ -1,4 +1,5 @@
 #include "AuditionSignals.h"
+#include "params/ParamsTestSupport.h"
 #include "support/AllocationCounter.h"
 #include "support/MessageFixture.h"
 
@@ -25,28 +26,6 @@ enum EqMode
     stereo = 0,
     midSide = 1,
     dualMono = 2
-};
-
-/** The smallest processor the parameter model can be built for. */
-class StubProcessor : public juce::AudioProcessor
-{
-public:
-    const juce::String getName() const override { return "stub"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 };
 
 class AuditionManager : public solvanor::test::MessageFixture
@@ -103,8 +82,8 @@ protected:
         }
     }
 
-    StubProcessor processor;
-    SolvaneParamsManager params { processor };
+    solvanor::test::ParamsTestProcessor processor;
+    SolvaneParamsManager& params { processor.getManager() };
     SVE_DspEqManager manager { params, processor };
 };
 } // namespace
@@ -277,36 +256,74 @@ TEST_F (AuditionManager, EachSectionSelectsItsFilters)
 
 TEST_F (AuditionManager, LiveChangesRetuneOnlyTheAuditionedSection)
 {
+    struct Change
+    {
+        int id; // left id
+        float value;
+        Eq::Mode mode;
+        double hz;
+    };
+
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<int, float>> setup;
+        int audition;
+        Side side;
+        Change selected; // id unused: what the selection gives
+        std::vector<Change> changes;
+    };
+
+    const std::vector<Case> cases {
+        { "high cut: 200 Hz below on selection, 2000 Hz below live", { { 63, 20000.0f } }, ParamData::hiCutAudition, Side::highPass,
+          { 0, 0.0f, Eq::oneStage, 19800.0 }, { { 63, 10000.0f, Eq::oneStage, 8000.0 } } },
+        { "HPF: the slope switches between 12 and 24 dB", { { 7, 100.0f }, { 65, 0.0f } }, ParamData::hpfAudition, Side::lowPass,
+          { 0, 0.0f, Eq::oneStage, 100.0 }, { { 65, 1.0f, Eq::twoStages, 100.0 }, { 7, 150.0f, Eq::twoStages, 150.0 } } },
+        { "EQ1 shelf: 12 dB on selection, 24 dB live", { { 17, 100.0f } }, ParamData::eq1ShelfAudition, Side::lowPass,
+          { 0, 0.0f, Eq::oneStage, 100.0 }, { { 17, 200.0f, Eq::twoStages, 200.0 } } },
+        { "EQ4 shelf: 12 dB on selection, 24 dB live", { { 41, 4998.0f } }, ParamData::eq4ShelfAudition, Side::highPass,
+          { 0, 0.0f, Eq::oneStage, 4998.0 }, { { 41, 2048.0f, Eq::twoStages, 2048.0 }, { 17, 300.0f, Eq::twoStages, 2048.0 } } },
+        { "LPF", { { 13, 5000.0f } }, ParamData::lpfAudition, Side::highPass,
+          { 0, 0.0f, Eq::oneStage, 5000.0 }, { { 13, 3000.0f, Eq::oneStage, 3000.0 }, { 7, 200.0f, Eq::oneStage, 3000.0 } } },
+        { "low boost", { { 53, 30.0f } }, ParamData::loBoostAudition, Side::lowPass,
+          { 0, 0.0f, Eq::oneStage, 80.0 }, { { 53, 100.0f, Eq::oneStage, 150.0 } } },
+        { "high boost", { { 59, 3000.0f }, { 57, 0.0f } }, ParamData::hiBoostAudition, Side::highPass,
+          { 0, 0.0f, Eq::twoStages, SVE_AuditionBandEdges::ofHighBoost (3000.0f, 0.0f).low },
+          { { 59, 5000.0f, Eq::twoStages, SVE_AuditionBandEdges::ofHighBoost (5000.0f, 0.0f).low },
+            { 57, 10.0f, Eq::twoStages, SVE_AuditionBandEdges::ofHighBoost (5000.0f, 10.0f).low },
+            { 63, 5000.0f, Eq::twoStages, SVE_AuditionBandEdges::ofHighBoost (5000.0f, 10.0f).low } } },
+    };
+
     setNa (ParamData::auditingOption, true);
 
-    // High cut: 200 Hz below on selection, 2000 Hz below on a live change.
-    set (63, 20000.0f);
-    setNa (ParamData::filterAuditionLeft, ParamData::hiCutAudition);
-    expectSide (Side::highPass, 0, Eq::oneStage, 19800.0);
-    set (63, 10000.0f);
-    expectSide (Side::highPass, 0, Eq::oneStage, 8000.0);
-    setNa (ParamData::filterAuditionLeft, 0);
+    for (const auto& c : cases)
+        for (int ch : { 0, 1 })
+        {
+            SCOPED_TRACE (std::string (c.name) + " on channel " + std::to_string (ch));
+            const auto auditionId = ch == 0 ? ParamData::filterAuditionLeft : ParamData::filterAuditionRight;
 
-    // HPF: the slope switches the low-pass between 12 and 24 dB.
-    set (7, 100.0f);
-    set (65, 0.0f);
-    setNa (ParamData::filterAuditionLeft, ParamData::hpfAudition);
-    expectSide (Side::lowPass, 0, Eq::oneStage, 100.0);
-    set (65, 1.0f);
-    expectSide (Side::lowPass, 0, Eq::twoStages, 100.0);
-    set (7, 150.0f);
-    expectSide (Side::lowPass, 0, Eq::twoStages, 150.0);
-    setNa (ParamData::filterAuditionLeft, 0);
+            for (const auto& [id, value] : c.setup)
+                set (id + ch, value);
 
-    // A shelf selected at 12 dB goes to 24 dB when its frequency changes.
-    set (17, 100.0f);
-    setNa (ParamData::filterAuditionLeft, ParamData::eq1ShelfAudition);
-    expectSide (Side::lowPass, 0, Eq::oneStage, 100.0);
-    set (17, 200.0f);
-    expectSide (Side::lowPass, 0, Eq::twoStages, 200.0);
-    setNa (ParamData::filterAuditionLeft, 0);
+            setNa (auditionId, c.audition);
+            expectSide (c.side, ch, c.selected.mode, c.selected.hz, 0.1);
 
-    // Another band's frequency or bandwidth, or the other channel's, leaves a bell audition alone.
+            for (const auto& change : c.changes)
+            {
+                SCOPED_TRACE (change.id);
+                set (change.id + ch, change.value);
+                expectSide (c.side, ch, change.mode, change.hz, 0.1);
+            }
+
+            setNa (auditionId, 0);
+        }
+}
+
+TEST_F (AuditionManager, OtherBandsLeaveABellAuditionAlone)
+{
+    setNa (ParamData::auditingOption, true);
+
+    // Another band's frequency or bandwidth, or the other channel's, leaves the audition where it is.
     set (25, 500.0f);
     set (29, 1.0f);
     setNa (ParamData::filterAuditionLeft, ParamData::eq2Audition);
@@ -418,8 +435,7 @@ TEST_F (AuditionManager, SwitchingAuditionsOnAFullScaleSineMakesNoClick)
             set (ParamData::eqModeParamId, (float) mode);
             setNa (ParamData::auditingOption, true);
 
-            double largestStep = 0.0;
-            float last[2] {};
+            AuditionSignals::StepMeter steps;
             long nextToggle = 1500;
             bool on = false;
 
@@ -434,19 +450,9 @@ TEST_F (AuditionManager, SwitchingAuditionsOnAFullScaleSineMakesNoClick)
 
                 processBlock (block);
             },
-            [&] (const juce::AudioBuffer<float>& block, long start)
-            {
-                for (int ch = 0; ch < 2; ++ch)
-                    for (int i = 0; i < block.getNumSamples(); ++i)
-                    {
-                        if (start + i > 0)
-                            largestStep = std::max (largestStep, (double) std::abs (block.getSample (ch, i) - last[ch]));
+            [&] (const juce::AudioBuffer<float>& block, long start) { steps.observe (block, start); });
 
-                        last[ch] = block.getSample (ch, i);
-                    }
-            });
-
-            EXPECT_LT (largestStep, sineStep + 0.01);
+            EXPECT_LT (steps.largest, sineStep + 0.01);
             setNa (ParamData::filterAuditionLeft, 0);
         }
 }

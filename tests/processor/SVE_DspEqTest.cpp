@@ -302,8 +302,7 @@ TEST (AuditionFilters, SwitchingAnAuditionOnAndOffMakesNoClick)
             Eq eq;
             eq.prepare (rate, blockSize, 2);
 
-            double largestStep = 0.0;
-            float last[2] { 0.0f, 0.0f };
+            AuditionSignals::StepMeter steps;
             int nextToggle = 2000;
             bool on = false;
 
@@ -324,19 +323,9 @@ TEST (AuditionFilters, SwitchingAnAuditionOnAndOffMakesNoClick)
 
                 processAll (eq) (block, start);
             },
-            [&] (const juce::AudioBuffer<float>& block, long start)
-            {
-                for (int ch = 0; ch < 2; ++ch)
-                    for (int i = 0; i < block.getNumSamples(); ++i)
-                    {
-                        if (start + i > 0)
-                            largestStep = std::max (largestStep, (double) std::abs (block.getSample (ch, i) - last[ch]));
+            [&] (const juce::AudioBuffer<float>& block, long start) { steps.observe (block, start); });
 
-                        last[ch] = block.getSample (ch, i);
-                    }
-            });
-
-            EXPECT_LT (largestStep, sineStep + 0.01);
+            EXPECT_LT (steps.largest, sineStep + 0.01);
         }
 }
 
