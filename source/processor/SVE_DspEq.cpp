@@ -13,6 +13,12 @@ void SVE_DspEq<SampleType>::prepare (double newSampleRate, int blockSize, int ch
 
     const auto rampLength = static_cast<int> (rampSeconds * sampleRate);
 
+    copyToRight.setLength (rampLength);
+    copyToRight.reset (0.0);
+    copyToLeft.setLength (rampLength);
+    copyToLeft.reset (0.0);
+    routingFollowed = 0;
+
     for (int c = 0; c < numChannels; ++c)
     {
         auto& state = channels[(size_t) c];
@@ -76,6 +82,54 @@ void SVE_DspEq<SampleType>::processChannel (juce::AudioBuffer<SampleType>& buffe
     applyGain (state, samples, numSamples);
     runSide (state.highPass, samples, numSamples);
     runSide (state.lowPass, samples, numSamples);
+}
+
+template <typename SampleType>
+void SVE_DspEq<SampleType>::processRouting (juce::AudioBuffer<SampleType>& buffer, int routingMode) noexcept
+{
+    if (buffer.getNumChannels() < 2)
+        return;
+
+    if (routingMode != routingFollowed)
+    {
+        routingFollowed = routingMode;
+        copyToRight.setTarget (routingMode == 3 ? 1.0 : 0.0);
+        copyToLeft.setTarget (routingMode == 4 ? 1.0 : 0.0);
+    }
+
+    const auto numSamples = buffer.getNumSamples();
+    auto* left = buffer.getWritePointer (0);
+    auto* right = buffer.getWritePointer (1);
+
+    if (! copyToRight.isRamping() && ! copyToLeft.isRamping())
+    {
+        // Steady: a plain copy, or nothing at all once a copy has faded out.
+        if (copyToRight.getCurrent() >= 1.0)
+            juce::FloatVectorOperations::copy (right, left, numSamples);
+        else if (copyToLeft.getCurrent() >= 1.0)
+            juce::FloatVectorOperations::copy (left, right, numSamples);
+
+        return;
+    }
+
+    // A copy that has faded out stands at the ramp's floor: count it as none, so the channel
+    // it was copied over comes through untouched while the other copy fades.
+    const auto weight = [] (SVE_MultiplicativeRamp& ramp)
+    {
+        const auto w = ramp.getNext();
+        return w <= SVE_MultiplicativeRamp::floorValue ? 0.0 : w;
+    };
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto toRight = weight (copyToRight);
+        const auto toLeft = weight (copyToLeft);
+        const auto l = static_cast<double> (left[i]);
+        const auto r = static_cast<double> (right[i]);
+
+        left[i] = static_cast<SampleType> (l * (1.0 - toLeft) + r * toLeft);
+        right[i] = static_cast<SampleType> (r * (1.0 - toRight) + l * toRight);
+    }
 }
 
 template <typename SampleType>

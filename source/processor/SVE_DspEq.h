@@ -62,6 +62,12 @@ public:
         then its high-pass and its low-pass side, in place. */
     void processChannel (juce::AudioBuffer<SampleType>& buffer, int channel) noexcept;
 
+    /** Audio thread, after processChannel: routing mode 3 copies channel 0 over channel 1,
+        mode 4 channel 1 over channel 0, other modes copy nothing. A change of mode crossfades
+        the copy in or out over 20 ms, so the channel that receives it never jumps. Needs two
+        channels. */
+    void processRouting (juce::AudioBuffer<SampleType>& buffer, int routingMode) noexcept;
+
     //==============================================================================
     /** Message thread: parts of one decision, taken by the audio thread only after
         commitChannel. */
@@ -142,6 +148,12 @@ private:
     double sampleRate = 0.0;
     double highestCutoff = 0.0;
     std::array<ChannelState, maxChannels> channels;
+
+    // Audio thread only once playback runs: the weight of channel 0 copied over channel 1 and
+    // of channel 1 copied over channel 0, and the routing mode they follow.
+    SVE_MultiplicativeRamp copyToRight;
+    SVE_MultiplicativeRamp copyToLeft;
+    int routingFollowed = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SVE_DspEq)
 };

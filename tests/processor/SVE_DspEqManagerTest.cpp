@@ -56,15 +56,7 @@ protected:
         for (int ch = 0; ch < eq.getNumChannels(); ++ch)
             eq.processChannel (buffer, ch);
 
-        const auto n = buffer.getNumSamples();
-
-        if (buffer.getNumChannels() >= 2)
-        {
-            if (manager.getRoutingMode() == 3)
-                buffer.copyFrom (1, 0, buffer, 0, 0, n);
-            else if (manager.getRoutingMode() == 4)
-                buffer.copyFrom (0, 0, buffer, 1, 0, n);
-        }
+        eq.processRouting (buffer, manager.getRoutingMode());
     }
 
     double levelDb (int channel, double hz)
@@ -427,8 +419,7 @@ TEST_F (AuditionManager, SwitchingAuditionsOnAFullScaleSineMakesNoClick)
     constexpr double hz = 1000.0;
     const auto sineStep = AuditionSignals::sineStep (hz, rate, 1.0);
 
-    // Stereo and dual mono: in mid/side the routing copy itself switches at once.
-    for (const auto mode : { stereo, dualMono })
+    for (const auto mode : { stereo, dualMono, midSide })
         for (const auto section : { ParamData::eq2Audition, ParamData::hpfAudition, ParamData::lpfAudition, ParamData::eq3Audition })
         {
             SCOPED_TRACE ("mode " + std::to_string (mode) + ", section " + std::to_string (section));

@@ -329,6 +329,63 @@ TEST (AuditionFilters, SwitchingAnAuditionOnAndOffMakesNoClick)
         }
 }
 
+TEST (AuditionRouting, CopiesSteadilyAndCrossfadesEveryChangeOverTwentyMilliseconds)
+{
+    constexpr double rate = 44100.0;
+    Eq eq;
+    eq.prepare (rate, 4096, 2);
+
+    auto route = [&eq] (int mode, int seed)
+    {
+        auto input = noise (2, 4096, seed);
+        auto output = input;
+        eq.processRouting (output, mode);
+        return std::pair { input, output };
+    };
+
+    // Nothing to route: untouched.
+    {
+        const auto [input, output] = route (0, 1);
+        EXPECT_TRUE (bitIdentical (input, output));
+    }
+
+    // A new copy fades in: channel 1 reaches channel 0 exactly at the end of the ramp and
+    // stays a plain copy; channel 0 is never touched.
+    for (const auto& [mode, from, to] : { std::tuple { 3, 0, 1 }, { 4, 1, 0 } })
+    {
+        SCOPED_TRACE (mode);
+        for (int i = 0; i < 2; ++i)
+            route (0, 2); // any earlier copy has faded out
+
+        const auto [input, output] = route (mode, 3);
+        EXPECT_EQ (std::memcmp (output.getReadPointer (from), input.getReadPointer (from), sizeof (float) * 4096), 0);
+        EXPECT_NE (output.getSample (to, 880), input.getSample (from, 880));
+        EXPECT_EQ (std::memcmp (output.getReadPointer (to) + 881, input.getReadPointer (from) + 881, sizeof (float) * (4096 - 881)), 0);
+
+        const auto [steadyInput, steadyOutput] = route (mode, 4);
+        EXPECT_EQ (std::memcmp (steadyOutput.getReadPointer (to), steadyInput.getReadPointer (from), sizeof (float) * 4096), 0);
+
+        // And fades out again, after which the block passes untouched.
+        route (0, 5);
+        const auto [idleInput, idleOutput] = route (0, 6);
+        EXPECT_TRUE (bitIdentical (idleInput, idleOutput));
+    }
+
+    // Switching between the two copies, or in and out, never jumps on a full-scale sine pair.
+    AuditionSignals::StepMeter steps;
+    int mode = 0;
+    AuditionSignals::runSine (2, (long) rate, 300, 1000.0, rate, 1.0, [&] (juce::AudioBuffer<float>& block, long start)
+    {
+        block.applyGain (1, 0, block.getNumSamples(), -1.0f);
+        if (start % 3000 == 0)
+            mode = (mode + 3) % 5; // 0, 3, 1, 4, 2, 0, ...
+        eq.processRouting (block, mode);
+    },
+    [&] (const juce::AudioBuffer<float>& block, long start) { steps.observe (block, start); });
+
+    EXPECT_LT (steps.largest, AuditionSignals::sineStep (1000.0, rate, 1.0) + 0.01);
+}
+
 TEST (AuditionFilters, ProcessingAllocatesNothing)
 {
     Eq eq;
