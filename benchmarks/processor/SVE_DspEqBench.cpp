@@ -1,6 +1,9 @@
 // Cost of auditioning both channels at 24 dB/octave on each side, against a bare chain of the
-// same state-variable stages at fixed cutoffs processing the same block.
+// same state-variable stages at fixed cutoffs processing the same block; and the whole audio
+// block with and without that audition.
+#include <params/ParamData.h>
 #include <processor/SVE_DspEq.h>
+#include <processor/SolvanePluginInstance.h>
 
 #include <benchmark/benchmark.h>
 
@@ -127,8 +130,53 @@ void BM_AuditionDuringRamp (benchmark::State& state)
 
     state.SetItemsProcessed (state.iterations() * blockSize);
 }
+
+void runProcessBlock (benchmark::State& state, bool auditioning)
+{
+    const juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    SolvanePluginInstance processor;
+    processor.setPlayConfigDetails (2, 2, sampleRate, blockSize);
+    processor.prepareToPlay (sampleRate, blockSize);
+    processor.fftProcessor.setThreadEnabled (true);
+    processor.fftProcessor.rebuildIfPaused();
+
+    if (auditioning)
+    {
+        // Stereo, EQ2 at 537 Hz and Q 1.6 on both channels: 24 dB/octave at about 194 and 1477 Hz.
+        auto& params = *processor.solvaneParamsManager;
+        params.setParamValue (nullptr, ParamData::eqModeParamId, 0.0f);
+        params.setNonAutomatableParamValue (nullptr, ParamData::auditingOption, true);
+        params.setNonAutomatableParamValue (nullptr, ParamData::filterAuditionLeft, ParamData::eq2Audition);
+        params.setNonAutomatableParamValue (nullptr, ParamData::filterAuditionRight, ParamData::eq2Audition);
+    }
+
+    const auto input = makeNoise();
+    auto buffer = input;
+    juce::MidiBuffer midi;
+
+    for (int i = 0; i < 8; ++i)
+        processor.processBlock (buffer, midi);
+
+    for (auto _ : state)
+    {
+        buffer.makeCopyOf (input, true);
+        processor.processBlock (buffer, midi);
+
+        if (auto* fifo = processor.fftProcessor.getFifo())
+            fifo->finishedRead (fifo->getNumReady());
+
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+
+    state.SetItemsProcessed (state.iterations() * blockSize);
+}
+
+void BM_ProcessBlockIdle (benchmark::State& state) { runProcessBlock (state, false); }
+void BM_ProcessBlockAuditioning (benchmark::State& state) { runProcessBlock (state, true); }
 } // namespace
 
 BENCHMARK (BM_BareStateVariableChain);
 BENCHMARK (BM_AuditionSteady);
 BENCHMARK (BM_AuditionDuringRamp);
+BENCHMARK (BM_ProcessBlockIdle);
+BENCHMARK (BM_ProcessBlockAuditioning);

@@ -135,12 +135,7 @@ void SolvanePluginInstance::processChunk (juce::AudioBuffer<float>& buffer) noex
     for (int channel = 0; channel < juce::jmin (dspEq.getNumChannels(), numChannels); ++channel)
         dspEq.processChannel (buffer, channel);
 
-    const auto routingMode = dspEqManager.getRoutingMode();
-
-    if (numChannels >= 2 && routingMode == 3)
-        buffer.copyFrom (1, 0, buffer, 0, 0, numSamples);
-    else if (numChannels >= 2 && routingMode == 4)
-        buffer.copyFrom (0, 0, buffer, 1, 0, numSamples);
+    dspEq.processRouting (buffer, dspEqManager.getRoutingMode());
 
     // Nothing touches the block between here and the FIFO write, so the block as it leaves is read
     // in place rather than copied first: this halves the copying of the analyser feed.
