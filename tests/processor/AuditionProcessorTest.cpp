@@ -11,18 +11,12 @@
 
 using solvanor::test::AllocationCounter;
 using solvanor::test::AuditionSignals;
+using namespace solvanor::test::eqModes;
 
 namespace
 {
 constexpr double rate = 48000.0;
 constexpr int blockSize = 480;
-
-enum EqMode
-{
-    stereo = 0,
-    midSide = 1,
-    dualMono = 2
-};
 
 class AuditionProcessor : public solvanor::test::MessageFixture
 {

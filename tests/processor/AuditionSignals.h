@@ -7,6 +7,17 @@
 
 namespace solvanor::test
 {
+/** Values of "EQ MODE". */
+namespace eqModes
+{
+enum EqMode
+{
+    stereo = 0,
+    midSide = 1,
+    dualMono = 2
+};
+} // namespace eqModes
+
 /** Signal helpers for the audition tests: sines fed block by block through a
     processing callback, and measurements of what comes out. */
 struct AuditionSignals

@@ -12,6 +12,7 @@
 
 using solvanor::test::AllocationCounter;
 using solvanor::test::AuditionSignals;
+using namespace solvanor::test::eqModes;
 
 namespace
 {
@@ -20,13 +21,6 @@ using Side = Eq::Side;
 
 constexpr double rate = 44100.0;
 constexpr int blockSize = 256;
-
-enum EqMode
-{
-    stereo = 0,
-    midSide = 1,
-    dualMono = 2
-};
 
 class AuditionManager : public solvanor::test::MessageFixture
 {
