@@ -10,11 +10,12 @@
 /**
     The audition filters of up to two channels: per channel a gain ramp, then a
     high-pass side and a low-pass side, each off, one state-variable stage
-    (12 dB/octave) or two in series (24 dB/octave).
+    (12 dB/octave) or two in series (24 dB/octave); then the routing copy between
+    the two channels.
 
     Every change of a side's cutoff or mode is crossfaded over 20 ms while the cutoff
-    glides geometrically, and every gain change ramps geometrically over 20 ms, so an
-    audition never switches abruptly. With every side off and the gain at 1 a channel
+    glides geometrically, and every gain or routing change ramps geometrically over
+    20 ms, so an audition never switches abruptly. With every side off and the gain at 1 a channel
     passes bit for bit.
 
     Threads: the message thread describes a channel with setCutoff / setMode /

@@ -11,15 +11,16 @@
     Turns filter audition into settings of the audition filters: listens to "AUDITING OPTION",
     "FILTER AUDITION (LEFT)" / "(RIGHT)", "EQ MODE" and the parameters of every auditionable
     section, and decides per channel the high-pass and low-pass sides, whether the other channel
-    is attenuated, and the routing mode that processBlock applies after the filters:
+    is attenuated, and the routing mode that the filters apply after both channels
+    (SVE_DspEq::processRouting):
 
     0 nothing to route; 1 / 2 dual mono with channel 0 / 1 auditioned (the other one is muted by
     its gain ramp); 3 / 4 mid/side with channel 0 (mid) / 1 (side) auditioned, which is then
     copied over the other channel.
 
     Threads: constructed, registered and notified on the message thread (addAllParamListeners
-    on the thread that prepares playback); the audio thread calls only getDspEq().processChannel
-    and getRoutingMode. Decisions reach the audio thread through the filters' atomics.
+    on the thread that prepares playback); the audio thread calls only getDspEq()'s
+    processChannel and processRouting, and getRoutingMode. Decisions reach the audio thread through the filters' atomics.
 */
 class SVE_DspEqManager : private TdParamsManager::AutomatableParamListener,
                          private TdParamsManager::NonAutomatableParamListener
