@@ -165,7 +165,7 @@ void SolvaneHidBridge::hidConnectionCallback (bool connected)
     if (! connected)
     {
         sync.restart();
-        owner.hidBridgeLostUnit();
+        owner.hidBridgeLostUnit (*this);
     }
 }
 

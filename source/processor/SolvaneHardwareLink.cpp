@@ -30,6 +30,12 @@ std::unique_ptr<SolvaneHidBridge> SolvaneHardwareLink::makeBridge()
     return std::make_unique<SolvaneHidBridge> (manager, *this, clock);
 }
 
+void SolvaneHardwareLink::setBridge (std::unique_ptr<SolvaneHidBridge> bridge)
+{
+    currentBridge = bridge.get();
+    hidBridge = std::move (bridge);
+}
+
 void SolvaneHardwareLink::attemptConnection()
 {
     using Action = AutoConnectPolicy::Choice::Action;
@@ -59,13 +65,14 @@ void SolvaneHardwareLink::attemptConnection()
     if (choice.action == Action::attach)
     {
         auto bridge = makeBridge();
-        hidManager->attach (hidManager->connections[choice.unitIndex], bridge.get());
+        auto* newBridge = bridge.get();
+        replaceBridge (std::move (bridge));
+        hidManager->attach (hidManager->connections[choice.unitIndex], newBridge);
 
         if (choice.remember)
             manager.setNonAutomatableParamValue (nullptr, ParamData::connectedDevSn,
                                                  juce::var (units[(size_t) choice.unitIndex].serialNumber));
 
-        replaceBridge (std::move (bridge));
         return;
     }
 
@@ -78,19 +85,22 @@ void SolvaneHardwareLink::attemptConnection()
 void SolvaneHardwareLink::replaceBridge (std::unique_ptr<SolvaneHidBridge> bridge)
 {
     // The old bridge leaves its unit before it is deleted, so no report reaches it afterwards.
-    dropBridge();
-    hidBridge = std::move (bridge);
+    // It is no longer the current one by then: its unit was never this instance's connection.
+    auto old = std::move (hidBridge);
+    setBridge (std::move (bridge));
+    disconnect (std::move (old));
 }
 
 void SolvaneHardwareLink::dropBridge()
 {
-    if (hidBridge == nullptr)
-        return;
+    disconnect (std::move (hidBridge));
+    currentBridge = nullptr;
+}
 
-    if (hidManager != nullptr)
-        hidManager->disconnect (hidBridge.get());
-
-    hidBridge.reset();
+void SolvaneHardwareLink::disconnect (std::unique_ptr<SolvaneHidBridge> bridge)
+{
+    if (bridge != nullptr && hidManager != nullptr)
+        hidManager->disconnect (bridge.get());
 }
 
 void SolvaneHardwareLink::resetControls()
@@ -138,8 +148,11 @@ void SolvaneHardwareLink::revertHardwareSettings()
         hidBridge->revertHardwareSettings();
 }
 
-void SolvaneHardwareLink::hidBridgeLostUnit()
+void SolvaneHardwareLink::hidBridgeLostUnit (SolvaneHidBridge& bridge)
 {
+    if (&bridge != currentBridge.load())
+        return;
+
     isConnectedBarrier.setValue (juce::var (false));
     triggerAsyncUpdate();
 }

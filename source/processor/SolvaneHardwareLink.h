@@ -34,6 +34,9 @@ public:
     /** A new bridge for this instance, attached to no unit. */
     std::unique_ptr<SolvaneHidBridge> makeBridge();
 
+    /** Puts a bridge into the processor's slot (the first one, built with the instance). */
+    void setBridge (std::unique_ptr<SolvaneHidBridge> bridge);
+
     /** One connection attempt: the body of the instance's timer. */
     void attemptConnection();
 
@@ -48,8 +51,9 @@ public:
         into the plug-in. */
     void revertHardwareSettings();
 
-    /** The bridge's unit has closed or gone: not connected, and a new attempt in a second. */
-    void hidBridgeLostUnit() override;
+    /** The current bridge's unit has closed or gone: not connected, and a new attempt in a
+        second. A bridge being replaced says nothing about the instance's connection. */
+    void hidBridgeLostUnit (SolvaneHidBridge& bridge) override;
 
     /** The ids a reset writes, in order, for this channel mode and selected channel. */
     static std::vector<int> idsToReset (int eqMode, const juce::var& selectedChannel);
@@ -57,6 +61,7 @@ public:
 private:
     void handleAsyncUpdate() override;
     void replaceBridge (std::unique_ptr<SolvaneHidBridge> bridge);
+    void disconnect (std::unique_ptr<SolvaneHidBridge> bridge);
 
     SolvaneParamsManager& manager;
     CommandManager& commands;
@@ -65,6 +70,9 @@ private:
     SolvaneHidManager*& hidManager;
     std::unique_ptr<SolvaneHidBridge>& hidBridge;
     const HwClock& clock;
+
+    // The bridge in the slot, for the HID thread's loss reports.
+    std::atomic<SolvaneHidBridge*> currentBridge { nullptr };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SolvaneHardwareLink)
 };

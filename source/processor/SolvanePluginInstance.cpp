@@ -36,7 +36,7 @@ SolvanePluginInstance::SolvanePluginInstance()
       dspEqManager (*paramsManager, *this),
       msMatrix (*paramsManager)
 {
-    hidBridge = hardwareLink.makeBridge();
+    hardwareLink.setBridge (hardwareLink.makeBridge());
     hidManager = SolvaneHidManager::addUser();
 
     addCommandListener (solvaneParamsManager);

@@ -20,7 +20,7 @@ namespace bridge_test
 /** Counts how often a bridge has told its owner that the unit is gone. */
 struct CountingOwner : HidBridgeOwner
 {
-    void hidBridgeLostUnit() override { ++losses; }
+    void hidBridgeLostUnit (SolvaneHidBridge&) override { ++losses; }
     std::atomic<int> losses { 0 };
 };
 

@@ -28,7 +28,7 @@ public:
     explicit LinkInstance (const HwClock& clock = HwClock::system())
         : link (processor.getManager(), *this, *this, isConnectedBarrier, hidManager, hidBridge, clock)
     {
-        hidBridge = link.makeBridge();
+        link.setBridge (link.makeBridge());
         hidManager = SolvaneHidManager::addUser();
         startTimer (SolvaneHardwareLink::connectionRetryMs);
     }
