@@ -1,0 +1,51 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+
+/** The names and limits of the saved plug-in state, shared by its writer (the processor) and its
+    reader (the parameter model). The bytes carry no header or version of their own: the root
+    tree's type is the version, and entries are found by "PARAM_ID", never by "NAME".
+    Plain constants: any thread. */
+namespace SavedStateFormat
+{
+inline constexpr const char* currentRootType = "SOLVANE_1_3_0";
+inline constexpr const char* legacyRootType = "SOLVANE_2_0_0";
+inline constexpr const char* legacyXmlRootTag = "TindralEqV_0_9_0";
+
+inline constexpr const char* snapshotType = "SNAPSHOT";
+inline constexpr const char* paramType = "PARAM";
+inline constexpr const char* settingsType = "SETTINGS";
+inline constexpr const char* settingType = "NA_PARAM";
+
+inline constexpr const char* snapNoProperty = "SNAP_NO";
+inline constexpr const char* nameProperty = "NAME";
+inline constexpr const char* paramIdProperty = "PARAM_ID";
+inline constexpr const char* valueProperty = "VALUE";
+
+inline constexpr int numSnapshots = 32;
+inline constexpr int numParams = 86;       // automatable ids 0..85
+inline constexpr int numSettings = 51;     // non-automatable ids 0..50
+inline constexpr int snapshotParamId = 85; // "SNAPSHOT"
+inline constexpr int numLegacyXmlParams = 85;
+
+/** Non-automatable ids that are transient and never written (bit n = id n). */
+inline constexpr std::uint64_t neverWrittenSettings = 0x77010ffff3fc1ull;
+
+/** Ids a reader never restores: the never-written ones plus 51, where an old id 48 lands. */
+inline constexpr std::uint64_t neverRestoredSettings = 0xf7010ffff3fc1ull;
+
+/** The serial number of the bound unit: restored only while none is set. */
+inline constexpr int connectedSerialNumberId = 32;
+
+inline constexpr bool isWrittenSetting (int id) noexcept
+{
+    return id >= 0 && id < numSettings && ((neverWrittenSettings >> id) & 1u) == 0;
+}
+
+inline constexpr bool isNeverRestoredSetting (int id) noexcept
+{
+    return id >= 0 && id < 52 && ((neverRestoredSettings >> id) & 1u) != 0;
+}
+} // namespace SavedStateFormat
