@@ -2,6 +2,9 @@
 
 #include <cstring>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace
 {
@@ -28,6 +31,7 @@ class Parser
 public:
     Parser (const std::uint8_t* begin, size_t size) : pos (begin), end (begin + size) {}
 
+    // A zero-terminated string, as JUCE's readString makes it; nothing when the bytes end first.
     std::optional<juce::String> readString()
     {
         auto* zero = static_cast<const std::uint8_t*> (std::memchr (pos, 0, remaining()));
@@ -35,24 +39,53 @@ public:
         if (zero == nullptr)
             return std::nullopt;
 
-        // Same construction as JUCE's readString: the bytes up to and including the zero.
         juce::String s (juce::CharPointer_UTF8 (reinterpret_cast<const char*> (pos)),
                         juce::CharPointer_UTF8 (reinterpret_cast<const char*> (zero + 1)));
         pos = zero + 1;
         return s;
     }
 
+    // The same, as an identifier.
+    std::optional<juce::Identifier> readName()
+    {
+        auto* zero = static_cast<const std::uint8_t*> (std::memchr (pos, 0, remaining()));
+
+        if (zero == nullptr)
+            return std::nullopt;
+
+        const auto* begin = pos;
+        pos = zero + 1;
+
+        if (zero == begin)
+            return juce::Identifier();
+
+        // The same few names recur thousands of times; pooling each one anew would dominate.
+        const std::string_view bytes (reinterpret_cast<const char*> (begin), (size_t) (zero - begin));
+
+        for (const auto& [key, identifier] : recentNames)
+            if (key == bytes)
+                return identifier;
+
+        const juce::Identifier identifier (juce::String (juce::CharPointer_UTF8 (bytes.data()),
+                                                         juce::CharPointer_UTF8 (reinterpret_cast<const char*> (zero + 1))));
+
+        if (recentNames.size() < maxRecentNames)
+            recentNames.emplace_back (std::string (bytes), identifier);
+
+        return identifier;
+    }
+
     juce::ValueTree readTree (int depth)
     {
-        auto type = readString();
+        auto type = readName();
 
-        if (! type || type->isEmpty())
+        if (! type || type->isNull())
             return {};
 
         return readTreeBody (*type, depth);
     }
 
-    juce::ValueTree readTreeBody (const juce::String& type, int depth)
+    juce::ValueTree readTreeBody (const juce::Identifier& type, int depth)
     {
         if (depth > BoundedValueTreeReader::maxDepth)
             return {};
@@ -66,9 +99,9 @@ public:
 
         for (int i = 0; i < *numProperties; ++i)
         {
-            auto name = readString();
+            auto name = readName();
 
-            if (! name || name->isEmpty())
+            if (! name || name->isNull())
                 return {};
 
             auto value = readVar (depth + 1);
@@ -249,8 +282,11 @@ private:
         }
     }
 
+    static constexpr size_t maxRecentNames = 32;
+
     const std::uint8_t* pos;
     const std::uint8_t* const end;
+    std::vector<std::pair<std::string, juce::Identifier>> recentNames;
 };
 } // namespace
 
@@ -261,12 +297,13 @@ juce::ValueTree BoundedValueTreeReader::read (const void* data, size_t numBytes,
         return {};
 
     Parser parser (static_cast<const std::uint8_t*> (data), numBytes);
+    // The type is checked before it becomes an identifier or anything else is read.
     auto type = parser.readString();
 
     if (! type || type->isEmpty() || ! acceptedRootTypes.contains (*type))
         return {};
 
-    return parser.readTreeBody (*type, 0);
+    return parser.readTreeBody (juce::Identifier (*type), 0);
 }
 
 juce::ValueTree BoundedValueTreeReader::read (const void* data, size_t numBytes)

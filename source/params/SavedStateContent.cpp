@@ -108,7 +108,7 @@ std::optional<SavedStateContent> SavedStateContent::read (const void* data, size
     if (! root.isValid())
         return std::nullopt;
 
-    content.form = root.hasType (legacyRootType) ? Form::legacyTree : Form::current;
+    content.form = root.hasType (identifiers().legacyRoot) ? Form::legacyTree : Form::current;
     content.snapshots = currentTable;
     content.readTree (root);
     return content;
@@ -118,16 +118,17 @@ void SavedStateContent::readTree (const juce::ValueTree& root)
 {
     for (const auto& child : root)
     {
-        if (child.hasType (snapshotType))
+        if (child.hasType (identifiers().snapshot))
             readSnapshot (child);
-        else if (child.hasType (settingsType))
+        else if (child.hasType (identifiers().settings))
             readSettings (child);
     }
 }
 
 void SavedStateContent::readSnapshot (const juce::ValueTree& snapshot)
 {
-    const auto* snapNo = snapshot.getPropertyPointer (snapNoProperty);
+    const auto& ids = identifiers();
+    const auto* snapNo = snapshot.getPropertyPointer (ids.snapNo);
     const auto row = snapNo != nullptr ? wholeNumber (*snapNo) : std::optional<int> (0);
 
     if (! row || *row < 0 || *row >= numSnapshots)
@@ -137,16 +138,16 @@ void SavedStateContent::readSnapshot (const juce::ValueTree& snapshot)
     {
         const auto param = snapshot.getChild (position);
 
-        if (! param.hasType (paramType))
+        if (! param.hasType (ids.param))
             continue;
 
-        const auto* idValue = param.getPropertyPointer (paramIdProperty);
+        const auto* idValue = param.getPropertyPointer (ids.paramId);
         const auto id = idValue != nullptr ? wholeNumber (*idValue) : std::nullopt;
 
         if (! id || *id < 0 || *id >= numParams)
             continue;
 
-        snapshots[(size_t) *row][(size_t) *id] = storedValue (*id, position, param.getPropertyPointer (valueProperty));
+        snapshots[(size_t) *row][(size_t) *id] = storedValue (*id, position, param.getPropertyPointer (ids.value));
     }
 }
 
@@ -185,9 +186,11 @@ float SavedStateContent::storedValue (int id, int position, const juce::var* val
 
 void SavedStateContent::readSettings (const juce::ValueTree& settingsTree)
 {
+    const auto& ids = identifiers();
+
     for (const auto& entry : settingsTree)
     {
-        const auto* idValue = entry.getPropertyPointer (paramIdProperty);
+        const auto* idValue = entry.getPropertyPointer (ids.paramId);
 
         if (idValue == nullptr)
             continue;
@@ -213,7 +216,7 @@ void SavedStateContent::readSettings (const juce::ValueTree& settingsTree)
         Setting setting;
         setting.id = *id;
 
-        if (const auto* value = entry.getPropertyPointer (valueProperty))
+        if (const auto* value = entry.getPropertyPointer (ids.value))
         {
             auto limited = limitSetting (*id, *value);
 

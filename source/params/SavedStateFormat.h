@@ -39,6 +39,28 @@ inline constexpr std::uint64_t neverRestoredSettings = 0xf7010ffff3fc1ull;
 /** The serial number of the bound unit: restored only while none is set. */
 inline constexpr int connectedSerialNumberId = 32;
 
+/** The node and property names above as identifiers, made once (an identifier made from text
+    looks the text up in JUCE's string pool each time). */
+struct Identifiers
+{
+    const juce::Identifier currentRoot { currentRootType };
+    const juce::Identifier legacyRoot { legacyRootType };
+    const juce::Identifier snapshot { snapshotType };
+    const juce::Identifier param { paramType };
+    const juce::Identifier settings { settingsType };
+    const juce::Identifier setting { settingType };
+    const juce::Identifier snapNo { snapNoProperty };
+    const juce::Identifier name { nameProperty };
+    const juce::Identifier paramId { paramIdProperty };
+    const juce::Identifier value { valueProperty };
+};
+
+inline const Identifiers& identifiers()
+{
+    static const Identifiers instance;
+    return instance;
+}
+
 inline constexpr bool isWrittenSetting (int id) noexcept
 {
     return id >= 0 && id < numSettings && ((neverWrittenSettings >> id) & 1u) == 0;

@@ -4,33 +4,11 @@
 #include "params/SavedStateFormat.h"
 #include "params/SolvaneParamsManager.h"
 
-namespace
-{
-struct Ids
-{
-    const juce::Identifier root { SavedStateFormat::currentRootType };
-    const juce::Identifier snapshot { SavedStateFormat::snapshotType };
-    const juce::Identifier param { SavedStateFormat::paramType };
-    const juce::Identifier settings { SavedStateFormat::settingsType };
-    const juce::Identifier setting { SavedStateFormat::settingType };
-    const juce::Identifier snapNo { SavedStateFormat::snapNoProperty };
-    const juce::Identifier name { SavedStateFormat::nameProperty };
-    const juce::Identifier paramId { SavedStateFormat::paramIdProperty };
-    const juce::Identifier value { SavedStateFormat::valueProperty };
-};
-
-const Ids& ids()
-{
-    static const Ids instance;
-    return instance;
-}
-} // namespace
-
 juce::ValueTree SolvaneStateWriter::createTree (const SolvaneParamsManager& manager)
 {
-    const auto& id = ids();
+    const auto& id = SavedStateFormat::identifiers();
     const auto& table = manager.getPreset().snapshots;
-    juce::ValueTree root (id.root);
+    juce::ValueTree root (id.currentRoot);
 
     for (int s = 0; s < SavedStateFormat::numSnapshots; ++s)
     {
