@@ -1,6 +1,6 @@
 # The plug-in: JUCE's format wrappers around the product libraries. The target itself adds only
 # the entry point.
-set(SOLVANOR_LV2_URI "urn:tindral:solvanor")
+set(SOLVANOR_LV2_URI "https://tindral.example/plugins/solvanor")
 
 set(_formats VST3 LV2 Standalone)
 set(_au_args)

@@ -1,0 +1,175 @@
+#include "IsFormattedToNumber.h"
+
+namespace
+{
+bool isOperator (juce::juce_wchar c)
+{
+    return c == '*' || c == '+' || c == '-' || c == '/' || c == ':';
+}
+
+/** Strips the unit and a suffix that scales into it; returns the scale factor. */
+float removeUnit (juce::String& text, juce::String unit)
+{
+    unit = unit.toLowerCase();
+    text = text.toLowerCase().trim();
+
+    if (text.endsWith (unit))
+    {
+        text = text.dropLastCharacters (unit.length());
+
+        if (unit == "hz" && text.endsWith ("k"))
+        {
+            text = text.dropLastCharacters (1);
+            return 1000.0f;
+        }
+
+        return 1.0f;
+    }
+
+    if (text.endsWith ("s") && unit == "ms")
+    {
+        text = text.dropLastCharacters (1);
+        return 1000.0f;
+    }
+
+    if (text.endsWith ("b") && unit == "db")
+    {
+        text = text.dropLastCharacters (1);
+        return 10.0f;
+    }
+
+    return 1.0f;
+}
+
+/** Digits, points and operators only, each operator at most once at a time: a digit clears a
+    pending minus, so "-5-3" passes and "5--3" does not; a second point needs an operator. */
+bool hasOnlyNumberCharacters (const juce::String& text)
+{
+    int mul = 0, add = 0, sub = 0, div = 0, colon = 0, point = 0;
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+
+        if (c >= '0' && c <= '9')
+        {
+            if (sub > 0)
+                --sub;
+            continue;
+        }
+
+        int* counter = c == '*' ? &mul
+                     : c == '+' ? &add
+                     : c == '-' ? &sub
+                     : c == '/' ? &div
+                     : c == ':' ? &colon
+                     : nullptr;
+
+        if (counter != nullptr)
+        {
+            if (*counter > 0)
+                return false;
+            ++*counter;
+        }
+        else if (c == '.')
+        {
+            if (point > 0 && div == 0 && colon == 0 && mul == 0 && sub == 0 && add == 0)
+                return false;
+            ++point;
+        }
+        else
+        {
+            return false;
+        }
+    }
+
+    return true;
+}
+
+/** Only one operation is evaluated: "1+2*3" or "1-2-3" would silently drop part of the text. An
+    operator counts as binary after the first character unless it is a sign right after another
+    operator ("2*-3"). */
+bool hasOneOperationAtMost (const juce::String& text)
+{
+    int operations = 0;
+
+    for (int i = 1; i < text.length(); ++i)
+    {
+        const auto c = text[i];
+        const bool isSign = (c == '-' || c == '+') && isOperator (text[i - 1]);
+
+        if (isOperator (c) && ! isSign)
+            ++operations;
+    }
+
+    return operations <= 1;
+}
+
+bool hasDigit (const juce::String& text)
+{
+    return text.containsAnyOf ("0123456789");
+}
+
+float operand (const juce::String& text)
+{
+    return (float) text.getDoubleValue();
+}
+} // namespace
+
+bool isFormattedToNumber (juce::String& text, juce::String unit)
+{
+    if (text.isEmpty())
+        return false;
+
+    float factor = 1.0f;
+
+    if (unit.isNotEmpty())
+        factor = removeUnit (text, unit);
+
+    text = text.trim().replaceCharacter (',', '.').removeCharacters (" ");
+
+    if (text.isEmpty() || ! hasOnlyNumberCharacters (text) || ! hasDigit (text) || ! hasOneOperationAtMost (text))
+        return false;
+
+    auto left = [&] (int i) { return operand (text.substring (0, i)); };
+    auto right = [&] (int i) { return operand (text.substring (i + 1)); };
+    auto writeResult = [&] (float result) { text = juce::String ((double) result, 2); };
+
+    for (auto divide : { '/', ':' })
+    {
+        const int i = text.indexOfChar (divide);
+
+        if (i >= 1)
+        {
+            const float divisor = right (i);
+
+            if (divisor == 0.0f)
+                text = "1000";
+            else
+                writeResult (factor * left (i) / divisor);
+
+            return true;
+        }
+    }
+
+    if (const int i = text.indexOfChar ('*'); i >= 1)
+    {
+        writeResult (factor * left (i) * right (i));
+        return true;
+    }
+
+    if (const int i = text.indexOfChar ('+'); i >= 1)
+    {
+        writeResult (factor * (left (i) + right (i)));
+        return true;
+    }
+
+    if (const int i = text.indexOfChar (1, '-'); i >= 1)
+    {
+        writeResult (factor * (left (i) - right (i)));
+        return true;
+    }
+
+    text = juce::String ((double) (factor * operand (text)));
+    return true;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** Turns what the user typed into a value box into a plain number, in place.
+
+    Accepted: the value with or without the box's unit (unit as shown, case ignored), a decimal
+    comma, "k" before "Hz" (x1000), seconds typed into a "ms" box (x1000), bels typed into a "dB"
+    box (x10), and one arithmetic operation: a/b, a:b, a*b, a+b or a-b (a leading minus is a sign).
+    A division by zero gives 1000. An operation's result is written with 2 decimals, a plain number
+    in the shortest form.
+
+    Returns false, with the text lower-cased and stripped of unit, suffix and spaces, for an empty
+    text, a character other than digits, ".", ",", spaces and the operators, a repeated operator,
+    more than one operation, or a text with no digit. Any thread; pure function of its arguments. */
+bool isFormattedToNumber (juce::String& text, juce::String unit);

@@ -1,0 +1,102 @@
+#include "AutoQSetter.h"
+
+#include "ParamData.h"
+#include "ValueTexts.h"
+
+#include <algorithm>
+
+namespace
+{
+/** For each entry of ParamData::eq_GainArray, the index of its auto-Q bandwidth in ParamData::eq_QArray. */
+constexpr std::array<int, ParamData::eq_GainArray.size()> autoQ_IndexArray {
+    30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 29, 29, 29, 29, 29, 28, 28, 28, 28, 27, 27, 27, 27, 27, 26, 26,
+    26, 26, 25, 25, 25, 25, 25, 25, 24, 24, 24, 24, 24, 24, 23, 23, 23, 23, 23, 23, 22, 22, 22, 22, 21, 21,
+    21, 21, 21, 20, 20, 20, 20, 19, 19, 19, 19, 19, 18, 18, 18, 18, 17, 17, 17, 17, 16, 16, 16, 16, 15, 15,
+    15, 15, 14, 14, 14, 14, 13, 13, 13, 12, 12, 12, 11, 11, 11, 11, 10, 10, 10, 9, 9, 8, 8, 7, 7, 7, 7, 6, 6,
+    6, 5, 5, 5, 4, 4, 4, 3, 3, 3, 2, 2, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5,
+    6, 6, 6, 6, 7, 7, 7, 8, 8, 9, 9, 9, 10, 10, 10, 11, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 14,
+    15, 15, 15, 15, 16, 16, 16, 16, 17, 17, 17, 17, 18, 18, 18, 18, 19, 19, 19, 19, 19, 20, 20, 20, 20, 20,
+    21, 21, 21, 21, 21, 22, 22, 22, 22, 22, 23, 23, 23, 23, 23, 23, 24, 24, 24, 24, 24, 24, 25, 25, 25, 25,
+    25, 26, 26, 26, 26, 26, 27, 27, 27, 27, 28, 28, 28, 28, 29, 29, 29, 29, 29, 29, 30, 30, 30, 30, 30, 30,
+    30, 30
+};
+} // namespace
+
+AutoQSetter::AutoQSetter (TdParamsManager& m, int gain, int bandwidth, int autoQ)
+    : manager (m), gainId (gain), bandwidthId (bandwidth), autoQId (autoQ)
+{
+    manager.addParamListener (this, gainId, TdParamsManager::registerOnly);
+    manager.addParamListener (this, autoQId, TdParamsManager::callBackNow);
+    addActionListener (this);
+}
+
+AutoQSetter::~AutoQSetter()
+{
+    removeActionListener (this);
+    manager.removeParamListener (this, autoQId);
+    manager.removeParamListener (this, gainId);
+}
+
+float AutoQSetter::bandwidthForGain (float gainDb) noexcept
+{
+    const auto& gains = ParamData::eq_GainArray;
+    const auto target = (int) ValueTexts::roundHalfToEven (gainDb * 10.0f);
+    const auto found = std::lower_bound (gains.begin(), gains.end(), target);
+    auto k = (size_t) std::distance (gains.begin(), found);
+
+    if (found == gains.end())
+        k = gains.size() - 1;
+    else if (k > 0 && (target - gains[k - 1]) < (gains[k] - target))
+        --k;
+
+    return (float) ParamData::eq_QArray[(size_t) autoQ_IndexArray[k]] / 10.0f;
+}
+
+void AutoQSetter::post (int command, float value)
+{
+    sendActionMessage (LinkerActionMessage { command, bandwidthId, value }.toString());
+}
+
+void AutoQSetter::paramValueChanged (AutomatableParamListener* source, int id, float value)
+{
+    if (id == autoQId)
+    {
+        autoQOn.store (value >= 0.5f);
+
+        if (autoQOn.load())
+        {
+            paramGestureChanged (nullptr, gainId, true);
+            paramValueChanged (nullptr, gainId, manager.getParamValue (gainId));
+            paramGestureChanged (nullptr, gainId, false);
+        }
+
+        return;
+    }
+
+    if (id != gainId || ! autoQOn.load() || manager.isInBulkWrite())
+        return;
+
+    if (source != nullptr)
+    {
+        const auto kind = source->getSourceKind();
+
+        if (kind == SourceKind::host || kind == SourceKind::hardware)
+            return;
+    }
+
+    post (LinkerActionMessage::setValue, bandwidthForGain (value));
+}
+
+void AutoQSetter::paramGestureChanged (AutomatableParamListener*, int id, bool starting)
+{
+    // bulk writes (recall, paste, undo) set the bandwidth themselves
+    if (id != gainId || ! autoQOn.load() || manager.isInBulkWrite())
+        return;
+
+    post (starting ? LinkerActionMessage::beginGesture : LinkerActionMessage::endGesture, 0.0f);
+}
+
+void AutoQSetter::actionListenerCallback (const juce::String& message)
+{
+    applyLinkerActionMessage (message, manager, this);
+}

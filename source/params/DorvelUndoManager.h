@@ -1,0 +1,65 @@
+#pragma once
+
+#include "DorvelPreset.h"
+#include "TdParamsManager.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+/** The undo history: complete value sets, cut into steps at the starts of user gestures. The entry at the current
+    index tracks the live values; entries before it are undo states, entries after it redo states. A gesture that
+    starts while no other is open and more than the merge window after the last gesture event begins a new step.
+    It writes "CAN UNDO" and "CAN REDO" through the manager. Message thread only. */
+class DorvelUndoManager : public TdParamsManager::AutomatableParamListener
+{
+public:
+    using ValueSet = DorvelPreset::ValueSet;
+
+    /** A millisecond counter; tests inject their own. */
+    using Clock = std::function<juce::uint32()>;
+
+    explicit DorvelUndoManager (TdParamsManager& manager);
+
+    void setClock (Clock newClock);
+
+    static constexpr juce::uint32 mergeWindowMs = 500;
+    static constexpr int maximumEntries = 33;
+
+    /** Sets a value of the live entry without making a step (defaults, at construction). */
+    void setLiveValue (int id, float value);
+
+    const ValueSet& getLiveEntry() const noexcept { return *entries[(size_t) currentIndex]; }
+    int getCurrentIndex() const noexcept { return currentIndex; }
+    int getNumEntries() const noexcept { return (int) entries.size(); }
+    bool canUndo() const noexcept { return currentIndex > 0; }
+    bool canRedo() const noexcept { return currentIndex + 1 < getNumEntries(); }
+
+    /** Moves the current index one entry back (or forward), if there is one. The caller then applies the live
+        entry while the history is suspended. */
+    bool stepBack();
+    bool stepForward();
+
+    /** While suspended, gestures make no steps; values are still tracked. Nestable. */
+    void setSuspended (bool shouldBeSuspended) noexcept;
+    bool isSuspended() const noexcept { return suspendCount > 0; }
+
+    /** Writes "CAN UNDO" and "CAN REDO" through the manager with a null source. */
+    void publishUndoState();
+
+    void paramValueChanged (int id, float value) override;
+    void paramGestureChanged (int id, bool starting) override;
+    using TdParamsManager::AutomatableParamListener::paramValueChanged;
+    using TdParamsManager::AutomatableParamListener::paramGestureChanged;
+
+private:
+    TdParamsManager& manager;
+    Clock clock;
+    int openGestures = 0;
+    int suspendCount = 0;
+    int currentIndex = 0;
+    juce::uint32 lastGestureTime = 0;
+    std::vector<std::unique_ptr<ValueSet>> entries;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DorvelUndoManager)
+};

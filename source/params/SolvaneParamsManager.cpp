@@ -1,0 +1,356 @@
+#include "SolvaneParamsManager.h"
+
+#include "AutoQSetter.h"
+#include "CommandIds.h"
+#include "EngageParameterLinker.h"
+#include "NonAutomatableParams.h"
+#include "ParamData.h"
+#include "ParamRanges.h"
+#include "StereoParameterLinker.h"
+#include "TdCommand.h"
+#include "TdDawParameterChoice.h"
+
+#include <cmath>
+
+namespace
+{
+bool differs (float a, float b) noexcept
+{
+    return ! (a == b);   // NaN always differs
+}
+
+juce::int64 roundedMode (float mode) noexcept
+{
+    return ValueTexts::roundHalfToEven (mode);
+}
+
+/** (gain id, bandwidth id, auto-Q id) of the eight bands, left channel first. */
+constexpr std::array<std::array<int, 3>, 8> autoQBands { {
+    { 19, 21, 70 }, { 27, 29, 75 }, { 35, 37, 78 }, { 43, 45, 81 },
+    { 20, 22, 71 }, { 28, 30, 76 }, { 36, 38, 79 }, { 44, 46, 82 },
+} };
+} // namespace
+
+//==============================================================================
+SolvaneParamsManager::SolvaneParamsManager (juce::AudioProcessor& p)
+    : TdParamsManager (p),
+      leftChannelIds (leftChannelParamIds.begin(), leftChannelParamIds.end()),
+      rightChannelIds (rightChannelParamIds.begin(), rightChannelParamIds.end())
+{
+    preset.manager = this;
+
+    buildHostParameters();
+    buildNonAutomatableParameters();
+    buildLinkers();
+}
+
+SolvaneParamsManager::~SolvaneParamsManager()
+{
+    for (int id = 0; id < ParamData::numAutomatableParams; ++id)
+        removeParamListener (&undoManager, id);
+
+    autoQSetters.clear();
+    linkers.clear();
+    barriers.clear();
+    cancelPendingUpdate();
+}
+
+void SolvaneParamsManager::buildHostParameters()
+{
+    for (int id = 0; id < ParamData::numAutomatableParams; ++id)
+    {
+        std::unique_ptr<TdDawParameter> parameter;
+        const auto defaultValue = getDefaultParamValue (id);
+
+        if (id == ParamData::snapshotParamId)
+        {
+            juce::StringArray choices;
+
+            for (int k = 1; k <= ParamData::numSnapshots; ++k)
+                choices.add (juce::String (k));
+
+            parameter = std::make_unique<TdDawParameterChoice> (*this, id, ParamData::paramName[(size_t) id],
+                                                                getHostParameterId (id), choices, 0);
+        }
+        else
+        {
+            parameter = std::make_unique<TdDawParameter> (*this, id, ParamData::paramName[(size_t) id],
+                                                          getHostParameterId (id), getRangeForParam (id), defaultValue);
+            parameter->setTextFunction (getFloatToTextFunction (id));
+        }
+
+        addHostParameter (std::unique_ptr<juce::AudioProcessorParameter> (parameter.release()));
+
+        for (auto& row : preset.snapshots)
+            row[(size_t) id] = defaultValue;
+
+        undoManager.setLiveValue (id, defaultValue);
+        addParamListener (&undoManager, id, registerOnly);
+    }
+}
+
+void SolvaneParamsManager::buildNonAutomatableParameters()
+{
+    for (int id = 0; id < ParamData::numNonAutomatableParams; ++id)
+    {
+        addNonAutomatableParam (NonAutomatableParams::makeDefault (id));
+        barriers.add (new ThreadBarierNonAutomatableParameter (*this, id));
+    }
+}
+
+void SolvaneParamsManager::buildLinkers()
+{
+    for (size_t k = 0; k < leftChannelIds.size(); ++k)
+    {
+        const auto left = leftChannelIds[k];
+        const auto right = rightChannelIds[k];
+
+        if (left == ParamData::engageLParamId)
+            linkers.add (new EngageParameterLinker (*this, left, right));
+        else
+            linkers.add (new StereoParameterLinker (*this, left, right));
+    }
+
+    for (const auto& band : autoQBands)
+        autoQSetters.add (new AutoQSetter (*this, band[0], band[1], band[2]));
+}
+
+//==============================================================================
+juce::NormalisableRange<double> SolvaneParamsManager::getRangeForParam (int id)
+{
+    return ParamRanges::getRangeForParam (id);
+}
+
+ValueTexts::FloatToTextFunction SolvaneParamsManager::getFloatToTextFunction (int id)
+{
+    return ValueTexts::getFloatToTextFunction (id);
+}
+
+juce::String SolvaneParamsManager::getParamSuffix (int id)
+{
+    return ValueTexts::getParamSuffix (id);
+}
+
+juce::String SolvaneParamsManager::getHostParameterId (int id)
+{
+    // hosts store automation under these identifiers: the historic exceptions must stay as they are
+    switch (id)
+    {
+        case 4: return "OUT LEVEL R3";
+        case 12: case 40: case 48: return "BYP R bypass" + juce::String (id);
+        case ParamData::snapshotParamId: return "1420_SNAPSHOT_85_070000";
+        default: break;
+    }
+
+    if (! juce::isPositiveAndBelow (id, ParamData::numAutomatableParams))
+        return {};
+
+    return juce::String (ParamData::paramName[(size_t) id]) + juce::String (id);
+}
+
+ThreadBarierNonAutomatableParameter* SolvaneParamsManager::getBarrier (int nonAutomatableId) const noexcept
+{
+    return barriers[nonAutomatableId];
+}
+
+//==============================================================================
+void SolvaneParamsManager::setParamValue (AutomatableParamListener* source, int id, float value)
+{
+    auto* slot = getAutomatableParameter (id);
+
+    if (slot == nullptr || ! std::isfinite (value))
+        return;
+
+    const auto snapped = slot->snapToLegalValue (value);
+
+    if (id == ParamData::eqModeParamId)
+    {
+        // decided on the snapped mode, so a value that is stored as mid/side never copies one channel onto the other
+        if (roundedMode (snapped) != 0)
+            selectedChannel = (int) getNonAutomatableParamValue (ParamData::selectedChannel);
+        else if (roundedMode (slot->value) != 0)
+            resynchroniseChannels();
+    }
+
+    if (! differs (snapped, slot->value))
+        return;
+
+    if (id == ParamData::snapshotParamId)
+    {
+        currentSnapshot = juce::jlimit (0, ParamData::numSnapshots - 1, (int) snapped);
+
+        for (auto& row : preset.snapshots)
+            row[(size_t) id] = snapped;
+    }
+    else
+    {
+        preset.snapshots[(size_t) currentSnapshot][(size_t) id] = snapped;
+    }
+
+    storeAndNotify (source, id, snapped);
+
+    if (id == ParamData::snapshotParamId)
+        triggerAsyncUpdate();
+}
+
+void SolvaneParamsManager::setParamValueInGesture (int id, float value)
+{
+    beginParamGesture (nullptr, id);
+    setParamValue (nullptr, id, value);
+    endParamGesture (nullptr, id);
+}
+
+void SolvaneParamsManager::resynchroniseChannels()
+{
+    BulkWriteScope bulk (*this);
+
+    if (selectedChannel == 0)
+        for (size_t k = 0; k < leftChannelIds.size(); ++k)
+            setParamValueInGesture (rightChannelIds[k], getParamValue (leftChannelIds[k]));
+
+    if (selectedChannel == 1)
+        for (size_t k = 0; k < leftChannelIds.size(); ++k)
+            setParamValueInGesture (leftChannelIds[k], getParamValue (rightChannelIds[k]));
+}
+
+void SolvaneParamsManager::setNonAutomatableParamValue (NonAutomatableParamListener* source, int id, juce::var value)
+{
+    TdParamsManager::setNonAutomatableParamValue (source, id, value);
+
+    if (id == ParamData::selectedChannel)
+        selectedChannel = (int) value;
+    else if (id == ParamData::linkedEngage && (bool) value && roundedMode (getParamValue (ParamData::eqModeParamId)) != 0)
+        applyLinkedEngage();
+}
+
+void SolvaneParamsManager::applyLinkedEngage()
+{
+    BulkWriteScope bulk (*this);
+
+    if (selectedChannel == 1)
+        setParamValueInGesture (ParamData::engageLParamId, getParamValue (ParamData::engageRParamId));
+    else if (selectedChannel == 0)
+        setParamValueInGesture (ParamData::engageRParamId, getParamValue (ParamData::engageLParamId));
+}
+
+//==============================================================================
+void SolvaneParamsManager::handleAsyncUpdate()
+{
+    const auto fullRecall = std::exchange (fullRecallRequested, false);
+    const auto quiet = std::exchange (quietRecallPending, false);
+    auto& row = preset.snapshots[(size_t) currentSnapshot];
+
+    // the live channel mode survives a recall unless a loaded state asks for it
+    if (! fullRecall)
+        row[ParamData::eqModeParamId] = (float) roundedMode (getParamValue (ParamData::eqModeParamId));
+
+    if (quiet)
+        undoManager.setSuspended (true);
+
+    {
+        BulkWriteScope bulk (*this);
+
+        for (int id = fullRecall ? 0 : 1; id < ParamData::snapshotParamId; ++id)
+            setParamValueInGesture (id, row[(size_t) id]);
+    }
+
+    if (quiet)
+        undoManager.setSuspended (false);
+}
+
+void SolvaneParamsManager::endFullRecallRequest()
+{
+    if (! isUpdatePending())
+        fullRecallRequested = false;
+}
+
+//==============================================================================
+bool SolvaneParamsManager::commandListenerCallback (TdCommand* command)
+{
+    if (command == nullptr)
+        return false;
+
+    const auto& name = command->getName();
+
+    if (name == Ids::tdSolvane::copy) copy();
+    else if (name == Ids::tdSolvane::paste) paste();
+    else if (name == Ids::tdSolvane::pasteToAll) pasteToAll();
+    else if (name == Ids::tdSolvane::undo) undo();
+    else if (name == Ids::tdSolvane::redo) redo();
+    else return false;
+
+    return true;
+}
+
+void SolvaneParamsManager::copy()
+{
+    for (int id = 0; id < ParamData::numAutomatableParams; ++id)
+        preset.clipboard[(size_t) id] = getParamValue (id);
+
+    preset.clipboardFilled = true;
+    setNonAutomatableParamValue (nullptr, ParamData::canPaste, true);
+}
+
+void SolvaneParamsManager::paste()
+{
+    if (! preset.clipboardFilled)
+        return;
+
+    BulkWriteScope bulk (*this);
+
+    for (int id = 0; id < ParamData::snapshotParamId; ++id)
+        setParamValueInGesture (id, preset.clipboard[(size_t) id]);
+}
+
+void SolvaneParamsManager::pasteToAll()
+{
+    if (! preset.clipboardFilled)
+        return;
+
+    BulkWriteScope bulk (*this);
+
+    for (int id = 0; id < ParamData::snapshotParamId; ++id)
+    {
+        for (auto& row : preset.snapshots)
+            row[(size_t) id] = preset.clipboard[(size_t) id];
+
+        setParamValueInGesture (id, preset.clipboard[(size_t) id]);
+    }
+}
+
+void SolvaneParamsManager::undo()
+{
+    if (undoManager.stepBack())
+        applyUndoEntry();
+}
+
+void SolvaneParamsManager::redo()
+{
+    if (undoManager.stepForward())
+        applyUndoEntry();
+}
+
+void SolvaneParamsManager::applyUndoEntry()
+{
+    undoManager.setSuspended (true);
+
+    {
+        BulkWriteScope bulk (*this);
+        const auto& entry = undoManager.getLiveEntry();
+
+        // a snapshot switch is applied first, so the restored values land in the row they belong to instead of
+        // overwriting the row being left; the recall it starts must not open a step of its own
+        if (differs (entry[ParamData::snapshotParamId], getParamValue (ParamData::snapshotParamId)))
+        {
+            quietRecallPending = true;
+            setParamValueInGesture (ParamData::snapshotParamId, entry[ParamData::snapshotParamId]);
+        }
+
+        for (int id = 0; id < ParamData::numAutomatableParams; ++id)
+            if (differs (entry[(size_t) id], getParamValue (id)))
+                setParamValueInGesture (id, entry[(size_t) id]);
+    }
+
+    undoManager.setSuspended (false);
+    undoManager.publishUndoState();
+}

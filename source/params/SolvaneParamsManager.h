@@ -1,0 +1,129 @@
+#pragma once
+
+#include "CommandListener.h"
+#include "DorvelPreset.h"
+#include "DorvelUndoManager.h"
+#include "TdParamsManager.h"
+#include "ThreadBarierNonAutomatableParameter.h"
+#include "ValueTexts.h"
+
+#include <vector>
+
+class StereoParameterLinker;
+class AutoQSetter;
+
+/** The product's parameter model: the 86 host parameters and 51 non-automatable parameters of the schema, 32
+    snapshots of the automatable values, snapping of every write, stereo re-synchronisation when the channel mode
+    returns to stereo, linked engage, the clipboard and undo history (commands "copy", "paste", "pasteToAll",
+    "undo", "redo"), the stereo and engage linkers and the auto-Q rules.
+
+    Message thread only, like TdParamsManager. The saved-state reader may use it from the host's thread while
+    nothing else does. */
+class SolvaneParamsManager : public TdParamsManager,
+                             private juce::AsyncUpdater,
+                             public CommandListener
+{
+public:
+    /** Builds the complete model; the processor is only kept (it is not constructed yet). The host parameters stay
+        owned here until releaseHostParameters() hands them to the processor. */
+    explicit SolvaneParamsManager (juce::AudioProcessor& processor);
+    ~SolvaneParamsManager() override;
+
+    //==============================================================================
+    /** The schema: value range, value text and unit suffix of an automatable id, and the host parameter ID. */
+    static juce::NormalisableRange<double> getRangeForParam (int id);
+    static ValueTexts::FloatToTextFunction getFloatToTextFunction (int id);
+    static juce::String getParamSuffix (int id);
+    static juce::String getHostParameterId (int id);
+
+    const std::vector<int>& getLeftChannelParamIds() const noexcept { return leftChannelIds; }
+    const std::vector<int>& getRightChannelParamIds() const noexcept { return rightChannelIds; }
+
+    //==============================================================================
+    /** Snaps the value, ignores writes that change nothing (and non-finite values), records it in the current
+        snapshot; "EQ MODE" returning to stereo first copies the selected channel onto the other, and "SNAPSHOT"
+        recalls the chosen snapshot on a later message-thread turn. */
+    void setParamValue (AutomatableParamListener* source, int id, float value) override;
+
+    /** As TdParamsManager; also follows "SELECTED CHANNEL" and applies "LINKED ENGAGE". */
+    void setNonAutomatableParamValue (NonAutomatableParamListener* source, int id, juce::var value) override;
+
+    /** Begins a gesture, writes and ends it, all with a null source. */
+    void setParamValueInGesture (int id, float value);
+
+    //==============================================================================
+    /** Handles "copy", "paste", "pasteToAll", "undo" and "redo" (true even when there is nothing to do). */
+    bool commandListenerCallback (TdCommand* command) override;
+
+    void copy();
+    void paste();
+    void pasteToAll();
+    void undo();
+    void redo();
+
+    //==============================================================================
+    /** Restores a saved state of any form the program knows: the current value tree, the older
+        "SOLVANE_2_0_0" tree or the oldest XML form (see SavedStateReader). Bytes of another kind,
+        or damaged ones, change nothing. Caller's thread, with nothing else using the manager. */
+    void setStateInformation (const void* data, int sizeInBytes);
+
+    /** An old normalised value (0 to 1; step number / 255) of an automatable id in today's units. */
+    static float translateOldPrmValueTo_v1_3_0_prmValue (int id, float oldValue);
+
+    //==============================================================================
+    /** The row of the snapshot table that the live values belong to, 0 to 31. */
+    int getCurrentSnapshotNumber() const noexcept { return currentSnapshot; }
+
+    /** The snapshot table and clipboard; the saved-state reader and writer read and fill the table directly. */
+    DorvelPreset& getPreset() noexcept { return preset; }
+    const DorvelPreset& getPreset() const noexcept { return preset; }
+
+    DorvelUndoManager& getUndoManager() noexcept { return undoManager; }
+
+    /** The barrier of a non-automatable id, or null. */
+    ThreadBarierNonAutomatableParameter* getBarrier (int nonAutomatableId) const noexcept;
+
+    /** Opened by the saved-state reader around its load: the snapshot recall that the load starts also restores
+        "EQ MODE". When the load starts no recall (the snapshot number did not change), the request ends with the
+        scope, so it never applies to a later, unrelated recall. */
+    class FullRecallScope
+    {
+    public:
+        explicit FullRecallScope (SolvaneParamsManager& m) : manager (m) { manager.fullRecallRequested = true; }
+        ~FullRecallScope() { manager.endFullRecallRequest(); }
+
+    private:
+        SolvaneParamsManager& manager;
+        JUCE_DECLARE_NON_COPYABLE (FullRecallScope)
+    };
+
+    bool isFullRecallRequested() const noexcept { return fullRecallRequested; }
+    bool isRecallPending() const noexcept { return isUpdatePending(); }
+
+private:
+    void handleAsyncUpdate() override;
+
+    void buildHostParameters();
+    void buildNonAutomatableParameters();
+    void buildLinkers();
+    void resynchroniseChannels();
+    void applyLinkedEngage();
+    void applyUndoEntry();
+    void endFullRecallRequest();
+
+    std::vector<int> leftChannelIds;
+    std::vector<int> rightChannelIds;
+    int selectedChannel = 0;
+    DorvelUndoManager undoManager { *this };
+    DorvelPreset preset;
+    int currentSnapshot = 0;
+    juce::OwnedArray<ThreadBarierNonAutomatableParameter> barriers;
+    juce::OwnedArray<StereoParameterLinker> linkers;
+    juce::OwnedArray<AutoQSetter> autoQSetters;
+    bool fullRecallRequested = false;
+
+    // an undo or redo that changed "SNAPSHOT" keeps the history quiet through the recall it starts
+    bool quietRecallPending = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SolvaneParamsManager)
+};

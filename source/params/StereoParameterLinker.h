@@ -1,0 +1,45 @@
+#pragma once
+
+#include "LinkerActionMessage.h"
+#include "TdParamsManager.h"
+
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+
+/** Mirrors the changes of one control onto the same control of the other channel while the channels are linked
+    (stereo mode). A change is posted to itself as an action message and written one message-thread turn later,
+    with this linker as the source, so it never bounces back. Host automation, the unit and auto-Q rules set both
+    channels themselves and are not mirrored; writes inside a TdParamsManager::BulkWriteScope are not mirrored
+    either. Message thread only. */
+class StereoParameterLinker : public juce::ActionListener,
+                              public juce::ActionBroadcaster,
+                              public TdParamsManager::AutomatableParamListener
+{
+public:
+    StereoParameterLinker (TdParamsManager& manager, int leftId, int rightId);
+    ~StereoParameterLinker() override;
+
+    bool isLinked() const noexcept { return linked.load(); }
+
+    void actionListenerCallback (const juce::String& message) override;
+    void paramValueChanged (AutomatableParamListener* source, int id, float value) override;
+    void paramGestureChanged (AutomatableParamListener* source, int id, bool starting) override;
+    using TdParamsManager::AutomatableParamListener::paramValueChanged;
+    using TdParamsManager::AutomatableParamListener::paramGestureChanged;
+
+protected:
+    /** Whether a value change from this source is mirrored. */
+    virtual bool mirrorsValuesFrom (AutomatableParamListener* source) const;
+
+    /** Posts a value to the other id of the pair. */
+    void mirrorValue (int id, float value);
+
+    /** Whether "EQ MODE" holds stereo. */
+    static bool isStereoMode (float mode) noexcept;
+
+    TdParamsManager& manager;
+    const int leftId;
+    const int rightId;
+    std::atomic<bool> linked { false };
+};

@@ -1,0 +1,154 @@
+#include "TdDawParameter.h"
+
+#include "ParamRanges.h"
+
+#include <cmath>
+
+TdDawParameter::TdDawParameter (TdParamsManager& m, int paramId, const juce::String& name, const juce::String& parameterID,
+                                juce::NormalisableRange<double> r, float defaultValue, const juce::String& l, Category c)
+    : juce::AudioProcessorParameterWithID (juce::ParameterID { parameterID, 1 }, name),
+      manager (m), id (paramId), range (std::move (r)), label (l), category (c)
+{
+    defaultPosition = positionOf (ParamRanges::snapToLegalValue (range, (double) defaultValue));
+    value.store (defaultPosition);
+}
+
+TdDawParameter::~TdDawParameter() = default;
+
+float TdDawParameter::positionOf (double realValue) const
+{
+    if (! std::isfinite (realValue))
+        return 0.0f;
+
+    return juce::jlimit (0.0f, 1.0f, (float) range.convertTo0to1 (juce::jlimit (range.start, range.end, realValue)));
+}
+
+float TdDawParameter::getSnappedRealValue (float position) const
+{
+    const auto clamped = std::isfinite (position) ? juce::jlimit (0.0, 1.0, (double) position) : 0.0;
+    return (float) ParamRanges::snapToLegalValue (range, range.convertFrom0to1 (clamped));
+}
+
+//==============================================================================
+float TdDawParameter::getValue() const
+{
+    return value.load();
+}
+
+void TdDawParameter::setValue (float newPosition)
+{
+    // a non-finite position would reach the model as a non-finite value
+    if (! std::isfinite (newPosition))
+        return;
+
+    if (value.exchange (newPosition) == newPosition)
+        return;
+
+    hostWritePending.store (true, std::memory_order_release);
+    manager.hostWriteArrived();
+}
+
+void TdDawParameter::applyPendingHostWrite()
+{
+    if (! hostWritePending.exchange (false, std::memory_order_acq_rel))
+        return;
+
+    manager.setParamValue (this, id, (float) range.convertFrom0to1 (juce::jlimit (0.0, 1.0, (double) value.load())));
+}
+
+float TdDawParameter::getDefaultValue() const
+{
+    return defaultPosition;
+}
+
+juce::String TdDawParameter::getName (int) const
+{
+    return name;
+}
+
+juce::String TdDawParameter::getLabel() const
+{
+    return label;
+}
+
+juce::AudioProcessorParameter::Category TdDawParameter::getCategory() const
+{
+    return category;
+}
+
+juce::String TdDawParameter::getText (float position, int) const
+{
+    const auto real = getSnappedRealValue (position);
+
+    if (textFunction)
+        return textFunction (real);
+
+    return juce::String ((double) real, 2);
+}
+
+float TdDawParameter::positionOfValueWord (const juce::String& text) const
+{
+    if (! textFunction || ! text.containsAnyOf ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"))
+        return -1.0f;
+
+    // the words of the texts (ENGAGED, BYPASSED, DUAL MONO, WIDE, SHARP, BROAD ...) name values of the range's ends
+    // or, for stepped ranges, of its steps
+    juce::Array<double> candidates { range.start, range.end };
+
+    if (range.interval > 0.0)
+        for (auto v = range.start + range.interval; v < range.end; v += range.interval)
+            candidates.add (v);
+
+    const auto wanted = text.trim();
+
+    for (auto v : candidates)
+        if (textFunction ((float) v).equalsIgnoreCase (wanted))
+            return positionOf (v);
+
+    return -1.0f;
+}
+
+float TdDawParameter::getValueForText (const juce::String& text) const
+{
+    if (const auto wordPosition = positionOfValueWord (text); wordPosition >= 0.0f)
+        return wordPosition;
+
+    auto t = text.trimStart();
+
+    if (label.isNotEmpty() && t.endsWith (label))
+        t = t.dropLastCharacters (label.length());
+
+    while (t.startsWithChar ('+'))
+        t = t.substring (1).trimStart();
+
+    // "Q = 1.6", the bandwidth text, reads as its number
+    if (t.startsWithIgnoreCase ("Q") && t.substring (1).trimStart().startsWithChar ('='))
+        t = t.fromFirstOccurrenceOf ("=", false, false).trimStart();
+
+    const auto number = t.initialSectionContainingOnly ("0123456789.,-");
+    auto real = number.replaceCharacter (',', '.').getDoubleValue();
+
+    // texts in kilohertz ("38 kHz", "2.01 kHz") read back in hertz
+    if (t.substring (number.length()).trimStart().startsWithIgnoreCase ("k"))
+        real *= 1000.0;
+
+    return positionOf (real);
+}
+
+//==============================================================================
+void TdDawParameter::paramValueChanged (int, float newValue)
+{
+    const auto position = positionOf (ParamRanges::snapToLegalValue (range, (double) newValue));
+    value.store (position);
+
+    // the stored position makes setValue inside see no change, so nothing travels back into the model
+    setValueNotifyingHost (position);
+}
+
+void TdDawParameter::paramGestureChanged (int, bool starting)
+{
+    if (starting)
+        beginChangeGesture();
+    else
+        endChangeGesture();
+}

@@ -1,0 +1,235 @@
+#include "TdParamsManager.h"
+
+#include "ParamRanges.h"
+#include "TdDawParameter.h"
+
+#include <cmath>
+
+/** Hands host writes over to the message thread. The host may write from its audio thread, where posting a
+    message would lock, so host parameters only raise a flag and this timer collects the writes. */
+class TdParamsManager::HostWritePump : private juce::Timer
+{
+public:
+    explicit HostWritePump (TdParamsManager& m) : manager (m) { startTimer (intervalMs); }
+    ~HostWritePump() override { stopTimer(); }
+
+    static constexpr int intervalMs = 10;
+
+private:
+    void timerCallback() override { manager.deliverHostWrites(); }
+
+    TdParamsManager& manager;
+};
+
+//==============================================================================
+TdParamsManager::AutomatableParameter::AutomatableParameter (TdParamsManager& o, int i, juce::AudioProcessorParameter* p)
+    : hostParameter (p), owner (o), index (i)
+{
+}
+
+float TdParamsManager::AutomatableParameter::snapToLegalValue (float v) const
+{
+    if (auto* daw = dynamic_cast<TdDawParameter*> (hostParameter))
+        return (float) ParamRanges::snapToLegalValue (daw->getRange(), (double) v);
+
+    return v;
+}
+
+//==============================================================================
+TdParamsManager::TdParamsManager (juce::AudioProcessor& p)
+    : processor (p), hostWritePump (std::make_unique<HostWritePump> (*this))
+{
+}
+
+TdParamsManager::~TdParamsManager()
+{
+    hostWritePump.reset();
+    nonAutomatableParams.clear();
+    automatableParams.clear();
+}
+
+void TdParamsManager::addHostParameter (juce::AudioProcessorParameter* p)
+{
+    if (p == nullptr)
+        return;
+
+    auto* slot = new AutomatableParameter (*this, automatableParams.size(), p);
+
+    if (auto* daw = dynamic_cast<TdDawParameter*> (p))
+        slot->value = (float) daw->getRange().convertFrom0to1 ((double) daw->getDefaultValue());
+
+    if (auto* listener = dynamic_cast<AutomatableParamListener*> (p))
+        slot->listeners.add (listener);
+
+    automatableParams.add (slot);
+}
+
+void TdParamsManager::addHostParameter (std::unique_ptr<juce::AudioProcessorParameter> p)
+{
+    if (p == nullptr)
+        return;
+
+    addHostParameter (p.get());
+    ownedHostParameters.push_back (std::move (p));
+}
+
+std::vector<std::unique_ptr<juce::AudioProcessorParameter>> TdParamsManager::releaseHostParameters()
+{
+    return std::exchange (ownedHostParameters, {});
+}
+
+juce::AudioProcessorParameter* TdParamsManager::getHostParameter (int id) const noexcept
+{
+    auto* slot = getAutomatableParameter (id);
+    return slot != nullptr ? slot->hostParameter : nullptr;
+}
+
+TdParamsManager::AutomatableParameter* TdParamsManager::getAutomatableParameter (int id) const noexcept
+{
+    return juce::isPositiveAndBelow (id, automatableParams.size()) ? automatableParams.getUnchecked (id) : nullptr;
+}
+
+void TdParamsManager::addNonAutomatableParam (const juce::var& defaultValue)
+{
+    auto* slot = new NonAutomatableParamData();
+    slot->value = defaultValue.clone();
+    nonAutomatableParams.add (slot);
+}
+
+//==============================================================================
+void TdParamsManager::addParamListener (AutomatableParamListener* l, int id, ListenerInitState state)
+{
+    auto* slot = getAutomatableParameter (id);
+
+    if (slot == nullptr || l == nullptr)
+        return;
+
+    slot->listeners.add (l);
+
+    if (state == callBackNow)
+        l->paramValueChanged (nullptr, id, slot->value);
+}
+
+void TdParamsManager::removeParamListener (AutomatableParamListener* l, int id)
+{
+    if (auto* slot = getAutomatableParameter (id))
+        slot->listeners.remove (l);
+}
+
+void TdParamsManager::addNonAutomatableParamListener (NonAutomatableParamListener* l, int id, ListenerInitState state)
+{
+    if (! juce::isPositiveAndBelow (id, nonAutomatableParams.size()) || l == nullptr)
+        return;
+
+    auto* slot = nonAutomatableParams.getUnchecked (id);
+    slot->listeners.add (l);
+
+    if (state == callBackNow)
+        l->nonAutomatableParamValueChanged (id, slot->value);
+}
+
+void TdParamsManager::removeNonAutomatableParamListener (NonAutomatableParamListener* l, int id)
+{
+    if (! juce::isPositiveAndBelow (id, nonAutomatableParams.size()))
+        return;
+
+    auto* slot = nonAutomatableParams.getUnchecked (id);
+    slot->listeners.remove (l);
+    slot->listeners.minimiseStorage();
+}
+
+float TdParamsManager::getParamValue (int id) const noexcept
+{
+    auto* slot = getAutomatableParameter (id);
+    return slot != nullptr ? slot->value : 0.0f;
+}
+
+juce::var TdParamsManager::getNonAutomatableParamValue (int id) const
+{
+    if (! juce::isPositiveAndBelow (id, nonAutomatableParams.size()))
+        return juce::var (-1);
+
+    return nonAutomatableParams.getUnchecked (id)->value;
+}
+
+int TdParamsManager::getGestureCount (int id) const noexcept
+{
+    auto* slot = getAutomatableParameter (id);
+    return slot != nullptr ? slot->gestureCount : 0;
+}
+
+//==============================================================================
+void TdParamsManager::setParamValue (AutomatableParamListener* source, int id, float value)
+{
+    if (getAutomatableParameter (id) == nullptr || ! std::isfinite (value))
+        return;
+
+    storeAndNotify (source, id, value);
+}
+
+void TdParamsManager::storeAndNotify (AutomatableParamListener* source, int id, float value)
+{
+    auto* slot = getAutomatableParameter (id);
+
+    if (slot == nullptr)
+        return;
+
+    slot->value = value;
+
+    // the value is read again for each listener: one that writes the same id passes the newer value on
+    slot->listeners.call ([source, id, slot] (AutomatableParamListener* l) { l->paramValueChanged (source, id, slot->value); });
+}
+
+void TdParamsManager::beginParamGesture (AutomatableParamListener* source, int id)
+{
+    auto* slot = getAutomatableParameter (id);
+
+    if (slot == nullptr)
+        return;
+
+    if (slot->gestureCount++ == 0)
+        slot->listeners.call ([source, id] (AutomatableParamListener* l) { l->paramGestureChanged (source, id, true); });
+}
+
+void TdParamsManager::endParamGesture (AutomatableParamListener* source, int id)
+{
+    auto* slot = getAutomatableParameter (id);
+
+    // an end without an open gesture would leave the count below 0 and swallow the next gesture's start
+    if (slot == nullptr || slot->gestureCount <= 0)
+        return;
+
+    if (--slot->gestureCount == 0)
+        slot->listeners.call ([source, id] (AutomatableParamListener* l) { l->paramGestureChanged (source, id, false); });
+}
+
+void TdParamsManager::setNonAutomatableParamValue (NonAutomatableParamListener* source, int id, juce::var value)
+{
+    if (! juce::isPositiveAndBelow (id, nonAutomatableParams.size()))
+        return;
+
+    auto* slot = nonAutomatableParams.getUnchecked (id);
+    slot->value = value.clone();
+
+    slot->listeners.call ([source, id, slot] (NonAutomatableParamListener* l)
+    {
+        if (l != source)
+            l->nonAutomatableParamValueChanged (id, slot->value);
+    });
+}
+
+//==============================================================================
+void TdParamsManager::hostWriteArrived() noexcept
+{
+    hostWritesPending.store (true, std::memory_order_release);
+}
+
+void TdParamsManager::deliverHostWrites()
+{
+    if (! hostWritesPending.exchange (false, std::memory_order_acq_rel))
+        return;
+
+    for (int id = 0; id < automatableParams.size(); ++id)
+        if (auto* daw = dynamic_cast<TdDawParameter*> (automatableParams.getUnchecked (id)->hostParameter))
+            daw->applyPendingHostWrite();
+}

@@ -1,0 +1,192 @@
+#pragma once
+
+#include "ListenerArray.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+/** The parameter store through which every part of the program exchanges state.
+
+    Automatable parameters are floats in real units, one per host parameter, with counted gestures; non-automatable
+    parameters are juce::var values the host never sees. Both are addressed by small integer ids. Every change names
+    its source (a listener, or null) and the source is never called back for its own change.
+
+    Message thread only: no lock is taken. Other threads reach it through the host parameters (TdDawParameter) and
+    ThreadBarierNonAutomatableParameter. */
+class TdParamsManager
+{
+public:
+    /** A listener of automatable parameters. Override the id-only forms to get the source rule for free; override
+        the source-taking forms to decide by the kind of source yourself. */
+    class AutomatableParamListener
+    {
+    public:
+        /** What kind of writer a listener is when it is the source of a change. */
+        enum class SourceKind
+        {
+            other,
+            host,       // a host parameter passing on host automation
+            hardware,   // a hardware parameter passing on a change made on the unit
+            autoQ       // an auto-Q rule setting a bandwidth
+        };
+
+        virtual ~AutomatableParamListener() = default;
+
+        virtual void paramValueChanged (AutomatableParamListener* source, int id, float value)
+        {
+            if (source != this)
+                paramValueChanged (id, value);
+        }
+
+        virtual void paramValueChanged (int /*id*/, float /*value*/) {}
+
+        virtual void paramGestureChanged (AutomatableParamListener* source, int id, bool starting)
+        {
+            if (source != this)
+                paramGestureChanged (id, starting);
+        }
+
+        virtual void paramGestureChanged (int /*id*/, bool /*starting*/) {}
+
+        virtual SourceKind getSourceKind() const noexcept { return SourceKind::other; }
+    };
+
+    /** A listener of non-automatable parameters; the manager skips the source of a change itself. */
+    class NonAutomatableParamListener
+    {
+    public:
+        virtual ~NonAutomatableParamListener() = default;
+        virtual void nonAutomatableParamValueChanged (int id, juce::var value) = 0;
+    };
+
+    /** Whether a new listener is called back at once with the current value. */
+    enum ListenerInitState
+    {
+        callBackNow = 0,
+        registerOnly = 1
+    };
+
+    /** One automatable slot. */
+    class AutomatableParameter
+    {
+    public:
+        AutomatableParameter (TdParamsManager& owner, int index, juce::AudioProcessorParameter* hostParameter);
+
+        /** v snapped to the legal values of the host parameter's range (non-finite values give the range's start);
+            unchanged when the host parameter is not a TdDawParameter. */
+        float snapToLegalValue (float v) const;
+
+        juce::AudioProcessorParameter* const hostParameter;
+        ListenerArray<AutomatableParamListener> listeners;
+        TdParamsManager& owner;
+        const int index;
+        float value = 0.0f;
+        int gestureCount = 0;
+
+        JUCE_DECLARE_NON_COPYABLE (AutomatableParameter)
+    };
+
+    /** One non-automatable slot. */
+    struct NonAutomatableParamData
+    {
+        juce::var value;
+        ListenerArray<NonAutomatableParamListener> listeners;
+    };
+
+    /** Marks writes that set both channels (or every id) together, such as a recall, paste or undo: while one is
+        open the linkers mirror nothing, since the other side is written by the same operation. Nestable. */
+    class BulkWriteScope
+    {
+    public:
+        explicit BulkWriteScope (TdParamsManager& m) : manager (m) { ++manager.bulkWriteDepth; }
+        ~BulkWriteScope() { --manager.bulkWriteDepth; }
+
+    private:
+        TdParamsManager& manager;
+        JUCE_DECLARE_NON_COPYABLE (BulkWriteScope)
+    };
+
+    /** The processor is only kept, never called: the manager is built before the processor's base. */
+    explicit TdParamsManager (juce::AudioProcessor& processor);
+    virtual ~TdParamsManager();
+
+    juce::AudioProcessor& getProcessor() const noexcept { return processor; }
+
+    //==============================================================================
+    /** Adds the automatable slot of p; its id is the number of slots before it. A null p adds nothing. */
+    void addHostParameter (juce::AudioProcessorParameter* p);
+
+    /** As above, and keeps p until releaseHostParameters() hands it to the audio processor. */
+    void addHostParameter (std::unique_ptr<juce::AudioProcessorParameter> p);
+
+    /** Hands over the host parameters still owned here, in id order, for the audio processor to own. */
+    std::vector<std::unique_ptr<juce::AudioProcessorParameter>> releaseHostParameters();
+
+    int getNumParams() const noexcept { return automatableParams.size(); }
+    int getNumNonAutomatableParams() const noexcept { return nonAutomatableParams.size(); }
+
+    /** The host parameter of an id, or null. */
+    juce::AudioProcessorParameter* getHostParameter (int id) const noexcept;
+
+    /** The slot of an id, or null. */
+    AutomatableParameter* getAutomatableParameter (int id) const noexcept;
+
+    //==============================================================================
+    void addParamListener (AutomatableParamListener* l, int id, ListenerInitState state);
+    void removeParamListener (AutomatableParamListener* l, int id);
+    void addNonAutomatableParamListener (NonAutomatableParamListener* l, int id, ListenerInitState state);
+    void removeNonAutomatableParamListener (NonAutomatableParamListener* l, int id);
+
+    /** The value of an id, or 0 for an id outside the list. */
+    float getParamValue (int id) const noexcept;
+
+    /** A copy of the value of an id, or an int -1 for an id outside the list. */
+    juce::var getNonAutomatableParamValue (int id) const;
+
+    /** The open gestures on an id (0 outside the list). */
+    int getGestureCount (int id) const noexcept;
+
+    bool isInBulkWrite() const noexcept { return bulkWriteDepth > 0; }
+
+    //==============================================================================
+    /** Stores the value and tells every listener but the source. Non-finite values are ignored. */
+    virtual void setParamValue (AutomatableParamListener* source, int id, float value);
+
+    /** Gestures are counted per id: listeners hear the first begin and the last end. */
+    virtual void beginParamGesture (AutomatableParamListener* source, int id);
+    virtual void endParamGesture (AutomatableParamListener* source, int id);
+
+    /** Stores a deep copy of the value and tells every listener but the source, changed or not. */
+    virtual void setNonAutomatableParamValue (NonAutomatableParamListener* source, int id, juce::var value);
+
+    //==============================================================================
+    /** Called by a host parameter, on any thread, when the host has written it; lock-free. */
+    void hostWriteArrived() noexcept;
+
+protected:
+    /** Appends the next non-automatable slot; owners call it while they are constructed. */
+    void addNonAutomatableParam (const juce::var& defaultValue);
+
+    /** Stores an automatable value and calls every listener of the id with the source. */
+    void storeAndNotify (AutomatableParamListener* source, int id, float value);
+
+private:
+    class HostWritePump;
+
+    void deliverHostWrites();
+
+    juce::AudioProcessor& processor;
+    std::vector<std::unique_ptr<juce::AudioProcessorParameter>> ownedHostParameters;
+    juce::OwnedArray<AutomatableParameter> automatableParams;
+    juce::OwnedArray<NonAutomatableParamData> nonAutomatableParams;
+    int bulkWriteDepth = 0;
+
+    // set by host parameters on any thread, taken by the pump on the message thread
+    std::atomic<bool> hostWritesPending { false };
+    std::unique_ptr<HostWritePump> hostWritePump;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TdParamsManager)
+};

@@ -1,0 +1,81 @@
+#include <lookandfeel/IsFormattedToNumber.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct ParseCase
+{
+    const char* text;
+    const char* unit;
+    bool accepted;
+    const char* result; // the text afterwards
+};
+
+void PrintTo (const ParseCase& c, std::ostream* os)
+{
+    *os << '"' << c.text << "\" unit \"" << c.unit << '"';
+}
+
+class TypedValues : public ::testing::TestWithParam<ParseCase>
+{
+};
+
+TEST_P (TypedValues, BecomePlainNumbersOrAreRefused)
+{
+    const auto& c = GetParam();
+    juce::String text (c.text);
+
+    EXPECT_EQ (isFormattedToNumber (text, c.unit), c.accepted);
+    EXPECT_EQ (text, juce::String (c.result));
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    UnitsSuffixesAndOperations, TypedValues,
+    ::testing::Values (
+        // units and the suffixes that scale into them
+        ParseCase { "2,5 kHz", "Hz", true, "2500" },
+        ParseCase { "2.5k", "Hz", false, "2.5k" },
+        ParseCase { " 440 HZ ", "Hz", true, "440" },
+        ParseCase { "0.3s", "ms", true, "300" },
+        ParseCase { "5 ms", "ms", true, "5" },
+        ParseCase { "2b", "dB", true, "20" },
+        ParseCase { "-3 dB", "dB", true, "-3" },
+        ParseCase { "khz", "Hz", false, "" },
+        // plain numbers, decimal comma
+        ParseCase { "1,5", "", true, "1.5" },
+        ParseCase { "-5", "", true, "-5" },
+        ParseCase { "", "", false, "" },
+        ParseCase { "   ", "", false, "" },
+        // one operation, two decimals
+        ParseCase { "10/4", "", true, "2.50" },
+        ParseCase { "10:4", "", true, "2.50" },
+        ParseCase { "10/0", "", true, "1000" },
+        ParseCase { "10/", "", true, "1000" },
+        ParseCase { "3*2.5", "", true, "7.50" },
+        ParseCase { "1.5+2.5", "", true, "4.00" },
+        ParseCase { "1.5-2", "", true, "-0.50" },
+        ParseCase { "-5-3", "", true, "-8.00" },
+        ParseCase { "2*-3", "", true, "-6.00" },
+        ParseCase { "1k/2 Hz", "Hz", false, "1k/2" },
+        ParseCase { "1/2 kHz", "Hz", true, "500.00" },
+        // refused characters and repeats
+        ParseCase { "1.5-2.5", "", false, "1.5-2.5" },
+        ParseCase { "5--3", "", false, "5--3" },
+        ParseCase { "1+2+3", "", false, "1+2+3" },
+        ParseCase { "1..5", "", false, "1..5" },
+        ParseCase { "1.5.2", "", false, "1.5.2" },
+        ParseCase { "1e3", "", false, "1e3" },
+        ParseCase { "abc", "", false, "abc" },
+        // more than one operation is refused rather than half evaluated
+        ParseCase { "1+2*3", "", false, "1+2*3" },
+        ParseCase { "1*2-3", "", false, "1*2-3" },
+        ParseCase { "8/2+1", "", false, "8/2+1" },
+        ParseCase { "1-2-3", "", false, "1-2-3" },
+        // no digit at all is not a number
+        ParseCase { "*", "", false, "*" },
+        ParseCase { ".", "", false, "." },
+        ParseCase { "-", "", false, "-" },
+        ParseCase { "+-", "", false, "+-" },
+        ParseCase { "s", "ms", false, "" }));
+} // namespace

@@ -1,0 +1,123 @@
+#include <params/CommandIds.h>
+#include <params/CommandManager.h>
+
+#include <support/MessageFixture.h>
+
+using namespace solvanor::test;
+
+namespace
+{
+class RecordingCommandManager : public CommandManager
+{
+public:
+    std::vector<juce::Identifier> fallbacks;
+
+protected:
+    void commandFallback (std::unique_ptr<TdCommand> command) override { fallbacks.push_back (command->getName()); }
+};
+
+struct Recorder : public CommandListener
+{
+    Recorder (std::vector<juce::String>& l, juce::String n, bool a) : log (l), name (std::move (n)), accepts (a) {}
+
+    bool commandListenerCallback (TdCommand* command) override
+    {
+        log.push_back (name + ":" + command->getName().toString());
+        return accepts;
+    }
+
+    std::vector<juce::String>& log;
+    juce::String name;
+    bool accepts;
+};
+
+using Commands = MessageFixture;
+
+std::unique_ptr<TdCommand> command (const juce::Identifier& id) { return std::make_unique<TdCommand> (id); }
+} // namespace
+
+TEST_F (Commands, ListenersAreAskedLastRegisteredFirstUntilOneAccepts)
+{
+    RecordingCommandManager manager;
+    std::vector<juce::String> log;
+    Recorder first (log, "first", true), second (log, "second", false), third (log, "third", true);
+    manager.addCommandListener (&first);
+    manager.addCommandListener (&second);
+    manager.addCommandListener (&third);
+
+    manager.sendCommand (command (Ids::tdSolvane::undo));
+    pumpPending();
+    EXPECT_EQ (log, (std::vector<juce::String> { "third:undo" }));
+
+    manager.removeCommandListener (&third);
+    manager.sendCommand (command (Ids::tdSolvane::redo));
+    pumpPending();
+    EXPECT_EQ (log, (std::vector<juce::String> { "third:undo", "second:redo", "first:redo" }));
+    EXPECT_TRUE (manager.fallbacks.empty());
+}
+
+TEST_F (Commands, AnUnacceptedCommandReachesTheFallbackOnce)
+{
+    RecordingCommandManager manager;
+    std::vector<juce::String> log;
+    Recorder declines (log, "declines", false);
+    manager.addCommandListener (&declines);
+    manager.addCommandListener (&declines);
+
+    manager.sendCommand (command ("Save hidden preset"));
+    pumpPending();
+    EXPECT_EQ (log.size(), 1u);
+    EXPECT_EQ (manager.fallbacks, (std::vector<juce::Identifier> { "Save hidden preset" }));
+}
+
+TEST_F (Commands, CommandsAreDeliveredOnePerTurnInOrder)
+{
+    RecordingCommandManager manager;
+    std::vector<juce::String> log;
+    Recorder accepts (log, "l", true);
+    manager.addCommandListener (&accepts);
+
+    manager.sendCommand (command (Ids::tdSolvane::copy));
+    manager.sendCommand (command (Ids::tdSolvane::paste));
+    EXPECT_TRUE (log.empty());   // never delivered inside the send
+
+    ASSERT_TRUE (pumpUntil ([&] { return log.size() == 2; }));
+    EXPECT_EQ (log, (std::vector<juce::String> { "l:copy", "l:paste" }));
+}
+
+TEST_F (Commands, AListenerMayRemoveItselfWhileHandlingACommand)
+{
+    RecordingCommandManager manager;
+    std::vector<juce::String> log;
+    Recorder declines (log, "declines", false);
+
+    struct SelfRemover : public CommandListener
+    {
+        CommandManager* m = nullptr;
+        bool commandListenerCallback (TdCommand*) override { m->removeCommandListener (this); return false; }
+    } remover;
+    remover.m = &manager;
+
+    manager.addCommandListener (&declines);
+    manager.addCommandListener (&remover);
+    manager.sendCommand (command (Ids::tdSolvane::resetPreset));
+    pumpPending();
+    EXPECT_EQ (log, (std::vector<juce::String> { "declines:resetPreset" }));
+    EXPECT_EQ (manager.fallbacks.size(), 1u);
+}
+
+TEST_F (Commands, QueuedCommandsDieWithTheManager)
+{
+    auto manager = std::make_unique<RecordingCommandManager>();
+    manager->sendCommand (command (Ids::tdSolvane::showDeviceSelector));
+    manager.reset();
+    pumpPending();
+    SUCCEED();
+}
+
+TEST (CommandIds, TextsEqualTheirNames)
+{
+    EXPECT_EQ (Ids::tdSolvane::pasteToAll.toString(), "pasteToAll");
+    EXPECT_EQ (Ids::tdSolvane::revertHardwareSettings.toString(), "revertHardwareSettings");
+    EXPECT_EQ (Ids::tdSolvane::showDeviceSelector, juce::Identifier ("showDeviceSelector"));
+}
