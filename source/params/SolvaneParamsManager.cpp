@@ -236,7 +236,7 @@ void SolvaneParamsManager::applyLinkedEngage()
 //==============================================================================
 void SolvaneParamsManager::handleAsyncUpdate()
 {
-    const auto fullRecall = std::exchange (fullRecallRequested, false);
+    const auto fullRecall = fullRecallRequested.exchange (false);
     const auto quiet = std::exchange (quietRecallPending, false);
     auto& row = preset.snapshots[(size_t) currentSnapshot];
 

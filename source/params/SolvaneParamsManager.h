@@ -7,6 +7,7 @@
 #include "ThreadBarierNonAutomatableParameter.h"
 #include "ValueTexts.h"
 
+#include <atomic>
 #include <vector>
 
 class StereoParameterLinker;
@@ -97,7 +98,7 @@ public:
         JUCE_DECLARE_NON_COPYABLE (FullRecallScope)
     };
 
-    bool isFullRecallRequested() const noexcept { return fullRecallRequested; }
+    bool isFullRecallRequested() const noexcept { return fullRecallRequested.load(); }
     bool isRecallPending() const noexcept { return isUpdatePending(); }
 
 private:
@@ -120,7 +121,9 @@ private:
     juce::OwnedArray<ThreadBarierNonAutomatableParameter> barriers;
     juce::OwnedArray<StereoParameterLinker> linkers;
     juce::OwnedArray<AutoQSetter> autoQSetters;
-    bool fullRecallRequested = false;
+
+    // set by the saved-state reader, which may run on the host's thread, and taken by the recall
+    std::atomic<bool> fullRecallRequested { false };
 
     // an undo or redo that changed "SNAPSHOT" keeps the history quiet through the recall it starts
     bool quietRecallPending = false;

@@ -1,0 +1,143 @@
+#include "ProductModelFixture.h"
+
+#include <params/AutoQSetter.h>
+#include <params/StereoParameterLinker.h>
+
+using namespace solvanor::test;
+using Event = RecordingListener::Event;
+using Kind = TdParamsManager::AutomatableParamListener::SourceKind;
+using Linking = ProductModel;
+using AutoQ = ProductModel;
+
+TEST_F (Linking, InStereoAnEditorChangeIsMirroredOneTurnLater)
+{
+    RecordingListener left;
+    manager.addParamListener (&left, 19, TdParamsManager::registerOnly);
+
+    manager.setParamValue (nullptr, 19, 3.0f);
+    EXPECT_EQ (manager.getParamValue (20), 0.0f);
+
+    settle();
+    EXPECT_EQ (manager.getParamValue (20), 3.0f);
+    EXPECT_EQ (left.countValues (19), 1);   // the mirrored write does not bounce back
+}
+
+TEST_F (Linking, HostAndHardwareValuesAreNotMirroredButTheirGesturesAre)
+{
+    FakeSource host (Kind::host), unit (Kind::hardware);
+    RecordingListener right;
+    manager.addParamListener (&right, 20, TdParamsManager::registerOnly);
+
+    manager.beginParamGesture (&host, 19);
+    manager.setParamValue (&host, 19, 3.0f);
+    manager.endParamGesture (&host, 19);
+    manager.setParamValue (&unit, 19, 4.0f);
+    settle();
+
+    EXPECT_EQ (manager.getParamValue (20), 0.0f);
+    EXPECT_EQ (right.events, (std::vector<Event> { { Event::gestureStart, 20, 0 }, { Event::gestureEnd, 20, 0 } }));
+}
+
+TEST_F (Linking, OutsideStereoOnlyLinkedEngageIsMirrored)
+{
+    FakeSource host (Kind::host), unit (Kind::hardware);
+
+    for (float mode : { 1.0f, 2.0f })
+    {
+        SCOPED_TRACE (mode);
+        manager.setParamValue (nullptr, 0, mode);
+        manager.setNonAutomatableParamValue (nullptr, ParamData::linkedEngage, false);
+        manager.setParamValue (nullptr, 19, mode);
+        manager.setParamValue (nullptr, 1, 0.0f);
+        settle();
+        EXPECT_NE (manager.getParamValue (20), mode);
+        EXPECT_EQ (manager.getParamValue (2), 1.0f);
+
+        manager.setParamValue (nullptr, 1, 1.0f);
+        manager.setNonAutomatableParamValue (nullptr, ParamData::linkedEngage, true);
+        manager.setParamValue (&unit, 1, 0.0f);
+        settle();
+        EXPECT_EQ (manager.getParamValue (2), 0.0f);
+
+        manager.setParamValue (&host, 1, 1.0f);
+        settle();
+        EXPECT_EQ (manager.getParamValue (2), 0.0f);
+        manager.setParamValue (nullptr, 2, 1.0f);
+        settle();
+    }
+}
+
+TEST_F (Linking, MessagesSetValuesWithTheReceiverAsSource)
+{
+    StereoParameterLinker linker (manager, 19, 20);
+    RecordingListener listener;
+    manager.addParamListener (&listener, 19, TdParamsManager::registerOnly);
+
+    linker.actionListenerCallback ("2|4");
+    linker.actionListenerCallback ("7|19|2.5");
+    EXPECT_TRUE (listener.events.empty());
+
+    linker.actionListenerCallback ("1|19|2.5");
+    EXPECT_EQ (manager.getParamValue (19), 2.5f);
+    EXPECT_EQ (listener.countValues (19), 1);
+
+    EXPECT_EQ ((LinkerActionMessage { 1, 2, 1.0f }.toString()), "1|2|1");
+    EXPECT_EQ ((LinkerActionMessage { 1, 41, 23064.0f }.toString()), "1|41|23064");
+    EXPECT_EQ ((LinkerActionMessage { 3, 4, 9.0f }.toString()), "3|4|0");
+}
+
+TEST_F (Linking, APendingMirrorDiesWithTheManager)
+{
+    auto owner = std::make_unique<ParamsTestProcessor>();
+    owner->getManager().setParamValue (nullptr, 19, 3.0f);
+    owner.reset();
+    settle();
+    SUCCEED();
+}
+
+//==============================================================================
+TEST (AutoQRule, BandwidthFollowsTheGain)
+{
+    const std::vector<std::pair<float, float>> cases { { 6.0f, 1.9f }, { 0.0f, 0.1f }, { 0.3f, 0.1f }, { -0.3f, 0.1f },
+                                                       { -15.0f, 10.0f }, { 15.0f, 10.0f }, { -13.2f, 10.0f },
+                                                       { 13.6f, 10.0f }, { -10.0f, 2.8f }, { 10.0f, 2.8f },
+                                                       { 9.8f, 2.6f }, { -9.8f, 2.8f }, { 10.6f, 2.8f } };
+
+    for (auto [gain, q] : cases)
+        EXPECT_FLOAT_EQ (AutoQSetter::bandwidthForGain (gain), q) << gain;
+}
+
+TEST_F (AutoQ, AGainChangeFromTheEditorSetsTheBandwidth)
+{
+    manager.setParamValue (nullptr, 0, 2.0f);
+    manager.setParamValue (nullptr, 75, 1.0f);
+    settle();
+
+    manager.setParamValue (nullptr, 27, 6.0f);
+    settle();
+    EXPECT_FLOAT_EQ (manager.getParamValue (29), 1.9f);
+
+    FakeSource host (Kind::host), unit (Kind::hardware);
+    manager.setParamValue (&host, 27, -15.0f);
+    manager.setParamValue (&unit, 27, 15.0f);
+    settle();
+    EXPECT_FLOAT_EQ (manager.getParamValue (29), 1.9f);
+}
+
+TEST_F (AutoQ, SwitchingOnAppliesTheRuleInOneGesture)
+{
+    manager.setParamValue (nullptr, 0, 2.0f);
+    manager.setParamValue (nullptr, 27, 6.0f);
+    RecordingListener listener;
+    manager.addParamListener (&listener, 29, TdParamsManager::registerOnly);
+
+    manager.setParamValue (nullptr, 75, 1.0f);
+    settle();
+    EXPECT_EQ (listener.events, (std::vector<Event> { { Event::gestureStart, 29, 0 }, { Event::value, 29, 1.9f },
+                                                      { Event::gestureEnd, 29, 0 } }));
+
+    manager.setParamValue (nullptr, 75, 0.0f);
+    manager.setParamValue (nullptr, 27, 0.0f);
+    settle();
+    EXPECT_FLOAT_EQ (manager.getParamValue (29), 1.9f);
+}

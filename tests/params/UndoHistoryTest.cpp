@@ -1,0 +1,252 @@
+#include "ProductModelFixture.h"
+
+#include <params/CommandIds.h>
+
+using namespace solvanor::test;
+using Event = RecordingListener::Event;
+using UndoHistory = ProductModel;
+using Clipboard = ProductModel;
+namespace cmd = Ids::tdSolvane;
+
+namespace
+{
+bool flag (const TdParamsManager& m, int id) { return (bool) m.getNonAutomatableParamValue (id); }
+} // namespace
+
+TEST_F (UndoHistory, AGestureAfterAQuietPeriodMakesAStep)
+{
+    waitPastMergeWindow();
+    edit (19, 3.0f);
+    EXPECT_TRUE (flag (manager, ParamData::canUndo));
+    EXPECT_FALSE (flag (manager, ParamData::canRedo));
+
+    send (cmd::undo);
+    EXPECT_EQ (manager.getParamValue (19), 0.0f);
+    EXPECT_FALSE (flag (manager, ParamData::canUndo));
+    EXPECT_TRUE (flag (manager, ParamData::canRedo));
+
+    send (cmd::redo);
+    EXPECT_EQ (manager.getParamValue (19), 3.0f);
+}
+
+TEST_F (UndoHistory, EditsWithinTheMergeWindowFormOneStep)
+{
+    manager.setParamValue (nullptr, 0, 2.0f);   // no stereo linking in the way
+    waitPastMergeWindow();
+    edit (19, 3.0f);
+    now += 300;
+    edit (21, 2.8f);
+
+    // two overlapping gestures of one handle drag
+    waitPastMergeWindow();
+    manager.beginParamGesture (nullptr, 17);
+    manager.beginParamGesture (nullptr, 19);
+    now += 2000;
+    manager.setParamValue (nullptr, 17, 200.0f);
+    manager.setParamValue (nullptr, 19, 6.0f);
+    manager.endParamGesture (nullptr, 17);
+    manager.endParamGesture (nullptr, 19);
+
+    send (cmd::undo);
+    EXPECT_EQ (manager.getParamValue (17), 132.0f);
+    EXPECT_EQ (manager.getParamValue (19), 3.0f);
+
+    send (cmd::undo);
+    EXPECT_EQ (manager.getParamValue (19), 0.0f);
+    EXPECT_EQ (manager.getParamValue (21), 1.6f);
+    EXPECT_FALSE (flag (manager, ParamData::canUndo));
+}
+
+TEST_F (UndoHistory, ANewStepDropsTheRedoBranch)
+{
+    waitPastMergeWindow();
+    edit (19, 3.0f);
+    send (cmd::undo);
+    EXPECT_TRUE (flag (manager, ParamData::canRedo));
+
+    waitPastMergeWindow();
+    edit (27, 2.0f);
+    EXPECT_FALSE (flag (manager, ParamData::canRedo));
+    send (cmd::redo);
+    EXPECT_EQ (manager.getParamValue (19), 0.0f);
+}
+
+TEST_F (UndoHistory, HoldsAtMostThirtyTwoSteps)
+{
+    manager.setParamValue (nullptr, 0, 2.0f);
+
+    for (int step = 1; step <= 40; ++step)
+    {
+        waitPastMergeWindow();
+        edit (19, (float) step * 0.1f);
+    }
+
+    EXPECT_EQ (manager.getUndoManager().getNumEntries(), 33);
+
+    for (int i = 0; i < 32; ++i)
+        send (cmd::undo);
+
+    EXPECT_FLOAT_EQ (manager.getParamValue (19), 0.8f);
+    EXPECT_FALSE (flag (manager, ParamData::canUndo));
+    send (cmd::undo);
+    EXPECT_FLOAT_EQ (manager.getParamValue (19), 0.8f);
+}
+
+TEST_F (UndoHistory, CommandsWithNothingToDoAreStillAccepted)
+{
+    RecordingNaListener flags;
+    manager.addNonAutomatableParamListener (&flags, ParamData::canUndo, TdParamsManager::registerOnly);
+    RecordingListener values;
+    manager.addParamListener (&values, 19, TdParamsManager::registerOnly);
+
+    for (auto& c : { cmd::undo, cmd::redo, cmd::paste, cmd::pasteToAll })
+        send (c);
+
+    EXPECT_TRUE (flags.events.empty());
+    EXPECT_TRUE (values.events.empty());
+
+    TdCommand other (cmd::resetPreset);
+    EXPECT_FALSE (manager.commandListenerCallback (&other));
+}
+
+TEST_F (UndoHistory, UndoSetsOnlyTheChangedIdsEachInItsOwnGesture)
+{
+    manager.setParamValue (nullptr, 0, 2.0f);
+    waitPastMergeWindow();
+    manager.beginParamGesture (nullptr, 27);
+    manager.setParamValue (nullptr, 27, 2.0f);
+    manager.setParamValue (nullptr, 19, 1.0f);
+    manager.endParamGesture (nullptr, 27);
+
+    RecordingListener listener;
+    for (int id = 0; id < 86; ++id)
+        manager.addParamListener (&listener, id, TdParamsManager::registerOnly);
+
+    send (cmd::undo);
+
+    // the history's first entry holds the EQ3 and EQ4 frequency defaults as they stand (2000 and 7000 Hz, no steps),
+    // so those ids get a gesture whose write snaps back to the live value and announces nothing
+    auto& events = listener.events;
+    events.erase (std::remove_if (events.begin(), events.end(), [] (auto& e) { return e.id == 33 || e.id == 34 || e.id == 41 || e.id == 42; }),
+                  events.end());
+    EXPECT_EQ (listener.events, (std::vector<Event> { { Event::gestureStart, 19, 0 }, { Event::value, 19, 0.0f },
+                                                      { Event::gestureEnd, 19, 0 }, { Event::gestureStart, 27, 0 },
+                                                      { Event::value, 27, 0.0f }, { Event::gestureEnd, 27, 0 } }));
+}
+
+TEST_F (UndoHistory, UndoFlagsAreWrittenAtEveryGestureStartAndEnd)
+{
+    RecordingNaListener flags;
+    manager.addNonAutomatableParamListener (&flags, ParamData::canUndo, TdParamsManager::registerOnly);
+    manager.addNonAutomatableParamListener (&flags, ParamData::canRedo, TdParamsManager::registerOnly);
+
+    manager.beginParamGesture (nullptr, 19);
+    manager.endParamGesture (nullptr, 19);
+    EXPECT_EQ (flags.events.size(), 4u);
+}
+
+TEST_F (UndoHistory, UndoAndRedoWorkInStereoModeWithAutoQ)
+{
+    manager.setParamValue (nullptr, 75, 1.0f);   // auto-Q of EQ2 L
+    manager.setParamValue (nullptr, 76, 1.0f);
+    settle();
+
+    waitPastMergeWindow();
+    edit (27, 6.0f);   // the linker mirrors it to EQ2 R, auto-Q follows on both sides
+    settle();
+    ASSERT_EQ (manager.getParamValue (28), 6.0f);
+    ASSERT_FLOAT_EQ (manager.getParamValue (29), 1.9f);
+    ASSERT_FLOAT_EQ (manager.getParamValue (30), 1.9f);
+
+    waitPastMergeWindow();
+    send (cmd::undo);
+    settle();
+    EXPECT_EQ (manager.getParamValue (27), 0.0f);
+    EXPECT_EQ (manager.getParamValue (28), 0.0f);
+    EXPECT_FLOAT_EQ (manager.getParamValue (29), 0.1f);
+    EXPECT_TRUE (flag (manager, ParamData::canRedo));
+
+    waitPastMergeWindow();
+    send (cmd::redo);
+    settle();
+    EXPECT_EQ (manager.getParamValue (27), 6.0f);
+    EXPECT_EQ (manager.getParamValue (28), 6.0f);
+    EXPECT_FLOAT_EQ (manager.getParamValue (29), 1.9f);
+    EXPECT_FLOAT_EQ (manager.getParamValue (30), 1.9f);
+}
+
+TEST_F (UndoHistory, UndoAcrossASnapshotSwitchKeepsTheRowBeingLeft)
+{
+    manager.setParamValue (nullptr, 0, 2.0f);
+    waitPastMergeWindow();
+    edit (19, 3.0f);                 // snapshot 0 holds X
+
+    waitPastMergeWindow();
+    edit (85, 1.0f);                 // switch to snapshot 1 ...
+    settle();
+    edit (19, -4.0f);                // ... and set Y, in the same step
+
+    waitPastMergeWindow();
+    send (cmd::undo);
+    settle();
+    EXPECT_EQ (manager.getCurrentSnapshotNumber(), 0);
+    EXPECT_EQ (manager.getParamValue (19), 3.0f);
+    EXPECT_EQ (row (1, 19), -4.0f);
+    EXPECT_EQ (row (0, 19), 3.0f);
+
+    waitPastMergeWindow();
+    send (cmd::redo);                // the recall of the undo opened no step of its own
+    settle();
+    EXPECT_EQ (manager.getCurrentSnapshotNumber(), 1);
+    EXPECT_EQ (manager.getParamValue (19), -4.0f);
+}
+
+//==============================================================================
+TEST_F (Clipboard, PasteGivesAnotherSnapshotEveryCopiedValue)
+{
+    manager.setParamValue (nullptr, 0, 2.0f);
+    manager.setParamValue (nullptr, 19, 3.0f);
+    manager.setParamValue (nullptr, 42, 20008.0f);
+    send (cmd::copy);
+    EXPECT_TRUE (flag (manager, ParamData::canPaste));
+
+    manager.setParamValue (nullptr, 85, 5.0f);
+    settle();
+    EXPECT_EQ (manager.getParamValue (19), 0.0f);
+
+    send (cmd::paste);
+    EXPECT_EQ (manager.getParamValue (19), 3.0f);
+    EXPECT_EQ (manager.getParamValue (42), 20008.0f);
+    EXPECT_EQ (manager.getParamValue (85), 5.0f);
+
+    for (int id = 0; id < 85; ++id)
+        EXPECT_EQ (row (5, id), row (0, id)) << id;
+}
+
+TEST_F (Clipboard, PasteToAllFillsEverySnapshot)
+{
+    manager.setParamValue (nullptr, 27, -2.0f);
+    send (cmd::copy);
+    send (cmd::pasteToAll);
+
+    for (int snapshot = 1; snapshot < 32; ++snapshot)
+        for (int id = 0; id < 85; ++id)
+            ASSERT_EQ (row (snapshot, id), row (0, id)) << snapshot << " " << id;
+}
+
+TEST_F (Clipboard, PastingInStereoDoesNotSwapTheChannels)
+{
+    FakeSource host (TdParamsManager::AutomatableParamListener::SourceKind::host);
+    manager.setParamValue (&host, 19, 3.0f);
+    manager.setParamValue (&host, 20, 5.0f);
+    send (cmd::copy);
+
+    manager.setParamValue (nullptr, 19, 0.0f);   // a reset
+    manager.setParamValue (nullptr, 20, 0.0f);
+    settle();
+
+    send (cmd::paste);
+    settle();
+    EXPECT_EQ (manager.getParamValue (19), 3.0f);
+    EXPECT_EQ (manager.getParamValue (20), 5.0f);
+}
