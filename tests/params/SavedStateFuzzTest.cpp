@@ -22,8 +22,8 @@ std::vector<juce::MemoryBlock> seedStates()
     const auto value = [] (int row, int id) { return juce::var (id == 85 ? 1.0 : (double) ((row + id) % 2)); };
 
     std::vector<juce::MemoryBlock> seeds;
-    seeds.push_back (StateFixtures::toBytes (StateFixtures::tree ("SOLVANE_1_3_0", 2, value, settings)));
-    seeds.push_back (StateFixtures::toBytes (StateFixtures::tree ("SOLVANE_2_0_0", 2, value, settings)));
+    seeds.push_back (StateFixtures::toBytes (StateFixtures::tree ("SOLVANE_1_3_0", 1, value, settings)));
+    seeds.push_back (StateFixtures::toBytes (StateFixtures::tree ("SOLVANE_2_0_0", 1, value, settings)));
     seeds.push_back (StateFixtures::xmlBlob (StateFixtures::oldestFormXml ({ { 0, "2.5" }, { 7, "0.5" }, { 19, "0.1" } })));
     seeds.push_back (StateFixtures::toBytes (StateFixtures::tree ("SOLVANE_1_3_0", 32, value, settings))); // the full size
     return seeds;
