@@ -137,6 +137,24 @@ TEST_F (SavedStateReader, SnapshotOutsideTheTableKeepsTheCurrentSnapshotAndNumbe
     }
 }
 
+TEST_F (SavedStateReader, SnapshotNumberWrittenIsTheRowThatWasRecalled)
+{
+    // Row 0 selects snapshot 5, whose own column disagrees: 5 is what stays selected.
+    auto tree = currentState (5);
+    tree.getChild (5).getChild (85).setProperty ("VALUE", 9.0, nullptr);
+    load (tree);
+    settle();
+
+    EXPECT_EQ (manager.getCurrentSnapshotNumber(), 5);
+    EXPECT_EQ (manager.getParamValue (85), 5.0f);
+
+    for (int id = 1; id < 85; ++id)
+        EXPECT_EQ (manager.getParamValue (id), legalValue (5, id)) << id;
+
+    for (int r = 0; r < 32; ++r)
+        EXPECT_EQ (row (r, 85), 5.0f) << r;
+}
+
 TEST_F (SavedStateReader, SerialNumberIsRestoredOnlyWhileNoneIsSet)
 {
     load (currentState (0, { { 32, (juce::int64) 777 } }));
