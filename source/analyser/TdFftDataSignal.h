@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <semaphore.h>
+
+/** The analyser FIFO's data event: the audio thread signals it after every write, the
+    "TD FFT thread" waits on it with a time-out while the FIFO holds too little to analyse.
+
+    Behaves as an automatically reset event (several signals before a wait wake one wait), but
+    signalling takes no lock, so the audio thread never blocks on the analyser thread: a flag taken
+    by exchange decides whether to post a semaphore, which the waiter consumes.
+
+    Thread: signal from the audio thread, wait from one other thread (the analyser thread).
+*/
+class TdFftDataSignal
+{
+public:
+    TdFftDataSignal();
+    ~TdFftDataSignal();
+
+    /** Wakes the waiter, or the next wait if nobody waits. Lock-free; never allocates. */
+    void signal() noexcept;
+
+    /** Waits until signalled or until timeoutMs have passed; true when signalled. Clears the signal. */
+    bool wait (int timeoutMs) noexcept;
+
+private:
+    std::atomic<bool> signalled { false };
+    sem_t semaphore;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TdFftDataSignal)
+};

@@ -1,0 +1,212 @@
+#include "SolvanePluginInstance.h"
+
+#include "SolvaneEditorFactory.h"
+#include "SolvaneStateWriter.h"
+
+namespace
+{
+constexpr int isConnectedId = 0;
+constexpr int analyserRouteId = 43;
+constexpr int connectionPeriodMs = 1000;
+
+// The analyser layouts: the plug-in's input, then its output.
+constexpr size_t inputCopy = 0;
+constexpr size_t outputView = 1;
+} // namespace
+
+juce::AudioProcessor::BusesProperties SolvanePluginInstance::stereoInAndOut()
+{
+    return BusesProperties()
+        .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+        .withOutput ("Output", juce::AudioChannelSet::stereo(), true);
+}
+
+SolvanePluginInstance::SolvanePluginInstance()
+    : TdPluginInstance (stereoInAndOut(), std::make_unique<SolvaneParamsManager> (*this)),
+      solvaneParamsManager (dynamic_cast<SolvaneParamsManager*> (paramsManager.get())),
+      isConnectedBarrier (*paramsManager, isConnectedId),
+      dspEqManager (*paramsManager, *this),
+      msMatrix (*paramsManager)
+{
+    // The device bridge and the shared connection manager join here once the hardware link is
+    // built in; until then the instance runs unconnected.
+
+    addCommandListener (solvaneParamsManager);
+    startTimer (connectionPeriodMs);
+}
+
+SolvanePluginInstance::~SolvanePluginInstance()
+{
+    lockMessageThreadForTeardown();
+
+    // The bridge is disconnected and deleted first, so no unit reports to a processor being
+    // taken apart; there is none while the hardware link is not built in.
+    stopTimer();
+    removeCommandListener (solvaneParamsManager);
+}
+
+juce::StringArray SolvanePluginInstance::getAlternateDisplayNames() const
+{
+    return { "TD Solvanor", "TD Solvane", "TD SVe" };
+}
+
+//==============================================================================
+void SolvanePluginInstance::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    // Hosts may prepare on a thread of their own; the model belongs to the message thread.
+    const juce::MessageManagerLock messageThreadLock;
+
+    const auto layout = getBusesLayout();
+    const auto numInputs = layout.getMainInputChannels();
+    const auto numOutputs = layout.getMainOutputChannels();
+    msCapable = numInputs == 2 && numOutputs == 2;
+
+    const auto route = static_cast<int> (paramsManager->getNonAutomatableParamValue (analyserRouteId));
+    TdFftBufferSetLayout analyserLayout;
+    analyserLayout.sampleRate = static_cast<std::int32_t> (sampleRate);
+    analyserLayout.blockSize = maximumExpectedSamplesPerBlock;
+    analyserLayout.appendLayout (true, numInputs, route == 0 || route == 2);
+    analyserLayout.appendLayout (false, numOutputs, route == 1 || route == 2);
+
+    fftProcessor.setBufferSetLayout (analyserLayout, sampleRate);
+    fftProcessor.setFftSize (fftProcessor.getFftSize());
+    fftProcessor.setOverlap (fftProcessor.getOverlap());
+    fftProcessor.setWindowType (fftProcessor.getWindowType());
+    fftProcessor.setRoutingMode (fftProcessor.getRoutingMode());
+    fftProcessor.setThreadEnabled (fftProcessor.isThreadEnabled());
+
+    // Entry 0 is a copy of the block as it arrives; entry 1 refers to the block itself once
+    // processed (see processChunk), so it owns no storage.
+    analyserBuffers.resize (static_cast<size_t> (fftProcessor.getNumLayouts()));
+
+    for (size_t k = 0; k < analyserBuffers.size(); ++k)
+    {
+        if (k == inputCopy)
+        {
+            inputCopyStorage.allocate (analyserBuffers[k], analyserLayout.layouts[k].numChannels, maximumExpectedSamplesPerBlock);
+        }
+        else
+        {
+            analyserBuffers[k] = juce::AudioBuffer<float>();
+        }
+    }
+
+    dspEqManager.dspEq.prepare (sampleRate, maximumExpectedSamplesPerBlock, juce::jmin (numOutputs, 2));
+    dspEqManager.addAllParamListeners();
+    msMatrix.prepare (sampleRate, maximumExpectedSamplesPerBlock);
+
+    preparedBlockSize = maximumExpectedSamplesPerBlock;
+}
+
+void SolvanePluginInstance::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const auto numSamples = buffer.getNumSamples();
+
+    // Output channels the input does not feed carry whatever the host left in them.
+    for (auto channel = getTotalNumInputChannels(); channel < juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels()); ++channel)
+        buffer.clear (channel, 0, numSamples);
+
+    if (preparedBlockSize <= 0 || numSamples <= preparedBlockSize)
+    {
+        processChunk (buffer);
+        return;
+    }
+
+    // A host block longer than prepared: every buffer here holds at most the prepared size.
+    for (int start = 0; start < numSamples; start += preparedBlockSize)
+    {
+        juce::AudioBuffer<float> chunk (buffer.getArrayOfWritePointers(), buffer.getNumChannels(),
+                                        start, juce::jmin (preparedBlockSize, numSamples - start));
+        processChunk (chunk);
+    }
+}
+
+void SolvanePluginInstance::processChunk (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const auto numSamples = buffer.getNumSamples();
+    const auto numChannels = buffer.getNumChannels();
+
+    copyForAnalyser (inputCopy, buffer);
+
+    if (msCapable && numChannels > 1 && numSamples > 0)
+        msMatrix.process (buffer);
+
+    for (int channel = 0; channel < juce::jmin (dspEqManager.dspEq.numChannels, numChannels); ++channel)
+        dspEqManager.dspEq.processChannel (buffer, channel);
+
+    const auto routingMode = dspEqManager.routingMode.load();
+
+    if (numChannels >= 2 && routingMode == 3)
+        buffer.copyFrom (1, 0, buffer, 0, 0, numSamples);
+    else if (numChannels >= 2 && routingMode == 4)
+        buffer.copyFrom (0, 0, buffer, 1, 0, numSamples);
+
+    // Nothing touches the block between here and the FIFO write, so the block as it leaves is read
+    // in place rather than copied first: this halves the copying of the analyser feed.
+    if (outputView < analyserBuffers.size())
+        analyserBuffers[outputView].setDataToReferTo (buffer.getArrayOfWritePointers(), numChannels, numSamples);
+
+    fftProcessor.pushAudioBlock (analyserBuffers, numSamples);
+}
+
+void SolvanePluginInstance::copyForAnalyser (size_t entry, const juce::AudioBuffer<float>& buffer) noexcept
+{
+    if (entry >= analyserBuffers.size())
+        return;
+
+    auto& copy = analyserBuffers[entry];
+    const auto numSamples = juce::jmin (buffer.getNumSamples(), copy.getNumSamples());
+
+    if (numSamples <= 0)
+        return;
+
+    for (int channel = 0; channel < juce::jmin (buffer.getNumChannels(), copy.getNumChannels()); ++channel)
+        juce::FloatVectorOperations::copy (copy.getWritePointer (channel), buffer.getReadPointer (channel), numSamples);
+}
+
+//==============================================================================
+juce::AudioProcessorEditor* SolvanePluginInstance::createEditor()
+{
+    auto* editor = createSolvaneEditor (*this, *solvaneParamsManager);
+
+    if (parkedCommand != nullptr)
+        sendCommand (std::move (parkedCommand));
+
+    return editor;
+}
+
+void SolvanePluginInstance::commandFallback (std::unique_ptr<TdCommand>)
+{
+    // Commands nobody else takes (reset, recall, preset files, a device selector without an
+    // editor) are handled here once those features are built in; until then they are dropped.
+}
+
+void SolvanePluginInstance::timerCallback()
+{
+    // The once-a-second connection attempt runs here once the hardware link is built in.
+}
+
+//==============================================================================
+void SolvanePluginInstance::getStateInformation (juce::MemoryBlock& destData)
+{
+    // Linux hosts save from a thread of their own; the model belongs to the message thread.
+    const juce::MessageManagerLock messageThreadLock;
+    SolvaneStateWriter::write (*solvaneParamsManager, destData);
+}
+
+void SolvanePluginInstance::getCurrentProgramStateInformation (juce::MemoryBlock& destData)
+{
+    getStateInformation (destData);
+}
+
+void SolvanePluginInstance::setStateInformation (const void* data, int sizeInBytes)
+{
+    // As above: a host thread restores only while it holds the message thread.
+    const juce::MessageManagerLock messageThreadLock;
+    solvaneParamsManager->setStateInformation (data, sizeInBytes);
+}
+
+void SolvanePluginInstance::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
+{
+    setStateInformation (data, sizeInBytes);
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "SVE_DspEqManager.h"
+#include "SVE_MsMatrix.h"
+#include "TdPluginInstance.h"
+#include "analyser/TdFftProcessor.h"
+#include "params/CommandManager.h"
+#include "params/SolvaneParamsManager.h"
+#include "params/ThreadBarierNonAutomatableParameter.h"
+
+#include <memory>
+#include <vector>
+
+class SolvaneHidBridge;
+class SolvaneHidManager;
+
+/** The plug-in instance the host creates: the root of the model. It builds the parameter manager
+    with every host-visible and internal parameter, the stereo buses, the audition objects and the
+    analyser engine, and takes them down in a fixed order so that no thread, timer or queued
+    command reaches an object that is gone.
+
+    The audio side is a pass-through: during a filter audition it band-limits the block (mid/side
+    matrix, audition filters, routing), and it hands a copy of the block as it arrives and as it
+    leaves to the analyser.
+
+    Threads: construction, destruction, createEditor, the timer and the command fallback on the
+    message thread (a host thread constructing or destroying the instance holds the message manager
+    lock); prepareToPlay and the state calls on any host thread (they take the message manager lock
+    for the model); processBlock on the host's audio thread.
+*/
+class SolvanePluginInstance final : public TdPluginInstance,
+                                    public juce::Timer,
+                                    public CommandManager
+{
+public:
+    SolvanePluginInstance();
+    ~SolvanePluginInstance() override;
+
+    juce::StringArray getAlternateDisplayNames() const override;
+
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using TdPluginInstance::processBlock;
+
+    /** The whole state (every snapshot and the persisted settings) as bytes, and its restore;
+        preset files hold the same bytes. Hosts may call these on a thread of their own: they then
+        take the message manager lock, as the model belongs to the message thread. */
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void getCurrentProgramStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    void setCurrentProgramStateInformation (const void* data, int sizeInBytes) override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+
+    void commandFallback (std::unique_ptr<TdCommand> command) override;
+    void timerCallback() override;
+
+    //==============================================================================
+    // Members other parts of the program reach directly.
+    SolvaneParamsManager* solvaneParamsManager = nullptr;     ///< the typed manager; not owned
+    SolvaneHidManager* hidManager = nullptr;                  ///< the shared connection manager; not owned
+    SolvaneHidBridge* hidBridge = nullptr;                    ///< the device bridge, owned; null while there is none
+    ThreadBarierNonAutomatableParameter isConnectedBarrier;   ///< "IS CONNECTED", settable from the HID thread
+    std::unique_ptr<TdCommand> parkedCommand;                 ///< a "showDeviceSelector" that found no editor
+    std::unique_ptr<juce::FileChooser> presetFileChooser;     ///< the dialog of the last preset command
+    SVE_DspEqManager dspEqManager;
+    SVE_MsMatrix<float> msMatrix;
+    TdFftProcessor fftProcessor { 2048, 5, 2, 44100.0 };
+    std::vector<juce::AudioBuffer<float>> analyserBuffers;    ///< 0: a copy of the block as it arrives; 1: the block as it leaves (a view, valid during processBlock)
+    bool msCapable = false;                                   ///< two inputs and two outputs: mid/side can run
+
+private:
+    static BusesProperties stereoInAndOut();
+    void processChunk (juce::AudioBuffer<float>& buffer) noexcept;
+    void copyForAnalyser (size_t entry, const juce::AudioBuffer<float>& buffer) noexcept;
+
+    // Set by prepareToPlay; longer host blocks are processed in chunks of this size.
+    int preparedBlockSize = 0;
+    TdAlignedAudioStorage inputCopyStorage;   // the samples of the analyser's input copy
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SolvanePluginInstance)
+};

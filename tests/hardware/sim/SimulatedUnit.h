@@ -1,0 +1,87 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <chrono>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+/** An in-process TD Solvane for tests. Like the real unit it sends, over and over, a status
+    report (type 0, with its serial number in bytes 1 and 2) and the settings report of its active
+    memory (type 1 for memory A, 2 for memory B), takes the fields of every reply and reports the
+    values it holds in its next reports. Knob turns and fault switches are set from the test.
+
+    Threads: the test thread sets it up and reads it; the HID thread (through SimulatedHidBus)
+    takes its reports and gives it the replies. Every member function locks. */
+class SimulatedUnit
+{
+public:
+    static constexpr int reportSize = 64;
+    using Report = std::array<juce::uint8, reportSize>;
+
+    /** Ways to misbehave. */
+    struct Faults
+    {
+        bool noEcho = false;            ///< replies are ignored
+        int echoDelayMs = 0;            ///< replies take effect this much later
+        int reportLength = reportSize;  ///< the length of every report sent (63 or 65 to test)
+        bool unknownTypes = false;      ///< every third report has a type from 3 to 15
+        bool garbageValues = false;     ///< reports carry random bytes after the type
+        bool failOpen = false;          ///< the unit cannot be opened
+        bool missingInputSize = false;  ///< the unit does not tell its input report size
+        bool missingOutputSize = false; ///< the unit does not tell its output report size
+        int declaredInputSize = reportSize;
+        int declaredOutputSize = reportSize;
+        bool silent = false;            ///< sends no report at all
+        bool settingsOnly = false;      ///< sends only settings reports, never a status report
+    };
+
+    /** serialWord is the raw 16-bit number in bytes 1 and 2 of the status report. */
+    explicit SimulatedUnit (int serialWord, int reportIntervalMs = 2);
+
+    void setFaults (const Faults& faults);
+    Faults getFaults() const;
+    int getReportIntervalMs() const;
+
+    /** 0 memory A, 1 memory B (byte 51 bit 0 of the status report). */
+    void setActiveMemory (int memory);
+
+    /** A knob turned or a switch pressed on the unit: one byte of a memory's settings. */
+    void setSettingsByte (int memory, int byte, juce::uint8 value);
+    void setMainByte (int byte, juce::uint8 value);
+
+    Report getMainFrame() const;
+    Report getSettingsFrame (int memory) const;
+
+    /** Every reply received, in order. */
+    std::vector<Report> getReplies() const;
+    int getReplyCount() const;
+    int getReportCount() const;
+
+    //==============================================================================
+    /** The next report to send, empty when the unit stays silent (HID thread). */
+    std::vector<juce::uint8> nextReport();
+
+    /** A reply from the host (HID thread). */
+    void receiveReply (const juce::uint8* data, int length);
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void applyDueReplies();
+    void apply (const Report& reply);
+
+    mutable std::mutex mutex;
+    const int intervalMs;
+    Faults faults;
+    Report mainFrame {};
+    std::array<Report, 2> memories {};
+    std::vector<Report> replies;
+    std::deque<std::pair<Clock::time_point, Report>> pendingReplies;
+    int reportCount = 0;
+    juce::Random random { 1234 };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SimulatedUnit)
+};

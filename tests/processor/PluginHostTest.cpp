@@ -1,0 +1,223 @@
+// Loads the built plug-ins the way hosts do, through JUCE's VST3 and LV2 hosting, and checks what
+// they declare and that audio passes through them unchanged. Links only the hosting build of JUCE:
+// the plug-in brings its own.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int preparedBlockSize = 512;
+
+// The first plug-in the format finds under the identifier (a bundle path or an LV2 URI).
+std::unique_ptr<juce::AudioPluginInstance> instantiate (juce::AudioPluginFormat& format, const juce::String& identifier)
+{
+    juce::OwnedArray<juce::PluginDescription> types;
+    format.findAllTypesForFile (types, identifier);
+
+    if (types.isEmpty())
+        return {};
+
+    juce::String error;
+    auto instance = format.createInstanceFromDescription (*types[0], sampleRate, preparedBlockSize, error);
+    EXPECT_TRUE (error.isEmpty()) << error;
+    return instance;
+}
+
+std::unique_ptr<juce::AudioPluginInstance> loadVst3()
+{
+    // The build gives the folder of the library inside the bundle: Solvanor.vst3/Contents/x86_64-linux.
+    const auto bundle = juce::File (SOLVANOR_VST3_BINARY_FOLDER).getParentDirectory().getParentDirectory();
+    juce::VST3PluginFormat format;
+    return instantiate (format, bundle.getFullPathName());
+}
+
+std::unique_ptr<juce::AudioPluginInstance> loadLv2()
+{
+    // JUCE's LV2 hosting takes URIs: the bundle's folder is searched first.
+    juce::LV2PluginFormat format;
+    const juce::File bundle (SOLVANOR_LV2_BUNDLE);
+    const auto found = format.searchPathsForPlugins (juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()), true, false);
+    return found.contains (SOLVANOR_LV2_URI) ? instantiate (format, SOLVANOR_LV2_URI) : nullptr;
+}
+
+// The 86 host parameter names in id order, one a line.
+juce::StringArray loadParameterNames()
+{
+    juce::StringArray names;
+    names.addLines (juce::File (SOLVANOR_PARAMETER_NAMES_FILE).loadFileAsString().trimEnd());
+    return names;
+}
+
+// Five seconds of noise in blocks of blockSize: every output sample must equal its input sample.
+void expectBitTransparent (juce::AudioPluginInstance& plugin, int blockSize)
+{
+    SCOPED_TRACE ("block size " + std::to_string (blockSize));
+    plugin.setPlayConfigDetails (2, 2, sampleRate, preparedBlockSize);
+    plugin.prepareToPlay (sampleRate, preparedBlockSize);
+
+    juce::Random random (blockSize);
+    juce::AudioBuffer<float> block (2, blockSize), expected (2, blockSize);
+    juce::MidiBuffer midi;
+    const auto total = static_cast<int> (5 * sampleRate);
+    int mismatches = 0;
+
+    for (int position = 0; position < total; position += blockSize)
+    {
+        const auto n = std::min (blockSize, total - position);
+        block.setSize (2, n, false, false, true);
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < n; ++i)
+                block.setSample (c, i, random.nextFloat() * 2.0f - 1.0f);
+
+        expected.makeCopyOf (block, true);
+        midi.clear();
+        plugin.processBlock (block, midi);
+
+        for (int c = 0; c < 2; ++c)
+            if (std::memcmp (block.getReadPointer (c), expected.getReadPointer (c), sizeof (float) * size_t (n)) != 0)
+                ++mismatches;
+    }
+
+    plugin.releaseResources();
+    EXPECT_EQ (mismatches, 0);
+}
+
+void expectStereoEffect (juce::AudioPluginInstance& plugin)
+{
+    EXPECT_EQ (plugin.getName(), "Solvanor");
+    EXPECT_EQ (plugin.getTotalNumInputChannels(), 2);
+    EXPECT_EQ (plugin.getTotalNumOutputChannels(), 2);
+    EXPECT_EQ (plugin.getBusCount (true), 1);
+    EXPECT_EQ (plugin.getBusCount (false), 1);
+    EXPECT_FALSE (plugin.acceptsMidi());
+    EXPECT_EQ (plugin.getTailLengthSeconds(), 0.0);
+}
+
+class HostedPlugin : public ::testing::Test
+{
+private:
+    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+};
+} // namespace
+
+TEST_F (HostedPlugin, Vst3DeclaresAStereoEffectWithItsParameters)
+{
+    auto plugin = loadVst3();
+    ASSERT_NE (plugin, nullptr);
+
+    expectStereoEffect (*plugin);
+    EXPECT_EQ (plugin->getBus (true, 0)->getName(), "Input");
+    EXPECT_EQ (plugin->getBus (false, 0)->getName(), "Output");
+    EXPECT_TRUE (plugin->producesMidi());
+
+    // The wrapper appends its own "Bypass" after the plug-in's parameters.
+    const auto& parameters = plugin->getParameters();
+    ASSERT_EQ (parameters.size(), 87);
+    EXPECT_EQ (parameters[86]->getName (64), "Bypass");
+
+    const auto expectedNames = loadParameterNames();
+    ASSERT_EQ (expectedNames.size(), 86);
+
+    for (int id = 0; id < 86; ++id)
+        EXPECT_EQ (parameters[id]->getName (128), expectedNames[id]) << "id " << id;
+}
+
+TEST_F (HostedPlugin, Vst3PassesAudioThroughUnchanged)
+{
+    auto plugin = loadVst3();
+    ASSERT_NE (plugin, nullptr);
+
+    // The VST3 wrapper cannot take blocks above the prepared size: those are tested on the
+    // processor itself.
+    for (auto blockSize : { 512, 1, 7, 511 })
+        expectBitTransparent (*plugin, blockSize);
+}
+
+TEST_F (HostedPlugin, Lv2DeclaresAStereoEffectWithItsParameters)
+{
+    auto plugin = loadLv2();
+    ASSERT_NE (plugin, nullptr);
+
+    expectStereoEffect (*plugin);
+    EXPECT_TRUE (plugin->producesMidi());
+
+    // JUCE's LV2 host lists the parameters by URI and adds a "Bypass" of its own for the
+    // "enabled" port: compare the names as sets.
+    juce::StringArray names;
+    for (auto* parameter : plugin->getParameters())
+        names.add (parameter->getName (128));
+
+    ASSERT_EQ (names.size(), 87);
+    ASSERT_TRUE (names.contains ("Bypass"));
+    names.removeString ("Bypass");
+    auto expectedNames = loadParameterNames();
+    names.sort (false);
+    expectedNames.sort (false);
+    EXPECT_EQ (names, expectedNames);
+}
+
+TEST_F (HostedPlugin, Lv2PassesAudioThroughUnchangedAlsoInBlocksAboveThePreparedSize)
+{
+    auto plugin = loadLv2();
+    ASSERT_NE (plugin, nullptr);
+
+    for (auto blockSize : { 512, 1, 7, 511, 1024, 4096 })
+        expectBitTransparent (*plugin, blockSize);
+}
+
+TEST (Lv2Bundle, Lv2InfoListsTwoAudioPortsEachWayAndTheParameters)
+{
+    ASSERT_TRUE (juce::File ("/usr/bin/lv2info").existsAsFile()) << "lv2info (lilv-utils) is missing";
+
+    const juce::File bundle (SOLVANOR_LV2_BUNDLE);
+    const auto lv2Path = "LV2_PATH=" + bundle.getParentDirectory().getFullPathName();
+
+    auto runLv2info = [&lv2Path] (juce::StringArray arguments)
+    {
+        arguments.insert (0, "lv2info");
+        arguments.insert (0, lv2Path);
+        arguments.insert (0, "env");
+        juce::ChildProcess process;
+        EXPECT_TRUE (process.start (arguments));
+        const auto text = process.readAllProcessOutput();
+        EXPECT_EQ (process.getExitCode(), 0u) << text;
+        return text;
+    };
+
+    const auto output = runLv2info ({ SOLVANOR_LV2_URI });
+    const auto description = juce::File::createTempFile (".ttl");
+    runLv2info ({ "-p", description.getFullPathName(), SOLVANOR_LV2_URI });
+
+    // Each port is a block of lines starting with "Port <n>:" that lists its types.
+    int audioInputs = 0, audioOutputs = 0;
+    juce::StringArray blocks;
+    blocks.addTokens (output.replace ("\tPort ", "\x01"), "\x01", {});
+
+    for (const auto& block : blocks)
+    {
+        if (! block.contains ("lv2core#AudioPort"))
+            continue;
+
+        audioInputs += block.contains ("lv2core#InputPort") ? 1 : 0;
+        audioOutputs += block.contains ("lv2core#OutputPort") ? 1 : 0;
+    }
+
+    EXPECT_EQ (audioInputs, 2) << output;
+    EXPECT_EQ (audioOutputs, 2) << output;
+
+    // The parameters are the plug-in's patch:writable properties, listed in its description as
+    // "<...#writable> <uri> , <uri> , ... ;".
+    const auto turtle = description.loadFileAsString();
+    description.deleteFile();
+    const auto writable = turtle.fromFirstOccurrenceOf ("patch#writable>", false, false).upToFirstOccurrenceOf (";", false, false);
+    int parameters = 0;
+    for (auto index = writable.indexOf ("<"); index >= 0; index = writable.indexOf (index + 1, "<"))
+        ++parameters;
+
+    EXPECT_EQ (parameters, 86) << turtle.substring (0, 2000);
+}
