@@ -44,6 +44,19 @@ protected:
 
     void load (const juce::ValueTree& tree) { load (StateFixtures::toBytes (tree)); }
 
+    // The snapshot is selected, its row of the fixture is live, and every row carries its number.
+    void expectRecalled (int snapshot)
+    {
+        EXPECT_EQ (manager.getCurrentSnapshotNumber(), snapshot);
+        EXPECT_EQ (manager.getParamValue (85), (float) snapshot);
+
+        for (int id = 1; id < 85; ++id)
+            EXPECT_EQ (manager.getParamValue (id), legalValue (snapshot, id)) << id;
+
+        for (int r = 0; r < 32; ++r)
+            EXPECT_EQ (row (r, 85), (float) snapshot) << r;
+    }
+
     // Everything a load could change, for before/after comparisons.
     struct Model
     {
@@ -126,14 +139,7 @@ TEST_F (SavedStateReader, SnapshotOutsideTheTableKeepsTheCurrentSnapshotAndNumbe
         load (tree);
         settle();
 
-        EXPECT_EQ (manager.getCurrentSnapshotNumber(), 3);
-        EXPECT_EQ (manager.getParamValue (85), 3.0f);
-
-        for (int id = 1; id < 85; ++id)
-            EXPECT_EQ (manager.getParamValue (id), legalValue (3, id)) << id;
-
-        for (int r = 0; r < 32; ++r)
-            EXPECT_EQ (row (r, 85), 3.0f) << r;
+        expectRecalled (3);
     }
 }
 
@@ -145,14 +151,7 @@ TEST_F (SavedStateReader, SnapshotNumberWrittenIsTheRowThatWasRecalled)
     load (tree);
     settle();
 
-    EXPECT_EQ (manager.getCurrentSnapshotNumber(), 5);
-    EXPECT_EQ (manager.getParamValue (85), 5.0f);
-
-    for (int id = 1; id < 85; ++id)
-        EXPECT_EQ (manager.getParamValue (id), legalValue (5, id)) << id;
-
-    for (int r = 0; r < 32; ++r)
-        EXPECT_EQ (row (r, 85), 5.0f) << r;
+    expectRecalled (5);
 }
 
 TEST_F (SavedStateReader, SerialNumberIsRestoredOnlyWhileNoneIsSet)
