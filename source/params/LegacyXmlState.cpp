@@ -116,7 +116,7 @@ LegacyXmlState::Result LegacyXmlState::read (const void* data, size_t numBytes)
 
         if (values->hasAttribute (name))
         {
-            const auto parsed = (float) values->getStringAttribute (name).getDoubleValue();
+            const auto parsed = SavedStateFormat::toStoredFloat (values->getStringAttribute (name).getDoubleValue());
 
             // Text such as "1e999" reads as infinity; such a value keeps the default.
             if (std::isfinite (parsed))

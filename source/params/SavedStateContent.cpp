@@ -163,7 +163,7 @@ float SavedStateContent::storedValue (int id, int position, const juce::var* val
 
     if (form == Form::legacyTree)
     {
-        auto old = value != nullptr ? (float) (double) *value : LegacyValues::defaultValue (position);
+        auto old = value != nullptr ? toStoredFloat ((double) *value) : LegacyValues::defaultValue (position);
 
         if (! std::isfinite (old))
             old = LegacyValues::defaultValue (position);
@@ -174,7 +174,7 @@ float SavedStateContent::storedValue (int id, int position, const juce::var* val
 
     if (value != nullptr)
     {
-        const auto v = (float) (double) *value;
+        const auto v = toStoredFloat ((double) *value);
         const auto inRange = (double) v >= limits.lo && (double) v <= limits.hi;
 
         if (std::isfinite (v) && (inRange || id == snapshotParamId))

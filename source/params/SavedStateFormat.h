@@ -2,7 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 /** The names and limits of the saved plug-in state, shared by its writer (the processor) and its
     reader (the parameter model). The bytes carry no header or version of their own: the root
@@ -59,6 +61,15 @@ inline const Identifiers& identifiers()
 {
     static const Identifiers instance;
     return instance;
+}
+
+/** A number read from a state, as the float the model stores; NaN for one that is not finite or
+    lies beyond the float range (narrowing such a double is undefined). */
+inline float toStoredFloat (double value) noexcept
+{
+    return std::isfinite (value) && std::abs (value) <= (double) std::numeric_limits<float>::max()
+               ? (float) value
+               : std::numeric_limits<float>::quiet_NaN();
 }
 
 inline constexpr bool isWrittenSetting (int id) noexcept

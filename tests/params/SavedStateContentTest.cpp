@@ -194,7 +194,7 @@ TEST (SavedStateContent, LegacyTreeTranslatesValuesAndRenumbersSettings)
 
 TEST (SavedStateContent, OldestFormGivesOldValuesWithDefaultsForMissingOnes)
 {
-    const auto bytes = StateFixtures::xmlBlob (StateFixtures::oldestFormXml ({ { 0, "2.5" }, { 19, "0.09803922" }, { 3, "1e999" }, { 84, "1" } }));
+    const auto bytes = StateFixtures::xmlBlob (StateFixtures::oldestFormXml ({ { 0, "2.5" }, { 19, "0.09803922" }, { 3, "1e999" }, { 4, "1e300" }, { 84, "1" } }));
     const auto content = Content::read (bytes.getData(), bytes.getSize(), filledTable (0.0f));
 
     ASSERT_TRUE (content.has_value());
@@ -202,6 +202,7 @@ TEST (SavedStateContent, OldestFormGivesOldValuesWithDefaultsForMissingOnes)
     EXPECT_FLOAT_EQ (content->legacyValues[0], 2.5f);
     EXPECT_FLOAT_EQ (content->legacyValues[19], 0.09803922f);
     EXPECT_FLOAT_EQ (content->legacyValues[3], 0.22745098f); // unreadable: the old default
+    EXPECT_FLOAT_EQ (content->legacyValues[4], 0.22745098f); // beyond a float
     EXPECT_FLOAT_EQ (content->legacyValues[7], 0.0f);        // missing: the old default
     EXPECT_FLOAT_EQ (content->legacyValues[84], 1.0f);
 }
