@@ -91,7 +91,7 @@ void SolvanePluginInstance::prepareToPlay (double sampleRate, int maximumExpecte
         }
     }
 
-    dspEqManager.dspEq.prepare (sampleRate, maximumExpectedSamplesPerBlock, juce::jmin (numOutputs, 2));
+    dspEqManager.getDspEq().prepare (sampleRate, maximumExpectedSamplesPerBlock, juce::jmin (numOutputs, 2));
     dspEqManager.addAllParamListeners();
     msMatrix.prepare (sampleRate, maximumExpectedSamplesPerBlock);
 
@@ -131,15 +131,12 @@ void SolvanePluginInstance::processChunk (juce::AudioBuffer<float>& buffer) noex
     if (msCapable && numChannels > 1 && numSamples > 0)
         msMatrix.process (buffer);
 
-    for (int channel = 0; channel < juce::jmin (dspEqManager.dspEq.numChannels, numChannels); ++channel)
-        dspEqManager.dspEq.processChannel (buffer, channel);
+    auto& dspEq = dspEqManager.getDspEq();
 
-    const auto routingMode = dspEqManager.routingMode.load();
+    for (int channel = 0; channel < juce::jmin (dspEq.getNumChannels(), numChannels); ++channel)
+        dspEq.processChannel (buffer, channel);
 
-    if (numChannels >= 2 && routingMode == 3)
-        buffer.copyFrom (1, 0, buffer, 0, 0, numSamples);
-    else if (numChannels >= 2 && routingMode == 4)
-        buffer.copyFrom (0, 0, buffer, 1, 0, numSamples);
+    dspEq.processRouting (buffer, dspEqManager.getRoutingMode());
 
     // Nothing touches the block between here and the FIFO write, so the block as it leaves is read
     // in place rather than copied first: this halves the copying of the analyser feed.

@@ -1,6 +1,7 @@
 // processBlock on the audio thread: no heap allocation and no mutex, once warmed up, whatever the
 // analyser is doing.
 
+#include "params/ParamData.h"
 #include "processor/SolvanePluginInstance.h"
 #include "support/AllocationCounter.h"
 #include "support/MessageFixture.h"
@@ -95,4 +96,52 @@ TEST (LockCounterSelfTest, CountsAJuceCriticalSection)
     LockCounter locks;
     { const juce::ScopedLock lock (section); }
     EXPECT_EQ (locks.count(), 1);
+}
+
+namespace
+{
+class RealtimeAuditionTest : public solvanor::test::MessageFixture
+{
+};
+} // namespace
+
+TEST_F (RealtimeAuditionTest, ProcessBlockNeitherAllocatesNorLocksWhileAuditioning)
+{
+    SolvanePluginInstance processor;
+    processor.setPlayConfigDetails (2, 2, 48000.0, 512);
+    processor.prepareToPlay (48000.0, 512);
+    processor.fftProcessor.setThreadEnabled (true);
+    ASSERT_TRUE (pumpUntil ([&] { return ! processor.fftProcessor.getPauseHandshake().isPauseRequested(); }));
+
+    auto& params = *processor.solvaneParamsManager;
+    params.setNonAutomatableParamValue (nullptr, ParamData::auditingOption, true);
+
+    juce::AudioBuffer<float> block (2, 512), longBlock (2, 1500);
+    juce::MidiBuffer midi;
+    processor.processBlock (block, midi); // warm-up
+    auto* fifo = processor.fftProcessor.getFifo();
+
+    for (int round = 0; round < 6; ++round)
+    {
+        // Every round starts new crossfades in another channel mode; only processBlock is counted.
+        params.setParamValue (nullptr, ParamData::eqModeParamId, (float) (round % 3));
+        params.setNonAutomatableParamValue (nullptr, ParamData::filterAuditionLeft,
+                                            round % 2 == 0 ? ParamData::eq2Audition : ParamData::hiBoostAudition);
+        params.setNonAutomatableParamValue (nullptr, ParamData::filterAuditionRight,
+                                            round % 3 == 0 ? ParamData::lpfAudition : ParamData::noAudition);
+
+        solvanor::test::AllocationCounter allocations;
+        LockCounter locks;
+
+        for (int i = 0; i < 30; ++i)
+        {
+            processor.processBlock (i % 3 == 0 ? longBlock : block, midi);
+
+            if (fifo != nullptr && i % 2 == 0)
+                fifo->finishedRead (fifo->getNumReady());
+        }
+
+        EXPECT_EQ (allocations.count(), 0);
+        EXPECT_EQ (locks.count(), 0);
+    }
 }
