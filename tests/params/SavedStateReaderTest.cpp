@@ -154,6 +154,26 @@ TEST_F (SavedStateReader, SnapshotNumberWrittenIsTheRowThatWasRecalled)
     expectRecalled (5);
 }
 
+// Writing "EQ MODE" back to stereo first copies the live left channel onto the right, in the row
+// being restored; the other ids must still get the state's own values.
+TEST_F (SavedStateReader, ReturnToStereoKeepsTheStatesOwnChannelValues)
+{
+    edit (0, 2.0f);
+    edit (19, 5.0f);
+    edit (20, -5.0f);
+    settle();
+
+    load (StateFixtures::tree ("SOLVANE_1_3_0", 1, [] (int, int id) {
+        return juce::var (id == 19 || id == 20 ? 1.0 : (double) getDefaultParamValue (id));
+    }));
+    settle();
+
+    EXPECT_EQ (manager.getParamValue (0), 0.0f);
+    EXPECT_EQ (manager.getParamValue (19), 1.0f);
+    EXPECT_EQ (manager.getParamValue (20), 1.0f);
+    EXPECT_EQ (row (0, 20), 1.0f);
+}
+
 TEST_F (SavedStateReader, SerialNumberIsRestoredOnlyWhileNoneIsSet)
 {
     load (currentState (0, { { 32, (juce::int64) 777 } }));
