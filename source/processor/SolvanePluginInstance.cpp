@@ -1,6 +1,7 @@
 #include "SolvanePluginInstance.h"
 
 #include "SolvaneEditorFactory.h"
+#include "SolvaneStateWriter.h"
 
 namespace
 {
@@ -180,4 +181,29 @@ void SolvanePluginInstance::commandFallback (std::unique_ptr<TdCommand>)
 void SolvanePluginInstance::timerCallback()
 {
     // The once-a-second connection attempt runs here once the hardware link is built in.
+}
+
+//==============================================================================
+void SolvanePluginInstance::getStateInformation (juce::MemoryBlock& destData)
+{
+    // Linux hosts save from a thread of their own; the model belongs to the message thread.
+    const juce::MessageManagerLock messageThreadLock;
+    SolvaneStateWriter::write (*solvaneParamsManager, destData);
+}
+
+void SolvanePluginInstance::getCurrentProgramStateInformation (juce::MemoryBlock& destData)
+{
+    getStateInformation (destData);
+}
+
+void SolvanePluginInstance::setStateInformation (const void* data, int sizeInBytes)
+{
+    // As above: a host thread restores only while it holds the message thread.
+    const juce::MessageManagerLock messageThreadLock;
+    solvaneParamsManager->setStateInformation (data, sizeInBytes);
+}
+
+void SolvanePluginInstance::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
+{
+    setStateInformation (data, sizeInBytes);
 }
