@@ -63,6 +63,15 @@ public:
     void redo();
 
     //==============================================================================
+    /** Restores a saved state of any form the program knows: the current value tree, the older
+        "SOLVANE_2_0_0" tree or the oldest XML form (see SavedStateReader). Bytes of another kind,
+        or damaged ones, change nothing. Caller's thread, with nothing else using the manager. */
+    void setStateInformation (const void* data, int sizeInBytes);
+
+    /** An old normalised value (0 to 1; step number / 255) of an automatable id in today's units. */
+    static float translateOldPrmValueTo_v1_3_0_prmValue (int id, float oldValue);
+
+    //==============================================================================
     /** The row of the snapshot table that the live values belong to, 0 to 31. */
     int getCurrentSnapshotNumber() const noexcept { return currentSnapshot; }
 

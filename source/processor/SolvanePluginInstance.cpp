@@ -1,8 +1,10 @@
 #include "SolvanePluginInstance.h"
 
 #include "SolvaneEditorFactory.h"
+#include "SolvaneStateWriter.h"
 #include "hardware/SolvaneHidManager.h"
 #include "params/CommandIds.h"
+#include "params/SavedStateContent.h"
 
 namespace
 {
@@ -30,6 +32,10 @@ SolvanePluginInstance::SolvanePluginInstance()
       presetCommands ([this] (juce::MemoryBlock& block) { getStateInformation (block); },
                       [this] (const void* data, int size)
                       {
+                          // Bytes the state reader refuses would change nothing: say so instead.
+                          if (size <= 0 || ! SavedStateContent::read (data, (size_t) size, solvaneParamsManager->getPreset().snapshots))
+                              return false;
+
                           setStateInformation (data, size);
                           return true;
                       }),
@@ -200,4 +206,29 @@ void SolvanePluginInstance::commandFallback (std::unique_ptr<TdCommand> command)
 void SolvanePluginInstance::timerCallback()
 {
     hardwareLink.attemptConnection();
+}
+
+//==============================================================================
+void SolvanePluginInstance::getStateInformation (juce::MemoryBlock& destData)
+{
+    // Linux hosts save from a thread of their own; the model belongs to the message thread.
+    const juce::MessageManagerLock messageThreadLock;
+    SolvaneStateWriter::write (*solvaneParamsManager, destData);
+}
+
+void SolvanePluginInstance::getCurrentProgramStateInformation (juce::MemoryBlock& destData)
+{
+    getStateInformation (destData);
+}
+
+void SolvanePluginInstance::setStateInformation (const void* data, int sizeInBytes)
+{
+    // As above: a host thread restores only while it holds the message thread.
+    const juce::MessageManagerLock messageThreadLock;
+    solvaneParamsManager->setStateInformation (data, sizeInBytes);
+}
+
+void SolvanePluginInstance::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
+{
+    setStateInformation (data, sizeInBytes);
 }

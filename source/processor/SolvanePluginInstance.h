@@ -30,8 +30,8 @@ class SolvaneHidManager;
 
     Threads: construction, destruction, createEditor, the timer and the command fallback on the
     message thread (a host thread constructing or destroying the instance holds the message manager
-    lock); prepareToPlay on the host's preparing thread (it takes the message manager lock for the
-    model); processBlock on the host's audio thread.
+    lock); prepareToPlay and the state calls on any host thread (they take the message manager lock
+    for the model); processBlock on the host's audio thread.
 */
 class SolvanePluginInstance final : public TdPluginInstance,
                                     public juce::Timer,
@@ -47,6 +47,14 @@ public:
     void releaseResources() override {}
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using TdPluginInstance::processBlock;
+
+    /** The whole state (every snapshot and the persisted settings) as bytes, and its restore;
+        preset files hold the same bytes. Hosts may call these on a thread of their own: they then
+        take the message manager lock, as the model belongs to the message thread. */
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void getCurrentProgramStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    void setCurrentProgramStateInformation (const void* data, int sizeInBytes) override;
 
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }

@@ -131,6 +131,28 @@ TEST_F (PluginHardware, CommandsNobodyTakesResetAndRecallTheUnit)
     EXPECT_TRUE (pumpUntil ([&] { return p.solvaneParamsManager->getParamValue (0) == 2.0f; })) << "dual mono again";
 }
 
+TEST_F (PluginHardware, PresetSavedByOneInstanceLoadsIntoAnother)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("presets", "");
+    ASSERT_TRUE (folder.createDirectory());
+    auto& first = addProcessor (0);
+    auto& second = addProcessor (0);
+
+    first.solvaneParamsManager->setParamValueInGesture (19, 4.0f);
+    first.presetCommands.saveChosen (folder.getChildFile ("mix"));
+    const auto file = folder.getChildFile ("mix.tdrp");
+    ASSERT_TRUE (file.existsAsFile());
+
+    second.presetCommands.loadChosen (file);
+    EXPECT_TRUE (pumpUntil ([&] { return second.solvaneParamsManager->getParamValue (19) == 4.0f; }));
+
+    juce::MemoryBlock a, b;
+    first.getStateInformation (a);
+    second.getStateInformation (b);
+    EXPECT_EQ (a, b);
+    folder.deleteRecursively();
+}
+
 TEST_F (PluginHardware, SelectorRequestsWaitForAnEditorOneAtATime)
 {
     auto& p = addProcessor (0);

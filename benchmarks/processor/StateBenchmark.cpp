@@ -1,0 +1,86 @@
+// Writing and reading the whole saved state through the plug-in's own entry points: 32 snapshots
+// of 86 values and the persisted settings.
+#include "params/BoundedValueTreeReader.h"
+#include "processor/SolvanePluginInstance.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+// A state whose rows differ; phase 1 gives the opposite switch positions, so that loading the
+// two in turn changes every switch each time.
+juce::MemoryBlock fullState (SolvanePluginInstance& processor, size_t phase = 0)
+{
+    auto& table = processor.solvaneParamsManager->getPreset().snapshots;
+
+    for (size_t s = 0; s < table.size(); ++s)
+        for (size_t id = 1; id < 85; ++id)
+            table[s][id] = (float) ((s + id + phase) % 2);
+
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+
+void BM_WriteFullState (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    SolvanePluginInstance processor;
+    fullState (processor);
+    juce::MemoryBlock block;
+
+    for (auto _ : state)
+    {
+        processor.getStateInformation (block);
+        benchmark::DoNotOptimize (block.getData());
+    }
+
+    state.SetBytesProcessed ((int64_t) state.iterations() * (int64_t) block.getSize());
+}
+
+// The whole reader: checks, table, settings handed over and the selected snapshot recalled.
+void BM_ReadFullState (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    SolvanePluginInstance processor;
+    const juce::MemoryBlock blocks[] = { fullState (processor, 0), fullState (processor, 1) };
+    size_t n = 0;
+
+    for (auto _ : state)
+    {
+        const auto& block = blocks[n++ % 2];
+        processor.setStateInformation (block.getData(), (int) block.getSize());
+    }
+
+    state.SetBytesProcessed ((int64_t) state.iterations() * (int64_t) blocks[0].getSize());
+}
+
+// Decoding only, beside JUCE's own decoder of the same bytes as a baseline.
+void BM_DecodeFullStateBounded (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    SolvanePluginInstance processor;
+    const auto block = fullState (processor);
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (BoundedValueTreeReader::read (block.getData(), block.getSize(), { "SOLVANE_1_3_0" }));
+}
+
+void BM_DecodeFullStateJuce (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    SolvanePluginInstance processor;
+    const auto block = fullState (processor);
+
+    for (auto _ : state)
+    {
+        juce::MemoryInputStream in (block, false);
+        benchmark::DoNotOptimize (juce::ValueTree::readFromStream (in));
+    }
+}
+} // namespace
+
+BENCHMARK (BM_WriteFullState)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_ReadFullState)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_DecodeFullStateBounded)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_DecodeFullStateJuce)->Unit (benchmark::kMicrosecond);

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+
+/** The oldest saved-state form: an XML document in the container of
+    juce::AudioProcessor::getXmlFromBinary (magic "VC2!", a 32-bit text length, the UTF-8 text),
+    rooted at "TindralEqV_0_9_0", holding one set of old normalised values for ids 0 to 84.
+
+    It only finds the values; turning them into today's units is the state reader's work.
+    Any thread; it keeps no state. */
+class LegacyXmlState
+{
+public:
+    enum class Kind
+    {
+        notThisForm,   // try the bytes as a value tree
+        withoutValues, // the right document, but no "Values": nothing is to change
+        values         // values holds ids 0..84
+    };
+
+    struct Result
+    {
+        Kind kind = Kind::notThisForm;
+
+        /** Old normalised values of ids 0 to 84; a missing or unreadable attribute holds the old
+            default of its id. */
+        std::array<float, 85> values {};
+    };
+
+    static Result read (const void* data, size_t numBytes);
+
+    /** The XML text of the container, or an empty string when the bytes are not one. */
+    static juce::String containerText (const void* data, size_t numBytes);
+
+    /** False for text with elements nested deeper than maxNesting: juce::parseXML recurses once
+        per level and a few hundred kilobytes of "<a>" overflow the stack. The oldest form nests
+        three levels deep. */
+    static bool isShallowEnoughToParse (const juce::String& text);
+
+    static constexpr int maxNesting = 64;
+};

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+/** The names and limits of the saved plug-in state, shared by its writer (the processor) and its
+    reader (the parameter model). The bytes carry no header or version of their own: the root
+    tree's type is the version, and entries are found by "PARAM_ID", never by "NAME".
+    Plain constants: any thread. */
+namespace SavedStateFormat
+{
+inline constexpr const char* currentRootType = "SOLVANE_1_3_0";
+inline constexpr const char* legacyRootType = "SOLVANE_2_0_0";
+inline constexpr const char* legacyXmlRootTag = "TindralEqV_0_9_0";
+
+inline constexpr const char* snapshotType = "SNAPSHOT";
+inline constexpr const char* paramType = "PARAM";
+inline constexpr const char* settingsType = "SETTINGS";
+inline constexpr const char* settingType = "NA_PARAM";
+
+inline constexpr const char* snapNoProperty = "SNAP_NO";
+inline constexpr const char* nameProperty = "NAME";
+inline constexpr const char* paramIdProperty = "PARAM_ID";
+inline constexpr const char* valueProperty = "VALUE";
+
+inline constexpr int numSnapshots = 32;
+inline constexpr int numParams = 86;       // automatable ids 0..85
+inline constexpr int numSettings = 51;     // non-automatable ids 0..50
+inline constexpr int snapshotParamId = 85; // "SNAPSHOT"
+inline constexpr int numLegacyXmlParams = 85;
+
+/** Non-automatable ids that are transient and never written (bit n = id n). */
+inline constexpr std::uint64_t neverWrittenSettings = 0x77010ffff3fc1ull;
+
+/** Ids a reader never restores: the never-written ones plus 51, where an old id 48 lands. */
+inline constexpr std::uint64_t neverRestoredSettings = 0xf7010ffff3fc1ull;
+
+/** The serial number of the bound unit: restored only while none is set. */
+inline constexpr int connectedSerialNumberId = 32;
+
+/** The node and property names above as identifiers, made once (an identifier made from text
+    looks the text up in JUCE's string pool each time). */
+struct Identifiers
+{
+    const juce::Identifier currentRoot { currentRootType };
+    const juce::Identifier legacyRoot { legacyRootType };
+    const juce::Identifier snapshot { snapshotType };
+    const juce::Identifier param { paramType };
+    const juce::Identifier settings { settingsType };
+    const juce::Identifier setting { settingType };
+    const juce::Identifier snapNo { snapNoProperty };
+    const juce::Identifier name { nameProperty };
+    const juce::Identifier paramId { paramIdProperty };
+    const juce::Identifier value { valueProperty };
+};
+
+inline const Identifiers& identifiers()
+{
+    static const Identifiers instance;
+    return instance;
+}
+
+/** A number read from a state, as the float the model stores; NaN for one that is not finite or
+    lies beyond the float range (narrowing such a double is undefined). */
+inline float toStoredFloat (double value) noexcept
+{
+    return std::isfinite (value) && std::abs (value) <= (double) std::numeric_limits<float>::max()
+               ? (float) value
+               : std::numeric_limits<float>::quiet_NaN();
+}
+
+inline constexpr bool isWrittenSetting (int id) noexcept
+{
+    return id >= 0 && id < numSettings && ((neverWrittenSettings >> id) & 1u) == 0;
+}
+
+inline constexpr bool isNeverRestoredSetting (int id) noexcept
+{
+    return id >= 0 && id < 52 && ((neverRestoredSettings >> id) & 1u) != 0;
+}
+} // namespace SavedStateFormat

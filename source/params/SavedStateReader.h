@@ -1,0 +1,26 @@
+#pragma once
+
+class SolvaneParamsManager;
+class SavedStateContent;
+
+/** Restores a saved state into the parameter model: the work behind
+    SolvaneParamsManager::setStateInformation.
+
+    The bytes are read whole first (SavedStateContent); bytes of no known form, or damaged ones,
+    change nothing. A value tree then replaces the snapshot table, hands its settings to the
+    non-automatable parameters through their barriers (they take effect later on the message
+    thread; "CONNECTED DEV SN" only while no unit's serial number is set) and recalls the selected
+    snapshot, each id in its own gesture, with the full-recall request held only for the load.
+    The oldest form writes its translated values into the current snapshot.
+
+    Runs on the thread of its caller and relies on nothing else using the manager meanwhile: the
+    message thread, or a host thread that holds the message manager lock. */
+class SavedStateReader
+{
+public:
+    static void restore (SolvaneParamsManager& manager, const void* data, int sizeInBytes);
+
+private:
+    static void restoreTree (SolvaneParamsManager& manager, SavedStateContent& content);
+    static void restoreOldestForm (SolvaneParamsManager& manager, const SavedStateContent& content);
+};

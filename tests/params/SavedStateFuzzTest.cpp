@@ -1,0 +1,154 @@
+#include "ProductModelFixture.h"
+#include "StateFixtures.h"
+
+#include "params/SavedStateContent.h"
+
+#include <cmath>
+
+// A seeded mutation loop over states of every form: random, truncated, bit-flipped, overwritten
+// and spliced bytes go through the whole reader into a live model. Under the sanitizers (the
+// second test pass) it also proves that no case reads out of bounds, overflows or leaks.
+namespace
+{
+using namespace solvanor::test;
+
+constexpr int numCases = 10000;
+constexpr double caseLimitMs = 100.0;
+
+std::vector<juce::MemoryBlock> seedStates()
+{
+    const StateFixtures::Settings settings { { 1, 1 }, { 4, 1.5 }, { 32, (juce::int64) 42 }, { 37, 8 },
+                                             { 38, 0.25 }, { 43, 0 }, { 45, juce::Array<juce::var> { 1, 2.0 } } };
+    const auto value = [] (int row, int id) { return juce::var (id == 85 ? 1.0 : (double) ((row + id) % 2)); };
+
+    std::vector<juce::MemoryBlock> seeds;
+    seeds.push_back (StateFixtures::toBytes (StateFixtures::tree ("SOLVANE_1_3_0", 1, value, settings)));
+    seeds.push_back (StateFixtures::toBytes (StateFixtures::tree ("SOLVANE_2_0_0", 1, value, settings)));
+    seeds.push_back (StateFixtures::xmlBlob (StateFixtures::oldestFormXml ({ { 0, "2.5" }, { 7, "0.5" }, { 19, "0.1" } })));
+    seeds.push_back (StateFixtures::toBytes (StateFixtures::tree ("SOLVANE_1_3_0", 32, value, settings))); // the full size
+    return seeds;
+}
+
+juce::MemoryBlock mutate (const juce::MemoryBlock& seed, juce::Random& rng)
+{
+    juce::MemoryBlock bytes (seed);
+    auto* data = static_cast<unsigned char*> (bytes.getData());
+    const auto size = (int) bytes.getSize();
+    const unsigned char interesting[] = { 0x00, 0x01, 0x04, 0x05, 0x07, 0x7f, 0x80, 0x84, 0xff };
+
+    switch (rng.nextInt (5))
+    {
+        case 0: // truncated
+            bytes.setSize ((size_t) rng.nextInt (size));
+            break;
+
+        case 1: // bit flips
+            for (int n = 1 + rng.nextInt (8); --n >= 0;)
+                data[rng.nextInt (size)] ^= (unsigned char) (1 << rng.nextInt (8));
+            break;
+
+        case 2: // bytes overwritten with values that steer counts and markers
+            for (int n = 1 + rng.nextInt (4); --n >= 0;)
+                data[rng.nextInt (size)] = interesting[rng.nextInt ((int) sizeof (interesting))];
+            break;
+
+        case 3: // a chunk repeated elsewhere, as a bad copy would
+        {
+            const auto from = rng.nextInt (size);
+            const auto length = 1 + rng.nextInt (juce::jmin (64, size - from));
+            const auto to = rng.nextInt (size);
+            juce::MemoryBlock spliced (data, (size_t) to);
+            spliced.append (data + from, (size_t) length);
+            spliced.append (data + to, (size_t) (size - to));
+            return spliced;
+        }
+
+        default: // random bytes, half of them behind a known root type
+        {
+            juce::MemoryOutputStream out;
+
+            if (rng.nextBool())
+                out.writeString (rng.nextBool() ? "SOLVANE_1_3_0" : "SOLVANE_2_0_0");
+
+            for (int n = rng.nextInt (256); --n >= 0;)
+                out.writeByte ((char) rng.nextInt (256));
+
+            return out.getMemoryBlock();
+        }
+    }
+
+    return bytes;
+}
+
+class SavedStateFuzz : public ProductModel
+{
+protected:
+    // What every load, whole or refused, must leave: finite values, a valid snapshot number
+    // carried by every row, settings within their limits.
+    void expectModelIntact()
+    {
+        const auto snapshot = manager.getCurrentSnapshotNumber();
+        ASSERT_TRUE (snapshot >= 0 && snapshot < 32);
+
+        for (int id = 0; id < 86; ++id)
+            ASSERT_TRUE (std::isfinite (manager.getParamValue (id))) << id;
+
+        for (const auto& row : manager.getPreset().snapshots)
+        {
+            ASSERT_EQ (row[85], (float) snapshot);
+
+            for (auto v : row)
+                ASSERT_TRUE (std::isfinite (v));
+        }
+
+        for (int id = 0; id < 51; ++id)
+        {
+            const auto value = manager.getNonAutomatableParamValue (id);
+            const auto limited = SavedStateContent::limitSetting (id, value);
+            ASSERT_TRUE (limited.has_value() && limited->equalsWithSameType (value)) << id << " " << value.toString();
+        }
+    }
+};
+} // namespace
+
+TEST_F (SavedStateFuzz, DamagedStatesNeverCrashHangOrLeaveTheModelBroken)
+{
+    const auto seeds = seedStates();
+    juce::Random rng (0x5017a7e);
+    double slowest = 0.0;
+
+    for (int i = 0; i < numCases; ++i)
+    {
+        // The full-size state costs most; one case in a hundred uses it.
+        const auto& seed = seeds[(size_t) (i % 100 == 0 ? 3 : rng.nextInt (3))];
+        const auto bytes = mutate (seed, rng);
+
+        const auto timeLoad = [&]
+        {
+            const auto start = juce::Time::getMillisecondCounterHiRes();
+            manager.setStateInformation (bytes.getData(), (int) bytes.getSize());
+            return juce::Time::getMillisecondCounterHiRes() - start;
+        };
+
+        // A case over the limit is timed again, so that one descheduling of a loaded machine
+        // does not count as a hang.
+        auto elapsed = timeLoad();
+
+        if (elapsed > caseLimitMs)
+            elapsed = juce::jmin (elapsed, timeLoad());
+
+        slowest = juce::jmax (slowest, elapsed);
+        ASSERT_LT (elapsed, caseLimitMs) << "case " << i;
+
+        if (i % 100 == 99)
+        {
+            settle();
+            expectModelIntact();
+
+            if (HasFatalFailure())
+                FAIL() << "after case " << i;
+        }
+    }
+
+    RecordProperty ("slowestCaseMs", juce::String (slowest, 2).toStdString());
+}
