@@ -106,6 +106,7 @@ TEST_F (HardwareLink, HandshakeWithMemoryAWritesThePluginsValues)
     ASSERT_TRUE (connect (instance));
 
     EXPECT_EQ ((juce::int64) instance.manager().getNonAutomatableParamValue (ParamData::connectedDevSn), 1234);
+    ASSERT_TRUE (pumpUntil ([&] { return unit->getReplyCount() >= 2; })) << "the last reply follows the last step";
     const auto replies = unit->getReplies();
     ASSERT_GE (replies.size(), 2u);
     EXPECT_EQ (replies[0][0], 0);
@@ -120,6 +121,7 @@ TEST_F (HardwareLink, HandshakeWithMemoryBCapturesBAndWritesTheControlSetToA)
     auto& instance = addInstance();
     ASSERT_TRUE (waitForSerials (instance, 1));
     ASSERT_TRUE (connect (instance));
+    ASSERT_TRUE (pumpUntil ([&] { return unit->getReplyCount() >= 2; }));
 
     const auto replies = unit->getReplies();
     ASSERT_GE (replies.size(), 2u);
@@ -153,9 +155,7 @@ TEST_F (HardwareLink, IgnoredValueIsSentAgainAfterASecond)
     auto& instance = addInstance (clock);
     ASSERT_TRUE (waitForSerials (instance, 1));
     ASSERT_TRUE (connect (instance));
-    clock.advance (HwValueExchange::echoPeriodMs);
-    instance.hidBridge->serviceTimers (clock.nowMs());  // the handshake's values are confirmed
-    waitForReports (*unit, 10);
+    ASSERT_TRUE (waitUntilSettled (instance)) << "the handshake's values are echoed";
 
     SimulatedUnit::Faults faults;
     faults.noEcho = true;
@@ -347,8 +347,8 @@ TEST_F (HardwareLink, TwoInstancesEachBindTheirOwnUnit)
     ASSERT_TRUE (connect (first));
     ASSERT_TRUE (connect (second));
 
-    EXPECT_EQ (unitB->getSettingsFrame (0), settingsFrameOf (first.manager(), 1));
-    EXPECT_EQ (unitA->getSettingsFrame (0), settingsFrameOf (second.manager(), 1));
+    EXPECT_TRUE (pumpUntil ([&] { return unitB->getSettingsFrame (0) == settingsFrameOf (first.manager(), 1); }));
+    EXPECT_TRUE (pumpUntil ([&] { return unitA->getSettingsFrame (0) == settingsFrameOf (second.manager(), 1); }));
 }
 
 TEST_F (HardwareLink, ReplacedBridgeLeavesItsUnitBeforeItIsDeleted)

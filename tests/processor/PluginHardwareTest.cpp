@@ -97,8 +97,8 @@ TEST_F (PluginHardware, TwoInstancesEachKeepTheirOwnUnitInStep)
     first.solvaneParamsManager->setParamValueInGesture (19, 4.0f);
     ASSERT_TRUE (connect (first, 2));
     ASSERT_TRUE (connect (second, 2));
-    EXPECT_EQ (unitB->getSettingsFrame (0), settingsFrameOf (*first.solvaneParamsManager, 1));
-    EXPECT_EQ (unitA->getSettingsFrame (0), settingsFrameOf (*second.solvaneParamsManager, 1));
+    EXPECT_TRUE (pumpUntil ([&] { return unitB->getSettingsFrame (0) == settingsFrameOf (*first.solvaneParamsManager, 1); }));
+    EXPECT_TRUE (pumpUntil ([&] { return unitA->getSettingsFrame (0) == settingsFrameOf (*second.solvaneParamsManager, 1); }));
 
     // A knob on one unit reaches its own instance's host parameter only.
     ASSERT_TRUE (settled (second));
