@@ -72,18 +72,7 @@ protected:
     /** Waits until no value of the instance's bridge waits to be sent or for its echo. */
     bool waitUntilSettled (LinkInstance& instance)
     {
-        return pumpUntil ([&]
-        {
-            for (int id = 0; id < 85; ++id)
-            {
-                const auto& exchange = instance.hidBridge->getHardwareParam (id).getExchange();
-
-                if (exchange.isAwaitingEcho() || exchange.isWaitingToSend())
-                    return false;
-            }
-
-            return true;
-        }, 3000);
+        return pumpUntil ([&] { return isSettled (*instance.hidBridge); }, 3000);
     }
 
     /** Lets the unit send this many more reports. */

@@ -18,6 +18,20 @@ inline bool hasOpenGestures (const TdParamsManager& manager)
     return false;
 }
 
+/** Whether no value of the bridge waits to be sent or for its echo. */
+inline bool isSettled (const SolvaneHidBridge& bridge)
+{
+    for (int id = 0; id < 85; ++id)
+    {
+        const auto& exchange = bridge.getHardwareParam (id).getExchange();
+
+        if (exchange.isAwaitingEcho() || exchange.isWaitingToSend())
+            return false;
+    }
+
+    return true;
+}
+
 /** The hardware side of one plug-in instance as the processor builds it: the model, the shared
     connection manager, a bridge, the "IS CONNECTED" barrier, the command queue with its fallback
     and the once-a-second connection timer. */

@@ -67,18 +67,7 @@ protected:
 
     bool settled (SolvanePluginInstance& p)
     {
-        return pumpUntil ([&]
-        {
-            for (int id = 0; id < 85; ++id)
-            {
-                const auto& exchange = p.hidBridge->getHardwareParam (id).getExchange();
-
-                if (exchange.isAwaitingEcho() || exchange.isWaitingToSend())
-                    return false;
-            }
-
-            return true;
-        }, 3000);
+        return pumpUntil ([&] { return isSettled (*p.hidBridge); }, 3000);
     }
 
     SimulatedHidBus bus;
