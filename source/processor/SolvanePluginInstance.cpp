@@ -2,6 +2,9 @@
 
 #include "SolvaneEditorFactory.h"
 #include "SolvaneStateWriter.h"
+#include "hardware/SolvaneHidManager.h"
+#include "params/CommandIds.h"
+#include "params/SavedStateContent.h"
 
 namespace
 {
@@ -25,11 +28,22 @@ SolvanePluginInstance::SolvanePluginInstance()
     : TdPluginInstance (stereoInAndOut(), std::make_unique<SolvaneParamsManager> (*this)),
       solvaneParamsManager (dynamic_cast<SolvaneParamsManager*> (paramsManager.get())),
       isConnectedBarrier (*paramsManager, isConnectedId),
+      hardwareLink (*solvaneParamsManager, *this, *this, isConnectedBarrier, hidManager, hidBridge),
+      presetCommands ([this] (juce::MemoryBlock& block) { getStateInformation (block); },
+                      [this] (const void* data, int size)
+                      {
+                          // Bytes the state reader refuses would change nothing: say so instead.
+                          if (size <= 0 || ! SavedStateContent::read (data, (size_t) size, solvaneParamsManager->getPreset().snapshots))
+                              return false;
+
+                          setStateInformation (data, size);
+                          return true;
+                      }),
       dspEqManager (*paramsManager, *this),
       msMatrix (*paramsManager)
 {
-    // The device bridge and the shared connection manager join here once the hardware link is
-    // built in; until then the instance runs unconnected.
+    hardwareLink.setBridge (hardwareLink.makeBridge());
+    hidManager = SolvaneHidManager::addUser();
 
     addCommandListener (solvaneParamsManager);
     startTimer (connectionPeriodMs);
@@ -40,8 +54,11 @@ SolvanePluginInstance::~SolvanePluginInstance()
     lockMessageThreadForTeardown();
 
     // The bridge is disconnected and deleted first, so no unit reports to a processor being
-    // taken apart; there is none while the hardware link is not built in.
+    // taken apart; the last instance to go takes the connection manager and its thread with it.
+    hardwareLink.dropBridge();
     stopTimer();
+    SolvaneHidManager::removeUser();
+    hidManager = nullptr;
     removeCommandListener (solvaneParamsManager);
 }
 
@@ -172,15 +189,23 @@ juce::AudioProcessorEditor* SolvanePluginInstance::createEditor()
     return editor;
 }
 
-void SolvanePluginInstance::commandFallback (std::unique_ptr<TdCommand>)
+void SolvanePluginInstance::commandFallback (std::unique_ptr<TdCommand> command)
 {
-    // Commands nobody else takes (reset, recall, preset files, a device selector without an
-    // editor) are handled here once those features are built in; until then they are dropped.
+    const auto& name = command->getName();
+
+    if (name == Ids::tdSolvane::resetPreset)
+        hardwareLink.resetControls();
+    else if (name == Ids::tdSolvane::revertHardwareSettings)
+        hardwareLink.revertHardwareSettings();
+    else if (name == Ids::tdSolvane::showDeviceSelector)
+        parkedCommand = std::move (command);  // until an editor exists to show it
+    else
+        presetCommands.handle (*command);
 }
 
 void SolvanePluginInstance::timerCallback()
 {
-    // The once-a-second connection attempt runs here once the hardware link is built in.
+    hardwareLink.attemptConnection();
 }
 
 //==============================================================================

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "PresetCommands.h"
 #include "SVE_DspEqManager.h"
 #include "SVE_MsMatrix.h"
+#include "SolvaneHardwareLink.h"
 #include "TdPluginInstance.h"
 #include "analyser/TdFftProcessor.h"
 #include "params/CommandManager.h"
@@ -11,7 +13,6 @@
 #include <memory>
 #include <vector>
 
-class SolvaneHidBridge;
 class SolvaneHidManager;
 
 /** The plug-in instance the host creates: the root of the model. It builds the parameter manager
@@ -22,6 +23,10 @@ class SolvaneHidManager;
     The audio side is a pass-through: during a filter audition it band-limits the block (mid/side
     matrix, audition filters, routing), and it hands a copy of the block as it arrives and as it
     leaves to the analyser.
+
+    Once a second, while the user wants a unit, it tries to connect its device bridge to one
+    (SolvaneHardwareLink); commands no listener takes (reset, recall, preset files, a device
+    selector without an editor) end in its command fallback.
 
     Threads: construction, destruction, createEditor, the timer and the command fallback on the
     message thread (a host thread constructing or destroying the instance holds the message manager
@@ -61,10 +66,11 @@ public:
     // Members other parts of the program reach directly.
     SolvaneParamsManager* solvaneParamsManager = nullptr;     ///< the typed manager; not owned
     SolvaneHidManager* hidManager = nullptr;                  ///< the shared connection manager; not owned
-    SolvaneHidBridge* hidBridge = nullptr;                    ///< the device bridge, owned; null while there is none
+    std::unique_ptr<SolvaneHidBridge> hidBridge;              ///< the device bridge; null only while the instance is taken down
     ThreadBarierNonAutomatableParameter isConnectedBarrier;   ///< "IS CONNECTED", settable from the HID thread
+    SolvaneHardwareLink hardwareLink;                         ///< connects the bridge, resets and recalls the unit's settings
     std::unique_ptr<TdCommand> parkedCommand;                 ///< a "showDeviceSelector" that found no editor
-    std::unique_ptr<juce::FileChooser> presetFileChooser;     ///< the dialog of the last preset command
+    PresetCommands presetCommands;                            ///< "Save hidden preset", "Load hidden preset"
     SVE_DspEqManager dspEqManager;
     SVE_MsMatrix<float> msMatrix;
     TdFftProcessor fftProcessor { 2048, 5, 2, 44100.0 };

@@ -55,7 +55,7 @@ TEST_F (ProcessorTest, AnswersTheHostAsAStereoEffect)
     EXPECT_FALSE (processor.msCapable);
     EXPECT_TRUE (processor.analyserBuffers.empty());
     EXPECT_TRUE (processor.isTimerRunning());
-    EXPECT_EQ (processor.hidBridge, nullptr);
+    EXPECT_NE (processor.hidBridge, nullptr);
 
     const auto& parameters = processor.getParameters();
     ASSERT_EQ (parameters.size(), 86);

@@ -1,0 +1,70 @@
+#include "HidAutomatableParameter.h"
+
+HidAutomatableParameter::HidAutomatableParameter (TdParamsManager& m, int paramId, DeviceToValue toValue,
+                                                  ValueToDevice toDevice, HwFrameWriter writer,
+                                                  const HwClock& c)
+    : manager (m),
+      id (paramId),
+      deviceToValue (std::move (toValue)),
+      valueToDevice (std::move (toDevice)),
+      frameWriter (std::move (writer)),
+      clock (c),
+      exchange (c)
+{
+}
+
+HidAutomatableParameter::~HidAutomatableParameter()
+{
+    cancelPendingUpdate();
+
+    if (gesture.endNow())
+        manager.endParamGesture (this, id);
+}
+
+void HidAutomatableParameter::checkAndSendHidChanges (int deviceValue)
+{
+    if (exchange.offerDeviceValue (deviceValue))
+        triggerAsyncUpdate();
+}
+
+bool HidAutomatableParameter::shouldUpdate (char* report)
+{
+    return exchange.writeIfPending (report, frameWriter);
+}
+
+void HidAutomatableParameter::forcedUpdate (char* report)
+{
+    exchange.forceWrite (report, frameWriter);
+}
+
+void HidAutomatableParameter::paramInit (float newValue)
+{
+    value = newValue;
+    exchange.markToSend (valueToDevice (newValue));
+}
+
+void HidAutomatableParameter::paramValueChanged (int, float newValue)
+{
+    if (newValue == value)
+        return;
+
+    value = newValue;
+    exchange.markToSend (valueToDevice (newValue));
+}
+
+void HidAutomatableParameter::serviceTimers (juce::int64 nowMs)
+{
+    exchange.serviceEchoTimer (nowMs);
+
+    if (gesture.endIfDue (nowMs))
+        manager.endParamGesture (this, id);
+}
+
+void HidAutomatableParameter::handleAsyncUpdate()
+{
+    if (gesture.changeApplied (clock.nowMs()))
+        manager.beginParamGesture (this, id);
+
+    value = deviceToValue (exchange.getValueToApply());
+    manager.setParamValue (this, id, value);
+}

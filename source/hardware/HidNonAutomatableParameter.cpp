@@ -1,0 +1,66 @@
+#include "HidNonAutomatableParameter.h"
+
+HidNonAutomatableParameter::HidNonAutomatableParameter (TdParamsManager& m, int paramId, DeviceToVar toVar,
+                                                        VarToDevice toDevice, HwFrameWriter writer,
+                                                        const HwClock& clock)
+    : manager (m),
+      id (paramId),
+      deviceToVar (std::move (toVar)),
+      varToDevice (std::move (toDevice)),
+      frameWriter (std::move (writer)),
+      exchange (clock)
+{
+}
+
+HidNonAutomatableParameter::~HidNonAutomatableParameter()
+{
+    cancelPendingUpdate();
+}
+
+void HidNonAutomatableParameter::checkAndSendHidChanges (int deviceValue)
+{
+    if (exchange.offerDeviceValue (deviceValue))
+        triggerAsyncUpdate();
+}
+
+bool HidNonAutomatableParameter::shouldUpdate (char* report)
+{
+    return exchange.writeIfPending (report, frameWriter);
+}
+
+void HidNonAutomatableParameter::markToSend (const juce::var& newValue)
+{
+    exchange.markToSend (toDevice (newValue));
+}
+
+void HidNonAutomatableParameter::nonAutomatableParamValueChanged (int, juce::var newValue)
+{
+    if (newValue.hasSameTypeAs (value) && newValue == value)
+        return;
+
+    setValue (newValue);
+    markToSend (newValue);
+}
+
+void HidNonAutomatableParameter::serviceTimers (juce::int64 nowMs)
+{
+    exchange.serviceEchoTimer (nowMs);
+}
+
+void HidNonAutomatableParameter::handleAsyncUpdate()
+{
+    const auto f = (float) (double) deviceToVar (exchange.getValueToApply());
+    setValue (juce::var ((double) f));
+    manager.setNonAutomatableParamValue (this, id, value);
+}
+
+void HidNonAutomatableParameter::setValue (const juce::var& newValue)
+{
+    value = newValue;
+    valueAsInt.store ((int) newValue);
+}
+
+int HidNonAutomatableParameter::toDevice (const juce::var& v) const
+{
+    return varToDevice (juce::var ((double) (float) (double) v));
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "HwParameter.h"
+#include "HwValueExchange.h"
+#include "params/TdParamsManager.h"
+
+#include <juce_events/juce_events.h>
+
+/** The mirror of one non-automatable value that the unit stores or reports: a main-frame or
+    settings-frame setting, or a level meter.
+
+    Like HidAutomatableParameter without gestures: the plug-in's changes go out with the unit's
+    next reply and are repeated until echoed; the unit's changes reach the model on the message
+    thread as a double juce::var, with this object as source. Every value passes through a float on
+    its way in either direction.
+
+    Threads: checkAndSendHidChanges, shouldUpdate and getValueAsInt on the HID thread (shouldUpdate
+    also on the message thread while the bridge builds no replies); everything else on the message
+    thread. The bridge registers it with the manager and must remove it before deleting it. */
+class HidNonAutomatableParameter : public HwParameter,
+                                   public TdParamsManager::NonAutomatableParamListener,
+                                   private juce::AsyncUpdater
+{
+public:
+    using DeviceToVar = std::function<juce::var (int)>;
+    using VarToDevice = std::function<int (const juce::var&)>;
+
+    HidNonAutomatableParameter (TdParamsManager& manager, int id, DeviceToVar deviceToVar,
+                                VarToDevice varToDevice, HwFrameWriter frameWriter,
+                                const HwClock& clock = HwClock::system());
+    ~HidNonAutomatableParameter() override;
+
+    //==============================================================================
+    /** HID thread: a device value read from one of the unit's reports. */
+    void checkAndSendHidChanges (int deviceValue);
+
+    /** HID thread: writes the waiting value, if any, into the reply. Returns whether it wrote. */
+    bool shouldUpdate (char* report);
+
+    /** Any thread: the value last seen (stored by the model or taken from the unit) as an int. */
+    int getValueAsInt() const noexcept { return valueAsInt.load(); }
+
+    //==============================================================================
+    /** Message thread: marks this value to be sent in its device form. */
+    void markToSend (const juce::var& newValue);
+
+    /** Message thread: the model's value changed (never for this object's own changes). */
+    void nonAutomatableParamValueChanged (int id, juce::var value) override;
+
+    /** Message thread. */
+    const juce::var& getValue() const noexcept { return value; }
+    int getParamId() const noexcept { return id; }
+
+    void serviceTimers (juce::int64 nowMs) override;
+
+    const HwValueExchange& getExchange() const noexcept { return exchange; }
+
+private:
+    void handleAsyncUpdate() override;
+    void setValue (const juce::var& newValue);
+
+    /** The value's device form, through a float as the unit's values always travel. */
+    int toDevice (const juce::var& v) const;
+
+    TdParamsManager& manager;
+    const int id;
+    const DeviceToVar deviceToVar;
+    const VarToDevice varToDevice;
+    const HwFrameWriter frameWriter;
+
+    // Shared with the HID thread.
+    HwValueExchange exchange;
+    std::atomic<int> valueAsInt { -1 };
+
+    // Message thread.
+    juce::var value { -1.0 };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HidNonAutomatableParameter)
+};

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+
+/** The device bridge's synchronisation state: what it does with each report of the unit.
+
+    After attachment the bridge captures the unit's main frame and the settings frame of its
+    active memory, then answers one main frame and one memory-A settings frame with the plug-in's
+    values, and from then on exchanges changes both ways. The message thread steps in to pause the
+    exchange around a reset, to resend what the reset changed, and to send the captured frames back
+    (a recall).
+
+    State and recall step live in one atomic word with a request counter. A request of the message
+    thread replaces the word outright; the HID thread decides from the word it read and moves on
+    only by compare-and-swap from exactly that word, so a request made while it handles a report
+    is never overwritten, and a report that raced with a request is not acted on.
+
+    Threads: onReport and commit on the HID thread; the requests on any thread (the message thread,
+    and the HID thread when the unit goes away). */
+class HidSyncStateMachine
+{
+public:
+    enum SyncState
+    {
+        waitMainFrame = 0,        ///< waiting for the first main frame after attachment or loss
+        waitSettingsFrame = 1,    ///< waiting for the first settings frame of the unit's active memory
+        sendMainFrame = 3,        ///< the next main frame is answered with the plug-in's main-frame values
+        sendSettingsFrame = 4,    ///< the next memory-A settings frame is answered with every control
+        synchronised = 5,         ///< steady two-way exchange
+        paused = 6,               ///< every report is ignored
+        resendMainFrame = 7,      ///< after a reset: the next main frame carries what waits
+        resendSettingsFrame = 8,  ///< after a reset: the next active settings frame carries what waits
+        revertMainFrame = 9,      ///< recall: the captured main frame is sent back
+        revertSettingsFrame = 10  ///< recall: the captured settings frame is sent back
+    };
+
+    /** Progress of a recall. */
+    enum RevertStep
+    {
+        revertIdle = 0,
+        revertMainToSend = 1,
+        revertMainSent = 2,
+        revertSettingsToSend = 3,
+        revertSettingsSent = 4
+    };
+
+    /** What the bridge does with one report. */
+    struct Step
+    {
+        /** Which frame the bridge offers to the parameters, through which reader. */
+        enum class Read { nothing, mainFrame, settingsFrame, capturedMainFrame, capturedSettingsFrame };
+
+        /** Which frame the report is kept as. */
+        enum class Capture { nothing, mainFrame, settingsFrame };
+
+        /** What the reply is built from. */
+        enum class Source { noReply, report, zeroed, capturedMainFrame, capturedSettingsFrame };
+
+        /** Which parameters write their waiting values into the reply. */
+        enum class Values { none, mainFrame, settingsFrame };
+
+        /** When the reply goes out. */
+        enum class Reply { never, always, ifAnyWritten };
+
+        Read read = Read::nothing;
+        Capture capture = Capture::nothing;
+        Source source = Source::noReply;
+        Values values = Values::none;
+        Reply reply = Reply::never;
+        int replyType = 0;
+
+        juce::uint32 from = 0, to = 0;
+
+        /** The report changes nothing, not even the state. */
+        bool isIgnored() const noexcept { return from == to && read == Read::nothing && reply == Reply::never; }
+    };
+
+    /** HID thread: what to do with a report of this type (the low four bits of byte 0).
+        unitSettingsType is the settings type of the memory the unit had active when it was
+        captured, pluginSettingsType that of the memory the plug-in holds active (1 A, 2 B). */
+    Step onReport (int reportType, int unitSettingsType, int pluginSettingsType) const noexcept;
+
+    /** HID thread: moves to the step's state unless a request came in since onReport read it.
+        Returns false when the step is void and must not be acted on. */
+    bool commit (const Step& step) noexcept;
+
+    //==============================================================================
+    /** Any thread: the exchange stops; every report is ignored. */
+    void requestPause() noexcept { request (paused, revertIdle); }
+
+    /** Any thread: the next main frame and active settings frame carry what waits to be sent. */
+    void requestResend() noexcept { request (resendMainFrame, revertIdle); }
+
+    /** Any thread: the captured frames go back to the unit and into the plug-in. */
+    void requestRevert() noexcept { request (revertMainFrame, revertMainToSend); }
+
+    /** Any thread: the unit is gone or detached; the next attachment captures again. */
+    void restart() noexcept { request (waitMainFrame, revertIdle); }
+
+    /** Any thread. */
+    SyncState getState() const noexcept { return stateOf (word.load()); }
+    RevertStep getRevertStep() const noexcept { return stepOf (word.load()); }
+
+private:
+    static SyncState stateOf (juce::uint32 w) noexcept { return (SyncState) (w & 0xffu); }
+    static RevertStep stepOf (juce::uint32 w) noexcept { return (RevertStep) ((w >> 8) & 0xffu); }
+    static juce::uint32 withState (juce::uint32 w, int state, int step) noexcept
+    {
+        return (w & 0xffff0000u) | ((juce::uint32) step << 8) | (juce::uint32) state;
+    }
+
+    void request (SyncState state, RevertStep step) noexcept;
+
+    // State, recall step and a request counter that makes every request a new word.
+    std::atomic<juce::uint32> word { 0 };
+};

@@ -1,0 +1,101 @@
+#include "HwValueExchange.h"
+
+HwValueExchange::HwValueExchange (const HwClock& c) noexcept
+    : clock (c)
+{
+}
+
+void HwValueExchange::markToSend (int deviceValue) noexcept
+{
+    if (deviceValue == none)
+        return;
+
+    // The value before the flag: the HID thread reads the value after taking the flag.
+    valueToSend.store (deviceValue);
+    needsSend.store (true);
+}
+
+void HwValueExchange::serviceEchoTimer (juce::int64 nowMs) noexcept
+{
+    auto deadline = echoDeadline.load();
+
+    if (deadline == stopped || nowMs < deadline)
+        return;
+
+    auto sent = sentValue.load();
+
+    if (sent == none || sent == lastHidValue.load())
+    {
+        // Confirmed. Only if the HID thread has not sent again meanwhile (it would have moved the
+        // deadline); a value waiting to be sent keeps waiting.
+        if (echoDeadline.compare_exchange_strong (deadline, stopped) && sent != none)
+            sentValue.compare_exchange_strong (sent, none);
+
+        return;
+    }
+
+    // Not echoed: send the same value again, unless a newer one is already on its way (then
+    // valueToSend differs from what was sent, or is waiting already).
+    if (! needsSend.load() && valueToSend.load() == sent)
+        needsSend.store (true);
+
+    echoDeadline.compare_exchange_strong (deadline, nowMs + echoPeriodMs);
+}
+
+bool HwValueExchange::offerDeviceValue (int deviceValue) noexcept
+{
+    if (deviceValue == lastHidValue.load())
+        return false;
+
+    auto sent = sentValue.load();
+
+    if (sent == none)
+    {
+        // A value of the plug-in's that waits to be sent wins: taking the unit's value now would
+        // set the model to it while the reply sets the unit to the plug-in's, and the two would
+        // stay apart.
+        if (needsSend.load())
+            return false;
+
+        lastHidValue.store (deviceValue);
+        hidValueToApply.store (deviceValue);
+        return true;
+    }
+
+    if (deviceValue == sent)
+    {
+        echoDeadline.store (stopped);
+        lastHidValue.store (deviceValue);
+        sentValue.compare_exchange_strong (sent, none);
+    }
+
+    // Any other value while an echo is awaited is the unit's old state: ignored.
+    return false;
+}
+
+bool HwValueExchange::writeIfPending (char* report, const HwFrameWriter& writer) noexcept
+{
+    if (! needsSend.exchange (false))
+        return false;
+
+    write (report, writer, valueToSend.load());
+    return true;
+}
+
+void HwValueExchange::forceWrite (char* report, const HwFrameWriter& writer) noexcept
+{
+    needsSend.store (false);
+    write (report, writer, valueToSend.load());
+}
+
+void HwValueExchange::write (char* report, const HwFrameWriter& writer, int deviceValue) noexcept
+{
+    if (deviceValue == none)
+        return;
+
+    writer (report, deviceValue);
+
+    // The deadline before the value: an echo timer that sees the new value sees its new deadline.
+    echoDeadline.store (clock.nowMs() + echoPeriodMs);
+    sentValue.store (deviceValue);
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "HwClock.h"
+
+#include <atomic>
+#include <functional>
+#include <limits>
+
+/** Writes a device value into its own field of a 64-byte report, leaving every other bit alone. */
+using HwFrameWriter = std::function<void (char* report, int deviceValue)>;
+
+//==============================================================================
+/** The send, echo and resend cycle of one value of the unit.
+
+    Towards the unit: the message thread marks a device value to be sent; the HID thread writes it
+    into the next reply, after which it awaits the unit's echo. Until the unit reports it back, the
+    echo timer marks it again every second, so a lost or ignored reply is repeated.
+
+    Towards the plug-in: the HID thread offers every device value it reads from a report. A new
+    value is taken only while the plug-in has nothing of its own on the way (neither waiting to be
+    sent nor awaiting its echo), so the two sides never swap values; the owner then applies it on
+    the message thread.
+
+    Device value -1 means "nothing to send" (the snapshot selector and the meters never send).
+
+    Threads: markToSend, serviceEchoTimer and getValueToApply on the message thread; offerDeviceValue,
+    writeIfPending and forceWrite on the HID thread (or on the message thread while the bridge builds
+    no replies). Every field crossing the two is one atomic word; the echo timer is a deadline that
+    both threads move by compare-and-swap. Nothing here locks or allocates. */
+class HwValueExchange
+{
+public:
+    static constexpr int none = -1;
+    static constexpr int echoPeriodMs = 1000;
+
+    explicit HwValueExchange (const HwClock& clock = HwClock::system()) noexcept;
+
+    //==============================================================================
+    /** Message thread: the plug-in's value changed; its device form goes out with the next reply. */
+    void markToSend (int deviceValue) noexcept;
+
+    /** Message thread: the device value that offerDeviceValue last asked to apply. */
+    int getValueToApply() const noexcept { return hidValueToApply.load(); }
+
+    /** Message thread: runs the echo timer if it is due at nowMs. An echoed value is confirmed
+        (a newer value waiting to be sent stays waiting); an unconfirmed one is marked again. */
+    void serviceEchoTimer (juce::int64 nowMs) noexcept;
+
+    //==============================================================================
+    /** HID thread: a device value read from the unit. Returns true when the plug-in is to take it
+        (the owner posts it to the message thread); the echo of the value awaited confirms it. */
+    bool offerDeviceValue (int deviceValue) noexcept;
+
+    /** HID thread: writes the waiting value, if any, into the reply being built and starts waiting
+        for its echo. Returns whether it wrote. */
+    bool writeIfPending (char* report, const HwFrameWriter& writer) noexcept;
+
+    /** HID thread: as writeIfPending, but writes the last value marked whether or not it waits. */
+    void forceWrite (char* report, const HwFrameWriter& writer) noexcept;
+
+    //==============================================================================
+    /** Any thread: what the exchange holds, for owners and tests. */
+    bool isWaitingToSend() const noexcept { return needsSend.load(); }
+    bool isAwaitingEcho() const noexcept { return sentValue.load() != none; }
+    bool isEchoTimerRunning() const noexcept { return echoDeadline.load() != stopped; }
+    int getValueToSend() const noexcept { return valueToSend.load(); }
+    int getSentValue() const noexcept { return sentValue.load(); }
+    int getLastHidValue() const noexcept { return lastHidValue.load(); }
+
+private:
+    static constexpr juce::int64 stopped = std::numeric_limits<juce::int64>::max();
+
+    void write (char* report, const HwFrameWriter& writer, int deviceValue) noexcept;
+
+    const HwClock& clock;
+
+    // Shared by the HID thread and the message thread, one atomic word each.
+    std::atomic<int> lastHidValue { none };     // last value taken from the unit or confirmed by its echo
+    std::atomic<int> hidValueToApply { none };  // taken from the unit, for the message thread
+    std::atomic<int> valueToSend { none };      // the plug-in's value in device form
+    std::atomic<int> sentValue { none };        // written into a reply, awaiting its echo
+    std::atomic<bool> needsSend { false };      // valueToSend goes into the next reply
+    std::atomic<juce::int64> echoDeadline { stopped };
+
+    JUCE_DECLARE_NON_COPYABLE (HwValueExchange)
+};

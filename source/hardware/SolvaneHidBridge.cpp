@@ -1,0 +1,275 @@
+#include "SolvaneHidBridge.h"
+
+#include "HidMainFrame.h"
+#include "HidSettingsFrame.h"
+#include "SolvaneHidCodecs.h"
+#include "params/ParamData.h"
+
+#include <cstring>
+
+namespace
+{
+/** The non-automatable id of each Setting, in the order they are built. */
+constexpr std::array<int, SolvaneHidBridge::numSettings> settingIds {
+    ParamData::hardwareAB,     ParamData::selectedChannel, ParamData::levelMeterType,
+    ParamData::levelMeterPhTime, ParamData::channelFocus,  ParamData::graphScale,
+    ParamData::linkedEngage,
+};
+
+/** The settings a main-frame reply carries, in the order they write. */
+constexpr std::array<SolvaneHidBridge::Setting, 6> mainFrameSettings {
+    SolvaneHidBridge::hardwareABSetting,       SolvaneHidBridge::levelMeterTypeSetting,
+    SolvaneHidBridge::levelMeterPhTimeSetting, SolvaneHidBridge::channelFocusSetting,
+    SolvaneHidBridge::graphScaleSetting,       SolvaneHidBridge::linkedEngageSetting,
+};
+
+constexpr int numHardwareParams = ParamData::numAutomatableParams;  // ids 0 to 85
+constexpr int numReportedParams = 85;                               // ids 0 to 84 have a field
+constexpr int firstMeterId = ParamData::inLvlPeakL;
+constexpr int numMeters = HidMainFrame::meterCount;
+constexpr double meterFloorDb = -120.0;
+
+const juce::uint8* bytes (const char* p) noexcept { return reinterpret_cast<const juce::uint8*> (p); }
+} // namespace
+
+//==============================================================================
+SolvaneHidBridge::SolvaneHidBridge (TdParamsManager& m, HidBridgeOwner& o, const HwClock& c)
+    : manager (m), owner (o), clock (c)
+{
+    for (int id = 0; id < numHardwareParams; ++id)
+    {
+        auto* param = hardwareParams.add (new HidAutomatableParameter (manager, id,
+                                                                      SolvaneHidCodecs::getLambdaHidIntToFloat (id),
+                                                                      SolvaneHidCodecs::getLambdaHidFloatToInt (id),
+                                                                      SolvaneHidCodecs::getLambdaUpdateFrame (id), clock));
+        manager.addParamListener (param, id, TdParamsManager::registerOnly);
+        param->paramInit (manager.getParamValue (id));
+    }
+
+    isConnectedSetter = std::make_unique<ThreadBarierNonAutomatableParameter> (manager, ParamData::isConnected);
+
+    for (size_t s = 0; s < settings.size(); ++s)
+    {
+        const auto id = settingIds[s];
+        settings[s] = std::make_unique<HidNonAutomatableParameter> (manager, id,
+                                                                    SolvaneHidCodecs::getNonAutomatableLambdaHidIntToVar (id),
+                                                                    SolvaneHidCodecs::getNonAutomatableLambdaHidVarToInt (id),
+                                                                    SolvaneHidCodecs::getNonAutomatableLambdaUpdateFrame (id), clock);
+        settings[s]->markToSend (manager.getNonAutomatableParamValue (id));
+        manager.addNonAutomatableParamListener (settings[s].get(), id, TdParamsManager::callBackNow);
+    }
+
+    for (int k = 0; k < numMeters; ++k)
+    {
+        const auto id = firstMeterId + k;
+        auto* meter = meterParams.add (new HidNonAutomatableParameter (manager, id,
+                                                                      SolvaneHidCodecs::getNonAutomatableLambdaHidIntToVar (id),
+                                                                      SolvaneHidCodecs::getNonAutomatableLambdaHidVarToInt (id),
+                                                                      SolvaneHidCodecs::getNonAutomatableLambdaUpdateFrame (id), clock));
+        manager.addNonAutomatableParamListener (meter, id, TdParamsManager::callBackNow);
+    }
+
+    startTimer (timerIntervalMs);
+}
+
+SolvaneHidBridge::~SolvaneHidBridge()
+{
+    stopTimer();
+
+    for (auto* param : hardwareParams)
+        manager.removeParamListener (param, param->getParamId());
+
+    for (auto& setting : settings)
+        manager.removeNonAutomatableParamListener (setting.get(), setting->getParamId());
+
+    for (auto* meter : meterParams)
+    {
+        manager.removeNonAutomatableParamListener (meter, meter->getParamId());
+        manager.setNonAutomatableParamValue (nullptr, meter->getParamId(), juce::var (meterFloorDb));
+    }
+
+    meterParams.clear();
+
+    for (auto& setting : settings)
+        setting.reset();
+
+    isConnectedSetter.reset();
+    hardwareParams.clear();
+}
+
+//==============================================================================
+void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*& reply, int& replyLength)
+{
+    using Step = HidSyncStateMachine::Step;
+
+    // The transport hands over only whole reports; anything shorter is not one of the unit's.
+    if (report == nullptr || length < HidReport::size)
+        return;
+
+    const auto* in = bytes (report);
+    const auto step = sync.onReport (HidReport::getType (in), unitSettingsType(), pluginSettingsType());
+
+    // A request of the message thread that came in meanwhile wins: the report is not acted on.
+    if (step.isIgnored() || ! sync.commit (step))
+        return;
+
+    switch (step.capture)
+    {
+        case Step::Capture::mainFrame: std::memcpy (capturedMainFrame.data(), in, HidReport::size); break;
+        case Step::Capture::settingsFrame: std::memcpy (capturedSettingsFrame.data(), in, HidReport::size); break;
+        case Step::Capture::nothing: break;
+    }
+
+    switch (step.read)
+    {
+        case Step::Read::mainFrame: readMainFrame (in); break;
+        case Step::Read::settingsFrame: readSettingsFrame (in); break;
+        case Step::Read::capturedMainFrame: readMainFrame (capturedMainFrame.data()); break;
+        case Step::Read::capturedSettingsFrame: readSettingsFrame (capturedSettingsFrame.data()); break;
+        case Step::Read::nothing: break;
+    }
+
+    Frame frame {};
+
+    switch (step.source)
+    {
+        case Step::Source::noReply: return;
+        case Step::Source::report: std::memcpy (frame.data(), in, HidReport::size); break;
+        case Step::Source::zeroed: break;
+        case Step::Source::capturedMainFrame: frame = capturedMainFrame; break;
+        case Step::Source::capturedSettingsFrame: frame = capturedSettingsFrame; break;
+    }
+
+    auto* out = reinterpret_cast<char*> (frame.data());
+    bool wrote = false;
+
+    switch (step.values)
+    {
+        case Step::Values::mainFrame: wrote = writeMainFrameValues (out); break;
+        case Step::Values::settingsFrame: wrote = writeSettingsValues (out); break;
+        case Step::Values::none: break;
+    }
+
+    if (step.reply == Step::Reply::never || (step.reply == Step::Reply::ifAnyWritten && ! wrote))
+        return;
+
+    HidReport::setType (frame.data(), step.replyType);
+    std::memcpy (reply, frame.data(), HidReport::size);
+    replyLength = HidReport::size;
+}
+
+void SolvaneHidBridge::hidConnectionCallback (bool connected)
+{
+    isConnectedSetter->setValue (juce::var (connected));
+
+    if (! connected)
+    {
+        sync.restart();
+        owner.hidBridgeLostUnit (*this);
+    }
+}
+
+void SolvaneHidBridge::readHidMainFrame (const char* frame, int)
+{
+    readMainFrame (bytes (frame));
+}
+
+void SolvaneHidBridge::readHidSettingsFrame (const char* frame, int)
+{
+    readSettingsFrame (bytes (frame));
+}
+
+void SolvaneHidBridge::readMainFrame (const juce::uint8* frame)
+{
+    settings[hardwareABSetting]->checkAndSendHidChanges (HidMainFrame::hardwareAB.read (frame));
+
+    for (int k = 0; k < numMeters; ++k)
+        meterParams.getUnchecked (k)->checkAndSendHidChanges (HidMainFrame::readMeterWord (frame, k));
+
+    settings[levelMeterTypeSetting]->checkAndSendHidChanges (HidMainFrame::levelMeterType.read (frame));
+    settings[levelMeterPhTimeSetting]->checkAndSendHidChanges (HidMainFrame::levelMeterPhTime.read (frame));
+    settings[channelFocusSetting]->checkAndSendHidChanges (HidMainFrame::channelFocus.read (frame));
+    settings[graphScaleSetting]->checkAndSendHidChanges (HidMainFrame::graphScale.read (frame));
+    settings[linkedEngageSetting]->checkAndSendHidChanges (HidMainFrame::linkedEngage.read (frame));
+}
+
+void SolvaneHidBridge::readSettingsFrame (const juce::uint8* frame)
+{
+    // While nothing moves on the unit, every report is the last one again.
+    if (std::memcmp (frame, lastSettingsFrame.data(), HidReport::size) == 0)
+        return;
+
+    for (const auto& field : HidSettingsFrame::readOrder())
+    {
+        const auto d = field.field.read (frame);
+
+        if (field.paramId < 0)
+            settings[selectedChannelSetting]->checkAndSendHidChanges (d);
+        else
+            hardwareParams.getUnchecked (field.paramId)->checkAndSendHidChanges (d);
+    }
+
+    std::memcpy (lastSettingsFrame.data(), frame, HidReport::size);
+}
+
+bool SolvaneHidBridge::writeMainFrameValues (char* frame)
+{
+    bool wrote = false;
+
+    for (auto s : mainFrameSettings)
+        wrote = settings[(size_t) s]->shouldUpdate (frame) || wrote;
+
+    return wrote;
+}
+
+bool SolvaneHidBridge::writeSettingsValues (char* frame)
+{
+    bool wrote = false;
+
+    for (int id = 0; id < numReportedParams; ++id)
+        wrote = hardwareParams.getUnchecked (id)->shouldUpdate (frame) || wrote;
+
+    return settings[selectedChannelSetting]->shouldUpdate (frame) || wrote;
+}
+
+//==============================================================================
+void SolvaneHidBridge::drainPendingSends()
+{
+    if (! isConnected())
+        return;
+
+    Frame scratch {};
+    auto* frame = reinterpret_cast<char*> (scratch.data());
+    writeMainFrameValues (frame);
+    writeSettingsValues (frame);
+}
+
+bool SolvaneHidBridge::isConnected() const
+{
+    return manager.getNonAutomatableParamValue (isConnectedSetter->getParamId()) == juce::var (true);
+}
+
+void SolvaneHidBridge::serviceTimers (juce::int64 nowMs)
+{
+    for (auto* param : hardwareParams)
+        param->serviceTimers (nowMs);
+
+    for (auto& setting : settings)
+        setting->serviceTimers (nowMs);
+}
+
+void SolvaneHidBridge::timerCallback()
+{
+    serviceTimers (clock.nowMs());
+}
+
+int SolvaneHidBridge::unitSettingsType() const noexcept
+{
+    return HidReport::settingsTypeForMemory (HidMainFrame::hardwareAB.read (capturedMainFrame.data()) != 0 ? 1 : 0);
+}
+
+int SolvaneHidBridge::pluginSettingsType() const noexcept
+{
+    const auto memory = settings[hardwareABSetting]->getValueAsInt();
+    return memory == 0 || memory == 1 ? HidReport::settingsTypeForMemory (memory) : -1;
+}

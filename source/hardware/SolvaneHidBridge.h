@@ -1,0 +1,126 @@
+#pragma once
+
+#include "HidAutomatableParameter.h"
+#include "HidBridgeOwner.h"
+#include "HidDevice.h"
+#include "HidNonAutomatableParameter.h"
+#include "HidReport.h"
+#include "HidSyncStateMachine.h"
+#include "params/ThreadBarierNonAutomatableParameter.h"
+
+#include <array>
+
+/** Makes the plug-in the front panel of one connected unit.
+
+    It listens to one HID device and turns each 64-byte input report into offers of device values
+    to its parameter mirrors (one per automatable id, seven for the settings the unit stores,
+    sixteen for the unit's meters), and the values they have waiting into at most one reply. When
+    attached it first captures the unit's own settings, then writes the plug-in's values over them,
+    and from then on keeps both sides in step (HidSyncStateMachine). A reset of the controls pauses
+    the exchange and then resends what changed; a recall sends the captured settings back to the
+    unit and into the plug-in.
+
+    Threads: built, deleted and driven by the command fallback on the message thread, where its
+    timer also runs the parameters' echo and gesture timers; the report and connection callbacks
+    come on the HID thread (the connection callback also on the message thread, from the connection
+    manager). It takes no lock and allocates nothing on the HID thread. The connection manager must
+    have detached it before it is deleted. */
+class SolvaneHidBridge : public HidDevice::Listener,
+                         private juce::Timer
+{
+public:
+    using SyncState = HidSyncStateMachine::SyncState;
+
+    /** How often the parameters' echo and gesture timers are looked at. */
+    static constexpr int timerIntervalMs = 10;
+
+    /** The seven non-automatable settings the unit stores, in the order they are built. */
+    enum Setting
+    {
+        hardwareABSetting,
+        selectedChannelSetting,
+        levelMeterTypeSetting,
+        levelMeterPhTimeSetting,
+        channelFocusSetting,
+        graphScaleSetting,
+        linkedEngageSetting,
+        numSettings
+    };
+
+    SolvaneHidBridge (TdParamsManager& manager, HidBridgeOwner& owner, const HwClock& clock = HwClock::system());
+
+    /** Detaches every mirror from the manager and drops the meters to -120 dB. */
+    ~SolvaneHidBridge() override;
+
+    //==============================================================================
+    /** HID thread: one input report; a reply, if any, is 64 bytes written into the buffer reply
+        points to. */
+    void hidDeviceReceiveCallback (char* report, int length, char*& reply, int& replyLength) override;
+
+    /** HID thread (or the message thread when the connection manager takes the unit back). */
+    void hidConnectionCallback (bool connected) override;
+
+    /** HID thread: offer the fields of a main frame or a settings frame to their mirrors. */
+    void readHidMainFrame (const char* frame, int length);
+    void readHidSettingsFrame (const char* frame, int length);
+
+    //==============================================================================
+    /** Message thread: the reset of the controls. Pause, then drain what waits (only while
+        connected; nothing reaches the unit), reset, then resend what the reset changed. */
+    void pauseExchange() noexcept { sync.requestPause(); }
+    void drainPendingSends();
+    void resendPendingValues() noexcept { sync.requestResend(); }
+
+    /** Message thread: sends the settings captured at attachment back to the unit and the plug-in. */
+    void revertHardwareSettings() noexcept { sync.requestRevert(); }
+
+    /** Message thread: "IS CONNECTED" as the model holds it. */
+    bool isConnected() const;
+
+    SyncState getSyncState() const noexcept { return sync.getState(); }
+    HidSyncStateMachine::RevertStep getRevertStep() const noexcept { return sync.getRevertStep(); }
+
+    /** Message thread: runs the mirrors' echo and gesture timers due at nowMs (the bridge's timer
+        does this every few milliseconds). */
+    void serviceTimers (juce::int64 nowMs);
+
+    HidAutomatableParameter& getHardwareParam (int id) const { return *hardwareParams.getUnchecked (id); }
+    HidNonAutomatableParameter& getSetting (Setting s) const { return *settings[(size_t) s]; }
+    HidNonAutomatableParameter& getMeter (int index) const { return *meterParams.getUnchecked (index); }
+
+private:
+    using Frame = std::array<juce::uint8, HidReport::size>;
+
+    void timerCallback() override;
+
+    void readMainFrame (const juce::uint8* frame);
+    void readSettingsFrame (const juce::uint8* frame);
+    bool writeMainFrameValues (char* frame);
+    bool writeSettingsValues (char* frame);
+
+    /** The settings type of the memory the unit had active when it was captured. HID thread. */
+    int unitSettingsType() const noexcept;
+
+    /** The settings type of the memory the plug-in holds active, or -1. Any thread. */
+    int pluginSettingsType() const noexcept;
+
+    TdParamsManager& manager;
+    HidBridgeOwner& owner;
+    const HwClock& clock;
+
+    // Mirrors, shared with the HID thread through their atomics.
+    juce::OwnedArray<HidAutomatableParameter> hardwareParams;
+    std::unique_ptr<ThreadBarierNonAutomatableParameter> isConnectedSetter;
+    std::array<std::unique_ptr<HidNonAutomatableParameter>, numSettings> settings;
+    juce::OwnedArray<HidNonAutomatableParameter> meterParams;
+
+    // Written by both threads (requests on the message thread, steps on the HID thread).
+    HidSyncStateMachine sync;
+
+    // HID thread only.
+    Frame capturedMainFrame {};
+    Frame capturedSettingsFrame {};
+    Frame lastSettingsFrame {};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SolvaneHidBridge)
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+
+/** Preset files: exactly the bytes of the saved state, in a file whose name ends in ".tdrp".
+
+    Saving never damages the file it replaces: the bytes go into a hidden temporary file beside
+    the target, and only a complete write of the right size is moved over it. Loading reads the
+    whole file, and refuses what cannot be a preset (missing, a folder, larger than maxSize, or
+    read short).
+
+    Any thread; the processor calls it on the message thread from its file-dialog callbacks. */
+class PresetFile
+{
+public:
+    /** Larger files are not presets: a saved state is a few hundred kilobytes at most. */
+    static constexpr juce::int64 maxSize = 8 * 1024 * 1024;
+
+    static constexpr const char* extension = ".tdrp";
+
+    /** The file a save to `chosen` writes: its extension replaced by ".tdrp". */
+    static juce::File targetFor (const juce::File& chosen);
+
+    /** True when a save to `chosen` would replace an existing file that the save dialog did not
+        ask about, because the extension changed the name. */
+    static bool replacesUnseenFile (const juce::File& chosen);
+
+    /** Writes data over target through a temporary sibling. Returns false, leaving target as it
+        was, when the write, its size check or the move fails. */
+    static bool save (const juce::File& target, const juce::MemoryBlock& data);
+
+    /** The file's whole contents, or nothing when it cannot be a preset. */
+    static std::optional<juce::MemoryBlock> load (const juce::File& file);
+};

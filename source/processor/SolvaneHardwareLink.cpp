@@ -1,0 +1,163 @@
+#include "SolvaneHardwareLink.h"
+
+#include "hardware/SolvaneHidManager.h"
+#include "params/CommandIds.h"
+#include "params/ParamData.h"
+#include "params/ValueTexts.h"
+
+SolvaneHardwareLink::SolvaneHardwareLink (SolvaneParamsManager& m, CommandManager& c, juce::Timer& t,
+                                          ThreadBarierNonAutomatableParameter& barrier,
+                                          SolvaneHidManager*& managerSlot,
+                                          std::unique_ptr<SolvaneHidBridge>& bridgeSlot,
+                                          const HwClock& hwClock)
+    : manager (m),
+      commands (c),
+      timer (t),
+      isConnectedBarrier (barrier),
+      hidManager (managerSlot),
+      hidBridge (bridgeSlot),
+      clock (hwClock)
+{
+}
+
+SolvaneHardwareLink::~SolvaneHardwareLink()
+{
+    cancelPendingUpdate();
+}
+
+std::unique_ptr<SolvaneHidBridge> SolvaneHardwareLink::makeBridge()
+{
+    return std::make_unique<SolvaneHidBridge> (manager, *this, clock);
+}
+
+void SolvaneHardwareLink::setBridge (std::unique_ptr<SolvaneHidBridge> bridge)
+{
+    currentBridge = bridge.get();
+    hidBridge = std::move (bridge);
+}
+
+void SolvaneHardwareLink::attemptConnection()
+{
+    using Action = AutoConnectPolicy::Choice::Action;
+
+    if (manager.getNonAutomatableParamValue (ParamData::shouldBeConnected) == juce::var (false))
+        return;
+
+    timer.stopTimer();
+
+    if (manager.getNonAutomatableParamValue (ParamData::isConnected) != juce::var (false) || hidManager == nullptr)
+    {
+        timer.startTimer (connectionRetryMs);
+        return;
+    }
+
+    // The list changes only on the message thread, so its indices hold for this call.
+    std::vector<AutoConnectPolicy::Unit> units;
+    const auto list = hidManager->getConnectionList();
+
+    for (auto* status : *list)
+        units.push_back ({ status->serialNumber, status->owner == nullptr,
+                           status->status == SolvaneHidManager::ConnectionStatus::free });
+
+    const auto remembered = (juce::int64) manager.getNonAutomatableParamValue (ParamData::connectedDevSn);
+    const auto choice = AutoConnectPolicy::choose (units, remembered);
+
+    if (choice.action == Action::attach)
+    {
+        auto bridge = makeBridge();
+        auto* newBridge = bridge.get();
+        replaceBridge (std::move (bridge));
+        hidManager->attach (hidManager->connections[choice.unitIndex], newBridge);
+
+        if (choice.remember)
+            manager.setNonAutomatableParamValue (nullptr, ParamData::connectedDevSn,
+                                                 juce::var (units[(size_t) choice.unitIndex].serialNumber));
+
+        return;
+    }
+
+    if (choice.action == Action::askUser)
+        commands.sendCommand (std::make_unique<TdCommand> (Ids::tdSolvane::showDeviceSelector));
+
+    timer.startTimer (connectionRetryMs);
+}
+
+void SolvaneHardwareLink::replaceBridge (std::unique_ptr<SolvaneHidBridge> bridge)
+{
+    // The old bridge leaves its unit before it is deleted, so no report reaches it afterwards.
+    // It is no longer the current one by then: its unit was never this instance's connection.
+    auto old = std::move (hidBridge);
+    setBridge (std::move (bridge));
+    disconnect (std::move (old));
+}
+
+void SolvaneHardwareLink::dropBridge()
+{
+    disconnect (std::move (hidBridge));
+    currentBridge = nullptr;
+}
+
+void SolvaneHardwareLink::disconnect (std::unique_ptr<SolvaneHidBridge> bridge)
+{
+    if (bridge != nullptr && hidManager != nullptr)
+        hidManager->disconnect (bridge.get());
+}
+
+void SolvaneHardwareLink::resetControls()
+{
+    if (hidBridge != nullptr)
+    {
+        hidBridge->pauseExchange();
+        hidBridge->drainPendingSends();
+    }
+
+    const auto mode = (int) ValueTexts::roundHalfToEven (manager.getParamValue (ParamData::eqModeParamId));
+
+    for (auto id : idsToReset (mode, manager.getNonAutomatableParamValue (ParamData::selectedChannel)))
+        manager.setParamValueInGesture (id, getDefaultParamValue (id));
+
+    if (hidBridge != nullptr)
+        hidBridge->resendPendingValues();
+}
+
+std::vector<int> SolvaneHardwareLink::idsToReset (int eqMode, const juce::var& selectedChannel)
+{
+    std::vector<int> ids;
+    const auto addAll = [&ids] (const auto& list) { ids.insert (ids.end(), list.begin(), list.end()); };
+
+    if (eqMode == 0)
+    {
+        addAll (leftChannelParamIds);
+        addAll (rightChannelParamIds);
+    }
+    else if (selectedChannel == juce::var (0))
+    {
+        addAll (leftChannelParamIds);
+    }
+    else if (selectedChannel == juce::var (1))
+    {
+        addAll (rightChannelParamIds);
+    }
+
+    return ids;
+}
+
+void SolvaneHardwareLink::revertHardwareSettings()
+{
+    if (hidBridge != nullptr)
+        hidBridge->revertHardwareSettings();
+}
+
+void SolvaneHardwareLink::hidBridgeLostUnit (SolvaneHidBridge& bridge)
+{
+    if (&bridge != currentBridge.load())
+        return;
+
+    isConnectedBarrier.setValue (juce::var (false));
+    triggerAsyncUpdate();
+}
+
+void SolvaneHardwareLink::handleAsyncUpdate()
+{
+    timer.startTimer (connectionRetryMs);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "AutoConnectPolicy.h"
+#include "hardware/HidBridgeOwner.h"
+#include "hardware/SolvaneHidBridge.h"
+#include "params/CommandManager.h"
+#include "params/SolvaneParamsManager.h"
+
+#include <memory>
+
+class SolvaneHidManager;
+
+/** The plug-in instance's side of the hardware link: it keeps the instance's device bridge,
+    connects it to a unit once a second while the user wants one (the instance's timer calls
+    attemptConnection), resets the controls and recalls the unit's settings for the command
+    fallback, and hears from the bridge when its unit is lost.
+
+    The slots it works on belong to the processor: the shared connection manager's pointer, the
+    bridge, the "IS CONNECTED" barrier and the processor's 1000 ms timer.
+
+    Threads: message thread, except hidBridgeLostUnit (also the HID thread). */
+class SolvaneHardwareLink : public HidBridgeOwner,
+                            private juce::AsyncUpdater
+{
+public:
+    static constexpr int connectionRetryMs = 1000;
+
+    SolvaneHardwareLink (SolvaneParamsManager& manager, CommandManager& commands, juce::Timer& timer,
+                         ThreadBarierNonAutomatableParameter& isConnectedBarrier,
+                         SolvaneHidManager*& hidManager, std::unique_ptr<SolvaneHidBridge>& hidBridge,
+                         const HwClock& clock = HwClock::system());
+    ~SolvaneHardwareLink() override;
+
+    /** A new bridge for this instance, attached to no unit. */
+    std::unique_ptr<SolvaneHidBridge> makeBridge();
+
+    /** Puts a bridge into the processor's slot (the first one, built with the instance). */
+    void setBridge (std::unique_ptr<SolvaneHidBridge> bridge);
+
+    /** One connection attempt: the body of the instance's timer. */
+    void attemptConnection();
+
+    /** Takes the unit back from the bridge and deletes it. */
+    void dropBridge();
+
+    /** "resetPreset": pauses the exchange, drains what waits, resets the controls of the channels
+        the mode allows to their defaults, then resends what changed. */
+    void resetControls();
+
+    /** "revertHardwareSettings": sends the settings the unit had at attachment back to it and
+        into the plug-in. */
+    void revertHardwareSettings();
+
+    /** The current bridge's unit has closed or gone: not connected, and a new attempt in a
+        second. A bridge being replaced says nothing about the instance's connection. */
+    void hidBridgeLostUnit (SolvaneHidBridge& bridge) override;
+
+    /** The ids a reset writes, in order, for this channel mode and selected channel. */
+    static std::vector<int> idsToReset (int eqMode, const juce::var& selectedChannel);
+
+private:
+    void handleAsyncUpdate() override;
+    void replaceBridge (std::unique_ptr<SolvaneHidBridge> bridge);
+    void disconnect (std::unique_ptr<SolvaneHidBridge> bridge);
+
+    SolvaneParamsManager& manager;
+    CommandManager& commands;
+    juce::Timer& timer;
+    ThreadBarierNonAutomatableParameter& isConnectedBarrier;
+    SolvaneHidManager*& hidManager;
+    std::unique_ptr<SolvaneHidBridge>& hidBridge;
+    const HwClock& clock;
+
+    // The bridge in the slot, for the HID thread's loss reports.
+    std::atomic<SolvaneHidBridge*> currentBridge { nullptr };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SolvaneHardwareLink)
+};

@@ -1,0 +1,214 @@
+#include "ManualHwClock.h"
+#include "hardware/HwValueExchange.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <thread>
+
+namespace
+{
+/** One exchange with a clock and a report whose byte 7 is the field. */
+class ValueExchange : public ::testing::Test
+{
+protected:
+    /** Builds a reply; returns the value written into the field, or -1 when nothing was. */
+    int reply()
+    {
+        report.fill (0);
+        writes = 0;
+        exchange.writeIfPending (report.data(), writer);
+        return writes > 0 ? (unsigned char) report[7] : -1;
+    }
+
+    /** The unit has taken value d and reports it. */
+    void unitTakes (int d)
+    {
+        exchange.offerDeviceValue (d);
+    }
+
+    ManualHwClock clock;
+    HwValueExchange exchange { clock };
+    std::array<char, 64> report {};
+    int writes = 0;
+    HwFrameWriter writer = [this] (char* r, int d)
+    {
+        r[7] = (char) d;
+        ++writes;
+    };
+};
+
+TEST_F (ValueExchange, EchoOfTheSentValueConfirmsItWithoutTakingIt)
+{
+    exchange.markToSend (12);
+    EXPECT_EQ (reply(), 12);
+    EXPECT_TRUE (exchange.isAwaitingEcho());
+    EXPECT_TRUE (exchange.isEchoTimerRunning());
+
+    EXPECT_FALSE (exchange.offerDeviceValue (12)) << "the model holds it already";
+    EXPECT_FALSE (exchange.isAwaitingEcho());
+    EXPECT_FALSE (exchange.isEchoTimerRunning());
+    EXPECT_EQ (exchange.getLastHidValue(), 12);
+    EXPECT_EQ (reply(), -1);
+}
+
+TEST_F (ValueExchange, UnitIgnoringTheValueGetsItAgainEverySecond)
+{
+    ASSERT_TRUE (exchange.offerDeviceValue (10));
+    exchange.markToSend (12);
+    EXPECT_EQ (reply(), 12);
+
+    for (int second = 0; second < 3; ++second)
+    {
+        SCOPED_TRACE (second);
+        EXPECT_FALSE (exchange.offerDeviceValue (11)) << "the unit's old state is not taken";
+        clock.advance (999);
+        exchange.serviceEchoTimer (clock.nowMs());
+        EXPECT_EQ (reply(), -1);
+        clock.advance (1);
+        exchange.serviceEchoTimer (clock.nowMs());
+        EXPECT_EQ (reply(), 12);
+    }
+
+    EXPECT_EQ (exchange.getLastHidValue(), 10);
+}
+
+TEST_F (ValueExchange, ValueEqualToTheUnitsIsConfirmedByTheEchoTimer)
+{
+    ASSERT_TRUE (exchange.offerDeviceValue (10));
+    exchange.markToSend (10);
+    EXPECT_EQ (reply(), 10);
+    EXPECT_FALSE (exchange.offerDeviceValue (10)) << "no report changes";
+
+    clock.advance (HwValueExchange::echoPeriodMs);
+    exchange.serviceEchoTimer (clock.nowMs());
+    EXPECT_FALSE (exchange.isAwaitingEcho());
+    EXPECT_FALSE (exchange.isEchoTimerRunning());
+    EXPECT_EQ (reply(), -1);
+}
+
+TEST_F (ValueExchange, OnlyTheLastOfTwoChangesBetweenRepliesIsWritten)
+{
+    exchange.markToSend (3);
+    exchange.markToSend (4);
+    EXPECT_EQ (reply(), 4);
+    EXPECT_EQ (writes, 1);
+    EXPECT_EQ (reply(), -1);
+}
+
+TEST_F (ValueExchange, ConfirmationByTheTimerLeavesANewerValueWaiting)
+{
+    ASSERT_TRUE (exchange.offerDeviceValue (10));
+    exchange.markToSend (10);
+    EXPECT_EQ (reply(), 10);
+    exchange.markToSend (12);
+
+    clock.advance (HwValueExchange::echoPeriodMs);
+    exchange.serviceEchoTimer (clock.nowMs());
+    EXPECT_FALSE (exchange.isAwaitingEcho());
+    EXPECT_EQ (reply(), 12);
+}
+
+TEST_F (ValueExchange, UnitValueArrivingWhileAPluginValueWaitsIsNotTaken)
+{
+    ASSERT_TRUE (exchange.offerDeviceValue (10));
+    exchange.markToSend (12);
+
+    EXPECT_FALSE (exchange.offerDeviceValue (5));
+    EXPECT_EQ (exchange.getLastHidValue(), 10);
+
+    EXPECT_EQ (reply(), 12);
+    exchange.offerDeviceValue (12);
+    EXPECT_EQ (exchange.getLastHidValue(), 12);
+
+    EXPECT_TRUE (exchange.offerDeviceValue (5)) << "taken again once nothing is on its way";
+    EXPECT_EQ (exchange.getValueToApply(), 5);
+}
+
+TEST_F (ValueExchange, NewerValueReplacesTheOneAwaitingItsEcho)
+{
+    exchange.markToSend (12);
+    EXPECT_EQ (reply(), 12);
+    exchange.markToSend (14);
+    EXPECT_EQ (reply(), 14);
+
+    EXPECT_FALSE (exchange.offerDeviceValue (12)) << "the echo of the replaced value";
+    EXPECT_TRUE (exchange.isAwaitingEcho());
+    exchange.offerDeviceValue (14);
+    EXPECT_FALSE (exchange.isAwaitingEcho());
+}
+
+TEST_F (ValueExchange, NothingToSendIsNeverWritten)
+{
+    exchange.markToSend (HwValueExchange::none);
+    EXPECT_FALSE (exchange.isWaitingToSend());
+    EXPECT_EQ (reply(), -1);
+
+    exchange.forceWrite (report.data(), writer);
+    EXPECT_EQ (writes, 0);
+
+    EXPECT_TRUE (exchange.offerDeviceValue (0xfb50)) << "a value that never sends still takes the unit's";
+}
+
+TEST_F (ValueExchange, ForcedWriteSendsTheLastValueAgain)
+{
+    exchange.markToSend (7);
+    EXPECT_EQ (reply(), 7);
+    report.fill (0);
+    exchange.forceWrite (report.data(), writer);
+    EXPECT_EQ (report[7], 7);
+    EXPECT_TRUE (exchange.isAwaitingEcho());
+}
+
+// Both threads at once, as the HID thread and the message thread use it: the unit echoes what it
+// receives; the plug-in keeps changing. What counts: nothing but values the plug-in marked is ever
+// written, and once the plug-in stops, unit and plug-in agree on its last value.
+TEST (ValueExchangeThreads, UnitConvergesOnThePluginsLastValue)
+{
+    ManualHwClock clock;
+    HwValueExchange exchange { clock };
+    std::atomic<bool> stop { false };
+    std::atomic<int> unitValue { 0 };
+    std::atomic<int> badWrites { 0 };
+
+    std::thread hid ([&]
+    {
+        char report[64] = {};
+        const HwFrameWriter writer = [&] (char*, int d)
+        {
+            if (d < 1 || d > 200)
+                ++badWrites;
+            unitValue = d;
+        };
+
+        while (! stop)
+        {
+            exchange.offerDeviceValue (unitValue);
+            exchange.writeIfPending (report, writer);
+        }
+    });
+
+    for (int i = 1; i <= 200; ++i)
+    {
+        exchange.markToSend (i);
+        clock.advance (300);
+        exchange.serviceEchoTimer (clock.nowMs());
+    }
+
+    const auto giveUp = juce::Time::getMillisecondCounter() + 5000;
+
+    while ((exchange.isAwaitingEcho() || exchange.isWaitingToSend()) && juce::Time::getMillisecondCounter() < giveUp)
+    {
+        clock.advance (300);
+        exchange.serviceEchoTimer (clock.nowMs());
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+
+    stop = true;
+    hid.join();
+
+    EXPECT_EQ (badWrites.load(), 0);
+    EXPECT_EQ (unitValue.load(), 200);
+    EXPECT_FALSE (exchange.isAwaitingEcho());
+}
+} // namespace

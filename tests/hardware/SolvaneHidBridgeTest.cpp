@@ -1,0 +1,220 @@
+#include "BridgeFixture.h"
+
+namespace
+{
+using namespace bridge_test;
+using Sync = HidSyncStateMachine;
+
+class DeviceBridge : public BridgeFixture
+{
+};
+
+TEST_F (DeviceBridge, HandshakeCapturesTheUnitThenWritesEveryValueOfThePlugin)
+{
+    bridge->hidConnectionCallback (true);
+    EXPECT_FALSE (feed (unitSettings (2)));
+    EXPECT_FALSE (feed (unitSettings (1)));
+    EXPECT_EQ (bridge->getSyncState(), Sync::waitMainFrame);
+
+    auto unitMain = mainFrame();
+    unitMain[56] = 1;   // the unit's meter type, to be overwritten
+    unitMain[61] = 1;   // channel focus on
+    EXPECT_FALSE (feed (unitMain)) << "captured, not answered";
+    EXPECT_FALSE (feed (unitSettings (1)));
+    EXPECT_EQ (bridge->getSyncState(), Sync::sendMainFrame);
+
+    auto statusReport = unitMain;
+    statusReport[0] = 0x30;  // high bits of byte 0 mean nothing
+    const auto mainReply = feed (statusReport);
+    ASSERT_TRUE (mainReply);
+    auto expectedMain = unitMain;
+    expectedMain[56] = 0;  // the plug-in's defaults
+    expectedMain[61] = 0;
+    EXPECT_EQ (*mainReply, expectedMain) << "serial number and meters carried back as received";
+
+    EXPECT_FALSE (feed (unitSettings (2)));
+    const auto settingsReply = feed (unitSettings (1));
+    ASSERT_TRUE (settingsReply);
+    EXPECT_EQ (*settingsReply, modelSettingsFrame (1)) << "a zeroed frame with every control";
+    EXPECT_EQ (bridge->getSyncState(), Sync::synchronised);
+
+    pumpPending();
+    EXPECT_EQ (manager.getNonAutomatableParamValue (ParamData::isConnected), juce::var (true));
+}
+
+TEST_F (DeviceBridge, UnitOnMemoryBIsCapturedFromBButWrittenToA)
+{
+    bridge->hidConnectionCallback (true);
+    EXPECT_FALSE (feed (mainFrame (1)));
+    EXPECT_FALSE (feed (unitSettings (1)));
+    EXPECT_EQ (bridge->getSyncState(), Sync::waitSettingsFrame);
+    EXPECT_FALSE (feed (unitSettings (2)));
+    EXPECT_TRUE (feed (mainFrame (1)));
+    EXPECT_FALSE (feed (unitSettings (2)));
+    const auto reply = feed (unitSettings (1));
+    ASSERT_TRUE (reply);
+    EXPECT_EQ ((*reply)[0], 1);
+}
+
+TEST_F (DeviceBridge, SynchronisedExchangeAnswersOnlyWhatWaits)
+{
+    const auto written = connect();
+    auto echo = written;
+
+    EXPECT_FALSE (feed (echo)) << "the echo confirms; nothing waits";
+    EXPECT_FALSE (feed (echo)) << "the same frame again offers nothing";
+    EXPECT_FALSE (feed (mainFrame())) << "main-frame values were confirmed by their own echo";
+
+    manager.setParamValueInGesture (19, 4.0f);  // "EQ1 L gain"
+    EXPECT_FALSE (feed (modelSettingsFrame (2))) << "the other memory is neither read nor answered";
+    const auto reply = feed (echo);
+    ASSERT_TRUE (reply);
+    auto expected = echo;
+    SolvaneHidCodecs::getLambdaUpdateFrame (19) (reinterpret_cast<char*> (expected.data()),
+                                                 SolvaneHidCodecs::getLambdaHidFloatToInt (19) (4.0f));
+    EXPECT_EQ (*reply, expected) << "the received frame with the one field written";
+}
+
+TEST_F (DeviceBridge, KnobOnTheUnitReachesTheModelInAGestureAndIsNotSentBack)
+{
+    auto frame = connect();
+    feed (frame);
+
+    frame[11] = 200;  // "EQ1 L gain" turned on the unit
+    EXPECT_FALSE (feed (frame));
+    pumpPending();
+    EXPECT_FLOAT_EQ (manager.getParamValue (19), SolvaneHidCodecs::getLambdaHidIntToFloat (19) (200));
+    EXPECT_EQ (manager.getGestureCount (19), 1);
+    EXPECT_FALSE (feed (frame)) << "nothing goes back";
+    EXPECT_FALSE (feed (mainFrame()));
+
+    after (HwGestureTiming::firstIntervalMs);
+    EXPECT_EQ (manager.getGestureCount (19), 0);
+}
+
+TEST_F (DeviceBridge, MetersArriveWithoutAReply)
+{
+    auto frame = connect();
+    feed (frame);
+    feed (mainFrame());
+
+    auto meters = mainFrame();
+    meters[12] = 0x00;  // "IN LVL PEAK L" 0.0 dB
+    meters[13] = 0x00;
+    meters[43] = 0xff;  // "OUT LVL RMS PH R" -0.1 dB
+    meters[44] = 0xff;
+    EXPECT_FALSE (feed (meters));
+    pumpPending();
+    EXPECT_EQ ((double) manager.getNonAutomatableParamValue (ParamData::inLvlPeakL), 0.0);
+    EXPECT_NEAR ((double) manager.getNonAutomatableParamValue (ParamData::outLvlRmsPhR), -0.1, 1e-6);
+    EXPECT_NEAR ((double) manager.getNonAutomatableParamValue (ParamData::inLvlPeakR), -120.0, 1e-4);
+}
+
+TEST_F (DeviceBridge, UnconfirmedValueIsSentAgainAfterASecond)
+{
+    auto frame = connect();
+    feed (frame);
+    manager.setParamValueInGesture (19, 4.0f);
+    ASSERT_TRUE (feed (frame));
+    EXPECT_FALSE (feed (frame)) << "the unit ignored it; nothing more until the echo timer";
+
+    after (HwValueExchange::echoPeriodMs - 1);
+    EXPECT_FALSE (feed (frame));
+    after (1);
+    EXPECT_TRUE (feed (frame));
+}
+
+TEST_F (DeviceBridge, ResetPausesThenResendsWhatChanged)
+{
+    auto frame = connect();
+    feed (frame);
+    bridge->hidConnectionCallback (true);
+    pumpPending();
+
+    bridge->pauseExchange();
+    manager.setParamValueInGesture (27, 3.0f);  // waiting when the reset starts: drained, not sent
+    bridge->drainPendingSends();
+    manager.setParamValueInGesture (19, 4.0f);
+    EXPECT_FALSE (feed (mainFrame()));
+    EXPECT_FALSE (feed (frame));
+    bridge->resendPendingValues();
+
+    EXPECT_FALSE (feed (frame)) << "main frame first";
+    const auto mainReply = feed (mainFrame());
+    ASSERT_TRUE (mainReply) << "always answered";
+    EXPECT_EQ (bridge->getSyncState(), Sync::resendSettingsFrame);
+
+    const auto reply = feed (frame);
+    ASSERT_TRUE (reply);
+    EXPECT_EQ ((*reply)[11], SolvaneHidCodecs::getLambdaHidFloatToInt (19) (4.0f));
+    EXPECT_EQ ((*reply)[14], frame[14]) << "the drained value is not in it";
+    EXPECT_EQ (bridge->getSyncState(), Sync::synchronised);
+}
+
+TEST_F (DeviceBridge, RecallSendsTheCapturedFramesBackAndIntoThePlugin)
+{
+    auto frame = connect();
+    feed (frame);
+
+    bridge->revertHardwareSettings();
+    EXPECT_FALSE (feed (frame));
+
+    const auto mainReply = feed (mainFrame());
+    ASSERT_TRUE (mainReply);
+    EXPECT_EQ (*mainReply, mainFrame());
+    EXPECT_FALSE (feed (mainFrame()));
+    EXPECT_EQ (bridge->getSyncState(), Sync::revertSettingsFrame);
+
+    const auto settingsReply = feed (frame);
+    ASSERT_TRUE (settingsReply);
+    EXPECT_EQ (*settingsReply, unitSettings (1));
+    pumpPending();
+    EXPECT_FLOAT_EQ (manager.getParamValue (19), SolvaneHidCodecs::getLambdaHidIntToFloat (19) (3));
+    EXPECT_FLOAT_EQ (manager.getParamValue (0), 1.0f) << "EQ MODE from the unit's code 2";
+
+    EXPECT_FALSE (feed (frame));
+    EXPECT_EQ (bridge->getSyncState(), Sync::synchronised);
+    EXPECT_EQ (bridge->getRevertStep(), HidSyncStateMachine::revertIdle);
+}
+
+TEST_F (DeviceBridge, LossInAnyStateReturnsToWaitingAndTellsTheOwner)
+{
+    for (int reports = 0; reports < 5; ++reports)
+    {
+        SCOPED_TRACE (reports);
+        bridge->hidConnectionCallback (true);
+        const Report sequence[] = { mainFrame(), unitSettings (1), mainFrame(), unitSettings (1), unitSettings (1) };
+
+        for (int i = 0; i < reports; ++i)
+            feed (sequence[i]);
+
+        bridge->hidConnectionCallback (false);
+        EXPECT_EQ (bridge->getSyncState(), Sync::waitMainFrame);
+        EXPECT_EQ (owner.losses.load(), reports + 1);
+        pumpPending();
+        EXPECT_EQ (manager.getNonAutomatableParamValue (ParamData::isConnected), juce::var (false));
+    }
+}
+
+TEST_F (DeviceBridge, ShortReportsAreIgnored)
+{
+    Report in = mainFrame();
+    Report reply {};
+    auto* replyPointer = reinterpret_cast<char*> (reply.data());
+    int replyLength = -1;
+    bridge->hidDeviceReceiveCallback (reinterpret_cast<char*> (in.data()), 63, replyPointer, replyLength);
+    EXPECT_EQ (bridge->getSyncState(), Sync::waitMainFrame);
+    EXPECT_EQ (replyLength, -1);
+}
+
+TEST_F (DeviceBridge, DeletingItDropsTheMetersToTheFloor)
+{
+    manager.setNonAutomatableParamValue (nullptr, ParamData::outLvlPeakL, juce::var (-3.0));
+    bridge.reset();
+
+    for (int id = ParamData::inLvlPeakL; id <= ParamData::outLvlRmsPhR; ++id)
+        EXPECT_EQ (manager.getNonAutomatableParamValue (id), juce::var (-120.0)) << id;
+
+    EXPECT_EQ (manager.getParamValue (19), 0.0f);
+}
+} // namespace

@@ -1,0 +1,403 @@
+#include "LinkInstance.h"
+#include "../hardware/ModelFrames.h"
+#include "sim/SimulatedHidBus.h"
+
+#include <hardware/SolvaneHidCodecs.h>
+#include <support/MessageFixture.h>
+
+#include <iostream>
+
+namespace
+{
+using Report = SimulatedUnit::Report;
+using bridge_test::settingsFrameOf;
+using Sync = HidSyncStateMachine;
+
+/** Plug-in instances and simulated units on the real HID thread of the shared connection manager. */
+class HardwareLink : public solvanor::test::MessageFixture
+{
+protected:
+    void TearDown() override
+    {
+        // Gestures the unit's changes opened end on their own; the linkers mirror those ends on a
+        // later turn, which a model deleted at once would miss.
+        for (auto& instance : instances)
+            pumpUntil ([&] { return ! instance->hasOpenGestures(); });
+
+        instances.clear();
+        pumpPending();
+    }
+
+    std::shared_ptr<SimulatedUnit> plug (int serial, int memory = 0)
+    {
+        auto unit = std::make_shared<SimulatedUnit> (serial);
+        unit->setActiveMemory (memory);
+        bus.plug (unit);
+        return unit;
+    }
+
+    LinkInstance& addInstance (const HwClock& clock = HwClock::system())
+    {
+        instances.push_back (std::make_unique<LinkInstance> (clock));
+        return *instances.back();
+    }
+
+    /** Waits until the manager lists this many units with their serial numbers read. */
+    bool waitForSerials (LinkInstance& instance, int count)
+    {
+        return pumpUntil ([&]
+        {
+            auto list = instance.hidManager->getConnectionList();
+            int read = 0;
+
+            for (auto* status : *list)
+                if (status->serialNumber >= 0 && status->status == SolvaneHidManager::ConnectionStatus::free)
+                    ++read;
+
+            return list->size() == count && read == count;
+        }, 3000);
+    }
+
+    /** Connects the instance (as its timer would) and waits until it is synchronised. */
+    bool connect (LinkInstance& instance)
+    {
+        instance.link.attemptConnection();
+        return pumpUntil ([&]
+        {
+            return instance.isConnected() && instance.hidBridge != nullptr
+                && instance.hidBridge->getSyncState() == Sync::synchronised;
+        }, 3000);
+    }
+
+    /** Waits until no value of the instance's bridge waits to be sent or for its echo. */
+    bool waitUntilSettled (LinkInstance& instance)
+    {
+        return pumpUntil ([&] { return isSettled (*instance.hidBridge); }, 3000);
+    }
+
+    /** Lets the unit send this many more reports. */
+    void waitForReports (SimulatedUnit& unit, int count)
+    {
+        const auto target = unit.getReportCount() + count;
+        pumpUntil ([&] { return unit.getReportCount() >= target; });
+    }
+
+    SimulatedHidBus bus;
+    SimulatedHidBus::ScopedDefault useBus { bus };
+    std::vector<std::unique_ptr<LinkInstance>> instances;
+};
+
+TEST_F (HardwareLink, HandshakeWithMemoryAWritesThePluginsValues)
+{
+    auto unit = plug (1234);
+    auto& instance = addInstance();
+    ASSERT_TRUE (waitForSerials (instance, 1));
+    ASSERT_TRUE (connect (instance));
+
+    EXPECT_EQ ((juce::int64) instance.manager().getNonAutomatableParamValue (ParamData::connectedDevSn), 1234);
+    ASSERT_TRUE (pumpUntil ([&] { return unit->getReplyCount() >= 2; })) << "the last reply follows the last step";
+    const auto replies = unit->getReplies();
+    ASSERT_GE (replies.size(), 2u);
+    EXPECT_EQ (replies[0][0], 0);
+    EXPECT_EQ (replies[1], settingsFrameOf (instance.manager(), 1));
+    EXPECT_EQ (unit->getSettingsFrame (0), settingsFrameOf (instance.manager(), 1));
+}
+
+TEST_F (HardwareLink, HandshakeWithMemoryBCapturesBAndWritesTheControlSetToA)
+{
+    auto unit = plug (1234, 1);
+    const auto unitB = unit->getSettingsFrame (1);
+    auto& instance = addInstance();
+    ASSERT_TRUE (waitForSerials (instance, 1));
+    ASSERT_TRUE (connect (instance));
+    ASSERT_TRUE (pumpUntil ([&] { return unit->getReplyCount() >= 2; }));
+
+    const auto replies = unit->getReplies();
+    ASSERT_GE (replies.size(), 2u);
+    EXPECT_EQ (replies[0][51] & 1, 0) << "the plug-in's memory A";
+    EXPECT_EQ (replies[1], settingsFrameOf (instance.manager(), 1));
+    EXPECT_EQ (unit->getSettingsFrame (1), unitB) << "memory B untouched";
+}
+
+TEST_F (HardwareLink, PluginChangeIsEchoedAndConfirmed)
+{
+    auto unit = plug (1234);
+    auto& instance = addInstance();
+    ASSERT_TRUE (waitForSerials (instance, 1));
+    ASSERT_TRUE (connect (instance));
+
+    instance.manager().setParamValueInGesture (19, 4.0f);
+    const auto expected = (juce::uint8) SolvaneHidCodecs::getLambdaHidFloatToInt (19) (4.0f);
+    EXPECT_TRUE (pumpUntil ([&] { return unit->getSettingsFrame (0)[11] == expected; }));
+
+    auto& exchange = instance.hidBridge->getHardwareParam (19).getExchange();
+    EXPECT_TRUE (pumpUntil ([&] { return ! exchange.isAwaitingEcho() && ! exchange.isWaitingToSend(); }));
+    const auto replies = unit->getReplyCount();
+    waitForReports (*unit, 20);
+    EXPECT_EQ (unit->getReplyCount(), replies) << "confirmed: sent once";
+}
+
+TEST_F (HardwareLink, IgnoredValueIsSentAgainAfterASecond)
+{
+    ManualHwClock clock;
+    auto unit = plug (1234);
+    auto& instance = addInstance (clock);
+    ASSERT_TRUE (waitForSerials (instance, 1));
+    ASSERT_TRUE (connect (instance));
+    ASSERT_TRUE (waitUntilSettled (instance)) << "the handshake's values are echoed";
+
+    SimulatedUnit::Faults faults;
+    faults.noEcho = true;
+    unit->setFaults (faults);
+    const auto before = unit->getReplyCount();
+    instance.manager().setParamValueInGesture (19, 4.0f);
+    ASSERT_TRUE (pumpUntil ([&] { return unit->getReplyCount() == before + 1; }));
+    waitForReports (*unit, 20);
+    EXPECT_EQ (unit->getReplyCount(), before + 1);
+
+    clock.advance (HwValueExchange::echoPeriodMs);
+    ASSERT_TRUE (pumpUntil ([&] { return unit->getReplyCount() == before + 2; }));
+    const auto expected = (juce::uint8) SolvaneHidCodecs::getLambdaHidFloatToInt (19) (4.0f);
+    EXPECT_EQ (unit->getReplies().back()[11], expected);
+}
+
+/** Records the host parameter's changes and gestures as a host would. */
+struct HostRecorder : juce::AudioProcessorParameter::Listener
+{
+    void parameterValueChanged (int, float) override { ++changes; }
+    void parameterGestureChanged (int, bool starting) override { gestures.push_back (starting); }
+
+    std::atomic<int> changes { 0 };
+    std::vector<bool> gestures;
+};
+
+TEST_F (HardwareLink, KnobTurnedOnTheUnitReachesTheHostInAGestureAndIsNotSentBack)
+{
+    auto unit = plug (1234);
+    auto& instance = addInstance();
+    ASSERT_TRUE (waitForSerials (instance, 1));
+    ASSERT_TRUE (connect (instance));
+    waitForReports (*unit, 10);
+
+    HostRecorder host;
+    auto* hostParameter = instance.processor.getParameters()[19];
+    hostParameter->addListener (&host);
+    const auto replies = unit->getReplyCount();
+
+    // The latency, counted in the unit's report periods until the bridge has taken the change on
+    // the HID thread, then in turns of the message loop until the host parameter has it.
+    const auto& exchange = instance.hidBridge->getHardwareParam (19).getExchange();
+    const auto reportsBefore = unit->getReportCount();
+    unit->setSettingsByte (0, 11, 200);
+    ASSERT_TRUE (pumpUntil ([&] { return exchange.getLastHidValue() == 200; }));
+    const auto periods = unit->getReportCount() - reportsBefore;
+    int turns = 0;
+
+    while (host.changes == 0 && turns < 100)
+    {
+        pumpPending();
+        ++turns;
+    }
+
+    std::cout << "[ latency  ] knob to host parameter: " << periods << " report periods to the bridge, then "
+              << turns << " message-loop turn(s)\n";
+    RecordProperty ("latencyReportPeriods", periods);
+    RecordProperty ("latencyMessageLoopTurns", turns);
+    EXPECT_EQ (turns, 1);
+
+    EXPECT_FLOAT_EQ (instance.manager().getParamValue (19), SolvaneHidCodecs::getLambdaHidIntToFloat (19) (200));
+    EXPECT_EQ (host.gestures, std::vector<bool> { true });
+    EXPECT_TRUE (pumpUntil ([&] { return host.gestures.size() == 2; })) << "the gesture ends";
+    EXPECT_EQ (unit->getReplyCount(), replies) << "nothing was sent back";
+    hostParameter->removeListener (&host);
+}
+
+TEST_F (HardwareLink, MetersArrive)
+{
+    auto unit = plug (1234);
+    auto& instance = addInstance();
+    ASSERT_TRUE (waitForSerials (instance, 1));
+    ASSERT_TRUE (connect (instance));
+
+    unit->setMainByte (12, 0x00);
+    unit->setMainByte (13, 0x0a);  // +1.0 dB
+    EXPECT_TRUE (pumpUntil ([&]
+    {
+        return instance.manager().getNonAutomatableParamValue (ParamData::inLvlPeakL) == juce::var (1.0);
+    }));
+}
+
+TEST_F (HardwareLink, ResetWritesTheDefaultsAndRecallBringsBackTheUnitsSettings)
+{
+    auto unit = plug (1234);
+    unit->setSettingsByte (0, 11, 200);  // the unit's own "EQ1 L gain" before it is connected
+    unit->setSettingsByte (0, 1, 0x01);  // and dual mono, so no linker mirrors the recall's gestures
+    auto& instance = addInstance();
+    ASSERT_TRUE (waitForSerials (instance, 1));
+
+    instance.manager().setParamValueInGesture (27, 3.0f);  // "EQ2 L gain"
+    ASSERT_TRUE (connect (instance));
+    const auto eq2Gain = (juce::uint8) SolvaneHidCodecs::getLambdaHidFloatToInt (27) (3.0f);
+    ASSERT_TRUE (pumpUntil ([&] { return unit->getSettingsFrame (0)[14] == eq2Gain; }));
+    ASSERT_TRUE (waitUntilSettled (instance)) << "every value confirmed before the reset";
+
+    instance.link.resetControls();
+    EXPECT_FLOAT_EQ (instance.manager().getParamValue (27), 0.0f);
+    const auto zeroGain = (juce::uint8) SolvaneHidCodecs::getLambdaHidFloatToInt (27) (0.0f);
+    EXPECT_TRUE (pumpUntil ([&] { return unit->getSettingsFrame (0)[14] == zeroGain; }));
+    EXPECT_TRUE (pumpUntil ([&] { return instance.hidBridge->getSyncState() == Sync::synchronised; }));
+
+    instance.link.revertHardwareSettings();
+    EXPECT_TRUE (pumpUntil ([&] { return unit->getSettingsFrame (0)[11] == 200; }));
+    EXPECT_TRUE (pumpUntil ([&]
+    {
+        return std::abs (instance.manager().getParamValue (19) - SolvaneHidCodecs::getLambdaHidIntToFloat (19) (200)) < 1e-4f;
+    }));
+    EXPECT_TRUE (pumpUntil ([&] { return instance.hidBridge->getSyncState() == Sync::synchronised; }));
+}
+
+TEST_F (HardwareLink, UnplugInEveryStateAndReplugBindsTheRememberedUnitAgain)
+{
+    const auto faultsWith = [] (bool silent, bool settingsOnly)
+    {
+        SimulatedUnit::Faults f;
+        f.silent = silent;
+        f.settingsOnly = settingsOnly;
+        return f;
+    };
+
+    const struct
+    {
+        const char* name;
+        SimulatedUnit::Faults faults;
+        std::function<void (SolvaneHidBridge&)> request;
+        Sync::SyncState state;
+    } cases[] = {
+        { "waiting for the main frame", faultsWith (true, false), {}, Sync::waitMainFrame },
+        { "synchronised", {}, {}, Sync::synchronised },
+        { "paused", {}, [] (SolvaneHidBridge& b) { b.pauseExchange(); }, Sync::paused },
+        { "resending", faultsWith (false, true), [] (SolvaneHidBridge& b) { b.resendPendingValues(); }, Sync::resendMainFrame },
+        { "recalling", faultsWith (false, true), [] (SolvaneHidBridge& b) { b.revertHardwareSettings(); }, Sync::revertMainFrame },
+    };
+
+    auto unit = plug (1234);
+    auto& instance = addInstance();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_TRUE (waitForSerials (instance, 1));
+
+        if (c.state == Sync::waitMainFrame)
+        {
+            // Attached to a unit that has fallen silent after its serial number was read.
+            unit->setFaults (c.faults);
+            instance.link.attemptConnection();
+            ASSERT_TRUE (pumpUntil ([&] { return instance.isConnected(); }));
+        }
+        else
+        {
+            ASSERT_TRUE (connect (instance)) << "the remembered unit";
+            unit->setFaults (c.faults);
+
+            if (c.request)
+                c.request (*instance.hidBridge);
+
+            waitForReports (*unit, 5);
+        }
+
+        ASSERT_TRUE (pumpUntil ([&] { return instance.hidBridge->getSyncState() == c.state; }));
+
+        bus.unplug (unit);
+        EXPECT_TRUE (pumpUntil ([&] { return ! instance.isConnected(); }));
+        EXPECT_EQ (instance.hidBridge->getSyncState(), Sync::waitMainFrame);
+        EXPECT_TRUE (instance.isTimerRunning()) << "trying again";
+
+        unit->setFaults ({});
+        bus.plug (unit);
+    }
+
+    ASSERT_TRUE (waitForSerials (instance, 1));
+    EXPECT_TRUE (connect (instance));
+}
+
+TEST_F (HardwareLink, TwoInstancesEachBindTheirOwnUnit)
+{
+    auto unitA = plug (1234);
+    auto unitB = plug (5678);
+    auto& first = addInstance();
+    auto& second = addInstance();
+    ASSERT_TRUE (waitForSerials (first, 2));
+
+    first.manager().setNonAutomatableParamValue (nullptr, ParamData::connectedDevSn, juce::var ((juce::int64) 5678));
+    second.manager().setNonAutomatableParamValue (nullptr, ParamData::connectedDevSn, juce::var ((juce::int64) 1234));
+    first.manager().setParamValueInGesture (19, 4.0f);
+    second.manager().setParamValueInGesture (19, -4.0f);
+    ASSERT_TRUE (connect (first));
+    ASSERT_TRUE (connect (second));
+
+    EXPECT_TRUE (pumpUntil ([&] { return unitB->getSettingsFrame (0) == settingsFrameOf (first.manager(), 1); }));
+    EXPECT_TRUE (pumpUntil ([&] { return unitA->getSettingsFrame (0) == settingsFrameOf (second.manager(), 1); }));
+}
+
+TEST_F (HardwareLink, ReplacedBridgeLeavesItsUnitBeforeItIsDeleted)
+{
+    auto stuck = plug (1234);
+    auto& instance = addInstance();
+    ASSERT_TRUE (waitForSerials (instance, 1));
+
+    // The unit cannot be opened: the bridge attached to it waits, and the instance stays unconnected.
+    SimulatedUnit::Faults faults;
+    faults.failOpen = true;
+    stuck->setFaults (faults);
+    instance.link.attemptConnection();
+    auto* waitingBridge = instance.hidBridge.get();
+    ASSERT_EQ ((*instance.hidManager->getConnectionList())[0]->owner, waitingBridge);
+
+    // The user picks another unit; its attempt replaces the waiting bridge.
+    auto other = plug (5678);
+    ASSERT_TRUE (pumpUntil ([&] { return instance.hidManager->getConnectionList()->size() == 2; }));
+    ASSERT_TRUE (pumpUntil ([&] { return (*instance.hidManager->getConnectionList())[1]->serialNumber == 5678; }, 3000));
+    instance.manager().setNonAutomatableParamValue (nullptr, ParamData::connectedDevSn, juce::var ((juce::int64) 5678));
+    ASSERT_TRUE (connect (instance));
+
+    EXPECT_EQ ((*instance.hidManager->getConnectionList())[0]->owner, nullptr) << "taken back before deletion";
+
+    // Were the deleted bridge still a listener, opening the unit now would call into it.
+    stuck->setFaults ({});
+    waitForReports (*other, 20);
+    EXPECT_FALSE (bus.isOpen (stuck));
+    EXPECT_TRUE (instance.isConnected());
+}
+
+TEST_F (HardwareLink, WithTwoFreeUnitsAndNothingRememberedTheUserChooses)
+{
+    plug (1234);
+    plug (5678);
+    auto& instance = addInstance();
+    ASSERT_TRUE (waitForSerials (instance, 2));
+
+    instance.link.attemptConnection();
+    EXPECT_TRUE (pumpUntil ([&] { return instance.fallbackCommands.contains ("showDeviceSelector"); }));
+    EXPECT_FALSE (instance.isConnected());
+    EXPECT_TRUE (instance.isTimerRunning());
+}
+
+TEST_F (HardwareLink, UnitWhoseSerialNumberCannotBeReadIsNeverBound)
+{
+    plug (0xffff);  // reads as -1
+    auto& instance = addInstance();
+    ASSERT_TRUE (pumpUntil ([&]
+    {
+        auto list = instance.hidManager->getConnectionList();
+        return list->size() == 1 && (*list)[0]->status == SolvaneHidManager::ConnectionStatus::free;
+    }, 3000));
+
+    auto* bridgeBefore = instance.hidBridge.get();
+    instance.link.attemptConnection();
+    pumpPending();
+    EXPECT_EQ (instance.hidBridge.get(), bridgeBefore);
+    EXPECT_EQ ((juce::int64) instance.manager().getNonAutomatableParamValue (ParamData::connectedDevSn), 0);
+    EXPECT_TRUE (instance.fallbackCommands.isEmpty());
+}
+} // namespace

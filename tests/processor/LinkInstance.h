@@ -1,0 +1,72 @@
+#pragma once
+
+#include "../hardware/ManualHwClock.h"
+#include "../params/ParamsTestSupport.h"
+
+#include <hardware/SolvaneHidManager.h>
+#include <params/CommandManager.h>
+#include <params/ParamData.h>
+#include <processor/SolvaneHardwareLink.h>
+
+/** Whether a gesture is open on any automatable id. */
+inline bool hasOpenGestures (const TdParamsManager& manager)
+{
+    for (int id = 0; id < ParamData::numAutomatableParams; ++id)
+        if (manager.getGestureCount (id) != 0)
+            return true;
+
+    return false;
+}
+
+/** Whether no value of the bridge waits to be sent or for its echo. */
+inline bool isSettled (const SolvaneHidBridge& bridge)
+{
+    for (int id = 0; id < 85; ++id)
+    {
+        const auto& exchange = bridge.getHardwareParam (id).getExchange();
+
+        if (exchange.isAwaitingEcho() || exchange.isWaitingToSend())
+            return false;
+    }
+
+    return true;
+}
+
+/** The hardware side of one plug-in instance as the processor builds it: the model, the shared
+    connection manager, a bridge, the "IS CONNECTED" barrier, the command queue with its fallback
+    and the once-a-second connection timer. */
+class LinkInstance : public juce::Timer,
+                     public CommandManager
+{
+public:
+    explicit LinkInstance (const HwClock& clock = HwClock::system())
+        : link (processor.getManager(), *this, *this, isConnectedBarrier, hidManager, hidBridge, clock)
+    {
+        link.setBridge (link.makeBridge());
+        hidManager = SolvaneHidManager::addUser();
+        startTimer (SolvaneHardwareLink::connectionRetryMs);
+    }
+
+    ~LinkInstance() override
+    {
+        link.dropBridge();
+        stopTimer();
+        SolvaneHidManager::removeUser();
+    }
+
+    void timerCallback() override { link.attemptConnection(); }
+
+    void commandFallback (std::unique_ptr<TdCommand> command) override { fallbackCommands.add (command->getName().toString()); }
+
+    SolvaneParamsManager& manager() { return processor.getManager(); }
+    bool isConnected() { return manager().getNonAutomatableParamValue (ParamData::isConnected) == juce::var (true); }
+
+    bool hasOpenGestures() { return ::hasOpenGestures (manager()); }
+
+    solvanor::test::ParamsTestProcessor processor;
+    ThreadBarierNonAutomatableParameter isConnectedBarrier { processor.getManager(), ParamData::isConnected };
+    SolvaneHidManager* hidManager = nullptr;
+    std::unique_ptr<SolvaneHidBridge> hidBridge;
+    SolvaneHardwareLink link;
+    juce::StringArray fallbackCommands;
+};
