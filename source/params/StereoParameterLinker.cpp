@@ -74,7 +74,34 @@ void StereoParameterLinker::paramGestureChanged (AutomatableParamListener* sourc
         sendActionMessage (LinkerActionMessage { command, leftId, 0.0f }.toString());
 }
 
-void StereoParameterLinker::actionListenerCallback (const juce::String& message)
+void StereoParameterLinker::actionListenerCallback (const juce::String& text)
 {
-    applyLinkerActionMessage (message, manager, this);
+    const auto message = LinkerActionMessage::fromString (text);
+    const auto isGesture = message.has_value()
+                        && (message->command == LinkerActionMessage::beginGesture
+                            || message->command == LinkerActionMessage::endGesture);
+
+    if (isGesture && (message->id == leftId || message->id == rightId))
+        applyMirroredGesture (message->id, message->command == LinkerActionMessage::beginGesture);
+    else
+        applyLinkerActionMessage (text, manager, this);
+}
+
+void StereoParameterLinker::applyMirroredGesture (int id, bool starting)
+{
+    auto& open = mirroredGestureOpen[id == leftId ? 0 : 1];
+
+    if (starting)
+    {
+        if (open || manager.getGestureCount (id) > 0)
+            return;
+
+        open = true;
+        manager.beginParamGesture (this, id);
+    }
+    else if (open)
+    {
+        open = false;
+        manager.endParamGesture (this, id);
+    }
 }

@@ -42,4 +42,13 @@ protected:
     const int leftId;
     const int rightId;
     std::atomic<bool> linked { false };
+
+private:
+    /** Opens or closes a mirrored gesture on one id of the pair. A gesture is opened only where none is open,
+        and only a gesture this linker opened is closed: when both sides start gestures of their own in the same
+        turn (the unit moving both channels), each mirror would otherwise raise the other side's count, the
+        ends would never be heard, and both host parameters would stay in a gesture for good. */
+    void applyMirroredGesture (int id, bool starting);
+
+    bool mirroredGestureOpen[2] { false, false };   // left, right
 };

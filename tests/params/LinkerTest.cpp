@@ -38,6 +38,31 @@ TEST_F (Linking, HostAndHardwareValuesAreNotMirroredButTheirGesturesAre)
     EXPECT_EQ (right.events, (std::vector<Event> { { Event::gestureStart, 20, 0 }, { Event::gestureEnd, 20, 0 } }));
 }
 
+TEST_F (Linking, GesturesOpenedOnBothChannelsAtOnceAllEnd)
+{
+    // The unit moving both channels of a pair in one report: each side's gesture is mirrored onto the other.
+    FakeSource unitLeft (Kind::hardware), unitRight (Kind::hardware);
+    RecordingListener host;
+    manager.addParamListener (&host, 19, TdParamsManager::registerOnly);
+    manager.addParamListener (&host, 20, TdParamsManager::registerOnly);
+
+    manager.beginParamGesture (&unitLeft, 19);
+    manager.beginParamGesture (&unitRight, 20);
+    settle();
+    manager.endParamGesture (&unitLeft, 19);
+    manager.endParamGesture (&unitRight, 20);
+    settle();
+
+    EXPECT_EQ (manager.getGestureCount (19), 0);
+    EXPECT_EQ (manager.getGestureCount (20), 0);
+    for (int id : { 19, 20 })
+    {
+        SCOPED_TRACE (id);
+        EXPECT_EQ (host.countGestures (id, true), 1);
+        EXPECT_EQ (host.countGestures (id, false), 1);
+    }
+}
+
 TEST_F (Linking, OutsideStereoOnlyLinkedEngageIsMirrored)
 {
     FakeSource host (Kind::host), unit (Kind::hardware);
