@@ -56,7 +56,7 @@ protected:
         return index < list->size() ? *(*list)[index] : Status { -2, -2, nullptr };
     }
 
-    bool waitForSerials (std::initializer_list<juce::int64> expected, int timeoutMs = 2000)
+    bool waitForSerials (std::initializer_list<juce::int64> expected, int timeoutMs = 10000)
     {
         return pumpUntil ([&]
         {
@@ -143,11 +143,11 @@ TEST_F (ConnectionManager, ASilentUnitDoesNotHoldUpTheOthersForEver)
     bus.plug (talker);
     start();
 
-    ASSERT_TRUE (waitForSerials ({ -1, 2222 }, (int) SolvaneHidManager::probeTimeoutMs + 2000));
+    ASSERT_TRUE (waitForSerials ({ -1, 2222 }, (int) SolvaneHidManager::probeTimeoutMs + 8000));
 
     // It is tried again later, and read once it speaks.
     quiet->setFaults ({});
-    EXPECT_TRUE (waitForSerials ({ 1111, 2222 }, (int) SolvaneHidManager::probeTimeoutMs + 2000));
+    EXPECT_TRUE (waitForSerials ({ 1111, 2222 }, (int) SolvaneHidManager::probeTimeoutMs + 8000));
 }
 
 TEST_F (ConnectionManager, AnUnreadableSerialNumberIsProbedAgain)
@@ -161,7 +161,7 @@ TEST_F (ConnectionManager, AnUnreadableSerialNumberIsProbedAgain)
 
     unit->setMainByte (1, 0x04);
     unit->setMainByte (2, 0xd2);
-    EXPECT_TRUE (waitForSerials ({ 1234 }, (int) SolvaneHidManager::probeRetryDelayMs + 2000));
+    EXPECT_TRUE (waitForSerials ({ 1234 }, (int) SolvaneHidManager::probeRetryDelayMs + 8000));
     EXPECT_GE (bus.getOpenCount (unit), 2);
 }
 

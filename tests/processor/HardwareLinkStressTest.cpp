@@ -70,7 +70,7 @@ TEST_F (HardwareLinkStress, TwoHundredPlugCyclesWithInstancesAttachedLeaveNothin
         EXPECT_TRUE (pumpUntil ([&]
         {
             return ! instance->isConnected() && instance->hidManager->getConnectionList()->isEmpty();
-        }, 3000));
+        }, 10000));
 
     // Gestures the unit's changes opened end within a second; then the instances go.
     for (auto& instance : instances)

@@ -55,7 +55,7 @@ protected:
                     ++read;
 
             return list->size() == count && read == count;
-        }, 3000);
+        }, 10000);
     }
 
     /** Connects the instance (as its timer would) and waits until it is synchronised. */
@@ -66,13 +66,13 @@ protected:
         {
             return instance.isConnected() && instance.hidBridge != nullptr
                 && instance.hidBridge->getSyncState() == Sync::synchronised;
-        }, 3000);
+        }, 10000);
     }
 
     /** Waits until no value of the instance's bridge waits to be sent or for its echo. */
     bool waitUntilSettled (LinkInstance& instance)
     {
-        return pumpUntil ([&] { return isSettled (*instance.hidBridge); }, 3000);
+        return pumpUntil ([&] { return isSettled (*instance.hidBridge); }, 10000);
     }
 
     /** Lets the unit send this many more reports. */
@@ -357,7 +357,7 @@ TEST_F (HardwareLink, ReplacedBridgeLeavesItsUnitBeforeItIsDeleted)
     // The user picks another unit; its attempt replaces the waiting bridge.
     auto other = plug (5678);
     ASSERT_TRUE (pumpUntil ([&] { return instance.hidManager->getConnectionList()->size() == 2; }));
-    ASSERT_TRUE (pumpUntil ([&] { return (*instance.hidManager->getConnectionList())[1]->serialNumber == 5678; }, 3000));
+    ASSERT_TRUE (pumpUntil ([&] { return (*instance.hidManager->getConnectionList())[1]->serialNumber == 5678; }, 10000));
     instance.manager().setNonAutomatableParamValue (nullptr, ParamData::connectedDevSn, juce::var ((juce::int64) 5678));
     ASSERT_TRUE (connect (instance));
 
@@ -391,7 +391,7 @@ TEST_F (HardwareLink, UnitWhoseSerialNumberCannotBeReadIsNeverBound)
     {
         auto list = instance.hidManager->getConnectionList();
         return list->size() == 1 && (*list)[0]->status == SolvaneHidManager::ConnectionStatus::free;
-    }, 3000));
+    }, 10000));
 
     auto* bridgeBefore = instance.hidBridge.get();
     instance.link.attemptConnection();

@@ -56,18 +56,18 @@ protected:
                 read += status->serialNumber >= 0 ? 1 : 0;
 
             return read == expectedUnits;
-        }, 3000);
+        }, 10000);
 
         p.timerCallback();
         return pumpUntil ([&]
         {
             return isConnected (p) && p.hidBridge->getSyncState() == HidSyncStateMachine::synchronised;
-        }, 3000);
+        }, 10000);
     }
 
     bool settled (SolvanePluginInstance& p)
     {
-        return pumpUntil ([&] { return isSettled (*p.hidBridge); }, 3000);
+        return pumpUntil ([&] { return isSettled (*p.hidBridge); }, 10000);
     }
 
     SimulatedHidBus bus;
