@@ -75,17 +75,28 @@ bool HwValueExchange::offerDeviceValue (int deviceValue) noexcept
 
 bool HwValueExchange::writeIfPending (char* report, const HwFrameWriter& writer) noexcept
 {
-    if (! needsSend.exchange (false))
+    if (! needsSend.load())
         return false;
 
-    write (report, writer, valueToSend.load());
+    sendLatest (report, writer);
     return true;
 }
 
 void HwValueExchange::forceWrite (char* report, const HwFrameWriter& writer) noexcept
 {
+    sendLatest (report, writer);
+}
+
+void HwValueExchange::sendLatest (char* report, const HwFrameWriter& writer) noexcept
+{
+    // The echo wait starts before the flag drops, so the value is never seen as neither waiting
+    // nor sent. A value marked while this runs raises the flag again: it goes with the next reply.
+    const auto value = valueToSend.load();
+    write (report, writer, value);
     needsSend.store (false);
-    write (report, writer, valueToSend.load());
+
+    if (valueToSend.load() != value)
+        needsSend.store (true);
 }
 
 void HwValueExchange::write (char* report, const HwFrameWriter& writer, int deviceValue) noexcept

@@ -63,6 +63,11 @@ public:
     bool isWaitingToSend() const noexcept { return needsSend.load(); }
     bool isAwaitingEcho() const noexcept { return sentValue.load() != none; }
     bool isEchoTimerRunning() const noexcept { return echoDeadline.load() != stopped; }
+
+    /** Any thread: nothing waits to be sent and nothing awaits its echo. Reads the flag before the
+        echo wait, the reverse of the order in which the HID thread moves a value from one to the
+        other, so a value being written is never missed. */
+    bool hasNothingOnItsWay() const noexcept { return ! needsSend.load() && sentValue.load() == none; }
     int getValueToSend() const noexcept { return valueToSend.load(); }
     int getSentValue() const noexcept { return sentValue.load(); }
     int getLastHidValue() const noexcept { return lastHidValue.load(); }
@@ -70,6 +75,7 @@ public:
 private:
     static constexpr juce::int64 stopped = std::numeric_limits<juce::int64>::max();
 
+    void sendLatest (char* report, const HwFrameWriter& writer) noexcept;
     void write (char* report, const HwFrameWriter& writer, int deviceValue) noexcept;
 
     const HwClock& clock;

@@ -197,7 +197,7 @@ TEST (ValueExchangeThreads, UnitConvergesOnThePluginsLastValue)
 
     const auto giveUp = juce::Time::getMillisecondCounter() + 5000;
 
-    while ((exchange.isAwaitingEcho() || exchange.isWaitingToSend()) && juce::Time::getMillisecondCounter() < giveUp)
+    while (! exchange.hasNothingOnItsWay() && juce::Time::getMillisecondCounter() < giveUp)
     {
         clock.advance (300);
         exchange.serviceEchoTimer (clock.nowMs());

@@ -131,7 +131,7 @@ TEST_F (HardwareLink, PluginChangeIsEchoedAndConfirmed)
     EXPECT_TRUE (pumpUntil ([&] { return unit->getSettingsFrame (0)[11] == expected; }));
 
     auto& exchange = instance.hidBridge->getHardwareParam (19).getExchange();
-    EXPECT_TRUE (pumpUntil ([&] { return ! exchange.isAwaitingEcho() && ! exchange.isWaitingToSend(); }));
+    EXPECT_TRUE (pumpUntil ([&] { return exchange.hasNothingOnItsWay(); }));
     const auto replies = unit->getReplyCount();
     waitForReports (*unit, 20);
     EXPECT_EQ (unit->getReplyCount(), replies) << "confirmed: sent once";

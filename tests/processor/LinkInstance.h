@@ -23,9 +23,7 @@ inline bool isSettled (const SolvaneHidBridge& bridge)
 {
     for (int id = 0; id < 85; ++id)
     {
-        const auto& exchange = bridge.getHardwareParam (id).getExchange();
-
-        if (exchange.isAwaitingEcho() || exchange.isWaitingToSend())
+        if (! bridge.getHardwareParam (id).getExchange().hasNothingOnItsWay())
             return false;
     }
 
