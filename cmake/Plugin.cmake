@@ -32,3 +32,8 @@ target_sources(Solvanor PRIVATE source/PluginEntry.cpp)
 target_compile_definitions(Solvanor PUBLIC JucePlugin_LV2URI="${SOLVANOR_LV2_URI}")
 target_link_libraries(Solvanor PRIVATE solvanor_editor)
 solvanor_set_warnings(Solvanor)
+
+# The sanitizer build exists for the tests, which load the VST3 and LV2 builds only.
+if(SOLVANOR_SANITIZE)
+    set_target_properties(Solvanor_Standalone PROPERTIES EXCLUDE_FROM_ALL ON)
+endif()
