@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ParamData.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cmath>
@@ -29,7 +31,7 @@ inline constexpr const char* valueProperty = "VALUE";
 inline constexpr int numSnapshots = 32;
 inline constexpr int numParams = 86;       // automatable ids 0..85
 inline constexpr int numSettings = 51;     // non-automatable ids 0..50
-inline constexpr int snapshotParamId = 85; // "SNAPSHOT"
+using ParamData::snapshotParamId;
 inline constexpr int numLegacyXmlParams = 85;
 
 /** Non-automatable ids that are transient and never written (bit n = id n). */
@@ -39,7 +41,7 @@ inline constexpr std::uint64_t neverWrittenSettings = 0x77010ffff3fc1ull;
 inline constexpr std::uint64_t neverRestoredSettings = 0xf7010ffff3fc1ull;
 
 /** The serial number of the bound unit: restored only while none is set. */
-inline constexpr int connectedSerialNumberId = 32;
+inline constexpr int connectedSerialNumberId = ParamData::connectedDevSn;
 
 /** The node and property names above as identifiers, made once (an identifier made from text
     looks the text up in JUCE's string pool each time). */

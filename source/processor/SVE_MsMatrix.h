@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SVE_LinearRamp.h"
+#include "params/ParamData.h"
 #include "params/TdParamsManager.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -90,10 +91,10 @@ public:
         return midSide && auditingOn && auditioning ? SampleType (1) : SampleType (0);
     }
 
-    static constexpr int eqModeId = 0;
-    static constexpr int auditingOptionId = 47;
-    static constexpr int auditionLeftId = 48;
-    static constexpr int auditionRightId = 49;
+    static constexpr int eqModeId = ParamData::eqModeParamId;
+    static constexpr int auditingOptionId = ParamData::auditingOption;
+    static constexpr int auditionLeftId = ParamData::filterAuditionLeft;
+    static constexpr int auditionRightId = ParamData::filterAuditionRight;
 
 private:
     void paramValueChanged (int id, float value) override

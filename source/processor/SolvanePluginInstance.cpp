@@ -8,8 +8,6 @@
 
 namespace
 {
-constexpr int isConnectedId = 0;
-constexpr int analyserRouteId = 43;
 constexpr int connectionPeriodMs = 1000;
 
 // The analyser layouts: the plug-in's input, then its output.
@@ -27,7 +25,7 @@ juce::AudioProcessor::BusesProperties SolvanePluginInstance::stereoInAndOut()
 SolvanePluginInstance::SolvanePluginInstance()
     : TdPluginInstance (stereoInAndOut(), std::make_unique<SolvaneParamsManager> (*this)),
       solvaneParamsManager (dynamic_cast<SolvaneParamsManager*> (paramsManager.get())),
-      isConnectedBarrier (*paramsManager, isConnectedId),
+      isConnectedBarrier (*paramsManager, ParamData::isConnected),
       hardwareLink (*solvaneParamsManager, *this, *this, isConnectedBarrier, hidManager, hidBridge),
       presetCommands ([this] (juce::MemoryBlock& block) { getStateInformation (block); },
                       [this] (const void* data, int size)
@@ -78,7 +76,7 @@ void SolvanePluginInstance::prepareToPlay (double sampleRate, int maximumExpecte
     const auto numOutputs = layout.getMainOutputChannels();
     msCapable = numInputs == 2 && numOutputs == 2;
 
-    const auto route = static_cast<int> (paramsManager->getNonAutomatableParamValue (analyserRouteId));
+    const auto route = static_cast<int> (paramsManager->getNonAutomatableParamValue (ParamData::analyserIoRouteId));
     TdFftBufferSetLayout analyserLayout;
     analyserLayout.sampleRate = static_cast<std::int32_t> (sampleRate);
     analyserLayout.blockSize = maximumExpectedSamplesPerBlock;
