@@ -123,6 +123,7 @@ void SolvaneHardwareLink::resetControls()
 std::vector<int> SolvaneHardwareLink::idsToReset (int eqMode, const juce::var& selectedChannel)
 {
     std::vector<int> ids;
+    ids.reserve (leftChannelParamIds.size() + rightChannelParamIds.size());
     const auto addAll = [&ids] (const auto& list) { ids.insert (ids.end(), list.begin(), list.end()); };
 
     if (eqMode == 0)
