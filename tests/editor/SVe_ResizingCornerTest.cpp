@@ -156,6 +156,16 @@ TEST_F (ResizingCorner, TheHitRegionIsTheLowerRightTriangleWidenedByAQuarter)
     for (auto [x, y, hit] : points)
         EXPECT_EQ (corner.hitTest (x, y), hit) << x << "," << y;
 
+    // a press above the widened diagonal reaches the component below
+    juce::Component below;
+    editor.setVisible (true);
+    editor.addAndMakeVisible (below);
+    below.setBounds (editor.getLocalBounds());
+    editor.addAndMakeVisible (corner);
+    EXPECT_EQ (editor.getComponentAt (987, 577), &below);
+    EXPECT_EQ (editor.getComponentAt (999, 589), &corner);
+    editor.removeAllChildren();
+
     corner.setSize (0, 14);
     EXPECT_FALSE (corner.hitTest (0, 13));
 }
