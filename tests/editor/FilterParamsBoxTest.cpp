@@ -17,7 +17,7 @@ class FilterParamsBoxTest : public PanelFixture
 protected:
     std::unique_ptr<FilterParamsBox> makeBox (int section, int w = 138)
     {
-        auto box = std::make_unique<FilterParamsBox> (manager(), section);
+        auto box = std::make_unique<FilterParamsBox> (manager, section);
         box->setBounds (0, 0, w, 163);
         return box;
     }

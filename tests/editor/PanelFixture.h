@@ -11,14 +11,12 @@ namespace solvanor::test
 class PanelFixture : public MessageFixture
 {
 protected:
-    SolvaneParamsManager& manager() { return processor.getManager(); }
+    void set (int id, float v) { manager.setParamValue (nullptr, id, v); }
+    float value (int id) { return manager.getParamValue (id); }
+    void setNa (int id, juce::var v) { manager.setNonAutomatableParamValue (nullptr, id, v); }
+    juce::var na (int id) { return manager.getNonAutomatableParamValue (id); }
 
-    void set (int id, float value) { manager().setParamValue (nullptr, id, value); }
-    float value (int id) { return manager().getParamValue (id); }
-    void setNa (int id, juce::var v) { manager().setNonAutomatableParamValue (nullptr, id, v); }
-    juce::var na (int id) { return manager().getNonAutomatableParamValue (id); }
-
-private:
     ParamsTestProcessor processor;
+    SolvaneParamsManager& manager { processor.getManager() };
 };
 } // namespace solvanor::test

@@ -18,7 +18,7 @@ protected:
         return n;
     }
 
-    ParamsPanelView view { manager() };
+    ParamsPanelView view { manager };
 };
 
 TEST_F (ParamsPanelViewTest, ShowsTheSelectedChannelsSevenBoxes)
@@ -65,13 +65,13 @@ TEST_F (ParamsPanelViewTest, LeavesEveryParameterItJoinedWhenDestroyed)
     const auto countListeners = [this]
     {
         std::vector<int> counts;
-        for (int id = 0; id < manager().getNumParams(); ++id)
-            counts.push_back (manager().getAutomatableParameter (id)->listeners.size());
+        for (int id = 0; id < manager.getNumParams(); ++id)
+            counts.push_back (manager.getAutomatableParameter (id)->listeners.size());
         return counts;
     };
 
     const auto before = countListeners();
-    auto second = std::make_unique<ParamsPanelView> (manager());
+    auto second = std::make_unique<ParamsPanelView> (manager);
     EXPECT_NE (countListeners(), before);
     second.reset();
     EXPECT_EQ (countListeners(), before);
