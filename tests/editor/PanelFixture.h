@@ -1,22 +1,16 @@
 #pragma once
 
-#include "params/ParamsTestSupport.h"
-#include "support/MessageFixture.h"
-
 #include <params/ParamData.h>
+#include <support/GuiFixtures.h>
 
 namespace solvanor::test
 {
-/** A message thread and the product's parameter model, for the filter panel's views. */
-class PanelFixture : public MessageFixture
+/** The product's parameter model with its recorder, and short ways to write it as the host does. */
+class PanelFixture : public ParamsGuiFixture
 {
 protected:
     void set (int id, float v) { manager.setParamValue (nullptr, id, v); }
     float value (int id) { return manager.getParamValue (id); }
     void setNa (int id, juce::var v) { manager.setNonAutomatableParamValue (nullptr, id, v); }
-    juce::var na (int id) { return manager.getNonAutomatableParamValue (id); }
-
-    ParamsTestProcessor processor;
-    SolvaneParamsManager& manager { processor.getManager() };
 };
 } // namespace solvanor::test
