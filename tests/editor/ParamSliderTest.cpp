@@ -197,6 +197,26 @@ TEST_F (ParamSliderTest, DragCoversTheWholeRangeIn250Pixels)
     EXPECT_EQ (value (27), 15.0f);
 }
 
+TEST_F (ParamSliderTest, AWheelTurnOnTheValueMovesItOnceInOneGesture)
+{
+    // The label hands the turn to the slider twice (as its parent and as its mouse listener): it
+    // must count once, as a turn on the slider alone does.
+    set (27, 0.0f);
+    auto alone = makeSlider (27);
+    SyntheticMouse (*alone).wheel ({ 69.0f, 20.0f }, 0.1f);
+    const float oneTurn = value (27);
+    ASSERT_GT (oneTurn, 0.0f);
+
+    set (27, 0.0f);
+    auto slider = makeSlider (27);
+    pumpPending();
+    recorder.clear();
+    mouseOn (*slider)->wheel ({ 69.0f, 20.0f }, 0.1f);
+
+    EXPECT_EQ (value (27), oneTurn);
+    EXPECT_THAT (linesOn ({ 27 }), ElementsAre ("begin 27", "set 27 " + juce::String (oneTurn).toStdString(), "end 27"));
+}
+
 TEST_F (ParamSliderTest, AltClickResetsToTheRangeValueNearestZero)
 {
     struct Case { int id; float start; float expected; };
