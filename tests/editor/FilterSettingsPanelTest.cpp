@@ -187,4 +187,32 @@ TEST_F (FilterSettingsPanelTest, TriangleLooksPressedWhileTheZoomMenuIsOpenAndGr
     set (15, 1.0f);
     EXPECT_TRUE (solvanor::test::coloursNear (centre(), GuiColours::labelColour.withAlpha (0.8f)));
 }
+TEST_F (FilterSettingsPanelTest, ItemsShowTheirStateInTextAndIconColours)
+{
+    FilterSettingsPanel::ItemButton item ("Shelf", FilterIconType::lowShelfIcon, GuiColours::filterEq4Colour);
+    item.setBounds (0, 0, 122, 32);
+
+    struct Case { bool on; bool hovered; juce::Colour text; juce::Colour icon; };
+    const Case cases[] {
+        { true, false, juce::Colour (0xffa0a0a0), GuiColours::filterEq4Colour },
+        { false, false, juce::Colour (0x80a0a0a0), juce::Colour (0x80a0a0a0) },
+        { false, true, juce::Colour (0xbfa0a0a0), juce::Colour (0xbfa0a0a0) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.on ? "on" : "off") + (c.hovered ? " hovered" : ""));
+        item.setToggleState (c.on, juce::dontSendNotification);
+        item.setState (c.hovered ? juce::Button::buttonOver : juce::Button::buttonNormal);
+        const auto image = solvanor::test::render (item);
+
+        const auto textArea = image.getClippedImage ({ 45, 0, 77, 32 });
+        const auto iconArea = image.getClippedImage ({ 0, 0, 44, 32 });
+        const auto background = c.hovered ? juce::Colour (0x08ffffff) : juce::Colours::transparentBlack;
+
+        EXPECT_GT (solvanor::test::countPixelsNear (textArea, background.overlaidWith (c.text), 3), 20);
+        EXPECT_GT (solvanor::test::countPixelsNear (iconArea, background.overlaidWith (c.icon), 3), 10);
+        EXPECT_TRUE (solvanor::test::coloursNear (solvanor::test::colourAt (image, 1, 1), background, 3));
+    }
+}
 } // namespace

@@ -2,6 +2,9 @@
 
 #include "editor/FilterParamsBox.h"
 #include "editor/ParamsPanelView.h"
+#include "lookandfeel/GuiColours.h"
+
+#include <support/Pixels.h>
 
 namespace
 {
@@ -58,6 +61,11 @@ TEST_F (ParamsPanelViewTest, BoxesStandInColumnsInSectionOrder)
     }
 
     EXPECT_EQ (view.getBox (false, 6)->getRight(), 1250);
+
+    // The panel's own background shows in the unit before the first column and between columns.
+    const auto image = solvanor::test::render (view);
+    for (int x : { 0, 139, 278, 695, 1111 })
+        EXPECT_TRUE (solvanor::test::pixelNear (image, x, 80, GuiColours::backgroundColour, 0)) << x;
 }
 
 TEST_F (ParamsPanelViewTest, LeavesEveryParameterItJoinedWhenDestroyed)
