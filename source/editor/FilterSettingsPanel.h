@@ -45,6 +45,7 @@ public:
     explicit FilterSettingsPanel (FilterParamsBox& box);
     ~FilterSettingsPanel() override;
 
+    FilterParamsBox& getBox() const noexcept { return box; }
     SolvaneParamsManager& getParamsManager() const noexcept { return paramsManager; }
     int getSection() const noexcept { return section; }
     int getNumItems() const noexcept { return items.size(); }
