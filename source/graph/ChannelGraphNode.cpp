@@ -1,5 +1,6 @@
 #include "graph/ChannelGraphNode.h"
 
+#include "graph/ColumnStroke.h"
 #include "graph/GraphFades.h"
 #include "graph/SectionBits.h"
 #include "lookandfeel/Sve_GUI.h"
@@ -220,29 +221,21 @@ void ChannelGraphNode::computeResponse()
 
 void ChannelGraphNode::buildPaths()
 {
+    // Built straight in pixels: the gain transform keeps x and maps each dB value to its y.
     const auto n = (int) curve.size();
-    fillPath.clear();
+    pixelY.resize ((size_t) n);
+    for (int i = 0; i < n; ++i)
+        pixelY[(size_t) i] = gainToY (curve[(size_t) i]);
+
+    const auto zeroY = gainToY (0.0f);
     mainFillPath.clear();
-
-    mainFillPath.startNewSubPath (0.0f, 0.0f);
-    mainFillPath.lineTo (0.0f, curve[0]);
-    fillPath.startNewSubPath (0.0f, curve[0]);
-
-    for (int i = 1; i < n; ++i)
-    {
-        mainFillPath.lineTo ((float) i, curve[(size_t) i]);
-        fillPath.lineTo ((float) i, curve[(size_t) i]);
-    }
-
-    mainFillPath.lineTo ((float) width, 0.0f);
+    mainFillPath.startNewSubPath (0.0f, zeroY);
+    for (int i = 0; i < n; ++i)
+        mainFillPath.lineTo ((float) i, pixelY[(size_t) i]);
+    mainFillPath.lineTo ((float) width, zeroY);
     mainFillPath.closeSubPath();
 
-    fillPath.applyTransform (gainTransform);
-    const juce::Path centreLine (fillPath);
-    juce::PathStrokeType (lineScale * 1.5f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt)
-        .createStrokedPath (fillPath, centreLine, {}, 1.0f);
-
-    mainFillPath.applyTransform (gainTransform);
+    strokeColumns (fillPath, pixelY.data(), n, lineScale * 1.5f, strokeScratch);
 }
 
 void ChannelGraphNode::recalculatePath()

@@ -127,6 +127,7 @@ private:
     SectionState state;
     PultecStructCPP pultec;
     std::vector<float> curve, omega;
+    std::vector<float> pixelY, strokeScratch; // kept from one rebuild to the next: no allocation
     GraphData grid;
     bool gridUsable = false;
 

@@ -1,6 +1,7 @@
 #include "graph/GraphColouredNode.h"
 
 #include "graph/ChartHandle.h"
+#include "graph/ColumnStroke.h"
 #include "graph/GraphFades.h"
 
 namespace
@@ -25,23 +26,24 @@ void GraphColouredNode::recalculatePath()
 
     applyFilterToGraphData();
 
+    // Built straight in pixels: the gain transform keeps x and maps each dB value to its y.
     const auto n = std::min ((int) curve.size(), width);
-    linePath.clear();
-    linePath.startNewSubPath (0.0f, curve[0]);
-    for (int i = 1; i < n; ++i)
-        linePath.lineTo ((float) i, curve[(size_t) i]);
+    pixelY.resize ((size_t) n);
+    for (int i = 0; i < n; ++i)
+        pixelY[(size_t) i] = gainToY (curve[(size_t) i]);
 
     recalculateNodeHandle();
 
-    fillPath = linePath;
-    fillPath.lineTo ((float) width, 0.0f);
-    fillPath.lineTo (0.0f, 0.0f);
+    const auto zeroY = gainToY (0.0f);
+    fillPath.clear();
+    fillPath.startNewSubPath (0.0f, pixelY[0]);
+    for (int i = 1; i < n; ++i)
+        fillPath.lineTo ((float) i, pixelY[(size_t) i]);
+    fillPath.lineTo ((float) width, zeroY);
+    fillPath.lineTo (0.0f, zeroY);
     fillPath.closeSubPath();
-    fillPath.applyTransform (gainTransform);
 
-    const juce::Path centreLine (linePath);
-    juce::PathStrokeType (lineScale * 0.75f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt)
-        .createStrokedPath (linePath, centreLine, gainTransform, 1.0f);
+    strokeColumns (linePath, pixelY.data(), n, lineScale * 0.75f, strokeScratch);
 
     if (parent != nullptr)
         parent->childGraphChanged (this);

@@ -64,6 +64,7 @@ public:
 protected:
     int alphaState = 0;
     std::vector<float> curve;
+    std::vector<float> pixelY, strokeScratch; // kept from one rebuild to the next: no allocation
     juce::Colour colour;
     float fillAlpha = 0.0f, lineAlpha = 0.0f;
     float fillRate = 0.0f, lineRate = 0.0f;
