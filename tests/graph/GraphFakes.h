@@ -85,6 +85,8 @@ public:
 
     void recallAllParams() override { recalculatePath(); }
 
+    void updateListenersImplementation (bool attach) override { attachCalls.push_back (attach); }
+
     void applyFilterToGraphData() override
     {
         ++rebuilds;
@@ -107,6 +109,7 @@ public:
     float gainDb;
     std::function<float (int column)> columnDb;
     std::vector<int>* paintLog = nullptr;
+    std::vector<bool> attachCalls;
     int rebuilds = 0;
 };
 
