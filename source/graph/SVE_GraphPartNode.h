@@ -14,6 +14,21 @@
     (paintHandle). recalculateNodeHandle writes the handle position point in chart pixels; the
     handle reads it.
 
+    A section node supplies:
+    - its constructor: colour and section bit to this base, then defineHandle();
+    - defineHandle: setHandle with the section's handle;
+    - setGraphSize: this base's first (it sizes the handle), then the curve buffer sized to the
+      width, its own grid, and recallAllParams;
+    - recallAllParams: re-read its parameters and recalculatePath (once);
+    - updateListenersImplementation: attach or detach its own listeners (the channel switch drives
+      it, after the channel node's);
+    - applyFilterToGraphData: width dB values into the curve buffer (magnitudeToDecibels keeps
+      them finite);
+    - recalculateNodeHandle: handlePosition from the new curve (frequencyToX and gainToY guard
+      unknown frequencies);
+    - on every change of engaged, hovered, dragged or editorHovered: updateGraphAlphaColour here
+      and on the handle.
+
     Message thread only.
 */
 class SVE_GraphPartNode : public GraphColouredNode
