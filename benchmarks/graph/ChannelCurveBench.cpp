@@ -5,8 +5,10 @@
 #include "../../tests/graph/GraphFakes.h"
 
 #include <graph/FilterCircuits.h>
+#include <graph/ChannelSwitchGraphNode.h>
 #include <graph/ColumnStroke.h>
 #include <graph/GraphData.h>
+#include <graph/GraphRootComponent.h>
 #include <graph/ParametricSets.h>
 #include <graph/PultecStructCPP.h>
 #include <params/SolvaneParamsManager.h>
@@ -147,6 +149,63 @@ void channelCurveAfterOneParameterChange (benchmark::State& state)
 
     node.updateListeners (false);
 }
+
+/** A full GRAPH SCALE change of both channels' trees as the chart builds them (channel nodes with
+    ten section nodes each; the sections are stand-ins computing a flat curve until the real ones
+    exist), alternating between the two scales. Reports the curve rebuilds per change.
+*/
+void graphScaleChangeOfBothTrees (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    ModelProcessor processor;
+    auto& m = *processor.manager;
+    switchEverythingIn (m);
+
+    GraphRootComponent root;
+    auto channelSwitch = std::make_unique<ChannelSwitchGraphNode> (m);
+    std::vector<solvanor::test::CountingChannelNode*> channels;
+    std::vector<solvanor::test::FakeSectionNode*> sections;
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        auto node = std::make_unique<solvanor::test::CountingChannelNode> (m, channel);
+        for (auto s : solvanor::test::chartSectionOrder (channel))
+        {
+            auto section = std::make_unique<solvanor::test::FakeSectionNode> (m, s);
+            sections.push_back (section.get());
+            node->addNode (std::move (section));
+        }
+        channels.push_back (node.get());
+        channelSwitch->addNode (std::move (node));
+    }
+    root.addNode (std::move (channelSwitch));
+    root.setVisible (true);
+    root.nonAutomatableParamValueChanged (ParamData::graphScale, 0);
+    root.setChartFrequencyRange_Impl ({ 9.0f, 50000.0f }, true);
+    root.setBounds (0, 0, chartColumns, chartHeight);
+
+    auto rebuilds = [&]
+    {
+        int n = 0;
+        for (auto* c : channels)
+            n += c->rebuilds;
+        for (auto* s : sections)
+            n += s->rebuilds;
+        return n;
+    };
+
+    const auto before = rebuilds();
+    int scale = 0;
+    for (auto _ : state)
+    {
+        scale = 1 - scale;
+        root.nonAutomatableParamValueChanged (ParamData::graphScale, scale);
+    }
+
+    state.counters["rebuilds"] = benchmark::Counter ((double) (rebuilds() - before) / (double) state.iterations());
+    root.setVisible (false);
+    for (auto* c : channels)
+        c->updateListeners (false);
+}
 } // namespace
 
 BENCHMARK (bareSectionMaths);
@@ -183,3 +242,4 @@ void columnStrokeOnly (benchmark::State& state)
 }
 BENCHMARK (strokeOnly);
 BENCHMARK (columnStrokeOnly);
+BENCHMARK (graphScaleChangeOfBothTrees);
