@@ -412,9 +412,7 @@ void ChannelGraphNode::recallAllParams()
 void ChannelGraphNode::updateListenersImplementation (bool attach)
 {
     const auto selected = manager.getNonAutomatableParamValue (ParamData::selectedChannel);
-    const auto shown = selected.isInt() || selected.isInt64() || selected.isDouble() || selected.isBool()
-                           ? (int) selected == channel
-                           : false;
+    const auto shown = SectionBits::toInt (selected, -1) == channel;
 
     if (attach && shown)
     {
@@ -448,7 +446,7 @@ void ChannelGraphNode::nonAutomatableParamValueChanged (int id, juce::var value)
     switch (id)
     {
         case ParamData::selectedChannel:
-            selectedChannel = (int) value;
+            selectedChannel = SectionBits::toInt (value, -1);
             break;
 
         case ParamData::mouseOverEditor:
@@ -465,7 +463,7 @@ void ChannelGraphNode::nonAutomatableParamValueChanged (int id, juce::var value)
             if (selectedChannel != channel)
                 break;
 
-            const auto v = SectionBits::normalise ((int) value);
+            const auto v = SectionBits::normalise (SectionBits::toInt (value, SectionBits::none));
             const auto m = v & (channel == 0 ? SectionBits::leftChannelBits : SectionBits::rightChannelBits);
 
             paintOrder.clear();

@@ -37,7 +37,7 @@ void ChannelSwitchGraphNode::updateListenersImplementation (bool attach)
 void ChannelSwitchGraphNode::nonAutomatableParamValueChanged (int id, juce::var value)
 {
     if (id == ParamData::selectedChannel)
-        selectChannel ((int) value);
+        selectChannel (SectionBits::toInt (value, -1));
 }
 
 void ChannelSwitchGraphNode::selectChannel (int c)

@@ -56,21 +56,21 @@ void ChartHandle::nonAutomatableParamValueChanged (int id, juce::var value)
             break;
 
         case ParamData::mouseOverFilter:
-            hovered = SectionBits::names ((int) value, section);
+            hovered = SectionBits::names (SectionBits::toInt (value, SectionBits::none), section);
             updateGraphAlphaColour();
             if (valueBox != nullptr)
                 valueBox->setVisible (hovered && (bool) manager.getNonAutomatableParamValue (ParamData::mouseOverChart));
             break;
 
         case ParamData::mouseDragFilter:
-            dragged = SectionBits::names ((int) value, section);
+            dragged = SectionBits::names (SectionBits::toInt (value, SectionBits::none), section);
             updateGraphAlphaColour();
             break;
 
         case ParamData::mouseOverChart:
             if (valueBox != nullptr)
                 valueBox->setVisible ((bool) value
-                                      && SectionBits::names ((int) manager.getNonAutomatableParamValue (ParamData::mouseDragFilter), section));
+                                      && SectionBits::names (SectionBits::toInt (manager.getNonAutomatableParamValue (ParamData::mouseDragFilter), SectionBits::none), section));
             break;
 
         default:

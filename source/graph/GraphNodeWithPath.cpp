@@ -28,11 +28,6 @@ void GraphNodeWithPath::storeChartGainRange (juce::Range<float> range, bool recu
     updateGainTransform();
 }
 
-void GraphNodeWithPath::setChartFrequencyRange_Impl (juce::Range<float> range, bool recursive)
-{
-    GraphNode::setChartFrequencyRange_Impl (range, recursive);
-}
-
 void GraphNodeWithPath::setGraphSize (int w, int h, bool recursive)
 {
     GraphNode::setGraphSize (w, h, recursive);

@@ -13,8 +13,6 @@ class GraphNodeWithPath : public GraphNode
 public:
     GraphNodeWithPath();
 
-    void setChartFrequencyRange_Impl (juce::Range<float> range, bool recursive) override;
-
     /** Stores the size, reserves room in both paths for about 3.2 coordinates per column and
         recomputes the transform. Rebuilds nothing: the concrete nodes size their buffers and
         rebuild in their own override.

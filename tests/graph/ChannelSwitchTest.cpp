@@ -135,6 +135,11 @@ TEST_F (ChannelSwitch, AChannelOutsideTheChildrenDetachesBothAndPaintsNothing)
     EXPECT_EQ (log.heard.size(), 2u); // each new value reset the dragged section
 
     select (0);
+    manager.setNonAutomatableParamValue (nullptr, ParamData::selectedChannel, std::nan (""));
+    EXPECT_EQ (channelSwitch.getShownChannel(), nullptr);
+    EXPECT_FALSE (listensToAnyId (channels[0]));
+
+    select (0);
     EXPECT_TRUE (listensToEveryId (channels[0], 0));
 }
 

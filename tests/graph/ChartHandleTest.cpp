@@ -34,6 +34,18 @@ TEST_F (Handle, NegativeOrNoSectionValuesNeverMarkTheSection)
     }
 }
 
+TEST_F (Handle, ValuesThatAreNoIntegerNameNoSection)
+{
+    RecordingChartHandle handle (manager, ParamData::eq2L, 0);
+    for (const auto& v : { juce::var (std::nan ("")), juce::var (INFINITY), juce::var (1.0e12), juce::var() })
+    {
+        handle.nonAutomatableParamValueChanged (ParamData::mouseOverFilter, v);
+        EXPECT_FALSE (handle.hovered) << v.toString();
+    }
+    handle.nonAutomatableParamValueChanged (ParamData::mouseOverFilter, juce::var (8.0));
+    EXPECT_TRUE (handle.hovered);
+}
+
 TEST_F (Handle, FollowsItsBypassAndLeavesTheManagerWhenDestroyed)
 {
     set (23, 0.0f); // EQ2 L on
