@@ -106,5 +106,8 @@ private:
     std::atomic<bool> needsSend { false };      // valueToSend goes into the next reply
     std::atomic<juce::int64> echoDeadline { stopped };
 
+    static_assert (std::atomic<juce::uint64>::is_always_lock_free && std::atomic<juce::int64>::is_always_lock_free,
+                   "the HID thread takes no lock");
+
     JUCE_DECLARE_NON_COPYABLE (HwValueExchange)
 };
