@@ -34,6 +34,9 @@ public:
     static std::optional<int> routeAfterInputClick (int route) noexcept;
     static std::optional<int> routeAfterOutputClick (int route) noexcept;
 
+    /** The source its parameter writes carry. */
+    const TdParamsManager::NonAutomatableParamListener* getParamSource() const noexcept { return this; }
+
     //==============================================================================
     // The controls, for the opener and for tests.
     juce::Label& getPowerLabel() noexcept { return powerLabel; }
