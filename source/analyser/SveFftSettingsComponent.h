@@ -7,6 +7,8 @@
 
 #include <params/SolvaneParamsManager.h>
 
+#include <optional>
+
 /** The content of the analyser settings window: the power switch, the RESOLUTION, SPEED, SLOPE and
     ZOOM knobs, Freeze and the Input and Output route switches.
 
