@@ -309,7 +309,12 @@ TEST_F (HardwareLink, UnplugInEveryStateAndReplugBindsTheRememberedUnitAgain)
         ASSERT_TRUE (pumpUntil ([&] { return instance.hidBridge->getSyncState() == c.state; }));
 
         bus.unplug (unit);
-        EXPECT_TRUE (pumpUntil ([&] { return ! instance.isConnected(); }));
+        // The loss reaches the message thread as separate messages (connection flag, then the
+        // link's restart), so wait for all of it before checking.
+        EXPECT_TRUE (pumpUntil ([&] {
+            return ! instance.isConnected() && instance.hidBridge->getSyncState() == Sync::waitMainFrame
+                   && instance.isTimerRunning();
+        }));
         EXPECT_EQ (instance.hidBridge->getSyncState(), Sync::waitMainFrame);
         EXPECT_TRUE (instance.isTimerRunning()) << "trying again";
 
