@@ -301,3 +301,18 @@ TEST_F (ValueBox, LeavesTheManagerWhenDestroyed)
     }
     EXPECT_EQ (manager.getAutomatableParameter (47)->listeners.size(), before);
 }
+
+TEST_F (ValueBox, BothChannelsOfASectionShareTheTwoBackgrounds)
+{
+    auto left = makeTestHandle (manager, ParamData::eq2L, 0);
+    auto right = makeTestHandle (manager, ParamData::eq2R, 1);
+    const auto& a = boxOf (*left).getBackgroundImages();
+    const auto& b = boxOf (*right).getBackgroundImages();
+    ASSERT_TRUE (a[0].isValid() && a[1].isValid());
+    EXPECT_EQ (a[0].getWidth(), 188);
+    EXPECT_EQ (a[0].getHeight(), 144);
+    EXPECT_TRUE (a[0] == b[0]);
+    EXPECT_TRUE (a[1] == b[1]);
+    EXPECT_TRUE (a[0] == juce::ImageCache::getFromHashCode (40));
+    EXPECT_TRUE (a[1] == juce::ImageCache::getFromHashCode (50));
+}
