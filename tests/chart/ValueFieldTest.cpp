@@ -114,3 +114,18 @@ TEST_F (ValueField, WheelAtTheTopChangesNothingAndAStepIsAFifteenthOfTheRange)
     mouse.wheel ({ 30.0f, 10.0f }, -1.0f, juce::ModifierKeys::shiftModifier); // a tenth of a step
     EXPECT_NEAR ((double) record()[2], 10.05, 1e-4);
 }
+
+TEST_F (ValueField, TextEditorIsTransparentAndCentred)
+{
+    auto handle = makeTestHandle (manager, ParamData::eq1L, 0);
+    auto& f = field (*handle, 0);
+    f.showEditor();
+    auto* editor = f.getCurrentTextEditor();
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->findColour (juce::TextEditor::backgroundColourId), juce::Colours::transparentBlack);
+    EXPECT_EQ (editor->findColour (juce::TextEditor::textColourId), juce::Colour (0xffe8e8e8));
+    EXPECT_EQ (editor->findColour (juce::TextEditor::highlightColourId), juce::Colour (0xffa9ccdb));
+    EXPECT_EQ (editor->findColour (juce::TextEditor::outlineColourId), juce::Colours::transparentBlack);
+    EXPECT_EQ (editor->getJustificationType(), juce::Justification::centred);
+    f.hideEditor (true);
+}
