@@ -290,7 +290,8 @@ void AuditionGraphNode::nonAutomatableParamValueChanged (int id, juce::var value
 
             engaged = false;
             updateGraphAlphaColour();
-            startAnimation();
+            if (fillAlpha > 0.0f || lineAlpha > 0.0f || fillRate != 0.0f || lineRate != 0.0f)
+                startAnimation(); // nothing to fade when nothing shows
             recalculatePath();
             manager.removeNonAutomatableParamListener (this, ParamData::handleXyqDrag);
             for (auto auditionParam : { (int) ParamData::filterAuditionLeft, (int) ParamData::filterAuditionRight })

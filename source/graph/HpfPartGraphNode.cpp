@@ -79,13 +79,14 @@ bool HpfPartGraphNode::takeFrequency (float hertz)
     if (! std::isfinite (hertz))
         return false;
 
-    const auto snapped = (float) frequencyRange.snapToLegalValue ((double) hertz);
-    const auto newStep = hpfStepForFrequency (snapped);
+    // The one step lookup (nearest entry, ties upward) decides both what is drawn and what is
+    // written, so the two always agree.
+    const auto newStep = hpfStepForFrequency (hertz);
     if (newStep == step)
         return false;
 
     step = newStep;
-    frequency = snapped;
+    frequency = (float) ParamData::hpf_HzArray[(size_t) step];
     resonanceTerm = invertedResonance + hpfResonanceBoost (step);
     updateCoefficients();
     return true;
@@ -136,7 +137,7 @@ void HpfPartGraphNode::recallAllParams()
 
     if (std::isfinite (hertz))
     {
-        step = hpfStepForFrequency ((float) frequencyRange.snapToLegalValue ((double) hertz));
+        step = hpfStepForFrequency (hertz);
         frequency = hertz;
     }
 

@@ -136,7 +136,7 @@ void LpfPartGraphNode::paramValueChanged (int id, float value)
         if (newStep == step)
             return;
         step = newStep;
-        frequency = (float) frequencyRange.snapToLegalValue ((double) value);
+        frequency = (float) ParamData::lpf_kHzArray[(size_t) step] * 1000.0f;
         coefficients = makeLowPassCoefficients (lpfPosition (step));
         recalculatePath();
         if (handle != nullptr)
@@ -157,7 +157,9 @@ void LpfPartGraphNode::nonAutomatableParamValueChanged (int id, juce::var value)
     if (! std::isfinite (f))
         return;
 
-    // The same lookup as the manager's snap: the curve shows the step that will be stored.
+    // The one step lookup decides the step; the node writes that step's frequency, so what is
+    // drawn during the drag is what is stored (the manager's own snap may settle a tie the
+    // other way). The handle follows the unsnapped frequency.
     const auto newStep = lpfStepForFrequency (f);
     if (newStep == step)
         return;
@@ -165,7 +167,7 @@ void LpfPartGraphNode::nonAutomatableParamValueChanged (int id, juce::var value)
     frequency = f;
     step = newStep;
     coefficients = makeLowPassCoefficients (lpfPosition (step));
-    manager.setParamValue (this, frequencyId, f);
+    manager.setParamValue (this, frequencyId, (float) ParamData::lpf_kHzArray[(size_t) step] * 1000.0f);
     if (handle != nullptr)
         handle->setHandleFreq (f);
     recalculatePath();
