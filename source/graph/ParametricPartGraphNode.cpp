@@ -263,9 +263,12 @@ void ParametricPartGraphNode::nonAutomatableParamValueChanged (int id, juce::var
     bandwidth = q;
     rebuildSets();
 
-    manager.setParamValue (this, gainId, gain);
-    manager.setParamValue (this, bandwidthId, bandwidth);
-    manager.setParamValue (this, frequencyId, frequency);
+    {
+        const ParameterBurst burst (*this);
+        manager.setParamValue (this, gainId, gain);
+        manager.setParamValue (this, bandwidthId, bandwidth);
+        manager.setParamValue (this, frequencyId, frequency);
+    }
 
     if (handle != nullptr)
     {

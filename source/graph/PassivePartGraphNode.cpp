@@ -313,6 +313,7 @@ void PassivePartGraphNode::nonAutomatableParamValueChanged (int id, juce::var va
             applyBandwidth (bw);
         }
 
+        const ParameterBurst burst (*this);
         switch (group)
         {
             case Group::loBoost:

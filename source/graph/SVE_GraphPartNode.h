@@ -64,6 +64,15 @@ public:
 protected:
     void storeChartGainRange (juce::Range<float> range, bool recursive) override;
 
+    /** Brackets the parameter writes of one drag record (see GraphNode::beginParameterBurst). */
+    struct ParameterBurst
+    {
+        explicit ParameterBurst (GraphNode& n) : node (n) { node.beginParameterBurst(); }
+        ~ParameterBurst() { node.endParameterBurst(); }
+        GraphNode& node;
+        JUCE_DECLARE_NON_COPYABLE (ParameterBurst)
+    };
+
     /** Replaces (and deletes) any handle the node held. */
     void setHandle (std::unique_ptr<ChartHandle> newHandle);
 
