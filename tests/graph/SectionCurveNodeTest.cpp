@@ -526,3 +526,31 @@ TEST_F (SectionCurves_, HiddenChannelIgnoresItsSectionsParameters)
     show (1);
     EXPECT_EQ (hpR.getStep(), hpfStepForFrequency (200.0f));
 }
+
+TEST (SectionCurvesInChannel, DragRecordRebuildsTheChannelCurveOnceWithAllItsValues)
+{
+    ParamsTestProcessor processor;
+    auto& m = processor.getManager();
+    m.setParamValue (nullptr, 1, 1.0f);
+    m.setParamValue (nullptr, 23, 0.0f);
+    m.setNonAutomatableParamValue (nullptr, ParamData::selectedChannel, 0);
+
+    CountingChannelNode node (m, 0);
+    SectionCurves::addTo (node, m);
+    node.setChartGainRange_Impl ({ -15.0f, 15.0f }, true);
+    node.setChartFrequencyRange_Impl ({ 9.0f, 50000.0f }, true);
+    node.setGraphSize (chartWidth, chartHeight, true);
+    node.updateListeners (true);
+    node.recallAllParams();
+
+    node.rebuilds = 0;
+    m.setNonAutomatableParamValue (nullptr, ParamData::handleXyqDrag,
+                                   juce::var (juce::Array<juce::var> { (int) ParamData::eq2L, 1000.0, 6.0, 2.0 }));
+    EXPECT_EQ (node.rebuilds, 1);
+
+    const auto& w = node.getAngularFrequencies();
+    const auto peakAt = std::max_element (node.getCurve().begin(), node.getCurve().end()) - node.getCurve().begin();
+    EXPECT_NEAR (w[(size_t) peakAt] / (2.0f * juce::MathConstants<float>::pi), 1000.0f, 20.0f);
+    EXPECT_NEAR (node.getCurve()[(size_t) peakAt], 6.0f, 0.05f);
+    node.updateListeners (false);
+}
