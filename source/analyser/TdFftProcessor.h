@@ -132,6 +132,9 @@ public:
 
     bool isAnalysisThreadRunning() const noexcept { return isThreadRunning(); }
 
+    /** The analyser thread's id while it runs (for measuring its CPU time). */
+    juce::Thread::ThreadID getAnalysisThreadId() const noexcept { return getThreadId(); }
+
     /** The reconfiguration step of the 100 ms timer, public so that tests can drive it. */
     void rebuildIfPaused();
 
