@@ -188,6 +188,25 @@ TEST_F (FftEngineTest, AttachStoresBeforePreparingAndTwiceDoesNothing)
     EXPECT_EQ (builder.sampleRate, 48000);
 }
 
+TEST_F (FftEngineTest, ThreadFollowsTheAnalyserSwitchAndNeedsABuilder)
+{
+    start (twoLayouts (2, 2, 512), 2048, 2);
+    ASSERT_TRUE (engine.isAnalysisThreadRunning());
+
+    engine.setThreadEnabled (false);
+    EXPECT_TRUE (engine.isAnalysisThreadRunning()) << "stopped by the rebuild, not by the request";
+    rebuild();
+    EXPECT_FALSE (engine.isAnalysisThreadRunning());
+
+    engine.attachFftPathBuilder (nullptr);
+    engine.setThreadEnabled (true);
+    rebuild();
+    EXPECT_FALSE (engine.isAnalysisThreadRunning()) << "no view, no thread";
+
+    engine.attachFftPathBuilder (&builder);
+    EXPECT_TRUE (engine.isAnalysisThreadRunning());
+}
+
 TEST_F (FftEngineTest, DisplayFramesWithoutABuilderDrawNothing)
 {
     engine.setBufferSetLayout (twoLayouts (2, 2, 512), 48000.0);

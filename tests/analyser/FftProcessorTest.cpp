@@ -256,3 +256,28 @@ TEST_F (FftProcessorTest, WindowTableAveragesOne)
     EXPECT_NEAR (mean, 1.0, 1e-4);
     EXPECT_LT (window.front(), 0.001f) << "Blackman-Harris ends near zero";
 }
+
+TEST_F (FftProcessorTest, EveryWindowKindIsJucesTableScaledToMeanOne)
+{
+    using Window = juce::dsp::WindowingFunction<float>;
+    prepareAndRebuild (stereoInAndOut(), true);
+
+    for (int kind = 0; kind < 8; ++kind)
+    {
+        SCOPED_TRACE (kind);
+        engine.setWindowType (kind);
+        engine.getPauseHandshake().acknowledgeAll();
+        ASSERT_TRUE (pumpUntil ([this] { return ! engine.getPauseHandshake().isPauseRequested(); }));
+
+        std::vector<float> reference (2048);
+        Window::fillWindowingTables (reference.data(), reference.size(), static_cast<Window::WindowingMethod> (kind), false, 0.0f);
+
+        const auto& window = engine.getWindowTable();
+        ASSERT_EQ (window.size(), 2048u);
+        EXPECT_NEAR (std::accumulate (window.begin(), window.end(), 0.0) / 2048.0, 1.0, 1e-4);
+
+        const auto factor = window[1024] / reference[1024];
+        for (size_t i = 0; i < window.size(); i += 97)
+            ASSERT_NEAR (window[i], reference[i] * factor, 1e-4f) << i;
+    }
+}
