@@ -1,4 +1,5 @@
 #include "analyser/TdFftChannelRouting.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -212,4 +213,20 @@ TEST (FftChannelRouting, DamagedInputNeverMakesNaNRows)
                 ASSERT_LE (rows[i], range.rows.bottom) << i;
             }
         }
+}
+
+TEST (FftChannelRouting, LargestTransformAllocatesNothing)
+{
+    // 32768 points: JUCE's own engine takes its scratch from the heap above 8192 points at every
+    // call; the analyser thread must not.
+    Spectrum spectrum (15);
+    spectrum.sine (0, 1000.0, 0.5);
+    spectrum.sine (1, 2000.0, 0.5);
+    spectrum.route (Signal::loudest);
+
+    solvanor::test::AllocationCounter allocations;
+    for (auto signal : { Signal::first, Signal::sum, Signal::loudest })
+        spectrum.route (signal);
+
+    EXPECT_EQ (allocations.count(), 0);
 }
