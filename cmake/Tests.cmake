@@ -1,16 +1,23 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-# solvanor_add_test(<name> SOURCES ... LIBRARIES ...)
+# solvanor_add_test(<name> [DISPLAY] SOURCES ... LIBRARIES ...)
 # A GoogleTest executable solvanor_<name>_tests with the shared test support, registered with CTest.
+# DISPLAY marks every test of the executable with the CTest label "display": tests that need a real
+# display (popup menus, AlertWindow, DocumentWindow, pointer warping) go in an executable of their own
+# with it. Every test runs under `xvfb-run -a`; without a display, `ctest -LE display` runs the rest.
 function(solvanor_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(ARG "DISPLAY" "" "SOURCES;LIBRARIES" ${ARGN})
     set(target solvanor_${name}_tests)
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE solvanor_test_support ${ARG_LIBRARIES} GTest::gtest GTest::gmock GTest::gtest_main)
     solvanor_set_warnings(${target})
+    set(labels)
+    if(ARG_DISPLAY)
+        set(labels LABELS display)
+    endif()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT 300)
+        PROPERTIES TIMEOUT 300 ${labels})
 endfunction()
 
 # JUCE with VST3 and LV2 hosting, only for the test program that loads the built plug-ins. It must

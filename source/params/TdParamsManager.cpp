@@ -211,11 +211,7 @@ void TdParamsManager::setNonAutomatableParamValue (NonAutomatableParamListener* 
     auto* slot = nonAutomatableParams.getUnchecked (id);
     slot->value = value.clone();
 
-    slot->listeners.call ([source, id, slot] (NonAutomatableParamListener* l)
-    {
-        if (l != source)
-            l->nonAutomatableParamValueChanged (id, slot->value);
-    });
+    slot->listeners.call ([source, id, slot] (NonAutomatableParamListener* l) { l->nonAutomatableParamValueChanged (source, id, slot->value); });
 }
 
 //==============================================================================

@@ -54,11 +54,19 @@ public:
         virtual SourceKind getSourceKind() const noexcept { return SourceKind::other; }
     };
 
-    /** A listener of non-automatable parameters; the manager skips the source of a change itself. */
+    /** A listener of non-automatable parameters. Override the id-only form to get the source rule (a writer is never
+        told of its own change); override the source-taking form to hear every write with its writer. */
     class NonAutomatableParamListener
     {
     public:
         virtual ~NonAutomatableParamListener() = default;
+
+        virtual void nonAutomatableParamValueChanged (NonAutomatableParamListener* source, int id, const juce::var& value)
+        {
+            if (source != this)
+                nonAutomatableParamValueChanged (id, value);
+        }
+
         virtual void nonAutomatableParamValueChanged (int id, juce::var value) = 0;
     };
 

@@ -1,0 +1,33 @@
+#include "WindowFixture.h"
+
+#include <X11/Xlib.h>
+
+#include <mutex>
+
+namespace solvanor::test
+{
+bool prepareDisplayForWindows()
+{
+    static const bool available = []
+    {
+        // kept open until the process ends, so the server keeps the atoms
+        auto* display = XOpenDisplay (nullptr);
+
+        if (display == nullptr)
+            return false;
+
+        const char* names[] = { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE",
+                                "_NET_WM_PING", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL",
+                                "_NET_WM_WINDOW_TYPE_COMBO", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN",
+                                "_NET_WM_STATE_FULLSCREEN", "_MOTIF_WM_HINTS", "_NET_WM_ALLOWED_ACTIONS" };
+
+        for (const auto* name : names)
+            XInternAtom (display, name, False);
+
+        XSync (display, False);
+        return true;
+    }();
+
+    return available;
+}
+} // namespace solvanor::test

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "MessageFixture.h"
+
+namespace solvanor::test
+{
+/** Makes a bare X server (Xvfb, with no window manager) able to take JUCE windows: JUCE 7 looks some window-manager
+    atoms up without creating them, gets None on a server where no window manager made them, and its first window
+    then dies with a BadAtom error. This creates those atoms and keeps one connection open for the life of the
+    process, so the server does not reset and forget them. Returns whether a display is there. Any thread, once. */
+bool prepareDisplayForWindows();
+
+namespace detail
+{
+struct DisplayPreparation
+{
+    DisplayPreparation() { available = prepareDisplayForWindows(); }
+    bool available = false;
+};
+} // namespace detail
+
+/** A MessageFixture for tests that open windows (popup menus, AlertWindow, DocumentWindow, components on the
+    desktop): it prepares the display before JUCE starts. Put such tests in an executable made with
+    solvanor_add_test(... DISPLAY ...); they fail when there is no display. */
+class WindowFixture : private detail::DisplayPreparation,
+                      public MessageFixture
+{
+protected:
+    void SetUp() override { ASSERT_TRUE (available) << "this test needs a display (run it under xvfb-run -a)"; }
+};
+} // namespace solvanor::test
