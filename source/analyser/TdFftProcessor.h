@@ -2,11 +2,11 @@
 
 #include "TdAlignedAudioStorage.h"
 #include "TdFftBufferSetLayout.h"
-#include "TdFftClock.h"
 #include "TdFftDataSignal.h"
 #include "TdFftPathBuilder.h"
 #include "TdFftPauseHandshake.h"
 #include "TdFilterSpectralPlot.h"
+#include "lookandfeel/FrameClock.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
@@ -100,8 +100,9 @@ public:
     void setFilterSpectralPlot (int layoutIndex, std::unique_ptr<TdFilterSpectralPlot> plot);
 
     //==============================================================================
-    /** The clock the silence reset measures with (tests move their own). Message thread. */
-    void setClock (const TdFftClock& newClock) noexcept { clock = &newClock; }
+    /** The clock the silence reset measures with: the view's frame clock (tests move their own).
+        Message thread. */
+    void setClock (const FrameClock& newClock) noexcept { clock = &newClock; }
 
     /** How long the display waits without a new spectrum before it resets (ms). */
     double getSilenceTimeoutMs() const noexcept { return silenceTimeoutMs; }
@@ -213,7 +214,7 @@ private:
     std::atomic<bool> fftClearRequested { false }, guiClearRequested { false };
 
     // Display step (message thread).
-    const TdFftClock* clock = &TdFftClock::system();
+    const FrameClock* clock = &FrameClock::getDefault();
     double lastSpectrumMs = 0.0;
     bool silenceWatch = false;
 

@@ -3,6 +3,7 @@
 
 #include "FakePathBuilder.h"
 #include "analyser/TdFftProcessor.h"
+#include "support/ManualFrameClock.h"
 #include "support/MessageFixture.h"
 
 #include <atomic>
@@ -11,16 +12,6 @@
 
 namespace
 {
-class ManualFftClock final : public TdFftClock
-{
-public:
-    double nowMs() const noexcept override { return now; }
-    void advance (double ms) noexcept { now += ms; }
-
-private:
-    double now = 1000.0;
-};
-
 TdFftBufferSetLayout twoLayouts (int inChannels, int outChannels, int blockSize, int rate = 48000,
                                  bool inEnabled = true, bool outEnabled = true)
 {
@@ -99,7 +90,7 @@ protected:
         });
     }
 
-    ManualFftClock clock;
+    solvanor::test::ManualFrameClock clock;
     TdFftProcessor engine { 2048, 5, 2, 44100.0 };
     FakePathBuilder builder;
 };
