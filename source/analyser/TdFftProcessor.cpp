@@ -716,6 +716,9 @@ void TdFftProcessor::appendHop (int start1, int size1, int start2, int size2) no
     auto writeRegion = [this, n] (juce::AudioBuffer<float>& history, int channel, const juce::AudioBuffer<float>& source,
                                   int start, int size, int position)
     {
+        if (size <= 0)
+            return;
+
         const auto first = juce::jmin (size, n - position);
         juce::FloatVectorOperations::copy (history.getWritePointer (channel, position), source.getReadPointer (channel, start), first);
 
@@ -756,7 +759,9 @@ void TdFftProcessor::analyseLatestWindow() noexcept
         {
             const auto older = n - historyPosition;
             juce::FloatVectorOperations::copy (analysis.getWritePointer (c), history.getReadPointer (c, historyPosition), older);
-            juce::FloatVectorOperations::copy (analysis.getWritePointer (c, older), history.getReadPointer (c), historyPosition);
+
+            if (historyPosition > 0)
+                juce::FloatVectorOperations::copy (analysis.getWritePointer (c, older), history.getReadPointer (c), historyPosition);
         }
     }
 

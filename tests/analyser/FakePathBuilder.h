@@ -38,11 +38,11 @@ public:
         return viewRows.minDb + (viewRows.top + viewRows.height - y) * (viewRows.maxDb - viewRows.minDb) / viewRows.height;
     }
 
-    /** True when every row of curve k's first half lies on the floor. */
+    /** True when every row of curve k (one per bin below half the FFT size) lies on the floor. */
     bool isEmpty (int curve) const
     {
         const auto& buffer = lastSet->at (size_t (curve));
-        for (int i = 0; i < buffer.getNumSamples() / 2; ++i)
+        for (int i = 0; i < buffer.getNumSamples() / 4; ++i)
             if (buffer.getSample (0, i) != viewRows.bottom)
                 return false;
         return true;

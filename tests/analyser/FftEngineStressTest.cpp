@@ -32,7 +32,7 @@ public:
 
         for (const auto& buffer : guiSet)
             if (buffer.getNumChannels() > 0)
-                for (int i = 0; i < buffer.getNumSamples() / 2; ++i)
+                for (int i = 0; i < buffer.getNumSamples() / 4; ++i) // the rows: half the FFT size
                     if (std::isnan (buffer.getSample (0, i)))
                         nanRows = true;
     }
