@@ -114,6 +114,23 @@ TEST_F (FftEngineTest, FirstSpectrumAfterARebuildHasHalfAWindowThenAWholeOne)
     EXPECT_LT (builder.levelAt (0, 160), -90.0f) << "far bins stay below the chart";
 }
 
+TEST_F (FftEngineTest, BacklogIsWorkedOffWithOneSpectrumPerFrame)
+{
+    start (twoLayouts (2, 2, 512), 2048, 2);
+    SineFeed sine (50.0, 2048, 512);
+
+    sine.push (engine, 4 * 1024); // four hops at once
+    ASSERT_TRUE (pumpUntil ([this] { return engine.getFifo()->getNumReady() < engine.getHop(); }));
+
+    engine.onDisplayFrame();
+    EXPECT_TRUE (builder.newSpectrum);
+    EXPECT_NEAR (builder.levelAt (0, 50), -6.02f, 0.05f) << "the first window completed (half of it still zeros), not the newest";
+
+    engine.onDisplayFrame();
+    EXPECT_FALSE (builder.newSpectrum) << "windows completed meanwhile are not queued";
+    EXPECT_EQ (builder.spectra, 1);
+}
+
 TEST_F (FftEngineTest, ResolutionSetsSizeWindowsHopAndFifo)
 {
     start (twoLayouts (2, 2, 512), 2048, 2);
