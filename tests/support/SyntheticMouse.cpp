@@ -167,6 +167,16 @@ void SyntheticMouse::wheel (Point p, float deltaY, juce::ModifierKeys mods, floa
     deliver (e, [&] (juce::MouseListener& l) { l.mouseWheelMove (e, details); });
 }
 
+MouseTarget findTarget (juce::Component& root, juce::Point<float> p)
+{
+    auto* c = root.getComponentAt (p);
+
+    if (c == nullptr)
+        return {};
+
+    return { c, c->getLocalPoint (&root, p) };
+}
+
 bool pressKey (juce::Component& focused, const juce::KeyPress& key)
 {
     ScopedCurrentModifiers current (key.getModifiers());

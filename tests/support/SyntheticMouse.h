@@ -77,6 +77,17 @@ private:
     int clickCount = 1;
 };
 
+/** Where a pointer at p (in root's coordinates) lands, as JUCE finds it (visible components, hit tests honoured):
+    the component, or null, and p in its coordinates. Drive a whole editor with it:
+        auto [c, local] = findTarget (editor, { 990, 580 });  SyntheticMouse (*c).click (local); */
+struct MouseTarget
+{
+    juce::Component* component = nullptr;
+    juce::Point<float> position;
+};
+
+MouseTarget findTarget (juce::Component& root, juce::Point<float> p);
+
 /** Presses a key on a component as JUCE does for the focused one: keyPressed on it, then on each parent until one
     takes it. Returns whether one took it. ModifierKeys::currentModifiers holds the key's modifiers meanwhile. */
 bool pressKey (juce::Component& focused, const juce::KeyPress& key);

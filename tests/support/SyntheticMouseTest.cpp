@@ -154,3 +154,23 @@ TEST_F (SyntheticMouseTest, AKeyGoesUpTheParentsUntilOneTakesIt)
     parent.takesKeys = false;
     EXPECT_FALSE (pressKey (child, juce::KeyPress (juce::KeyPress::escapeKey)));
 }
+
+TEST_F (SyntheticMouseTest, FindsWhereAPointerLandsInAParent)
+{
+    MouseLog parent;
+    parent.setSize (200, 100);
+    parent.setVisible (true);
+    MouseLog child;
+    parent.addAndMakeVisible (child);
+    child.setBounds (50, 20, 100, 50);
+
+    const auto inside = findTarget (parent, { 60, 30 });
+    EXPECT_EQ (inside.component, &child);
+    EXPECT_EQ (inside.position, juce::Point<float> (10, 10));
+
+    EXPECT_EQ (findTarget (parent, { 5, 5 }).component, &parent);
+    EXPECT_EQ (findTarget (parent, { 500, 5 }).component, nullptr);
+
+    child.setVisible (false);
+    EXPECT_EQ (findTarget (parent, { 60, 30 }).component, &parent);
+}

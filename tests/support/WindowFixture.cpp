@@ -2,16 +2,24 @@
 
 #include <X11/Xlib.h>
 
-#include <mutex>
-
 namespace solvanor::test
 {
+namespace
+{
+/** The connection that stays open until the process ends, so the server keeps the atoms (held in a static, where
+    the leak checker sees it). */
+::Display* keptDisplay()
+{
+    static ::Display* display = XOpenDisplay (nullptr);
+    return display;
+}
+} // namespace
+
 bool prepareDisplayForWindows()
 {
     static const bool available = []
     {
-        // kept open until the process ends, so the server keeps the atoms
-        auto* display = XOpenDisplay (nullptr);
+        auto* display = keptDisplay();
 
         if (display == nullptr)
             return false;

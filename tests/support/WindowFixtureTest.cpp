@@ -28,3 +28,25 @@ TEST_F (FrameClockDisplayTest, OnAWindowOnlyTheDefaultClockTicksFromTheDisplay)
     EXPECT_EQ (manualTicks, 0);
     view.removeFromDesktop();
 }
+
+namespace
+{
+using WindowFixtureTest = WindowFixture;
+} // namespace
+
+// The fixture's purpose: on a bare Xvfb a document window and a popup menu open without an X error.
+TEST_F (WindowFixtureTest, ADocumentWindowAndAPopupMenuOpen)
+{
+    juce::DocumentWindow window ("probe", juce::Colours::black, juce::DocumentWindow::closeButton);
+    window.setSize (200, 100);
+    window.setVisible (true);
+    EXPECT_NE (window.getPeer(), nullptr);
+
+    juce::PopupMenu menu;
+    menu.addItem (1, "one");
+    int result = -1;
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&window), [&] (int r) { result = r; });
+
+    EXPECT_TRUE (pumpUntil ([] { return juce::PopupMenu::dismissAllActiveMenus(); }));
+    EXPECT_TRUE (pumpUntil ([&] { return result == 0; }));
+}

@@ -1,0 +1,245 @@
+// One channel curve rebuilt after one parameter change, beside the bare maths of the same sections
+// over the same 1038 columns (section formulas and passive model into a buffer, then decibels).
+// Compare the times of one run with each other: the rebuild adds the state update and the paths.
+
+#include "../../tests/graph/GraphFakes.h"
+
+#include <graph/FilterCircuits.h>
+#include <graph/ChannelSwitchGraphNode.h>
+#include <graph/ColumnStroke.h>
+#include <graph/GraphData.h>
+#include <graph/GraphRootComponent.h>
+#include <graph/ParametricSets.h>
+#include <graph/PultecStructCPP.h>
+#include <params/SolvaneParamsManager.h>
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace
+{
+constexpr int chartColumns = 1038;
+constexpr int chartHeight = 379;
+
+/** The product's parameter model in a bare processor. */
+class ModelProcessor : public juce::AudioProcessor
+{
+public:
+    ModelProcessor()
+    {
+        manager = std::make_unique<SolvaneParamsManager> (*this);
+        for (auto& p : manager->releaseHostParameters())
+            addParameter (p.release());
+    }
+
+    ~ModelProcessor() override { manager.reset(); }
+
+    const juce::String getName() const override { return "bench"; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+
+    std::unique_ptr<SolvaneParamsManager> manager;
+};
+
+/** Every section of the left channel switched in: HPF (steep), LPF, EQ1 bell, EQ2, EQ3, EQ4 shelf
+    and the passive section with its boosts and cuts.
+*/
+void switchEverythingIn (SolvaneParamsManager& m)
+{
+    const std::pair<int, float> values[] {
+        { 1, 1.0f },       { 5, 0.0f },     { 7, 60.0f },     { 9, 30.0f },     { 65, 1.0f },  { 11, 0.0f },
+        { 13, 20000.0f },  { 15, 0.0f },    { 17, 132.0f },   { 19, 4.0f },     { 21, 1.6f },  { 23, 0.0f },
+        { 25, 537.0f },    { 27, -5.0f },   { 29, 0.8f },     { 31, 0.0f },     { 33, 2000.0f }, { 35, 3.0f },
+        { 37, 2.0f },      { 39, 0.0f },    { 41, 7000.0f },  { 43, 4.0f },     { 45, 1.0f },  { 83, 1.0f },
+        { 47, 0.0f },      { 49, 6.0f },    { 51, 3.0f },     { 53, 60.0f },    { 55, 8.5f },  { 57, 4.0f },
+        { 59, 10000.0f },  { 61, 2.0f },    { 63, 10000.0f },
+    };
+    for (auto [id, v] : values)
+        m.setParamValue (nullptr, id, v);
+}
+
+void bareSectionMaths (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    ModelProcessor processor;
+    auto& m = *processor.manager;
+    switchEverythingIn (m);
+
+    std::vector<float> curve (chartColumns), omega (chartColumns);
+    GraphData grid { 9, 50000, chartColumns, curve.data(), omega.data() };
+    fillAngularFrequencies (grid);
+
+    const auto step = hpfStepForFrequency (m.getParamValue (7));
+    const auto hp = makeHighPassCoefficients (hpfSpan (step), 100.0f - m.getParamValue (9) + hpfResonanceBoost (step), false);
+    const auto lp = makeLowPassCoefficients (lpfPosition (lpfStepForFrequency (m.getParamValue (13))));
+    BellSet bells[3];
+    for (int b = 0; b < 3; ++b)
+        setParametricValues (bells[b], m.getParamValue (17 + 8 * b), m.getParamValue (19 + 8 * b), m.getParamValue (21 + 8 * b));
+    HighShelfSet shelf;
+    setHiShelfValues (shelf, m.getParamValue (41), m.getParamValue (43));
+    PultecStructCPP passive;
+    passive.setLoBoostGain (6.0f);
+    passive.setLoCutGain (3.0f);
+    passive.setLoFreq (60.0f);
+    passive.setHiBoostGain (8.5f);
+    passive.setHiBoostBandwidth (4.0f);
+    passive.setHiBoostFreq (10000.0f);
+    passive.setHiCutGain (2.0f);
+    passive.setHiCutFreq (10000.0f);
+
+    for (auto _ : state)
+    {
+        for (int i = 0; i < chartColumns; ++i)
+        {
+            const auto h = highPassMagnitude (hp, omega[(size_t) i]);
+            curve[(size_t) i] = h * h;
+        }
+        for (int i = 0; i < chartColumns; ++i)
+            curve[(size_t) i] *= lowPassMagnitude (lp, omega[(size_t) i]);
+        for (auto& b : bells)
+            for (int i = 0; i < chartColumns; ++i)
+                curve[(size_t) i] *= bellMagnitude (b, omega[(size_t) i]);
+        for (int i = 0; i < chartColumns; ++i)
+            curve[(size_t) i] *= highShelfMagnitude (shelf, omega[(size_t) i]);
+        applyPultecToGraphData (grid, passive.model);
+        convertCurveToDecibels (curve.data(), chartColumns);
+
+        benchmark::DoNotOptimize (curve.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+/** The node hears EQ2's gain change (alternating between two values, so every call is a change)
+    and rebuilds its whole curve and both paths.
+*/
+void channelCurveAfterOneParameterChange (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    ModelProcessor processor;
+    auto& m = *processor.manager;
+    switchEverythingIn (m);
+
+    ChannelGraphNode node (m, 0);
+    node.setChartGainRange_Impl ({ -15.0f, 15.0f }, true);
+    node.setChartFrequencyRange_Impl ({ 9.0f, 50000.0f }, true);
+    node.setGraphSize (chartColumns, chartHeight, true);
+    node.updateListeners (true);
+
+    auto gain = -5.0f;
+    for (auto _ : state)
+    {
+        gain = gain == -5.0f ? -4.8f : -5.0f;
+        node.paramValueChanged (27, gain);
+        benchmark::DoNotOptimize (node.getCurve().data());
+    }
+
+    node.updateListeners (false);
+}
+
+/** A full GRAPH SCALE change of both channels' trees as the chart builds them (channel nodes with
+    ten section nodes each; the sections are stand-ins computing a flat curve until the real ones
+    exist), alternating between the two scales. Reports the curve rebuilds per change.
+*/
+void graphScaleChangeOfBothTrees (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    ModelProcessor processor;
+    auto& m = *processor.manager;
+    switchEverythingIn (m);
+
+    GraphRootComponent root;
+    auto channelSwitch = std::make_unique<ChannelSwitchGraphNode> (m);
+    std::vector<solvanor::test::CountingChannelNode*> channels;
+    std::vector<solvanor::test::FakeSectionNode*> sections;
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        auto node = std::make_unique<solvanor::test::CountingChannelNode> (m, channel);
+        for (auto s : solvanor::test::chartSectionOrder (channel))
+        {
+            auto section = std::make_unique<solvanor::test::FakeSectionNode> (m, s);
+            sections.push_back (section.get());
+            node->addNode (std::move (section));
+        }
+        channels.push_back (node.get());
+        channelSwitch->addNode (std::move (node));
+    }
+    root.addNode (std::move (channelSwitch));
+    root.setVisible (true);
+    root.nonAutomatableParamValueChanged (ParamData::graphScale, 0);
+    root.setChartFrequencyRange_Impl ({ 9.0f, 50000.0f }, true);
+    root.setBounds (0, 0, chartColumns, chartHeight);
+
+    auto rebuilds = [&]
+    {
+        int n = 0;
+        for (auto* c : channels)
+            n += c->rebuilds;
+        for (auto* s : sections)
+            n += s->rebuilds;
+        return n;
+    };
+
+    const auto before = rebuilds();
+    int scale = 0;
+    for (auto _ : state)
+    {
+        scale = 1 - scale;
+        root.nonAutomatableParamValueChanged (ParamData::graphScale, scale);
+    }
+
+    state.counters["rebuilds"] = benchmark::Counter ((double) (rebuilds() - before) / (double) state.iterations());
+    root.setVisible (false);
+    for (auto* c : channels)
+        c->updateListeners (false);
+}
+} // namespace
+
+BENCHMARK (bareSectionMaths);
+BENCHMARK (channelCurveAfterOneParameterChange);
+
+namespace
+{
+void strokeOnly (benchmark::State& state)
+{
+    juce::Path p;
+    for (int i = 0; i < chartColumns; ++i)
+        i == 0 ? p.startNewSubPath (0, 100) : p.lineTo ((float) i, 100.0f + 50.0f * std::sin ((float) i * 0.01f));
+    juce::Path out;
+    for (auto _ : state)
+    {
+        juce::PathStrokeType (1.875f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt).createStrokedPath (out, p, {}, 1.0f);
+        benchmark::DoNotOptimize (&out);
+    }
+}
+
+void columnStrokeOnly (benchmark::State& state)
+{
+    std::vector<float> y (chartColumns);
+    for (int i = 0; i < chartColumns; ++i)
+        y[(size_t) i] = 100.0f + 50.0f * std::sin ((float) i * 0.01f);
+    juce::Path out;
+    std::vector<float> scratch;
+    for (auto _ : state)
+    {
+        strokeColumns (out, y.data(), chartColumns, 1.875f, scratch);
+        benchmark::DoNotOptimize (&out);
+    }
+}
+}
+BENCHMARK (strokeOnly);
+BENCHMARK (columnStrokeOnly);
+BENCHMARK (graphScaleChangeOfBothTrees);

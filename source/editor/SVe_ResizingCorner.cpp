@@ -1,0 +1,121 @@
+#include "SVe_ResizingCorner.h"
+
+#include "params/ParamData.h"
+#include "params/SolvaneParamsManager.h"
+
+#include <cmath>
+
+namespace
+{
+const juce::Colour triangleColour { 0xffe8e8e8 };
+} // namespace
+
+SVe_ResizingCorner::SVe_ResizingCorner (juce::Component* t, SolvaneParamsManager& manager)
+    : target (t), paramsManager (manager)
+{
+    trianglePath.addTriangle (0.0f, 20.0f, 20.0f, 20.0f, 20.0f, 0.0f);
+
+    // hidden until the pointer next enters or leaves the editor
+    paramsManager.addNonAutomatableParamListener (this, ParamData::mouseOverEditor, TdParamsManager::registerOnly);
+    setRepaintsOnMouseActivity (true);
+    setMouseCursor (juce::MouseCursor::BottomRightCornerResizeCursor);
+}
+
+SVe_ResizingCorner::~SVe_ResizingCorner()
+{
+    paramsManager.removeNonAutomatableParamListener (this, ParamData::mouseOverEditor);
+}
+
+void SVe_ResizingCorner::setFixedAspectRatio (double ratio)
+{
+    constrainer.setFixedAspectRatio (juce::jmax (0.0, ratio));
+}
+
+void SVe_ResizingCorner::setSizeAndLimits (const int& w, const int& h, const int& minW, const int& minH, const int& maxW,
+                                           const int& maxH)
+{
+    baseWidth = w;
+    baseHeight = h;
+    constrainer.setSizeLimits (minW, minH, maxW, maxH);
+    minScale = juce::jmax ((float) minW / (float) w, (float) minH / (float) h);
+    maxScale = juce::jmin ((float) maxW / (float) w, (float) maxH / (float) h);
+}
+
+void SVe_ResizingCorner::mouseDown (const juce::MouseEvent& e)
+{
+    if (target == nullptr)
+        return;
+
+    if ((bool) paramsManager.getNonAutomatableParamValue (ParamData::analyserSettingsWindowOpen))
+        paramsManager.setNonAutomatableParamValue (this, ParamData::analyserSettingsWindowOpen, false);
+
+    if (e.mods.isCommandDown())
+    {
+        dragFromPress = false;
+        paramsManager.setNonAutomatableParamValue (this, ParamData::scaleFactor, 1.0);
+        return;
+    }
+
+    dragFromPress = true;
+    dragStartBounds = target->getBounds();
+}
+
+void SVe_ResizingCorner::mouseDrag (const juce::MouseEvent& e)
+{
+    if (target == nullptr || ! dragFromPress)
+        return;
+
+    const auto dx = (int) std::nearbyint (e.position.x - e.mouseDownPosition.x);
+
+    if (baseWidth > 0)
+    {
+        auto s = (float) (dragStartBounds.getWidth() + dx) / (float) baseWidth;
+        s = s < minScale ? minScale : juce::jmin (maxScale, s);
+        paramsManager.setNonAutomatableParamValue (this, ParamData::scaleFactor, (double) s);
+        return;
+    }
+
+    const auto dy = (int) std::nearbyint (e.position.y - e.mouseDownPosition.y);
+    constrainer.setBoundsForComponent (target.getComponent(),
+                                       dragStartBounds.withSize (juce::jmax (0, dragStartBounds.getWidth() + dx),
+                                                                 juce::jmax (0, dragStartBounds.getHeight() + dy)),
+                                       false, false, true, true);
+}
+
+bool SVe_ResizingCorner::hitTest (int x, int y)
+{
+    const auto w = getWidth();
+    const auto h = getHeight();
+
+    if (w <= 0)
+        return false;
+
+    // the lower-right triangle, widened upwards by a quarter of the height
+    return y >= h - (x * h) / w - h / 4;
+}
+
+void SVe_ResizingCorner::paint (juce::Graphics& g)
+{
+    if (! showTriangle.load())
+        return;
+
+    g.setColour (triangleColour);
+    g.fillPath (trianglePath);
+}
+
+void SVe_ResizingCorner::resized()
+{
+    const auto w = (float) getWidth();
+    const auto h = (float) getHeight();
+    trianglePath.clear();
+    trianglePath.addTriangle (0.0f, h, w, h, w, 0.0f);
+}
+
+void SVe_ResizingCorner::nonAutomatableParamValueChanged (int id, juce::var value)
+{
+    if (id != ParamData::mouseOverEditor)
+        return;
+
+    showTriangle = (bool) value;
+    repaint();
+}

@@ -1,0 +1,67 @@
+#include "graph/ChannelSwitchGraphNode.h"
+
+#include "graph/ChannelGraphNode.h"
+#include "graph/SectionBits.h"
+#include "params/SolvaneParamsManager.h"
+
+ChannelSwitchGraphNode::ChannelSwitchGraphNode (SolvaneParamsManager& m) : manager (m) {}
+
+ChannelSwitchGraphNode::~ChannelSwitchGraphNode()
+{
+    manager.removeNonAutomatableParamListener (this, ParamData::selectedChannel);
+}
+
+void ChannelSwitchGraphNode::addNode (std::unique_ptr<GraphNode> child)
+{
+    auto* channelNode = dynamic_cast<ChannelGraphNode*> (child.get());
+    GraphSwitchNode::addNode (std::move (child));
+
+    if (channelNode != nullptr)
+        channelNodes.push_back (channelNode);
+}
+
+ChannelGraphNode* ChannelSwitchGraphNode::getShownChannel() const noexcept
+{
+    return selectedNode >= 0 && selectedNode < (int) channelNodes.size() ? channelNodes[(size_t) selectedNode]
+                                                                        : nullptr;
+}
+
+void ChannelSwitchGraphNode::updateListenersImplementation (bool attach)
+{
+    if (attach)
+        manager.addNonAutomatableParamListener (this, ParamData::selectedChannel, TdParamsManager::callBackNow);
+    else
+        manager.removeNonAutomatableParamListener (this, ParamData::selectedChannel);
+}
+
+void ChannelSwitchGraphNode::nonAutomatableParamValueChanged (int id, juce::var value)
+{
+    if (id == ParamData::selectedChannel)
+        selectChannel (SectionBits::toInt (value, -1));
+}
+
+void ChannelSwitchGraphNode::selectChannel (int c)
+{
+    if (c == lastChannel)
+        return;
+
+    // Whatever was being dragged belongs to the channel that goes away.
+    manager.setNonAutomatableParamValue (nullptr, ParamData::mouseDragFilter, SectionBits::none);
+    lastChannel = c;
+
+    if (c != selectedNode)
+    {
+        selectedNode = c;
+        const auto valid = c >= 0 && c < children.size();
+
+        // Outside the children nothing is shown, so nothing may listen either.
+        for (int i = 0; i < children.size(); ++i)
+            children.getUnchecked (i)->updateListeners (valid && i == c);
+
+        if (valid)
+            children.getUnchecked (c)->recallAllParams();
+    }
+
+    if (parent != nullptr)
+        parent->childGraphChanged (this);
+}

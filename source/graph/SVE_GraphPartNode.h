@@ -1,0 +1,67 @@
+#pragma once
+
+#include "graph/ChartHandle.h"
+#include "graph/GraphColouredNode.h"
+
+#include <memory>
+
+/** Base of every section curve node (high-pass, low-pass, the parametric bands, the passive
+    sections): one section of one channel, with its draggable handle.
+
+    The handle is made by defineHandle, which the section node calls in its constructor, so a
+    handle exists whenever the node is in the tree. Range, size and animation changes reach the
+    handle after the node's own behaviour; the channel node paints the handles after every curve
+    (paintHandle). recalculateNodeHandle writes the handle position point in chart pixels; the
+    handle reads it.
+
+    A section node supplies:
+    - its constructor: colour and section bit to this base, then defineHandle();
+    - defineHandle: setHandle with the section's handle;
+    - setGraphSize: this base's first (it sizes the handle), then the curve buffer sized to the
+      width, its own grid, and recallAllParams;
+    - recallAllParams: re-read its parameters and recalculatePath (once);
+    - updateListenersImplementation: attach or detach its own listeners (the channel switch drives
+      it, after the channel node's);
+    - applyFilterToGraphData: width dB values into the curve buffer (magnitudeToDecibels keeps
+      them finite);
+    - recalculateNodeHandle: handlePosition from the new curve (frequencyToX and gainToY guard
+      unknown frequencies);
+    - on every change of engaged, hovered, dragged or editorHovered: updateGraphAlphaColour here
+      and on the handle.
+
+    Message thread only.
+*/
+class SVE_GraphPartNode : public GraphColouredNode
+{
+public:
+    SVE_GraphPartNode (ParamData::FilterHandleId section, juce::Colour colour);
+    ~SVE_GraphPartNode() override;
+
+    /** Makes the section's handle (setHandle). */
+    virtual void defineHandle() = 0;
+
+    void setChartFrequencyRange_Impl (juce::Range<float> range, bool recursive) override;
+    void setGraphSize (int width, int height, bool recursive) override;
+    void paintGraph (juce::Graphics& g) override;
+    void paintHandle (juce::Graphics& g) override;
+    void performAnimation (double elapsedMs) override;
+    void onAnimationEnd() override;
+
+    ParamData::FilterHandleId getSection() const noexcept { return section; }
+    ChartHandle* getHandle() const noexcept { return handle.get(); }
+
+    /** Where the handle sits, in chart pixels. */
+    juce::Point<float> handlePosition;
+
+protected:
+    void storeChartGainRange (juce::Range<float> range, bool recursive) override;
+
+    /** Replaces (and deletes) any handle the node held. */
+    void setHandle (std::unique_ptr<ChartHandle> newHandle);
+
+    const ParamData::FilterHandleId section;
+    std::unique_ptr<ChartHandle> handle;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SVE_GraphPartNode)
+};
