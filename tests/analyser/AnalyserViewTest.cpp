@@ -16,9 +16,15 @@ class AnalyserViewTest : public solvanor::test::PluginGuiFixture
 protected:
     void SetUp() override
     {
-        instance.setRateAndBufferSizeDetails (44100.0, blockSize);
-        instance.prepareToPlay (44100.0, blockSize);
+        prepare (44100.0);
         engine.setClock (clock);
+    }
+
+    void prepare (double rate)
+    {
+        sampleRate = rate;
+        instance.setRateAndBufferSizeDetails (rate, blockSize);
+        instance.prepareToPlay (rate, blockSize);
     }
 
     void TearDown() override
@@ -47,7 +53,7 @@ protected:
         juce::AudioBuffer<float> buffer (2, blockSize);
         for (int i = 0; i < blockSize; ++i, ++sampleIndex)
         {
-            const auto v = amplitude * (float) std::sin (2.0 * juce::MathConstants<double>::pi * hz * (double) sampleIndex / 44100.0);
+            const auto v = amplitude * (float) std::sin (2.0 * juce::MathConstants<double>::pi * hz * (double) sampleIndex / sampleRate);
             buffer.setSample (0, i, v);
             buffer.setSample (1, i, v);
         }
@@ -60,6 +66,7 @@ protected:
     ManualFrameClock clock;
     std::unique_ptr<SveFftAnalyserView> view;
     int64_t sampleIndex = 0;
+    double sampleRate = 44100.0;
 };
 } // namespace
 
@@ -183,6 +190,9 @@ TEST_F (AnalyserViewTest, ReadoutBoxesSitAgainstTheChartEdges)
 
 TEST_F (AnalyserViewTest, ToneAtHalfAmplitudeReachesItsRowAtOneKilohertz)
 {
+    // At 48 kHz and r = 10 (8192 points) the tone lies exactly on bin 171, which lands on the 1 kHz column.
+    prepare (48000.0);
+    set (ParamData::analyserResolution, 10);
     set (ParamData::analyserIoRouteId, 0);
     makeView();
     ASSERT_TRUE (settle());
@@ -192,12 +202,25 @@ TEST_F (AnalyserViewTest, ToneAtHalfAmplitudeReachesItsRowAtOneKilohertz)
     ASSERT_EQ (column.x, 567.0f);
     const auto floorY = view->chartBuilder.bottomY;
 
-    // Feed until the first spectrum shows, then 20 frames on.
-    ASSERT_TRUE (pumpUntil ([&] { pushTone (1001.95, 0.5f); clock.advanceFrames (1); return column.y < floorY - 1.0f; }));
+    // A full window first, then per frame one hop that the thread turns into that frame's spectrum.
+    const auto hop = engine.getHop();
+    ASSERT_GT (hop, 0);
+    auto feedHop = [&]
+    {
+        for (int n = 0; n < hop; n += blockSize)
+            pushTone (1001.95, 0.5f);
+
+        return pumpUntil ([&] { return engine.getFifo()->getNumReady() < hop; });
+    };
+
+    for (int n = 0; n < engine.getFftSize(); n += hop)
+        ASSERT_TRUE (feedHop());
+
+    EXPECT_EQ (column.y, floorY);
 
     for (int i = 0; i < 20; ++i)
     {
-        pushTone (1001.95, 0.5f);
+        ASSERT_TRUE (feedHop());
         clock.advanceFrames (1);
     }
 
