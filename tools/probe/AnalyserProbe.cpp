@@ -8,8 +8,8 @@
 
 #include <cmath>
 
-// The analyser view alone on the chart's 1038 x 379 area, after a second of a signal fed through
-// the processor and 60 display frames on a hand-moved clock. "ANALYSER SLOPE" and the other
+// The analyser view alone on the chart's 1038 x 379 area, after a signal fed through
+// the processor, one hop per display frame for 60 frames on a hand-moved clock. "ANALYSER SLOPE" and the other
 // settings come from --set-na.
 namespace
 {
@@ -34,13 +34,16 @@ std::unique_ptr<juce::Component> makeFedView (probe::Context& c, Generator next)
 
     solvanor::test::pumpUntil ([&] { return instance.fftProcessor.isAnalysisThreadRunning(); });
 
+    solvanor::test::pumpUntil ([&] { return ! instance.fftProcessor.getPauseHandshake().isPauseRequested(); });
+
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
+    auto& engine = instance.fftProcessor;
 
-    // A frame's worth of audio (about 735 samples at 60 Hz) per frame, letting the thread work it off.
-    for (int frame = 0; frame < 120; ++frame)
+    // Per frame one hop of audio, which the thread turns into that frame's spectrum.
+    for (int frame = 0; frame < 60; ++frame)
     {
-        for (int block = 0; block < (frame % 2 == 0 ? 1 : 2); ++block)
+        for (int n = 0; n < engine.getHop(); n += blockSize)
         {
             for (int i = 0; i < blockSize; ++i)
             {
@@ -52,7 +55,7 @@ std::unique_ptr<juce::Component> makeFedView (probe::Context& c, Generator next)
             instance.processBlock (buffer, midi);
         }
 
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        solvanor::test::pumpUntil ([&] { return engine.getFifo() == nullptr || engine.getFifo()->getNumReady() < engine.getHop(); });
         probeClock().advanceFrames (1);
     }
 
