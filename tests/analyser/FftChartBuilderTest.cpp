@@ -1,6 +1,7 @@
 #include "analyser/TdFftChartBuilder.h"
 #include "analyser/TdFftProcessor.h"
 
+#include "support/AllocationCounter.h"
 #include "support/MessageFixture.h"
 
 #include <gtest/gtest.h>
@@ -267,4 +268,20 @@ TEST_F (FftChartBuilderTest, DestructionDetachesFromTheEngine)
         }
         EXPECT_EQ (other.getPathBuilder(), nullptr);
     }
+}
+
+TEST_F (FftChartBuilderTest, SteadyFramesAllocateNothing)
+{
+    prepare (32768);
+    juce::Random random (3);
+
+    for (auto& b : set)
+        for (int i = 0; i < b.getNumSamples(); ++i)
+            b.setSample (0, i, 50.0f + random.nextFloat() * 300.0f);
+
+    frames (2);   // the first frame remaps the bins
+
+    solvanor::test::AllocationCounter counter;
+    frames (5);
+    EXPECT_EQ (counter.count(), 0);
 }
