@@ -1,0 +1,67 @@
+#pragma once
+
+#include "SveFftRuller.h"
+#include "TdFftChartBuilder.h"
+#include "lookandfeel/DisplayFrameAttachment.h"
+#include "params/TdParamsManager.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+class SolvaneParamsManager;
+class TdFftProcessor;
+
+/** The spectrum behind the response curves: follows the analyser's settings and the chart's mouse
+    state, runs the engine's display step once per display frame, and paints the background, the
+    input and output curves and the dB labels. The chart panel lays it exactly over the chart
+    surface and paints the ruler's top label and cursor readout over everything.
+
+    Frames come from a DisplayFrameAttachment on the given clock (the display's frames by default).
+
+    Message thread only. */
+class SveFftAnalyserView : public juce::Component,
+                           public TdParamsManager::NonAutomatableParamListener
+{
+public:
+    SveFftAnalyserView (TdFftProcessor& engine, SolvaneParamsManager& manager,
+                        FrameClock& clock = FrameClock::getDefault());
+    ~SveFftAnalyserView() override;
+
+    /** Starts (from empty curves) or stops the per-frame step. */
+    void updateVBlankAttachment (bool attach);
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void nonAutomatableParamValueChanged (int id, juce::var value) override;
+
+    bool isFrameCallbackAttached() const noexcept { return vblankAttachment != nullptr; }
+
+    /** The ids followed, in the order they are registered. */
+    static const std::vector<int>& followedIds();
+
+    TdFftChartBuilder chartBuilder;
+    SolvaneParamsManager& paramsManager;
+    std::unique_ptr<DisplayFrameAttachment> vblankAttachment;
+    SveFftRuller ruler;
+    bool mouseOverChart = false;
+    float cursorX = 0.0f, cursorY = 0.0f;
+    juce::Colour backgroundColour;
+    juce::Colour inputFillColour { 0xbf3c323c }, inputLineColour { 0xbf463c46 };
+    juce::Colour outputFillColour { 0x595a505a }, outputLineColour { 0xcc969696 };
+    float inputLineWidth = 0.6f, outputLineWidth = 1.0f;
+    juce::Range<float> cursorRangeX, cursorRangeY;
+
+private:
+    void onDisplayFrame();
+    void applyResolution (const juce::var& value);
+    void applyZoom (const juce::var& value);
+    void applyRoute (int route);
+    void applyCursor (const juce::var& value);
+    void switchAnalyser();
+    static juce::Image makeBubble (float w, float h);
+
+    FrameClock& frameClock;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SveFftAnalyserView)
+};

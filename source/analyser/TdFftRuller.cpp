@@ -1,0 +1,215 @@
+#include "TdFftRuller.h"
+
+#include "lookandfeel/TdPathHelpers.h"
+
+#include <cmath>
+
+float TdFftRuller::labelStep (float rangeDb) noexcept
+{
+    if (rangeDb < 40.0f)
+        return 5.0f;
+
+    return rangeDb < 100.0f ? 10.0f : 20.0f;
+}
+
+juce::String TdFftRuller::levelLabelText (float db)
+{
+    return juce::String ((double) db);
+}
+
+juce::String TdFftRuller::levelReadoutText (float db)
+{
+    if (std::abs (db) < 100.0f)
+        return juce::String (db, 1);
+
+    return juce::String ((int) std::nearbyint (db));
+}
+
+juce::String TdFftRuller::frequencyReadoutText (float hz)
+{
+    const auto magnitude = std::abs (hz);
+
+    if (magnitude < 100.0f)
+        return juce::String (hz, 1);
+
+    if (magnitude < 1000.0f)
+        return juce::String ((int) std::nearbyint (hz));
+
+    if (magnitude < 10000.0f)
+        return juce::String (hz / 1000.0f, 2) + "k";
+
+    return juce::String (hz / 1000.0f, 1) + "k";
+}
+
+float TdFftRuller::levelAtRow (float row) const noexcept
+{
+    return minDb + (row - height) * (maxDb - minDb) / (0.0f - height);
+}
+
+float TdFftRuller::frequencyAtColumn (float x) const noexcept
+{
+    return minFrequency * std::pow (10.0f, std::log10 (maxFrequency / minFrequency) / width * x);
+}
+
+float TdFftRuller::rowOfLevel (float db) const noexcept
+{
+    return height - (db - minDb) * height / (maxDb - minDb);
+}
+
+//==============================================================================
+void TdFftRuller::setChartRulerBounds (const int&, const int&, const int& w, const int& h)
+{
+    width = (float) w;
+    height = (float) h;
+    textDirty.store (true);
+    linesDirty.store (true);
+    specialDirty.store (true);
+    cursorDirty = true;
+}
+
+void TdFftRuller::updateTextPath (juce::Path& path)
+{
+    path.clear();
+    td_path_helpers::addTextToPath (path, labelFont, levelLabelText (maxDb), labelBox.x, labelBox.y + labelBox.h / 2.0f,
+                                    labelBox.w, labelBox.h, juce::Justification::topRight);
+
+    forEachLabelLevel ([&] (float v)
+    {
+        td_path_helpers::addTextToPath (path, labelFont, levelLabelText (v), labelBox.x, labelBox.y + rowOfLevel (v),
+                                        labelBox.w, labelBox.h, juce::Justification::centredRight);
+    });
+
+    auto step = minFrequency;
+    int i = 1;
+
+    for (auto f = 2.0f * minFrequency; f < maxFrequency;)
+    {
+        if (i == 0 || i == 1 || i == 4)
+        {
+            const auto x = std::log10 (f / minFrequency) * width / std::log10 (maxFrequency / minFrequency);
+            juce::String text;
+
+            if (f < 1000.0f)
+                text = juce::String ((double) f);
+            else if ((int) std::nearbyint (f) % 1000 != 0)
+                text = juce::String (f / 1000.0f, 1) + "k";
+            else
+                text = juce::String ((double) (f / 1000.0f)) + "k";
+
+            td_path_helpers::addTextToPath (path, labelFont, text, frequencyLabelBox.x + x, frequencyLabelBox.y,
+                                            frequencyLabelBox.w, frequencyLabelBox.h, juce::Justification::centred);
+        }
+
+        f += step;
+
+        if (i < 8)
+            ++i;
+        else
+        {
+            i = 0;
+            step = f;
+        }
+    }
+}
+
+void TdFftRuller::updateLinesPath (juce::Path& path)
+{
+    path.clear();
+
+    forEachLabelLevel ([&] (float v)
+    {
+        path.addRectangle (0.0f, rowOfLevel (v) - lineThickness / 2.0f, width, lineThickness);
+    });
+
+    auto step = minFrequency;
+    int i = 1;
+
+    for (auto f = 2.0f * minFrequency; f < maxFrequency;)
+    {
+        const auto x = std::log10 (f / minFrequency) * width / std::log10 (maxFrequency / minFrequency);
+        path.addRectangle (x - lineThickness / 2.0f, 0.0f, lineThickness, height);
+        f += step;
+
+        if (i < 8)
+            ++i;
+        else
+        {
+            i = 0;
+            step = f;
+        }
+    }
+}
+
+void TdFftRuller::updateSpecialPath (juce::Path&) {}
+
+TdFftRuller::Box TdFftRuller::dbReadoutArea() const noexcept
+{
+    return { dbReadoutBox.x + dbReadoutX, dbReadoutBox.y + cursorY + dbReadoutY, dbReadoutBox.w, dbReadoutBox.h };
+}
+
+TdFftRuller::Box TdFftRuller::frequencyReadoutArea() const noexcept
+{
+    return { frequencyReadoutBox.x + cursorX + frequencyReadoutX, frequencyReadoutBox.y + frequencyReadoutY,
+             frequencyReadoutBox.w, frequencyReadoutBox.h };
+}
+
+void TdFftRuller::addLevelReadout (juce::Path& path) const
+{
+    const auto area = dbReadoutArea();
+    td_path_helpers::addTextToPath (path, readoutFont, levelReadoutText (levelAtRow (cursorY)), area.x, area.y, area.w,
+                                    area.h, juce::Justification::centredRight);
+}
+
+void TdFftRuller::addFrequencyReadout (juce::Path& path) const
+{
+    const auto area = frequencyReadoutArea();
+    td_path_helpers::addTextToPath (path, readoutFont, frequencyReadoutText (frequencyAtColumn (cursorX)), area.x,
+                                    area.y, area.w, area.h, juce::Justification::centred);
+}
+
+void TdFftRuller::updateCoursorTextPath (juce::Path& path)
+{
+    path.clear();
+    addLevelReadout (path);
+    addFrequencyReadout (path);
+}
+
+void TdFftRuller::drawBubble (juce::Graphics& g, const juce::Image& bubble, Box area)
+{
+    if (! bubble.isValid())
+        return;
+
+    if (bubble.getWidth() == 0)
+    {
+        g.drawImageAt (bubble, 0, 0);
+        return;
+    }
+
+    g.drawImage (bubble, { area.x, area.y, area.w, area.h }, juce::RectanglePlacement::stretchToFit);
+}
+
+void TdFftRuller::drawRullerOnlyCursor (juce::Graphics& g)
+{
+    if (! cursorVisible)
+        return;
+
+    if (cursorDirty)
+    {
+        updateCoursorTextPath (cursorTextPath);
+        cursorDirty = false;
+    }
+
+    drawBubble (g, frequencyBubble, frequencyReadoutArea());
+    drawBubble (g, dbBubble, dbReadoutArea());
+    g.setColour (cursorTextColour);
+    g.fillPath (cursorTextPath);
+}
+
+void TdFftRuller::drawRullerOnlySpecial (juce::Graphics& g)
+{
+    if (specialDirty.exchange (false))
+        updateSpecialPath (specialPath);
+
+    g.setColour (specialColour);
+    g.fillPath (specialPath);
+}
