@@ -62,9 +62,16 @@ void HidAutomatableParameter::serviceTimers (juce::int64 nowMs)
 
 void HidAutomatableParameter::handleAsyncUpdate()
 {
+    // The user or the host changed the control after the unit's value was taken: theirs is on its
+    // way to the unit, and the unit's older value must not overwrite it here.
+    const auto deviceValue = exchange.getValueToApplyIfCurrent();
+
+    if (! deviceValue.has_value())
+        return;
+
     if (gesture.changeApplied (clock.nowMs()))
         manager.beginParamGesture (this, id);
 
-    value = deviceToValue (exchange.getValueToApply());
+    value = deviceToValue (*deviceValue);
     manager.setParamValue (this, id, value);
 }

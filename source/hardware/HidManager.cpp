@@ -2,7 +2,6 @@
 
 namespace
 {
-constexpr juce::uint32 devicePassIntervalMs = 11;
 constexpr int runLoopSliceMs = 10;
 constexpr int deviceListDebounceMs = 100;
 
@@ -138,7 +137,7 @@ void HidManager::run()
 
     while (! threadShouldExit())
     {
-        if (juce::Time::getMillisecondCounter() - lastPass >= devicePassIntervalMs)
+        if (juce::Time::getMillisecondCounter() - lastPass >= HidManager::devicePassIntervalMs)
         {
             devicePass();
             lastPass = juce::Time::getMillisecondCounter();

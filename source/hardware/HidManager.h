@@ -40,6 +40,9 @@ public:
         tell its sizes. */
     static constexpr int maxReportSize = 1024;
 
+    /** How often the HID thread looks at the devices' states: the transport's pace. */
+    static constexpr juce::uint32 devicePassIntervalMs = 11;
+
     explicit HidManager (std::unique_ptr<HidPlatform> platform);
     ~HidManager() override;
 

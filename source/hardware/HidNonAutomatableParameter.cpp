@@ -49,7 +49,13 @@ void HidNonAutomatableParameter::serviceTimers (juce::int64 nowMs)
 
 void HidNonAutomatableParameter::handleAsyncUpdate()
 {
-    const auto f = (float) (double) deviceToVar (exchange.getValueToApply());
+    // A value the plug-in set after the unit's was taken is on its way to the unit: it stays.
+    const auto deviceValue = exchange.getValueToApplyIfCurrent();
+
+    if (! deviceValue.has_value())
+        return;
+
+    const auto f = (float) (double) deviceToVar (*deviceValue);
     setValue (juce::var ((double) f));
     manager.setNonAutomatableParamValue (this, id, value);
 }

@@ -12,7 +12,7 @@ HidSyncStateMachine::Step HidSyncStateMachine::onReport (int type, int unitSetti
     const auto w = word.load();
     step.from = step.to = w;
 
-    const auto moveTo = [&] (int state, int revert) { step.to = withState (w, state, revert); };
+    const auto moveTo = [&] (int state, int revert, juce::uint32 flags = 0) { step.to = withState (w, state, revert, flags); };
     const auto replyWith = [&] (Source source, Values values, Reply reply, int replyType)
     {
         step.source = source;
@@ -39,7 +39,7 @@ HidSyncStateMachine::Step HidSyncStateMachine::onReport (int type, int unitSetti
             if (unitSettings)
             {
                 step.capture = Step::Capture::settingsFrame;
-                moveTo (sendMainFrame, revertIdle);
+                moveTo (sendMainFrame, revertIdle, capturedFlag);
             }
             break;
 
@@ -52,11 +52,12 @@ HidSyncStateMachine::Step HidSyncStateMachine::onReport (int type, int unitSetti
             break;
 
         case sendSettingsFrame:
-            // The unit takes a whole control set only into memory A.
-            if (type == 1)
+            // The unit sends only its active memory's reports: after the main-frame reply has
+            // switched it to the plug-in's memory, that memory's report is the one that comes.
+            if (type == 1 || pluginSettings)
             {
-                replyWith (Source::zeroed, Values::settingsFrame, Reply::always, 1);
-                moveTo (synchronised, revertIdle);
+                replyWith (Source::zeroed, Values::settingsFrame, Reply::always, type);
+                moveTo (synchronised, revertIdle, controlSetWrittenFlag);
             }
             break;
 
@@ -135,14 +136,40 @@ bool HidSyncStateMachine::commit (const Step& step) noexcept
     return word.compare_exchange_strong (expected, step.to);
 }
 
-void HidSyncStateMachine::request (SyncState state, RevertStep step) noexcept
+void HidSyncStateMachine::request (Request r) noexcept
 {
     auto w = word.load();
 
     for (;;)
     {
-        const auto counter = (w & 0xffff0000u) + 0x10000u;
-        const auto next = counter | ((juce::uint32) step << 8) | (juce::uint32) state;
+        const auto counter = (w & counterMask) + counterStep;
+        const auto captured = (w & capturedFlag) != 0;
+        const auto written = (w & controlSetWrittenFlag) != 0;
+        juce::uint32 next = 0;
+
+        switch (r)
+        {
+            case Request::pause:
+                next = withState (counter | (w & flagsMask), paused, revertIdle);
+                break;
+
+            case Request::resend:
+                next = withState (counter | (w & flagsMask),
+                                  ! captured ? waitMainFrame : ! written ? sendMainFrame : resendMainFrame,
+                                  revertIdle);
+                break;
+
+            case Request::revert:
+                if (! captured)
+                    return;
+
+                next = withState (counter | (w & flagsMask), revertMainFrame, revertMainToSend);
+                break;
+
+            case Request::restart:
+                next = withState (counter, waitMainFrame, revertIdle);
+                break;
+        }
 
         if (word.compare_exchange_weak (w, next))
             return;

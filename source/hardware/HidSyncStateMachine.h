@@ -12,10 +12,15 @@
     exchange around a reset, to resend what the reset changed, and to send the captured frames back
     (a recall).
 
-    State and recall step live in one atomic word with a request counter. A request of the message
-    thread replaces the word outright; the HID thread decides from the word it read and moves on
-    only by compare-and-swap from exactly that word, so a request made while it handles a report
-    is never overwritten, and a report that raced with a request is not acted on.
+    The capture always completes first: a resend asked for before the unit's frames were captured
+    resumes the handshake at the capture, one asked for before the whole control set went out
+    resumes it at the main-frame write, and a recall with nothing captured is not started.
+
+    State, recall step, the progress of the handshake and a request counter live in one atomic
+    word. A request of the message thread replaces the word outright; the HID thread decides from
+    the word it read and moves on only by compare-and-swap from exactly that word, so a request
+    made while it handles a report is never overwritten, and a report that raced with a request is
+    not acted on.
 
     Threads: onReport and commit on the HID thread; the requests on any thread (the message thread,
     and the HID thread when the unit goes away). */
@@ -27,7 +32,8 @@ public:
         waitMainFrame = 0,        ///< waiting for the first main frame after attachment or loss
         waitSettingsFrame = 1,    ///< waiting for the first settings frame of the unit's active memory
         sendMainFrame = 3,        ///< the next main frame is answered with the plug-in's main-frame values
-        sendSettingsFrame = 4,    ///< the next memory-A settings frame is answered with every control
+        sendSettingsFrame = 4,    ///< the next settings frame of memory A or of the plug-in's memory is
+                                  ///< answered with every control
         synchronised = 5,         ///< steady two-way exchange
         paused = 6,               ///< every report is ignored
         resendMainFrame = 7,      ///< after a reset: the next main frame carries what waits
@@ -88,31 +94,53 @@ public:
 
     //==============================================================================
     /** Any thread: the exchange stops; every report is ignored. */
-    void requestPause() noexcept { request (paused, revertIdle); }
+    void requestPause() noexcept { request (Request::pause); }
 
-    /** Any thread: the next main frame and active settings frame carry what waits to be sent. */
-    void requestResend() noexcept { request (resendMainFrame, revertIdle); }
+    /** Any thread: the next main frame and active settings frame carry what waits to be sent.
+        Before the handshake has written the whole control set, it goes on with the handshake
+        instead (from the capture if that is not complete), so the unit still gets every value. */
+    void requestResend() noexcept { request (Request::resend); }
 
-    /** Any thread: the captured frames go back to the unit and into the plug-in. */
-    void requestRevert() noexcept { request (revertMainFrame, revertMainToSend); }
+    /** Any thread: the captured frames go back to the unit and into the plug-in. Does nothing
+        while the unit's frames have not been captured: there is nothing to send back. */
+    void requestRevert() noexcept { request (Request::revert); }
 
     /** Any thread: the unit is gone or detached; the next attachment captures again. */
-    void restart() noexcept { request (waitMainFrame, revertIdle); }
+    void restart() noexcept { request (Request::restart); }
 
     /** Any thread. */
     SyncState getState() const noexcept { return stateOf (word.load()); }
     RevertStep getRevertStep() const noexcept { return stepOf (word.load()); }
 
+    /** Any thread: the unit's main frame and settings frame have been captured. */
+    bool hasCaptured() const noexcept { return (word.load() & capturedFlag) != 0; }
+
+    /** Any thread: the handshake has written the plug-in's whole control set to the unit. */
+    bool hasWrittenControlSet() const noexcept { return (word.load() & controlSetWrittenFlag) != 0; }
+
 private:
-    static SyncState stateOf (juce::uint32 w) noexcept { return (SyncState) (w & 0xffu); }
-    static RevertStep stepOf (juce::uint32 w) noexcept { return (RevertStep) ((w >> 8) & 0xffu); }
-    static juce::uint32 withState (juce::uint32 w, int state, int step) noexcept
+    enum class Request { pause, resend, revert, restart };
+
+    static constexpr juce::uint32 stateMask = 0xffu;
+    static constexpr juce::uint32 stepMask = 0xf00u;
+    static constexpr juce::uint32 capturedFlag = 0x1000u;
+    static constexpr juce::uint32 controlSetWrittenFlag = 0x2000u;
+    static constexpr juce::uint32 flagsMask = capturedFlag | controlSetWrittenFlag;
+    static constexpr juce::uint32 counterMask = 0xffff0000u;
+    static constexpr juce::uint32 counterStep = 0x10000u;
+
+    static SyncState stateOf (juce::uint32 w) noexcept { return (SyncState) (w & stateMask); }
+    static RevertStep stepOf (juce::uint32 w) noexcept { return (RevertStep) ((w & stepMask) >> 8); }
+
+    /** w moved to another state and recall step, keeping its counter and flags, adding newFlags. */
+    static juce::uint32 withState (juce::uint32 w, int state, int step, juce::uint32 newFlags = 0) noexcept
     {
-        return (w & 0xffff0000u) | ((juce::uint32) step << 8) | (juce::uint32) state;
+        return (w & (counterMask | flagsMask)) | newFlags | ((juce::uint32) step << 8) | (juce::uint32) state;
     }
 
-    void request (SyncState state, RevertStep step) noexcept;
+    void request (Request r) noexcept;
 
-    // State, recall step and a request counter that makes every request a new word.
+    // State, recall step, handshake progress and a request counter that makes every request a
+    // new word.
     std::atomic<juce::uint32> word { 0 };
 };

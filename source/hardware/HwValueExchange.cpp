@@ -10,9 +10,22 @@ void HwValueExchange::markToSend (int deviceValue) noexcept
     if (deviceValue == none)
         return;
 
-    // The value before the flag: the HID thread reads the value after taking the flag.
+    // The value before the flag: the HID thread reads the value after taking the flag. The count
+    // after the flag: a unit value stamped with the new count was taken after the flag was up,
+    // which offerDeviceValue refuses, so any value taken earlier carries an older count.
     valueToSend.store (deviceValue);
     needsSend.store (true);
+    marks.store (marks.load() + 1);
+}
+
+std::optional<int> HwValueExchange::getValueToApplyIfCurrent() const noexcept
+{
+    const auto s = hidValueToApply.load();
+
+    if (marksOf (s) != marks.load())
+        return std::nullopt;
+
+    return valueOf (s);
 }
 
 void HwValueExchange::serviceEchoTimer (juce::int64 nowMs) noexcept
@@ -53,12 +66,14 @@ bool HwValueExchange::offerDeviceValue (int deviceValue) noexcept
     {
         // A value of the plug-in's that waits to be sent wins: taking the unit's value now would
         // set the model to it while the reply sets the unit to the plug-in's, and the two would
-        // stay apart.
+        // stay apart. The count before the flag (markToSend raises them the other way round).
+        const auto marked = marks.load();
+
         if (needsSend.load())
             return false;
 
         lastHidValue.store (deviceValue);
-        hidValueToApply.store (deviceValue);
+        hidValueToApply.store (stamped (deviceValue, marked));
         return true;
     }
 

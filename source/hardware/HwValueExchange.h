@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <limits>
+#include <optional>
 
 /** Writes a device value into its own field of a 64-byte report, leaving every other bit alone. */
 using HwFrameWriter = std::function<void (char* report, int deviceValue)>;
@@ -19,11 +20,13 @@ using HwFrameWriter = std::function<void (char* report, int deviceValue)>;
     Towards the plug-in: the HID thread offers every device value it reads from a report. A new
     value is taken only while the plug-in has nothing of its own on the way (neither waiting to be
     sent nor awaiting its echo), so the two sides never swap values; the owner then applies it on
-    the message thread.
+    the message thread. A value taken is stamped with the count of the plug-in's values marked so
+    far; if the plug-in marked a newer value before the owner could apply it, it is stale and is
+    not applied (the plug-in's value goes to the unit instead, and the two sides meet there).
 
     Device value -1 means "nothing to send" (the snapshot selector and the meters never send).
 
-    Threads: markToSend, serviceEchoTimer and getValueToApply on the message thread; offerDeviceValue,
+    Threads: markToSend, serviceEchoTimer and the values to apply on the message thread; offerDeviceValue,
     writeIfPending and forceWrite on the HID thread (or on the message thread while the bridge builds
     no replies). Every field crossing the two is one atomic word; the echo timer is a deadline that
     both threads move by compare-and-swap. Nothing here locks or allocates. */
@@ -40,7 +43,11 @@ public:
     void markToSend (int deviceValue) noexcept;
 
     /** Message thread: the device value that offerDeviceValue last asked to apply. */
-    int getValueToApply() const noexcept { return hidValueToApply.load(); }
+    int getValueToApply() const noexcept { return valueOf (hidValueToApply.load()); }
+
+    /** Message thread: the device value to apply, or nothing if the plug-in has marked a value
+        of its own since the unit's value was taken. */
+    std::optional<int> getValueToApplyIfCurrent() const noexcept;
 
     /** Message thread: runs the echo timer if it is due at nowMs. An echoed value is confirmed
         (a newer value waiting to be sent stays waiting); an unconfirmed one is marked again. */
@@ -75,6 +82,16 @@ public:
 private:
     static constexpr juce::int64 stopped = std::numeric_limits<juce::int64>::max();
 
+    /** A device value taken from the unit with the plug-in's mark count at that moment, in one
+        word so the message thread never sees one without the other. */
+    static juce::uint64 stamped (int deviceValue, juce::uint32 marks) noexcept
+    {
+        return ((juce::uint64) marks << 32) | (juce::uint32) deviceValue;
+    }
+
+    static int valueOf (juce::uint64 s) noexcept { return (int) (juce::uint32) (s & 0xffffffffu); }
+    static juce::uint32 marksOf (juce::uint64 s) noexcept { return (juce::uint32) (s >> 32); }
+
     void sendLatest (char* report, const HwFrameWriter& writer) noexcept;
     void write (char* report, const HwFrameWriter& writer, int deviceValue) noexcept;
 
@@ -82,11 +99,15 @@ private:
 
     // Shared by the HID thread and the message thread, one atomic word each.
     std::atomic<int> lastHidValue { none };     // last value taken from the unit or confirmed by its echo
-    std::atomic<int> hidValueToApply { none };  // taken from the unit, for the message thread
+    std::atomic<juce::uint64> hidValueToApply { stamped (none, 0) };  // taken from the unit, stamped
+    std::atomic<juce::uint32> marks { 0 };      // values the plug-in has marked; message thread writes
     std::atomic<int> valueToSend { none };      // the plug-in's value in device form
     std::atomic<int> sentValue { none };        // written into a reply, awaiting its echo
     std::atomic<bool> needsSend { false };      // valueToSend goes into the next reply
     std::atomic<juce::int64> echoDeadline { stopped };
+
+    static_assert (std::atomic<juce::uint64>::is_always_lock_free && std::atomic<juce::int64>::is_always_lock_free,
+                   "the HID thread takes no lock");
 
     JUCE_DECLARE_NON_COPYABLE (HwValueExchange)
 };

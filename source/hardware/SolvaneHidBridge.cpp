@@ -235,7 +235,9 @@ bool SolvaneHidBridge::writeSettingsValues (char* frame)
 //==============================================================================
 void SolvaneHidBridge::drainPendingSends()
 {
-    if (! isConnected())
+    // Before the handshake has written the whole control set, what waits is that control set:
+    // the resend goes on with the handshake, which sends all of it.
+    if (! isConnected() || ! sync.hasWrittenControlSet())
         return;
 
     Frame scratch {};

@@ -66,12 +66,14 @@ public:
 
     //==============================================================================
     /** Message thread: the reset of the controls. Pause, then drain what waits (only while
-        connected; nothing reaches the unit), reset, then resend what the reset changed. */
+        connected and once the handshake has written the whole control set; nothing reaches the
+        unit), reset, then resend what the reset changed. */
     void pauseExchange() noexcept { sync.requestPause(); }
     void drainPendingSends();
     void resendPendingValues() noexcept { sync.requestResend(); }
 
-    /** Message thread: sends the settings captured at attachment back to the unit and the plug-in. */
+    /** Message thread: sends the settings captured at attachment back to the unit and the plug-in;
+        nothing while they have not been captured yet. */
     void revertHardwareSettings() noexcept { sync.requestRevert(); }
 
     /** Message thread: "IS CONNECTED" as the model holds it. */

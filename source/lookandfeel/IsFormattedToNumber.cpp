@@ -110,9 +110,28 @@ bool hasDigit (const juce::String& text)
     return text.containsAnyOf ("0123456789");
 }
 
+/** The first place where c stands as an operator between two operands: not the first character,
+    and not a sign right after another operator ("2-+3" subtracts +3). -1 if there is none. */
+int indexOfOperation (const juce::String& text, juce::juce_wchar c)
+{
+    for (int i = 1; i < text.length(); ++i)
+        if (text[i] == c && ! isOperator (text[i - 1]))
+            return i;
+
+    return -1;
+}
+
+/** An operand with its leading signs ("-+3" is -3), read as far as it forms a number. */
 float operand (const juce::String& text)
 {
-    return (float) text.getDoubleValue();
+    int start = 0;
+    bool negative = false;
+
+    while (start < text.length() && (text[start] == '-' || text[start] == '+'))
+        negative = (text[start++] == '-') != negative;
+
+    const auto magnitude = (float) text.substring (start).getDoubleValue();
+    return negative ? -magnitude : magnitude;
 }
 } // namespace
 
@@ -137,7 +156,7 @@ bool isFormattedToNumber (juce::String& text, juce::String unit)
 
     for (auto divide : { '/', ':' })
     {
-        const int i = text.indexOfChar (divide);
+        const int i = indexOfOperation (text, divide);
 
         if (i >= 1)
         {
@@ -152,19 +171,19 @@ bool isFormattedToNumber (juce::String& text, juce::String unit)
         }
     }
 
-    if (const int i = text.indexOfChar ('*'); i >= 1)
+    if (const int i = indexOfOperation (text, '*'); i >= 1)
     {
         writeResult (factor * left (i) * right (i));
         return true;
     }
 
-    if (const int i = text.indexOfChar ('+'); i >= 1)
+    if (const int i = indexOfOperation (text, '+'); i >= 1)
     {
         writeResult (factor * (left (i) + right (i)));
         return true;
     }
 
-    if (const int i = text.indexOfChar (1, '-'); i >= 1)
+    if (const int i = indexOfOperation (text, '-'); i >= 1)
     {
         writeResult (factor * (left (i) - right (i)));
         return true;

@@ -6,7 +6,8 @@
 
     Accepted: the value with or without the box's unit (unit as shown, case ignored), a decimal
     comma, "k" before "Hz" (x1000), seconds typed into a "ms" box (x1000), bels typed into a "dB"
-    box (x10), and one arithmetic operation: a/b, a:b, a*b, a+b or a-b (a leading minus is a sign).
+    box (x10), and one arithmetic operation: a/b, a:b, a*b, a+b or a-b (a + or - at the start of the
+    text or right after the operator is a sign: "2-+3" is -1, "-+3" is -3).
     A division by zero gives 1000. An operation's result is written with 2 decimals, a plain number
     in the shortest form.
 

@@ -27,6 +27,10 @@ TindralLookAndFeel& acquire()
     {
         h.lookAndFeel = std::make_unique<TindralLookAndFeel>();
         juce::LookAndFeel::setDefaultLookAndFeel (h.lookAndFeel.get());
+
+        // JUCE remembers the face each font name resolved to; fonts resolved before the product's
+        // look was installed would otherwise keep the system face.
+        juce::Typeface::clearTypefaceCache();
     }
 
     return *h.lookAndFeel;
@@ -47,7 +51,10 @@ SharedTindralLookAndFeel::~SharedTindralLookAndFeel()
         return;
 
     if (&juce::LookAndFeel::getDefaultLookAndFeel() == h.lookAndFeel.get())
+    {
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+        juce::Typeface::clearTypefaceCache();  // fonts made from now on take the system face again
+    }
 
     h.lookAndFeel.reset();
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
 using Sync = HidSyncStateMachine;
@@ -87,8 +89,9 @@ TEST (SyncStateMachine, HandshakeWithMemoryACapturesThenWritesThePluginsValues)
     });
 }
 
-TEST (SyncStateMachine, HandshakeWithMemoryBCapturesBButWritesTheControlSetToA)
+TEST (SyncStateMachine, HandshakeWithMemoryBCapturesBAndWritesTheControlSetToThePluginsMemory)
 {
+    // The main-frame reply has switched the unit to the plug-in's memory B: it sends only type 2.
     Sync sync;
     const Memories b { 2, 2 };
     run (sync, {
@@ -96,11 +99,45 @@ TEST (SyncStateMachine, HandshakeWithMemoryBCapturesBButWritesTheControlSetToA)
         ignored (1, Sync::waitSettingsFrame),
         { 2, R::nothing, C::settingsFrame, S::noReply, V::none, Y::never, 0, Sync::sendMainFrame },
         { 0, R::nothing, C::nothing, S::report, V::mainFrame, Y::always, 0, Sync::sendSettingsFrame },
-        ignored (2, Sync::sendSettingsFrame),
-        { 1, R::nothing, C::nothing, S::zeroed, V::settingsFrame, Y::always, 1, Sync::synchronised },
+        { 2, R::nothing, C::nothing, S::zeroed, V::settingsFrame, Y::always, 2, Sync::synchronised },
         ignored (1, Sync::synchronised),
         { 2, R::settingsFrame, C::nothing, S::report, V::settingsFrame, Y::ifAnyWritten, 2, Sync::synchronised },
     }, b);
+}
+
+TEST (SyncStateMachine, ControlSetAnswersMemoryAOrThePluginsMemoryAndNothingElse)
+{
+    const struct
+    {
+        Memories memories;
+        int ignoredType;  // 0 when no settings type is ignored
+        int answeredType;
+    } cases[] = {
+        { { 1, 1 }, 2, 1 },
+        { { 2, 1 }, 2, 1 },  // the plug-in's memory A
+        { { 1, 2 }, 0, 1 },  // memory A before the unit has switched to B
+        { { 1, 2 }, 0, 2 },  // memory B once it has
+        { { 2, 2 }, 0, 2 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("unit " + std::to_string (c.memories.unit) + ", plug-in " + std::to_string (c.memories.plugin)
+                      + ", answering " + std::to_string (c.answeredType));
+        Sync sync;
+        feed (sync, 0, c.memories);
+        feed (sync, c.memories.unit, c.memories);
+        feed (sync, 0, c.memories);
+        ASSERT_EQ (sync.getState(), Sync::sendSettingsFrame);
+        EXPECT_FALSE (sync.hasWrittenControlSet());
+
+        if (c.ignoredType != 0)
+            run (sync, { ignored (c.ignoredType, Sync::sendSettingsFrame) }, c.memories);
+
+        run (sync, { { c.answeredType, R::nothing, C::nothing, S::zeroed, V::settingsFrame, Y::always, c.answeredType,
+                       Sync::synchronised } }, c.memories);
+        EXPECT_TRUE (sync.hasWrittenControlSet());
+    }
 }
 
 void synchronise (Sync& sync)
@@ -165,8 +202,13 @@ TEST (SyncStateMachine, RecallSendsTheCapturedFramesBackAndReadsThem)
 TEST (SyncStateMachine, RecallAnswersTheMemoryTheUnitHadWhenCaptured)
 {
     Sync sync;
-    sync.requestRevert();
     const Memories capturedB { 2, 1 };
+
+    for (int type : { 0, 2, 0, 1 })
+        feed (sync, type, capturedB);
+
+    ASSERT_EQ (sync.getState(), Sync::synchronised);
+    sync.requestRevert();
     feed (sync, 0, capturedB);
     feed (sync, 0, capturedB);
     run (sync, {
@@ -208,6 +250,7 @@ TEST (SyncStateMachine, RequestMadeWhileAReportIsHandledIsNeverLost)
 TEST (SyncStateMachine, RecallAskedForAgainMidwayStartsOver)
 {
     Sync sync;
+    synchronise (sync);
     sync.requestRevert();
     feed (sync, 0);
     ASSERT_EQ (sync.getRevertStep(), Sync::revertMainSent);
@@ -227,11 +270,11 @@ TEST (SyncStateMachine, LossInEveryStateReturnsToWaitingForTheMainFrame)
         [] (Sync& s) { feed (s, 0); feed (s, 1); },
         [] (Sync& s) { feed (s, 0); feed (s, 1); feed (s, 0); },
         [] (Sync& s) { synchronise (s); },
-        [] (Sync& s) { s.requestPause(); },
-        [] (Sync& s) { s.requestResend(); },
-        [] (Sync& s) { s.requestResend(); feed (s, 0); },
-        [] (Sync& s) { s.requestRevert(); },
-        [] (Sync& s) { s.requestRevert(); feed (s, 0); feed (s, 0); },
+        [] (Sync& s) { synchronise (s); s.requestPause(); },
+        [] (Sync& s) { synchronise (s); s.requestResend(); },
+        [] (Sync& s) { synchronise (s); s.requestResend(); feed (s, 0); },
+        [] (Sync& s) { synchronise (s); s.requestRevert(); },
+        [] (Sync& s) { synchronise (s); s.requestRevert(); feed (s, 0); feed (s, 0); },
     };
 
     for (size_t i = 0; i < reach.size(); ++i)
@@ -242,7 +285,97 @@ TEST (SyncStateMachine, LossInEveryStateReturnsToWaitingForTheMainFrame)
         sync.restart();
         EXPECT_EQ (sync.getState(), Sync::waitMainFrame);
         EXPECT_EQ (sync.getRevertStep(), Sync::revertIdle);
+        EXPECT_FALSE (sync.hasCaptured()) << "the next attachment captures again";
+        EXPECT_FALSE (sync.hasWrittenControlSet());
         EXPECT_EQ (feed (sync, 0).capture, Step::Capture::mainFrame);
     }
+}
+
+/** The handshake reports that bring a fresh machine to each of its steps (unit and plug-in on A). */
+const struct HandshakeStep
+{
+    const char* name;
+    std::vector<int> reports;
+    Sync::SyncState state;
+    bool captured;
+} handshakeSteps[] = {
+    { "before the first report", {}, Sync::waitMainFrame, false },
+    { "main frame captured", { 0 }, Sync::waitSettingsFrame, false },
+    { "both frames captured", { 0, 1 }, Sync::sendMainFrame, true },
+    { "main-frame settings written", { 0, 1, 0 }, Sync::sendSettingsFrame, true },
+};
+
+TEST (SyncStateMachine, ResetDuringTheHandshakeGoesOnWithItCaptureFirst)
+{
+    for (const auto& h : handshakeSteps)
+    {
+        SCOPED_TRACE (h.name);
+        Sync sync;
+
+        for (int type : h.reports)
+            feed (sync, type);
+
+        ASSERT_EQ (sync.getState(), h.state);
+        sync.requestPause();
+        run (sync, { ignored (0, Sync::paused), ignored (1, Sync::paused) });
+
+        // Nothing of the capture is skipped: it starts again if incomplete, then the plug-in's
+        // main-frame settings and whole control set go out as in any handshake.
+        sync.requestResend();
+        EXPECT_EQ (sync.getState(), h.captured ? Sync::sendMainFrame : Sync::waitMainFrame);
+
+        if (! h.captured)
+            run (sync, {
+                { 0, R::nothing, C::mainFrame, S::noReply, V::none, Y::never, 0, Sync::waitSettingsFrame },
+                { 1, R::nothing, C::settingsFrame, S::noReply, V::none, Y::never, 0, Sync::sendMainFrame },
+            });
+
+        run (sync, {
+            { 0, R::nothing, C::nothing, S::report, V::mainFrame, Y::always, 0, Sync::sendSettingsFrame },
+            { 1, R::nothing, C::nothing, S::zeroed, V::settingsFrame, Y::always, 1, Sync::synchronised },
+        });
+        EXPECT_TRUE (sync.hasCaptured());
+        EXPECT_TRUE (sync.hasWrittenControlSet());
+
+        // Once the control set has gone out, a reset resends only what waits.
+        sync.requestPause();
+        sync.requestResend();
+        EXPECT_EQ (sync.getState(), Sync::resendMainFrame);
+    }
+}
+
+TEST (SyncStateMachine, RecallWithNothingCapturedSendsNothing)
+{
+    for (const auto& h : handshakeSteps)
+    {
+        SCOPED_TRACE (h.name);
+        Sync sync;
+
+        for (int type : h.reports)
+            feed (sync, type);
+
+        sync.requestRevert();
+
+        if (! h.captured)
+        {
+            // The handshake goes on as if nothing had been asked.
+            EXPECT_EQ (sync.getState(), h.state);
+            EXPECT_EQ (sync.getRevertStep(), Sync::revertIdle);
+            continue;
+        }
+
+        run (sync, {
+            { 0, R::capturedMainFrame, C::nothing, S::capturedMainFrame, V::none, Y::always, 0, Sync::revertMainFrame },
+            { 0, R::nothing, C::nothing, S::noReply, V::none, Y::never, 0, Sync::revertSettingsFrame },
+            { 1, R::capturedSettingsFrame, C::nothing, S::capturedSettingsFrame, V::none, Y::always, 1, Sync::revertSettingsFrame },
+        });
+    }
+
+    // Nor after the unit was lost, until it is captured again.
+    Sync sync;
+    synchronise (sync);
+    sync.restart();
+    sync.requestRevert();
+    EXPECT_EQ (sync.getState(), Sync::waitMainFrame);
 }
 } // namespace

@@ -170,6 +170,18 @@ TEST_F (HardwareParameter, UnitValueIsNotTakenWhileAPluginValueWaits)
     EXPECT_EQ (reply(), outLevelToDevice (-5.0f));
 }
 
+TEST_F (HardwareParameter, UnitValueOvertakenByTheUserBeforeItIsAppliedIsDropped)
+{
+    settle();
+    param.checkAndSendHidChanges (150);                // taken on the HID thread, posted
+    manager.setParamValue (nullptr, outLevelL, -5.0f);  // the user, before the message loop runs
+    pumpPending();
+
+    EXPECT_FLOAT_EQ (manager.getParamValue (outLevelL), -5.0f) << "the user's value stays";
+    EXPECT_TRUE (recorder.gestures.empty()) << "nothing applied, so no gesture";
+    EXPECT_EQ (reply(), outLevelToDevice (-5.0f)) << "and goes to the unit";
+}
+
 TEST_F (HardwareParameter, DeletingItEndsAGestureStillOpen)
 {
     settle();
@@ -237,6 +249,20 @@ TEST_F (HardwareSetting, UnitChangeReachesTheModelAsADouble)
     EXPECT_EQ ((double) heard[0], 1.0);
     EXPECT_EQ (setting.getValueAsInt(), 1);
     EXPECT_EQ (reply(), -1) << "not sent back";
+}
+
+TEST_F (HardwareSetting, UnitValueOvertakenByTheUserBeforeItIsAppliedIsDropped)
+{
+    EXPECT_EQ (reply(), 0);
+    setting.checkAndSendHidChanges (0);
+    setting.checkAndSendHidChanges (4);  // taken, posted
+    // The user switches to the right channel and back before the message loop runs.
+    manager.setNonAutomatableParamValue (nullptr, ParamData::selectedChannel, juce::var (1));
+    manager.setNonAutomatableParamValue (nullptr, ParamData::selectedChannel, juce::var (0));
+    pumpPending();
+
+    EXPECT_EQ (manager.getNonAutomatableParamValue (ParamData::selectedChannel), juce::var (0));
+    EXPECT_EQ (reply(), 0) << "the user's value goes to the unit";
 }
 
 TEST_F (HardwareSetting, TrueIsWrittenAsTheDeviceFormOfOne)

@@ -125,6 +125,26 @@ TEST_F (ValueExchange, UnitValueArrivingWhileAPluginValueWaitsIsNotTaken)
     EXPECT_EQ (exchange.getValueToApply(), 5);
 }
 
+TEST_F (ValueExchange, UnitValueTakenBeforeTheNextPluginValueIsNotApplied)
+{
+    ASSERT_TRUE (exchange.offerDeviceValue (10));
+    EXPECT_EQ (exchange.getValueToApplyIfCurrent(), std::optional<int> (10));
+
+    // Taken and posted; the user moves the control before the message thread applies it.
+    ASSERT_TRUE (exchange.offerDeviceValue (11));
+    exchange.markToSend (12);
+    EXPECT_EQ (exchange.getValueToApplyIfCurrent(), std::nullopt) << "stale: the plug-in's value is newer";
+
+    // The plug-in's value goes to the unit, which echoes it: both sides hold 12.
+    EXPECT_EQ (reply(), 12);
+    exchange.offerDeviceValue (12);
+    EXPECT_TRUE (exchange.hasNothingOnItsWay());
+
+    // The unit's next change is taken and applied again.
+    ASSERT_TRUE (exchange.offerDeviceValue (13));
+    EXPECT_EQ (exchange.getValueToApplyIfCurrent(), std::optional<int> (13));
+}
+
 TEST_F (ValueExchange, NewerValueReplacesTheOneAwaitingItsEcho)
 {
     exchange.markToSend (12);

@@ -57,6 +57,12 @@ INSTANTIATE_TEST_SUITE_P (
         ParseCase { "1.5-2", "", true, "-0.50" },
         ParseCase { "-5-3", "", true, "-8.00" },
         ParseCase { "2*-3", "", true, "-6.00" },
+        // a sign after an operator belongs to the operand, not to a second operation
+        ParseCase { "2-+3", "", true, "-1.00" },
+        ParseCase { "-+3", "", true, "-3" },
+        ParseCase { "+-3", "", true, "-3" },
+        ParseCase { "4/-2", "", true, "-2.00" },
+        ParseCase { "2+-3", "", true, "-1.00" },
         ParseCase { "1k/2 Hz", "Hz", false, "1k/2" },
         ParseCase { "1/2 kHz", "Hz", true, "500.00" },
         // refused characters and repeats

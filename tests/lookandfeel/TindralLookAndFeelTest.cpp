@@ -11,6 +11,11 @@ using TindralLook = solvanor::test::MessageFixture;
 
 const juce::Colour base { 0xff102030 };
 
+bool defaultIsTindral()
+{
+    return dynamic_cast<TindralLookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()) != nullptr;
+}
+
 juce::Colour backgroundFor (TindralLookAndFeel& lf, bool toggled, bool highlighted, bool down)
 {
     juce::TextButton button ("B");
@@ -89,6 +94,39 @@ TEST_F (TindralLook, EveryFontWithoutItsOwnTypefaceDrawsInLatoBold)
     }
 }
 
+/** "Hg" in a font, black on clear. */
+juce::Image textIn (const juce::Font& font)
+{
+    auto image = solvanor::test::blankImage (40, 20);
+    juce::Graphics g (image);
+    g.setColour (juce::Colours::black);
+    g.setFont (font);
+    g.drawSingleLineText ("Hg", 2, 16);
+    return image;
+}
+
+TEST_F (TindralLook, FontsResolvedBeforeTheLookWasInstalledTakeItsFaceAfterwards)
+{
+    // A view (or JUCE itself) resolved the default face while the system's look was in place.
+    ASSERT_FALSE (defaultIsTindral());
+    const auto systemFace = juce::Font (13.0f).getTypefacePtr();
+    ASSERT_NE (systemFace, nullptr);
+    ASSERT_NE (systemFace->getName(), "Lato") << "the system face is not the product's";
+
+    {
+        SharedTindralLookAndFeel shared;
+        const juce::Font plain (13.0f);
+        EXPECT_EQ (plain.getTypefacePtr()->getName(), "Lato");
+        EXPECT_EQ (plain.getTypefacePtr()->getStyle(), "Bold");
+
+        const juce::Font lato (juce::Font (shared.get().getTypefaceForFont (plain)).withHeight (13.0f));
+        EXPECT_EQ (solvanor::test::maxPixelDifference (textIn (plain), textIn (lato)), 0) << "drawn in Lato Bold";
+        EXPECT_GT (solvanor::test::maxPixelDifference (textIn (plain), textIn (juce::Font (systemFace).withHeight (13.0f))), 0);
+    }
+
+    EXPECT_NE (juce::Font (13.0f).getTypefacePtr()->getName(), "Lato") << "the system face once the look is gone";
+}
+
 TEST_F (TindralLook, SetsButtonAndAlertColoursAndAlertButtonHeight)
 {
     TindralLookAndFeel lf;
@@ -101,11 +139,6 @@ TEST_F (TindralLook, SetsButtonAndAlertColoursAndAlertButtonHeight)
     EXPECT_EQ (lf.findColour (juce::AlertWindow::backgroundColourId).getARGB(), 0xff404040u);
     EXPECT_EQ (lf.findColour (juce::AlertWindow::outlineColourId).getARGB(), 0xff000000u);
     EXPECT_EQ (lf.findColour (juce::AlertWindow::textColourId).getARGB(), 0xffa0a0a0u);
-}
-
-bool defaultIsTindral()
-{
-    return dynamic_cast<TindralLookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()) != nullptr;
 }
 
 TEST_F (TindralLook, SharedDefaultStaysInstalledUntilTheLastEditorCloses)

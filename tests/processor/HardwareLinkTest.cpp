@@ -5,7 +5,9 @@
 #include <hardware/SolvaneHidCodecs.h>
 #include <support/MessageFixture.h>
 
+#include <algorithm>
 #include <iostream>
+#include <thread>
 
 namespace
 {
@@ -17,7 +19,9 @@ using Sync = HidSyncStateMachine;
 class HardwareLink : public solvanor::test::MessageFixture
 {
 protected:
-    void TearDown() override
+    void TearDown() override { removeInstances(); }
+
+    void removeInstances()
     {
         // Gestures the unit's changes opened end on their own; the linkers mirror those ends on a
         // later turn, which a model deleted at once would miss.
@@ -404,5 +408,224 @@ TEST_F (HardwareLink, UnitWhoseSerialNumberCannotBeReadIsNeverBound)
     EXPECT_EQ (instance.hidBridge.get(), bridgeBefore);
     EXPECT_EQ ((juce::int64) instance.manager().getNonAutomatableParamValue (ParamData::connectedDevSn), 0);
     EXPECT_TRUE (instance.fallbackCommands.isEmpty());
+}
+
+//==============================================================================
+TEST_F (HardwareLink, HandshakeCompletesWhicheverMemoryTheUnitAndThePluginHold)
+{
+    const struct
+    {
+        int unitMemory;
+        int pluginMemory;
+    } cases[] = { { 0, 0 }, { 1, 0 }, { 0, 1 }, { 1, 1 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("unit on " + juce::String::charToString ((juce::juce_wchar) ('A' + c.unitMemory))
+                      + ", plug-in on " + juce::String::charToString ((juce::juce_wchar) ('A' + c.pluginMemory)));
+        auto unit = plug (1234, c.unitMemory);
+        auto& instance = addInstance();
+        instance.manager().setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (c.pluginMemory));
+        instance.manager().setParamValueInGesture (19, 4.0f);
+        ASSERT_TRUE (waitForSerials (instance, 1));
+        ASSERT_TRUE (connect (instance)) << "the handshake finishes";
+
+        // The unit switched to the plug-in's memory, which holds the plug-in's whole control set,
+        // and changes reach it from then on.
+        EXPECT_TRUE (waitUntilSettled (instance));
+        EXPECT_EQ (unit->getMainFrame()[51] & 1, c.pluginMemory);
+        const auto type = c.pluginMemory + 1;
+        EXPECT_TRUE (pumpUntil ([&] { return unit->getSettingsFrame (c.pluginMemory) == settingsFrameOf (instance.manager(), type); }));
+
+        instance.manager().setParamValueInGesture (27, 3.0f);
+        EXPECT_TRUE (pumpUntil ([&] { return unit->getSettingsFrame (c.pluginMemory) == settingsFrameOf (instance.manager(), type); }));
+        EXPECT_EQ ((int) instance.manager().getNonAutomatableParamValue (ParamData::hardwareAB), c.pluginMemory);
+
+        removeInstances();
+        bus.unplug (unit);
+    }
+}
+
+/** Whether a report carries nothing but its type: what a frame never captured would send. */
+bool isBlank (const Report& r)
+{
+    return std::all_of (r.begin() + 1, r.end(), [] (juce::uint8 b) { return b == 0; });
+}
+
+/** A unit whose memory A holds settings of its own (dual mono, "EQ1 L gain" at step 200 and the
+    rest of the model's defaults), and holds the bridge at one step of the handshake. */
+class HardwareHandshake : public HardwareLink
+{
+protected:
+    static SimulatedUnit::Faults sending (bool status, bool settings)
+    {
+        SimulatedUnit::Faults f;
+        f.silent = ! status && ! settings;
+        f.statusOnly = status && ! settings;
+        f.settingsOnly = settings && ! status;
+        return f;
+    }
+
+    /** The handshake steps in order, each with the one kind of report that leads into it and
+        cannot lead out of it. */
+    struct Step
+    {
+        const char* name;
+        SimulatedUnit::Faults faults;
+        Sync::SyncState state;
+    };
+
+    const std::vector<Step> steps {
+        { "waiting for the main frame", sending (false, false), Sync::waitMainFrame },
+        { "waiting for the settings frame", sending (true, false), Sync::waitSettingsFrame },
+        { "writing the main frame", sending (false, true), Sync::sendMainFrame },
+        { "writing the control set", sending (true, false), Sync::sendSettingsFrame },
+    };
+
+    std::shared_ptr<SimulatedUnit> plugUnitWithItsOwnSettings (LinkInstance& instance)
+    {
+        auto unit = plug (1234);
+        unitOwn = settingsFrameOf (instance.manager(), 1);
+        unitOwn[1] = (juce::uint8) ((unitOwn[1] & ~0x03) | 0x01);  // dual mono
+        unitOwn[11] = 200;
+
+        for (int byte = 1; byte < 64; ++byte)
+            unit->setSettingsByte (0, byte, unitOwn[(size_t) byte]);
+
+        return unit;
+    }
+
+    /** Attaches the instance to the unit and lets the handshake run up to step index. */
+    bool holdAt (LinkInstance& instance, SimulatedUnit& unit, size_t index)
+    {
+        unit.setFaults (steps[0].faults);
+        instance.link.attemptConnection();
+
+        if (! pumpUntil ([&] { return instance.isConnected() && instance.hidBridge != nullptr; }, 10000))
+            return false;
+
+        for (size_t i = 0; i <= index; ++i)
+        {
+            unit.setFaults (steps[i].faults);
+
+            if (! pumpUntil ([&] { return instance.hidBridge->getSyncState() == steps[i].state; }, 10000))
+                return false;
+        }
+
+        if (! steps[index].faults.silent)
+            waitForReports (unit, 5);  // which do not move it on
+
+        return instance.hidBridge->getSyncState() == steps[index].state;
+    }
+
+    bool settlesInStep (LinkInstance& instance, SimulatedUnit& unit)
+    {
+        return pumpUntil ([&]
+        {
+            return instance.hidBridge->getSyncState() == Sync::synchronised && isSettled (*instance.hidBridge)
+                && unit.getSettingsFrame (0) == settingsFrameOf (instance.manager(), 1);
+        }, 10000);
+    }
+
+    Report unitOwn {};
+};
+
+TEST_F (HardwareHandshake, ResetAtAnyStepStillCapturesTheUnitSoALaterRecallBringsItBack)
+{
+    for (size_t index = 0; index < steps.size(); ++index)
+    {
+        SCOPED_TRACE (steps[index].name);
+        auto& instance = addInstance();
+        auto unit = plugUnitWithItsOwnSettings (instance);
+        instance.manager().setParamValueInGesture (27, 3.0f);  // "EQ2 L gain": not one the unit holds
+        ASSERT_TRUE (waitForSerials (instance, 1));
+        ASSERT_TRUE (holdAt (instance, *unit, index));
+
+        instance.link.resetControls();
+        unit->setFaults ({});
+        ASSERT_TRUE (settlesInStep (instance, *unit)) << "the unit holds the plug-in's reset values";
+        EXPECT_FLOAT_EQ (instance.manager().getParamValue (27), 0.0f);
+        EXPECT_TRUE (instance.hidBridge->getSyncState() == Sync::synchronised);
+
+        instance.link.revertHardwareSettings();
+        EXPECT_TRUE (pumpUntil ([&] { return unit->getSettingsFrame (0) == unitOwn; })) << "the unit's own settings again";
+        EXPECT_TRUE (settlesInStep (instance, *unit)) << "and the plug-in took them";
+        EXPECT_FLOAT_EQ (instance.manager().getParamValue (19), SolvaneHidCodecs::getLambdaHidIntToFloat (19) (200));
+
+        for (const auto& reply : unit->getReplies())
+            EXPECT_FALSE (isBlank (reply)) << "a frame that was never captured went out";
+
+        removeInstances();
+        bus.unplug (unit);
+    }
+}
+
+TEST_F (HardwareHandshake, RecallAtAnyStepSendsNothingUncapturedAndBothSidesMeet)
+{
+    for (size_t index = 0; index < steps.size(); ++index)
+    {
+        SCOPED_TRACE (steps[index].name);
+        auto& instance = addInstance();
+        auto unit = plugUnitWithItsOwnSettings (instance);
+        instance.manager().setParamValueInGesture (27, 3.0f);
+        ASSERT_TRUE (waitForSerials (instance, 1));
+        ASSERT_TRUE (holdAt (instance, *unit, index));
+
+        instance.link.revertHardwareSettings();
+        unit->setFaults ({});
+        EXPECT_TRUE (settlesInStep (instance, *unit));
+        EXPECT_FLOAT_EQ (instance.manager().getParamValue (27), 3.0f) << "the plug-in's values, never zeros";
+
+        for (const auto& reply : unit->getReplies())
+            EXPECT_FALSE (isBlank (reply)) << "a frame that was never captured went out";
+
+        removeInstances();
+        bus.unplug (unit);
+    }
+}
+
+/** Polls without running the message loop: the message thread stays held. */
+template <typename Predicate>
+bool waitHoldingTheMessageThread (Predicate predicate, int timeoutMs = 10000)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+
+    while (! predicate())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() > end)
+            return false;
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+
+    return true;
+}
+
+TEST_F (HardwareLink, UnitValueOvertakenByTheUsersBeforeItIsAppliedLeavesBothSidesAtTheUsers)
+{
+    auto unit = plug (1234);
+    auto& instance = addInstance();
+    ASSERT_TRUE (waitForSerials (instance, 1));
+    ASSERT_TRUE (connect (instance));
+    ASSERT_TRUE (waitUntilSettled (instance));
+
+    // The unit's knob moves; the HID thread takes the value and posts it, but the message thread
+    // is busy and does not apply it yet.
+    const auto& exchange = instance.hidBridge->getHardwareParam (19).getExchange();
+    unit->setSettingsByte (0, 11, 200);
+    ASSERT_TRUE (waitHoldingTheMessageThread ([&] { return exchange.getLastHidValue() == 200; }));
+
+    // Meanwhile the user (or the host) sets the same control; the HID thread sends it and the
+    // unit echoes it, all before the message thread comes round.
+    instance.manager().setParamValueInGesture (19, 4.0f);
+    const auto users = (juce::uint8) SolvaneHidCodecs::getLambdaHidFloatToInt (19) (4.0f);
+    ASSERT_TRUE (waitHoldingTheMessageThread ([&] { return unit->getSettingsFrame (0)[11] == users && exchange.hasNothingOnItsWay(); }));
+
+    // The message thread runs the posted unit value now: it is older than the user's.
+    pumpPending();
+    waitForReports (*unit, 20);
+    EXPECT_FLOAT_EQ (instance.manager().getParamValue (19), 4.0f);
+    EXPECT_EQ (unit->getSettingsFrame (0)[11], users);
+    EXPECT_TRUE (isSettled (*instance.hidBridge));
 }
 } // namespace

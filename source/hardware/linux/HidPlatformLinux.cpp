@@ -5,6 +5,7 @@
 #include <libudev.h>
 #include <linux/hidraw.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -37,7 +38,8 @@ struct HidPlatformLinux::Impl
         void* context = nullptr;
     };
 
-    Impl()
+    explicit Impl (NodeScanner nodeScanner)
+        : scanner (std::move (nodeScanner))
     {
         wakeFd = eventfd (0, EFD_NONBLOCK | EFD_CLOEXEC);
     }
@@ -59,22 +61,46 @@ struct HidPlatformLinux::Impl
         removed = removedCallback;
         context = callbackContext;
 
-        udevContext = udev_new();
+        if (! scanner)
+        {
+            udevContext = udev_new();
+
+            if (udevContext == nullptr)
+                return false;
+
+            // The monitor listens before the enumeration, so that no unit slips between the two.
+            // Without it (no netlink access) the nodes are enumerated again at the transport's pace.
+            monitor = udev_monitor_new_from_netlink (udevContext, "udev");
+
+            if (monitor != nullptr
+                && (udev_monitor_filter_add_match_subsystem_devtype (monitor, "hidraw", nullptr) < 0
+                    || udev_monitor_enable_receiving (monitor) < 0))
+            {
+                udev_monitor_unref (monitor);
+                monitor = nullptr;
+            }
+        }
+
+        opened = true;
+        lastScanMs = juce::Time::getMillisecondCounter();
+
+        for (const auto& node : scan())
+            if (auto* device = add (node))
+                pendingMatches.push_back (device->ref);
+
+        return true;
+    }
+
+    /** The matching units' nodes present now. */
+    std::vector<Node> scan()
+    {
+        if (scanner)
+            return scanner (vendorId, productId);
+
+        std::vector<Node> nodes;
 
         if (udevContext == nullptr)
-            return false;
-
-        // The monitor listens before the enumeration, so that no unit slips between the two.
-        // Without it (no netlink access) units present now still work, only hot-plug is lost.
-        monitor = udev_monitor_new_from_netlink (udevContext, "udev");
-
-        if (monitor != nullptr
-            && (udev_monitor_filter_add_match_subsystem_devtype (monitor, "hidraw", nullptr) < 0
-                || udev_monitor_enable_receiving (monitor) < 0))
-        {
-            udev_monitor_unref (monitor);
-            monitor = nullptr;
-        }
+            return nodes;
 
         if (auto* enumerate = udev_enumerate_new (udevContext))
         {
@@ -86,8 +112,8 @@ struct HidPlatformLinux::Impl
             {
                 if (auto* dev = udev_device_new_from_syspath (udevContext, udev_list_entry_get_name (entry)))
                 {
-                    if (auto* device = addIfMatching (dev))
-                        pendingMatches.push_back (device->ref);
+                    if (auto node = nodeOf (dev))
+                        nodes.push_back (std::move (*node));
 
                     udev_device_unref (dev);
                 }
@@ -96,7 +122,37 @@ struct HidPlatformLinux::Impl
             udev_enumerate_unref (enumerate);
         }
 
-        return true;
+        return nodes;
+    }
+
+    /** Without a monitor: the units no longer listed are removed, the new ones arrive. */
+    void rescan()
+    {
+        const auto nodes = scan();
+        const auto isListed = [&nodes] (const std::string& syspath)
+        {
+            return std::any_of (nodes.begin(), nodes.end(), [&] (const Node& n) { return n.syspath == syspath; });
+        };
+
+        std::vector<DeviceRef> gone;
+
+        for (const auto& device : devices)
+            if (! isListed (device->syspath))
+                gone.push_back (device->ref);
+
+        for (const auto ref : gone)
+        {
+            if (auto* device = find (ref))
+            {
+                device->present = false;
+                removed (context, true, ref);
+                erase (ref);
+            }
+        }
+
+        for (const auto& node : nodes)
+            if (auto* device = add (node))
+                pendingMatches.push_back (device->ref);
     }
 
     void close()
@@ -115,6 +171,7 @@ struct HidPlatformLinux::Impl
 
         monitor = nullptr;
         udevContext = nullptr;
+        opened = false;
     }
 
     Device* find (DeviceRef ref)
@@ -126,7 +183,7 @@ struct HidPlatformLinux::Impl
         return nullptr;
     }
 
-    Device* findBySyspath (const char* syspath)
+    Device* findBySyspath (const std::string& syspath)
     {
         for (auto& device : devices)
             if (device->syspath == syspath)
@@ -146,20 +203,36 @@ struct HidPlatformLinux::Impl
         return id && id->vendorId == vendorId && id->productId == productId;
     }
 
-    Device* addIfMatching (udev_device* dev)
+    /** The node of a hidraw device if it belongs to a matching unit. */
+    std::optional<Node> nodeOf (udev_device* dev) const
     {
         const auto* syspath = udev_device_get_syspath (dev);
         const auto* devnode = udev_device_get_devnode (dev);
 
-        if (syspath == nullptr || devnode == nullptr || findBySyspath (syspath) != nullptr || ! isUnit (dev))
+        if (syspath == nullptr || devnode == nullptr || ! isUnit (dev))
+            return std::nullopt;
+
+        return Node { syspath, devnode };
+    }
+
+    /** Lists a unit's node unless it is listed already. */
+    Device* add (const Node& node)
+    {
+        if (node.syspath.empty() || node.devnode.empty() || findBySyspath (node.syspath) != nullptr)
             return nullptr;
 
         auto device = std::make_unique<Device>();
         device->ref = nextRef++;
-        device->syspath = syspath;
-        device->devnode = devnode;
+        device->syspath = node.syspath;
+        device->devnode = node.devnode;
         devices.push_back (std::move (device));
         return devices.back().get();
+    }
+
+    Device* addIfMatching (udev_device* dev)
+    {
+        const auto node = nodeOf (dev);
+        return node ? add (*node) : nullptr;
     }
 
     void closeFd (Device& device)
@@ -180,9 +253,12 @@ struct HidPlatformLinux::Impl
             {
                 closeFd (**it);
                 devices.erase (it);
-                return;
+                break;
             }
         }
+
+        // A unit that goes before its arrival was delivered never arrives.
+        pendingMatches.erase (std::remove (pendingMatches.begin(), pendingMatches.end(), ref), pendingMatches.end());
     }
 
     std::optional<HidRawFormat::ReportSizes> readReportSizes (DeviceRef ref)
@@ -266,6 +342,17 @@ struct HidPlatformLinux::Impl
 
     void runSlice (int maxMilliseconds)
     {
+        if (monitor == nullptr)
+        {
+            const auto now = juce::Time::getMillisecondCounter();
+
+            if (now - lastScanMs >= HidManager::devicePassIntervalMs)
+            {
+                lastScanMs = now;
+                rescan();
+            }
+        }
+
         if (! pendingMatches.empty())
         {
             const auto ref = pendingMatches.front();
@@ -333,6 +420,10 @@ struct HidPlatformLinux::Impl
     DeviceCallback matched = nullptr, removed = nullptr;
     void* context = nullptr;
 
+    const NodeScanner scanner;  // empty: udev
+    bool opened = false;
+    juce::uint32 lastScanMs = 0;
+
     int wakeFd = -1;
     udev* udevContext = nullptr;
     udev_monitor* monitor = nullptr;
@@ -352,8 +443,14 @@ struct HidPlatformLinux::Impl
 
 //==============================================================================
 HidPlatformLinux::HidPlatformLinux()
-    : impl (std::make_unique<Impl>())
+    : impl (std::make_unique<Impl> (NodeScanner {}))
 {
+}
+
+HidPlatformLinux::HidPlatformLinux (NodeScanner scanner)
+    : impl (std::make_unique<Impl> (std::move (scanner)))
+{
+    jassert (impl->scanner != nullptr);
 }
 
 HidPlatformLinux::~HidPlatformLinux() = default;
@@ -453,7 +550,7 @@ bool HidPlatformLinux::setReport (DeviceRef ref, ReportType type, int reportId, 
 
 void HidPlatformLinux::runLoopSlice (int maxMilliseconds)
 {
-    if (impl->udevContext == nullptr)
+    if (! impl->opened)
     {
         // No manager: just wait to be woken.
         pollfd fd { impl->wakeFd, POLLIN, 0 };

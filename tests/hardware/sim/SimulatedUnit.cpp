@@ -93,7 +93,7 @@ std::vector<juce::uint8> SimulatedUnit::nextReport()
         report = mainFrame;
         report[0] = (juce::uint8) (3 + (k / 3) % 13);
     }
-    else if (! faults.settingsOnly && k % 2 == 0)
+    else if (faults.statusOnly || (! faults.settingsOnly && k % 2 == 0))
     {
         report = mainFrame;
     }
