@@ -62,6 +62,10 @@ juce::Path usb()
     p.addEllipse (3.3f, 7.2f, 4.4f, 4.4f);
     p.addRectangle (16.4f, 5.0f, 4.2f, 4.2f);
     p.addEllipse (9.6f, 23.0f, 4.8f, 4.8f);
+
+    // Room above and below (points that fill nothing): the indicator is fitted to the bar's whole height.
+    p.startNewSubPath (12.0f, -4.0f);
+    p.startNewSubPath (12.0f, 31.8f);
     return p;
 }
 
