@@ -17,9 +17,9 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 echo "== Release build and tests"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$n"
-xvfb-run -a ctest --test-dir build --output-on-failure -j "$n"
+xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" ctest --test-dir build --output-on-failure -j "$n"
 
 echo "== AddressSanitizer + UBSan build and tests"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSOLVANOR_SANITIZE=ON -DSOLVANOR_BENCHMARKS=OFF
 cmake --build build-asan -j "$n"
-xvfb-run -a ctest --test-dir build-asan --output-on-failure -j "$n"
+xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" ctest --test-dir build-asan --output-on-failure -j "$n"

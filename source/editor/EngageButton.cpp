@@ -1,0 +1,98 @@
+#include "editor/EngageButton.h"
+
+#include "params/ParamData.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr int eqMode = ParamData::eqModeParamId;
+constexpr int engageL = ParamData::engageLParamId;
+constexpr int engageR = ParamData::engageRParamId;
+constexpr int selectedChannel = ParamData::selectedChannel;
+constexpr int linkedEngage = ParamData::linkedEngage;
+} // namespace
+
+EngageButton::EngageButton (SolvaneParamsManager& manager)
+    : HeaderComponent ({}, manager)
+{
+    addAndMakeVisible (leftPower);
+    addAndMakeVisible (rightPower);
+    addAndMakeVisible (link);
+
+    leftPower.onClick = [this] { sendEngage (engageL, leftPower.getToggleState()); };
+    rightPower.onClick = [this] { sendEngage (engageR, rightPower.getToggleState()); };
+    link.onClick = [this]
+    {
+        paramsManager.setNonAutomatableParamValue (this, linkedEngage, juce::var (link.getToggleState()));
+    };
+
+    paramsManager.addParamListener (this, engageL, TdParamsManager::ListenerInitState (0));
+    paramsManager.addParamListener (this, engageR, TdParamsManager::ListenerInitState (0));
+    paramsManager.addParamListener (this, eqMode, TdParamsManager::ListenerInitState (0));
+    paramsManager.addNonAutomatableParamListener (this, selectedChannel, TdParamsManager::ListenerInitState (0));
+    paramsManager.addNonAutomatableParamListener (this, linkedEngage, TdParamsManager::ListenerInitState (0));
+}
+
+EngageButton::~EngageButton()
+{
+    paramsManager.removeParamListener (this, engageL);
+    paramsManager.removeParamListener (this, engageR);
+    paramsManager.removeParamListener (this, eqMode);
+    paramsManager.removeNonAutomatableParamListener (this, selectedChannel);
+    paramsManager.removeNonAutomatableParamListener (this, linkedEngage);
+}
+
+void EngageButton::sendEngage (int id, bool engaged)
+{
+    paramsManager.beginParamGesture (this, id);
+    paramsManager.setParamValue (this, id, engaged ? 1.0f : 0.0f);
+    paramsManager.endParamGesture (this, id);
+}
+
+void EngageButton::resized()
+{
+    HeaderComponent::resized();
+
+    const int w = getWidth();
+    leftPower.setBounds (5, 5, w - 10, w - 10);
+    rightPower.setBounds (5, 5, w - 10, w - 10);
+
+    const int s = (int) std::nearbyint ((w - 10) / 1.4375);
+    const int t = (int) std::nearbyint (s * 0.5);
+    link.setBounds ((int) std::nearbyint (t * 0.5) + 5, w - 5, s, t);
+}
+
+void EngageButton::paramValueChanged (int id, float value)
+{
+    if (id == eqMode)
+        link.setVisible ((int) std::nearbyint (value) == 2);
+    else if (id == engageL)
+        leftPower.setToggleState (value > 0.0f, juce::dontSendNotification);
+    else if (id == engageR)
+        rightPower.setToggleState (value > 0.0f, juce::dontSendNotification);
+}
+
+void EngageButton::nonAutomatableParamValueChanged (int id, juce::var value)
+{
+    if (id == linkedEngage)
+    {
+        link.setToggleState ((bool) value, juce::dontSendNotification);
+        return;
+    }
+
+    if (id != selectedChannel)
+        return;
+
+    // Knobs and power buttons take the second channel from 0.5 on.
+    const auto s = (float) value;
+    leftPower.setVisible (0.5f > s);
+    rightPower.setVisible (! (0.5f > s));
+
+    if (paramsManager.getNumParams() > 0 && (int) std::nearbyint (paramsManager.getParamValue (eqMode)) != 0)
+        return;
+
+    // Stereo edits both channels through the left one.
+    leftPower.setVisible (true);
+    rightPower.setVisible (false);
+}
