@@ -1,8 +1,8 @@
 #include "MainMenu.h"
 
-#include "AnalyserSettingsWindowHook.h"
 #include "DeviceComponent.h"
 #include "MenuBarGlyphs.h"
+#include "analyser/SveFftSettingsWindow.h"
 #include "params/CommandIds.h"
 #include "params/ParamData.h"
 #include "params/SolvaneParamsManager.h"
@@ -323,7 +323,27 @@ void MainMenu::openFftSettingsWindow (bool open)
         safe->analyserSettingsButton.setToggleState (false, juce::dontSendNotification);
     };
 
-    fftSettingsWindow = AnalyserSettingsWindowHook::open (paramsManager, processor, std::move (onClose));
+    auto* window = new SveFftSettingsWindow (paramsManager);
+    window->onCloseButtonClick = std::move (onClose);
+
+    // Alt resets a knob in every format: the Command flag that some formats' conventions ask for does not exist
+    // off macOS, where such a knob could never be reset. AAX adjusts finely with Command, every other format with
+    // Shift; the resolution knob always with Shift.
+    auto& content = window->getSettingsComponent();
+    const auto fine = processor.wrapperType == juce::AudioProcessor::wrapperType_AAX ? juce::ModifierKeys::commandModifier
+                                                                                    : juce::ModifierKeys::shiftModifier;
+
+    for (auto* knob : { &content.getResolutionSlider(), &content.getSpeedSlider(), &content.getSlopeSlider(),
+                        &content.getZoomSlider() })
+    {
+        knob->resetModifier = juce::ModifierKeys::altModifier;
+        knob->fineModifier = fine;
+    }
+
+    content.getResolutionSlider().fineModifier = juce::ModifierKeys::shiftModifier;
+
+    fftSettingsWindow = window;
+    window->showCentredOn (processor.getActiveEditor());
 }
 
 //==============================================================================

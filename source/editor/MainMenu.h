@@ -2,6 +2,7 @@
 
 #include "TdMainMenu.h"
 #include "Td_ComponentWithHint.h"
+#include "analyser/SveFftSettingsWindow.h"
 #include "hardware/SolvaneHidManager.h"
 #include "lookandfeel/TDPopupMenu_LAF.h"
 #include "params/CommandListener.h"
@@ -68,7 +69,7 @@ public:
     TDPopupMenu_LAF& getPopupLookAndFeel() noexcept { return popupLookAndFeel; }
     const juce::PopupMenu* getPopupMenu() const noexcept { return popupMenu.get(); }
     const juce::PopupMenu* getDeviceSelectorMenu() const noexcept { return deviceSelectorMenu.get(); }
-    juce::Component* getFftSettingsWindow() const noexcept { return fftSettingsWindow.getComponent(); }
+    SveFftSettingsWindow* getFftSettingsWindow() const noexcept { return fftSettingsWindow.getComponent(); }
 
     /** The number of items of a menu that are not separators (section headers and sub-menus count). */
     static int countItems (const juce::PopupMenu& menu);
@@ -90,7 +91,7 @@ private:
     Td_ComponentWithHint<MenuBarShapeButton> analyserSettingsButton;
     std::unique_ptr<juce::PopupMenu> popupMenu;
     std::unique_ptr<juce::PopupMenu> deviceSelectorMenu;
-    juce::Component::SafePointer<juce::Component> fftSettingsWindow;   // the window deletes itself on closing
+    juce::Component::SafePointer<SveFftSettingsWindow> fftSettingsWindow;   // the window deletes itself on closing
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainMenu)
 };

@@ -196,14 +196,6 @@ TEST_F (MainMenuTest, MenuTogglesFlipTheirParameterAndTheirButton)
     EXPECT_TRUE (menu->getAnalyserButton().getToggleState());
 }
 
-TEST_F (MainMenuTest, AnalyserSettingsItemDoesNothingWhileTheWindowIsOpen)
-{
-    manager.setNonAutomatableParamValue (nullptr, ParamData::analyserSettingsWindowOpen, true);
-    recorder.clear();
-    menu->menuClosed (102);
-    EXPECT_TRUE (recorder.isEmpty());
-}
-
 TEST_F (MainMenuTest, MenuCommandsAndDismissal)
 {
     spyOnCommands();
@@ -243,20 +235,13 @@ TEST_F (MainMenuTest, OwnButtonsSitBetweenTheToolbarAndTheUsbIndicator)
     EXPECT_NEAR (menu->getHardwareAButton().getFontHeight(), 18.6f, 1e-4f);
 }
 
-TEST_F (MainMenuTest, GoingAwayClosesTheSettingsWindowFirstAndLeavesNoListener)
+TEST_F (MainMenuTest, GoingAwayLeavesNoListener)
 {
-    manager.setNonAutomatableParamValue (nullptr, ParamData::analyserSettingsWindowOpen, true);
-    recorder.clear();
     menu.reset();
-
-    ASSERT_FALSE (recorder.events().empty());
-    EXPECT_EQ (recorder.events()[0].id, ParamData::analyserSettingsWindowOpen);
-    EXPECT_EQ (recorder.events()[0].value, juce::var (false));
 
     // Nothing it registered hears later changes (a dangling listener would crash here under ASan).
     for (auto id : { ParamData::isConnected, ParamData::hardwareAB, ParamData::canUndo, ParamData::canRedo,
-                     ParamData::canPaste, ParamData::auditingOption, ParamData::analyserOnOff,
-                     ParamData::analyserSettingsWindowOpen })
+                     ParamData::canPaste, ParamData::auditingOption, ParamData::analyserOnOff })
         manager.setNonAutomatableParamValue (nullptr, id, true);
 
     manager.setParamValue (nullptr, ParamData::snapshotParamId, 3.0f);

@@ -6,6 +6,7 @@
 
 #include <sim/SimulatedHidBus.h>
 #include <support/ManualFrameClock.h>
+#include <support/ParamRecorder.h>
 #include <support/SyntheticMouse.h>
 #include <support/WindowFixture.h>
 
@@ -305,6 +306,86 @@ TEST_F (MenuPopups, DisconnectKeepsTheSerialAndTheIndicatorBlinks)
     EXPECT_TRUE (pumpUntil ([&] { return ! i.isConnected(); }));
     EXPECT_TRUE (i.menu->getUsbButton().isBlinking()) << "the unit is still listed";
     EXPECT_TRUE (pumpUntil (noMenuIsOpen));
+}
+
+TEST_F (MenuPopups, SettingsToggleOpensOneWindowThatItsCloseButtonTurnsOff)
+{
+    auto& i = addInstance (0, false);
+    ParamRecorder recorder (i.manager());
+    const void* menuSource = ParamRecorder::sourceOf (static_cast<TdParamsManager::NonAutomatableParamListener*> (i.menu.get()));
+
+    SyntheticMouse (i.menu->getAnalyserSettingsButton()).click ({ 5, 5 });
+    auto* window = i.menu->getFftSettingsWindow();
+    ASSERT_NE (window, nullptr);
+    EXPECT_TRUE (window->isVisible());
+    EXPECT_TRUE (window->isAlwaysOnTop());
+    EXPECT_EQ (window->getWidth(), 900) << "720 x 200 at the scale 1.25";
+    EXPECT_EQ (window->getHeight(), 250);
+    EXPECT_TRUE (i.menu->getAnalyserSettingsButton().getToggleState());
+    ASSERT_EQ (recorder.nonAutomatable (ParamData::analyserSettingsWindowOpen).size(), 1u);
+    EXPECT_EQ (recorder.nonAutomatable (ParamData::analyserSettingsWindowOpen)[0].value, juce::var (true));
+    EXPECT_EQ (recorder.nonAutomatable (ParamData::analyserSettingsWindowOpen)[0].source, menuSource);
+
+    // Every knob resets with Alt, whatever the format; fine adjustment is Shift.
+    auto& content = window->getSettingsComponent();
+    for (auto* knob : { &content.getResolutionSlider(), &content.getSpeedSlider(), &content.getSlopeSlider(), &content.getZoomSlider() })
+    {
+        EXPECT_EQ (knob->resetModifier, juce::ModifierKeys::altModifier);
+        EXPECT_EQ (knob->fineModifier, juce::ModifierKeys::shiftModifier);
+    }
+
+    // The menu item does not open a second window.
+    recorder.clear();
+    i.menu->menuClosed (102);
+    EXPECT_EQ (i.menu->getFftSettingsWindow(), window);
+    EXPECT_TRUE (recorder.isEmpty());
+
+    window->closeButtonPressed();
+    EXPECT_EQ (i.menu->getFftSettingsWindow(), nullptr);
+    EXPECT_FALSE (i.menu->getAnalyserSettingsButton().getToggleState());
+    ASSERT_EQ (recorder.nonAutomatable (ParamData::analyserSettingsWindowOpen).size(), 1u);
+    EXPECT_EQ (recorder.nonAutomatable (ParamData::analyserSettingsWindowOpen)[0].source, menuSource);
+    EXPECT_EQ (i.manager().getNonAutomatableParamValue (ParamData::analyserSettingsWindowOpen), juce::var (false));
+
+    // The menu item opens it when it is closed.
+    i.menu->menuClosed (102);
+    EXPECT_NE (i.menu->getFftSettingsWindow(), nullptr);
+    EXPECT_TRUE (i.menu->getAnalyserSettingsButton().getToggleState());
+}
+
+TEST_F (MenuPopups, OthersOpenAndCloseTheSettingsWindowThroughTheParameter)
+{
+    auto& i = addInstance (0, false);
+    i.manager().setNonAutomatableParamValue (nullptr, ParamData::analyserSettingsWindowOpen, true);
+    juce::Component::SafePointer<SveFftSettingsWindow> first (i.menu->getFftSettingsWindow());
+    ASSERT_NE (first, nullptr);
+    EXPECT_TRUE (i.menu->getAnalyserSettingsButton().getToggleState());
+
+    i.manager().setNonAutomatableParamValue (nullptr, ParamData::analyserSettingsWindowOpen, true);
+    EXPECT_EQ (first, nullptr) << "replaced";
+    ASSERT_NE (i.menu->getFftSettingsWindow(), nullptr);
+
+    ParamRecorder recorder (i.manager());
+    i.manager().setNonAutomatableParamValue (nullptr, ParamData::analyserSettingsWindowOpen, false);
+    EXPECT_EQ (i.menu->getFftSettingsWindow(), nullptr);
+    EXPECT_FALSE (i.menu->getAnalyserSettingsButton().getToggleState());
+    EXPECT_EQ (recorder.nonAutomatable (ParamData::analyserSettingsWindowOpen).size(), 1u) << "no close callback";
+}
+
+TEST_F (MenuPopups, GoingAwayClearsTheSettingsWindowFirst)
+{
+    auto& i = addInstance (0, false);
+    SyntheticMouse (i.menu->getAnalyserSettingsButton()).click ({ 5, 5 });
+    juce::Component::SafePointer<SveFftSettingsWindow> window (i.menu->getFftSettingsWindow());
+    ASSERT_NE (window, nullptr);
+
+    ParamRecorder recorder (i.manager());
+    i.menu.reset();
+    ASSERT_FALSE (recorder.events().empty());
+    EXPECT_EQ (recorder.events()[0].id, ParamData::analyserSettingsWindowOpen);
+    EXPECT_EQ (recorder.events()[0].value, juce::var (false));
+    EXPECT_EQ (window, nullptr);
+    EXPECT_EQ (i.manager().getNonAutomatableParamValue (ParamData::analyserSettingsWindowOpen), juce::var (false));
 }
 
 // Rows are built from the manager's list: labels, and the flags of units whose serial number is not read yet.
