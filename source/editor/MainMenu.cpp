@@ -148,6 +148,10 @@ MainMenu::~MainMenu()
 
     closePopupMenu (popupMenu);
     closePopupMenu (deviceSelectorMenu);
+
+    for (auto& row : deviceRows)
+        if (row != nullptr)
+            row->getConnectButton().setLookAndFeel (nullptr);
 }
 
 void MainMenu::closePopupMenu (std::unique_ptr<juce::PopupMenu>& menu)
@@ -365,6 +369,7 @@ void MainMenu::openDeviceSelector()
         deviceSelectorMenu->setLookAndFeel (&popupLookAndFeel);
     }
 
+    deviceRows.removeIf ([] (const auto& row) { return row == nullptr; });
     int index = 0;
 
     for (auto* status : *list)
@@ -373,10 +378,10 @@ void MainMenu::openDeviceSelector()
 
         // Item ids are positions, never serial numbers: a serial of 0 would be the id JUCE forbids, and serials
         // beyond an int would not survive the conversion.
-        deviceSelectorMenu->addCustomItem (++index, std::make_unique<DeviceComponent> (this, status->serialNumber,
-                                                                                        flags.isAvailable,
-                                                                                        flags.isConnected,
-                                                                                        &popupLookAndFeel));
+        auto row = std::make_unique<DeviceComponent> (this, status->serialNumber, flags.isAvailable, flags.isConnected,
+                                                      &popupLookAndFeel);
+        deviceRows.add (row.get());
+        deviceSelectorMenu->addCustomItem (++index, std::move (row));
     }
 
     popupLookAndFeel.itemCount = countItems (*deviceSelectorMenu);

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class DeviceComponent;
 class SolvanePluginInstance;
 class SolvaneParamsManager;
 
@@ -92,6 +93,10 @@ private:
     std::unique_ptr<juce::PopupMenu> popupMenu;
     std::unique_ptr<juce::PopupMenu> deviceSelectorMenu;
     juce::Component::SafePointer<SveFftSettingsWindow> fftSettingsWindow;   // the window deletes itself on closing
+
+    // The selector's rows, which a closing menu window may keep a little longer than this bar lives: their buttons
+    // let go of popupLookAndFeel before it goes.
+    juce::Array<juce::Component::SafePointer<DeviceComponent>> deviceRows;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainMenu)
 };
