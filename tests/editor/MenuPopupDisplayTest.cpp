@@ -52,6 +52,9 @@ protected:
         juce::PopupMenu::dismissAllActiveMenus();
         instances.clear();
         pumpUntil (noMenuIsOpen);
+
+        // Let the windows' last events arrive while JUCE still handles the display's errors.
+        pumpUntil ([] { return juce::ComponentPeer::getNumPeers() == 0; });
         pumpPending();
     }
 
