@@ -13,7 +13,13 @@ set(SOLVANOR_JUCE_DEFINITIONS
     JUCE_JACK=0
     JUCE_VST3_CAN_REPLACE_VST2=0
     JUCE_MODAL_LOOPS_PERMITTED=0
-    JUCE_SILENCE_XCODE_15_LINKER_WARNING=1)
+    JUCE_SILENCE_XCODE_15_LINKER_WARNING=1
+    # juce::dsp::FFT runs on FFTW (single precision): several times faster than JUCE's own engine
+    # at the analyser's sizes, and it never allocates per transform (benchmarks/analyser).
+    JUCE_DSP_USE_STATIC_FFTW=1)
+
+# FFTW single precision for juce::dsp::FFT (Debian's libfftw3-dev).
+find_library(SOLVANOR_FFTW3F fftw3f REQUIRED)
 
 # solvanor_add_juce_library(<name> [HOSTING])
 # HOSTING adds VST3 and LV2 plug-in hosting, for the test program that loads the built plug-ins.
@@ -36,7 +42,8 @@ function(solvanor_add_juce_library name)
             juce::juce_dsp
             juce::juce_recommended_config_flags
         PUBLIC
-            juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+            juce::pkgconfig_JUCE_IMG_LINUX_DEPS
+            ${SOLVANOR_FFTW3F})
     target_compile_definitions(${name} PUBLIC ${SOLVANOR_JUCE_DEFINITIONS})
     if(ARG_HOSTING)
         target_compile_definitions(${name} PUBLIC JUCE_PLUGINHOST_VST3=1 JUCE_PLUGINHOST_LV2=1)

@@ -1,10 +1,13 @@
 #include "TdFftProcessor.h"
 
+#include "TdFftChannelRouting.h"
+
 #include <cmath>
 
 namespace
 {
 constexpr int reconfigurationPeriodMs = 100;
+constexpr double minimumSilenceMs = 200.0;
 
 // Gives a buffer a shape, keeping it when it already has it, and clears it.
 void shapeAndClear (juce::AudioBuffer<float>& buffer, int channels, int samples)
@@ -35,6 +38,11 @@ void clearRegion (juce::AudioBuffer<float>& dest, int channel, int start, int nu
     if (numSamples > 0)
         juce::FloatVectorOperations::clear (dest.getWritePointer (channel, start), numSamples);
 }
+
+size_t bytesOf (const juce::AudioBuffer<float>& buffer) noexcept
+{
+    return size_t (buffer.getNumChannels()) * size_t (buffer.getNumSamples()) * sizeof (float);
+}
 } // namespace
 
 TdFftProcessor::TdFftProcessor (int initialFftSize, int initialWindowType, int initialOverlap, double initialSampleRate)
@@ -42,40 +50,56 @@ TdFftProcessor::TdFftProcessor (int initialFftSize, int initialWindowType, int i
       fftSize (initialFftSize),
       windowType (initialWindowType),
       overlap (initialOverlap),
+      idleBuilder (std::make_unique<TdFftPathBuilder>()),
       sampleRate (initialSampleRate)
 {
 }
 
 TdFftProcessor::~TdFftProcessor()
 {
-    handshake.acknowledge (TdFftPauseHandshake::Party::audio);
-    handshake.acknowledge (TdFftPauseHandshake::Party::gui);
-    handshake.acknowledge (TdFftPauseHandshake::Party::fft);
+    handshake.acknowledgeAll();
     stopTimer();
     stopThread (-1);
 
-    for (size_t i = 0; i < spectralPlots.size(); ++i)
+    for (size_t i = 0; i < numPlotSlots; ++i)
     {
         spectralPlots[i].reset();
-        pendingSpectralPlots[i].reset();
+        delete pendingSpectralPlots[i].exchange (nullptr);
     }
 }
 
 //==============================================================================
 void TdFftProcessor::setBufferSetLayout (const TdFftBufferSetLayout& newLayout, double newSampleRate)
 {
-    sampleRate = newSampleRate;
+    auto copy = std::make_unique<TdFftBufferSetLayout>();
+    copy->sampleRate = newLayout.sampleRate;
+    copy->blockSize = newLayout.blockSize;
+    copy->layouts = newLayout.layouts;
+    pendingLayout = std::move (copy);
+    pendingSampleRate = newSampleRate;
 
-    auto installed = std::make_unique<TdFftBufferSetLayout>();
-    installed->sampleRate = newLayout.sampleRate;
-    installed->blockSize = newLayout.blockSize;
-    installed->layouts = newLayout.layouts;
-    bufferSetLayout = std::move (installed);
+    // Installing the list reshapes every buffer: ask for the whole rebuild (the processor asks
+    // again, which changes nothing).
+    setFftSize (getFftSize());
+    setOverlap (getOverlap());
+    setWindowType (getWindowType());
+    setRoutingMode (getRoutingMode());
+    setThreadEnabled (isThreadEnabled());
+}
+
+void TdFftProcessor::installPendingLayout()
+{
+    if (pendingLayout == nullptr)
+        return;
+
+    sampleRate = pendingSampleRate;
+    bufferSetLayout = std::move (pendingLayout);
 
     const auto count = bufferSetLayout->getNumLayouts();
     const auto size = static_cast<size_t> (count);
     fifoBuffers.resize (size);
     fifoStorage.resize (size);
+    historyBuffers.resize (size);
     analysisBuffers.resize (size);
     guiBuffersA.resize (size);
     guiBuffersB.resize (size);
@@ -83,26 +107,29 @@ void TdFftProcessor::setBufferSetLayout (const TdFftBufferSetLayout& newLayout, 
     if (count != numLayouts || layoutEnabled == nullptr)
         layoutEnabled = std::make_unique<std::atomic<bool>[]> (size);
 
-    for (int k = 0; k < count; ++k)
-        layoutEnabled[static_cast<size_t> (k)].exchange (bufferSetLayout->layouts[size_t (k)].enabled);
+    for (size_t k = 0; k < size; ++k)
+        layoutEnabled[k].exchange (bufferSetLayout->layouts[k].enabled);
 
     numLayouts = count;
 
-    const auto plotCountChanged = spectralPlots.size() != size;
-    spectralPlots.resize (size);
-    pendingSpectralPlots.resize (size);
-
-    if (plotCountChanged)
+    if (size != numPlotSlots)
     {
+        for (size_t i = 0; i < numPlotSlots; ++i)
+            delete pendingSpectralPlots[i].exchange (nullptr);
+
+        spectralPlots.clear();
+        spectralPlots.resize (size);
+        pendingSpectralPlots = std::make_unique<std::atomic<TdFilterSpectralPlot*>[]> (size);
         plotRecalcPending = std::make_unique<std::atomic<bool>[]> (size);
         plotReplacePending = std::make_unique<std::atomic<bool>[]> (size);
+        numPlotSlots = size;
         plotsChanged.exchange (false);
 
         for (size_t i = 0; i < size; ++i)
         {
+            pendingSpectralPlots[i].exchange (nullptr);
             plotRecalcPending[i].exchange (false);
             plotReplacePending[i].exchange (false);
-            pendingSpectralPlots[i].reset();
             spectralPlots[i] = std::make_unique<TdDummyFilterSpectralPlot>();
             spectralPlots[i]->index = static_cast<std::int32_t> (i);
 
@@ -124,6 +151,10 @@ void TdFftProcessor::setBufferSetLayout (const TdFftBufferSetLayout& newLayout, 
 
         plotsChanged.exchange (true);
     }
+
+    // Every buffer changes shape with the list.
+    fftSizeChanged.exchange (true);
+    routingChanged.exchange (true);
 }
 
 void TdFftProcessor::setLayoutEnabled (int layoutIndex, bool enabled)
@@ -133,11 +164,27 @@ void TdFftProcessor::setLayoutEnabled (int layoutIndex, bool enabled)
         layoutEnabled[static_cast<size_t> (layoutIndex)].exchange (enabled);
         bufferSetLayout->layouts[static_cast<size_t> (layoutIndex)].enabled = enabled;
     }
+
+    // A list waiting to be installed must not bring the old choice back.
+    if (pendingLayout != nullptr && juce::isPositiveAndBelow (layoutIndex, pendingLayout->getNumLayouts()))
+        pendingLayout->layouts[static_cast<size_t> (layoutIndex)].enabled = enabled;
 }
 
 bool TdFftProcessor::isLayoutEnabled (int layoutIndex) const noexcept
 {
     return juce::isPositiveAndBelow (layoutIndex, numLayouts) && layoutEnabled[static_cast<size_t> (layoutIndex)].load();
+}
+
+void TdFftProcessor::setFilterSpectralPlot (int layoutIndex, std::unique_ptr<TdFilterSpectralPlot> plot)
+{
+    if (! juce::isPositiveAndBelow (layoutIndex, static_cast<int> (numPlotSlots)))
+        return;
+
+    const auto i = static_cast<size_t> (layoutIndex);
+    delete pendingSpectralPlots[i].exchange (plot.release());
+    plotReplacePending[i].exchange (true);
+    plotRecalcPending[i].exchange (true);
+    plotsChanged.exchange (true);
 }
 
 //==============================================================================
@@ -193,7 +240,7 @@ void TdFftProcessor::requestReconfiguration()
 }
 
 //==============================================================================
-void TdFftProcessor::pushAudioBlock (const std::vector<juce::AudioBuffer<float>>& copies, int numSamples) noexcept
+void TdFftProcessor::pushAudioBlock (const BufferSet& copies, int numSamples) noexcept
 {
     using Party = TdFftPauseHandshake::Party;
 
@@ -243,6 +290,171 @@ void TdFftProcessor::pushAudioBlock (const std::vector<juce::AudioBuffer<float>>
 }
 
 //==============================================================================
+void TdFftProcessor::onDisplayFrame()
+{
+    using Party = TdFftPauseHandshake::Party;
+
+    if (! handshake.beginAccess (Party::gui))
+        return;
+
+    const auto now = clock->nowMs();
+
+    if (! guiWantsData.load())
+    {
+        frontGuiSet = latestGuiSet.load();
+        lastSpectrumMs = now;
+        silenceWatch = true;
+        guiWantsData.exchange (true);
+    }
+    else if (silenceWatch && now - lastSpectrumMs >= silenceTimeoutMs)
+    {
+        // The audio stopped: show the empty display once, until the next spectrum.
+        silenceWatch = false;
+        clearFftStorage();
+        clearGuiStorage();
+    }
+
+    builderOrIdle().drawSpectra (*frontGuiSet);
+    handshake.endAccess (Party::gui);
+}
+
+TdFftPathBuilder& TdFftProcessor::builderOrIdle() const noexcept
+{
+    auto* builder = pathBuilder.load();
+    return builder != nullptr ? *builder : *idleBuilder;
+}
+
+void TdFftProcessor::attachFftPathBuilder (TdFftPathBuilder* builder)
+{
+    using Party = TdFftPauseHandshake::Party;
+
+    if (builder == pathBuilder.load())
+        return;
+
+    if (builder != nullptr)
+    {
+        // A builder replaced under a running thread could be read after its owner deletes it.
+        if (pathBuilder.load() != nullptr && isThreadRunning())
+        {
+            handshake.acknowledge (Party::fft);
+            stopThread (-1);
+        }
+
+        pathBuilder.exchange (builder);
+        prepareBuilder();
+        clearGuiStorage();
+
+        if (threadEnabled.load())
+            startThread (juce::Thread::Priority::normal);
+
+        return;
+    }
+
+    // The routing reads the builder: the thread stops before the pointer goes.
+    handshake.acknowledge (Party::fft);
+
+    if (isThreadRunning())
+    {
+        stopThread (-1);
+        handshake.acknowledge (Party::fft);
+    }
+
+    // Without a view the display step never acknowledges: do it for the next reconfiguration.
+    handshake.acknowledge (Party::gui);
+    pathBuilder.exchange (nullptr);
+}
+
+void TdFftProcessor::prepareBuilder()
+{
+    auto* builder = pathBuilder.load();
+
+    if (builder == nullptr)
+        return;
+
+    builder->prepareToDraw (juce::roundToInt (sampleRate), fftSize.load(), numLayouts);
+
+    if (bufferSetLayout != nullptr)
+        for (int i = 0; i < juce::jmin (bufferSetLayout->getNumLayouts(), builder->getNumCurveFlags()); ++i)
+            builder->setCurveEnabled (i, isLayoutEnabled (i));
+}
+
+//==============================================================================
+void TdFftProcessor::clearFftStorage()
+{
+    if (fifo == nullptr)
+        return;
+
+    if (isThreadRunning())
+        fftClearRequested.exchange (true);   // the FIFO's reader and the history belong to it
+    else
+        discardFftStorage();
+}
+
+void TdFftProcessor::clearGuiStorage()
+{
+    if (pathBuilder.load() == nullptr || guiBuffersA.empty())
+        return;
+
+    if (isThreadRunning())
+    {
+        // The thread may be writing the other set: the message thread resets only the front one.
+        fillWithFloor (*frontGuiSet);
+        guiClearRequested.exchange (true);
+        return;
+    }
+
+    resetGuiSetsNow();
+}
+
+void TdFftProcessor::resetGuiSetsNow() noexcept
+{
+    if (pathBuilder.load() == nullptr)
+        return;
+
+    fillWithFloor (guiBuffersA);
+    fillWithFloor (guiBuffersB);
+}
+
+void TdFftProcessor::fillWithFloor (BufferSet& set) noexcept
+{
+    const auto floorRow = builderOrIdle().getChartRows().bottom;
+
+    for (auto& buffer : set)
+    {
+        buffer.clear();
+
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            juce::FloatVectorOperations::fill (buffer.getWritePointer (c), floorRow, buffer.getNumSamples());
+    }
+}
+
+void TdFftProcessor::discardFftStorage() noexcept
+{
+    // As the FIFO's reader: skip what is waiting (the audio thread may be writing the rest).
+    if (fifo != nullptr)
+        fifo->finishedRead (fifo->getNumReady());
+
+    for (auto& buffer : historyBuffers)
+        buffer.clear();
+
+    for (auto& buffer : analysisBuffers)
+        buffer.clear();
+
+    historyPosition = 0;
+}
+
+void TdFftProcessor::serviceClearRequests() noexcept
+{
+    if (fftClearRequested.exchange (false))
+        discardFftStorage();
+
+    // The set not in front may be written only while the display wants data; until then the
+    // request waits.
+    if (guiWantsData.load() && guiClearRequested.exchange (false))
+        fillWithFloor (writeToFirstSet ? guiBuffersA : guiBuffersB);
+}
+
+//==============================================================================
 void TdFftProcessor::timerCallback()
 {
     rebuildIfPaused();
@@ -255,6 +467,11 @@ void TdFftProcessor::rebuildIfPaused()
 
     stopTimer();
 
+    // Everything below is reset here anyway, with every party out of the storage.
+    fftClearRequested.exchange (false);
+    guiClearRequested.exchange (false);
+    installPendingLayout();
+
     if (fftSizeChanged.exchange (false))
     {
         resizeStorageForFftSize();
@@ -263,19 +480,25 @@ void TdFftProcessor::rebuildIfPaused()
     }
 
     if (overlapChanged.exchange (false))
-        rebuildAccumulatorsAndFifo();
+        rebuildHistoryAndFifo();
 
     if (windowTypeChanged.exchange (false))
         rebuildWindow();
 
-    // The channel routing functions belong to the analysis and are chosen with it; the flag is
-    // taken here so that a later routing request starts from a clean state.
-    routingChanged.exchange (false);
+    if (routingChanged.exchange (false))
+        defineChRoutingFunc();
 
-    if (restartRequested.exchange (false) && ! threadEnabled.load())
+    if (restartRequested.exchange (false))
     {
-        handshake.acknowledge (TdFftPauseHandshake::Party::fft);
-        stopThread (-1);
+        if (! threadEnabled.load())
+        {
+            handshake.acknowledge (TdFftPauseHandshake::Party::fft);
+            stopThread (-1);
+        }
+        else if (pathBuilder.load() != nullptr)
+        {
+            startThread (juce::Thread::Priority::normal);
+        }
     }
 
     handshake.resume();
@@ -303,59 +526,47 @@ void TdFftProcessor::resizeStorageForFftSize()
         shapeAndClear (guiBuffersA[static_cast<size_t> (k)], channels, 2 * n);
         shapeAndClear (guiBuffersB[static_cast<size_t> (k)], channels, 2 * n);
     }
+
+    resetGuiSetsNow();
 }
 
-void TdFftProcessor::rebuildAccumulatorsAndFifo()
+void TdFftProcessor::rebuildHistoryAndFifo()
 {
     const auto n = fft != nullptr ? fft->getSize() : 0;
-    const auto count = static_cast<size_t> (juce::jmax (0, overlap.load()));
+    const auto windows = overlap.load();
 
-    windowAccumulators.resize (count);
-    accumulatorPositions.resize (count);
+    // The last N samples of every channel, whatever the number of windows: the window that
+    // completes at each hop is read from it in order.
+    for (size_t k = 0; k < historyBuffers.size(); ++k)
+        shapeAndClear (historyBuffers[k], channelsOfLayout (static_cast<int> (k)), n);
 
-    for (auto& accumulator : windowAccumulators)
-    {
-        accumulator.resize (fifoBuffers.size());
+    historyPosition = 0;
 
-        for (size_t k = 0; k < accumulator.size(); ++k)
-            shapeAndClear (accumulator[k], channelsOfLayout (static_cast<int> (k)), n);
-    }
-
-    if (count == 0)
+    if (windows <= 0)
         return;
 
-    hop = n / static_cast<int> (count);
-    const auto blockSize = bufferSetLayout != nullptr ? static_cast<int> (bufferSetLayout->blockSize) : 0;
-    const auto capacity = juce::jmax (2 * hop, 2 * blockSize);
+    hop = juce::jlimit (1, juce::jmax (1, n), n / windows);
+
+    // Room for two hops and two blocks, and for about 0.1 s, so the feed never overflows while
+    // the thread works through a few large transforms. Before any layout the hop alone sizes it.
+    auto capacity = 2 * hop;
+    const auto rate = sampleRate > 0.0 ? sampleRate : 44100.0;
+    const auto blockSize = bufferSetLayout != nullptr ? juce::jmax (0, static_cast<int> (bufferSetLayout->blockSize)) : 0;
+
+    if (bufferSetLayout != nullptr)
+        capacity = juce::jmax (capacity, 2 * blockSize, static_cast<int> (std::ceil (0.1 * rate)));
+
     fifo = std::make_unique<juce::AbstractFifo> (capacity);
 
     for (size_t k = 0; k < fifoBuffers.size(); ++k)
         fifoStorage[k].allocate (fifoBuffers[k], channelsOfLayout (static_cast<int> (k)), capacity);
 
-    clearFftStorage();
-}
+    // Longer than two hops and two blocks, so a reset never falls between two spectra.
+    silenceTimeoutMs = juce::jmax (minimumSilenceMs, 1000.0 * (2.0 * hop + 2.0 * blockSize) / rate + 1.0);
 
-void TdFftProcessor::clearFftStorage()
-{
-    if (fifo == nullptr)
-        return;
-
-    fifo->reset();
-
-    for (size_t k = 0; k < fifoBuffers.size(); ++k)
-    {
-        fifoBuffers[k].clear();
-
-        for (size_t w = 0; w < windowAccumulators.size(); ++w)
-        {
-            if (k < windowAccumulators[w].size())
-                windowAccumulators[w][k].clear();
-
-            accumulatorPositions[w] = static_cast<int> (w) * hop;
-        }
-
-        analysisBuffers[k].clear();
-    }
+    discardFftStorage();
+    resetGuiSetsNow();
+    prepareBuilder();
 }
 
 void TdFftProcessor::rebuildWindow()
@@ -370,6 +581,7 @@ void TdFftProcessor::rebuildWindow()
     const auto kind = juce::jlimit (0, static_cast<int> (Window::kaiser), windowType.load());
     Window::fillWindowingTables (window.data(), static_cast<size_t> (n), static_cast<Window::WindowingMethod> (kind), false, 0.0f);
 
+    // Mean 1: a steady tone centred on a bin keeps its level through any window.
     float sum = 0.0f;
     for (auto value : window)
         sum += value;
@@ -378,13 +590,68 @@ void TdFftProcessor::rebuildWindow()
         juce::FloatVectorOperations::multiply (window.data(), static_cast<float> (n) / sum, n);
 }
 
+void TdFftProcessor::defineChRoutingFunc()
+{
+    if (bufferSetLayout == nullptr)
+    {
+        routingFunction = [] (BufferSet&, const BufferSet&) {};
+        return;
+    }
+
+    layoutClass = TdFftChannelRouting::layoutClassOf (*bufferSetLayout);
+    const auto mode = routingMode.load();
+
+    if (! TdFftChannelRouting::isValidMode (mode))
+        return;
+
+    routingFunction = [this, mode, cls = layoutClass] (BufferSet& guiSet, const BufferSet& analysisSet)
+    {
+        routeSpectra (guiSet, analysisSet, mode, cls);
+    };
+}
+
+void TdFftProcessor::routeSpectra (BufferSet& guiSet, const BufferSet& analysisSet, int mode, int layoutClassToUse) noexcept
+{
+    TdFftChannelRouting::Context context;
+    context.fft = fft.get();
+    context.window = window.data();
+    context.windowSize = static_cast<int> (window.size());
+    context.rows = builderOrIdle().getChartRows();
+
+    const auto records = bufferSetLayout != nullptr ? bufferSetLayout->getNumLayouts() : 0;
+
+    for (size_t k = 0; k < guiSet.size() && k < analysisSet.size(); ++k)
+    {
+        // Disabled layouts keep the curve they had.
+        if (static_cast<int> (k) >= records || ! layoutEnabled[k].load())
+            continue;
+
+        const auto* plot = k < spectralPlots.size() ? spectralPlots[k].get() : nullptr;
+        context.plotCurve = plot != nullptr && plot->pointCount > 0 ? static_cast<const float*> (plot->curve.getData()) : nullptr;
+        context.plotPoints = plot != nullptr ? juce::jmin (plot->pointCount, static_cast<int> (plot->curve.getSize() / sizeof (float))) : 0;
+
+        const auto signal = TdFftChannelRouting::signalFor (mode, layoutClassToUse, bufferSetLayout->layouts[k].numChannels);
+        TdFftChannelRouting::route (guiSet[k], analysisSet[k], signal, context);
+    }
+}
+
+//==============================================================================
+size_t TdFftProcessor::getStorageBytes() const noexcept
+{
+    size_t bytes = window.size() * sizeof (float);
+
+    for (const auto* set : { &fifoBuffers, &historyBuffers, &analysisBuffers, &guiBuffersA, &guiBuffersB })
+        for (const auto& buffer : *set)
+            bytes += bytesOf (buffer);
+
+    return bytes;
+}
+
 //==============================================================================
 void TdFftProcessor::run()
 {
     using Party = TdFftPauseHandshake::Party;
 
-    // The spectrum analysis of each window comes with the analyser display; until then the thread
-    // keeps the handshake and drains the FIFO so that the feed never backs up.
     for (;;)
     {
         if (threadShouldExit())
@@ -399,6 +666,8 @@ void TdFftProcessor::run()
             continue;
         }
 
+        serviceClearRequests();
+
         if (fifo == nullptr || hop <= 0 || fifo->getNumReady() < hop)
         {
             handshake.endAccess (Party::fft);
@@ -406,9 +675,99 @@ void TdFftProcessor::run()
             continue;
         }
 
+        if (plotsChanged.exchange (false))
+            swapInPendingPlots();
+
         int start1 = 0, size1 = 0, start2 = 0, size2 = 0;
         fifo->prepareToRead (hop, start1, size1, start2, size2);
+        appendHop (start1, size1, start2, size2);
+
+        // At most one spectrum per display frame: windows completed meanwhile only pass through.
+        if (guiWantsData.load())
+            analyseLatestWindow();
+
+        // A backlog of several hops is worked off without waiting.
         fifo->finishedRead (size1 + size2);
         handshake.endAccess (Party::fft);
     }
+}
+
+void TdFftProcessor::swapInPendingPlots() noexcept
+{
+    for (size_t i = 0; i < numPlotSlots; ++i)
+    {
+        if (plotReplacePending[i].exchange (false))
+            if (auto* replacement = pendingSpectralPlots[i].exchange (nullptr))
+                spectralPlots[i].reset (replacement);
+
+        if (plotRecalcPending[i].exchange (false) && spectralPlots[i] != nullptr)
+            spectralPlots[i]->recalculateGraph (spectralPlots[i]->curve, spectralPlots[i]->data);
+    }
+}
+
+void TdFftProcessor::appendHop (int start1, int size1, int start2, int size2) noexcept
+{
+    const auto n = fft != nullptr ? fft->getSize() : 0;
+
+    if (n == 0)
+        return;
+
+    // Ring write of one hop (at most N samples), split where the ring wraps.
+    auto writeRegion = [this, n] (juce::AudioBuffer<float>& history, int channel, const juce::AudioBuffer<float>& source,
+                                  int start, int size, int position)
+    {
+        if (size <= 0)
+            return;
+
+        const auto first = juce::jmin (size, n - position);
+        juce::FloatVectorOperations::copy (history.getWritePointer (channel, position), source.getReadPointer (channel, start), first);
+
+        if (size > first)
+            juce::FloatVectorOperations::copy (history.getWritePointer (channel, 0), source.getReadPointer (channel, start + first), size - first);
+    };
+
+    for (size_t k = 0; k < historyBuffers.size() && k < fifoBuffers.size(); ++k)
+    {
+        auto& history = historyBuffers[k];
+        const auto& source = fifoBuffers[k];
+
+        for (int c = 0; c < juce::jmin (history.getNumChannels(), source.getNumChannels()); ++c)
+        {
+            writeRegion (history, c, source, start1, size1, historyPosition);
+            writeRegion (history, c, source, start2, size2, (historyPosition + size1) % n);
+        }
+    }
+
+    historyPosition = (historyPosition + size1 + size2) % n;
+}
+
+void TdFftProcessor::analyseLatestWindow() noexcept
+{
+    const auto n = fft != nullptr ? fft->getSize() : 0;
+    const auto records = bufferSetLayout != nullptr ? bufferSetLayout->getNumLayouts() : 0;
+
+    // The window in order: the oldest samples start where the next hop will go.
+    for (size_t k = 0; static_cast<int> (k) < records && k < analysisBuffers.size(); ++k)
+    {
+        auto& analysis = analysisBuffers[k];
+        const auto& history = historyBuffers[k];
+
+        if (! layoutEnabled[k].load() || analysis.getNumSamples() != n || history.getNumSamples() != n)
+            continue;
+
+        for (int c = 0; c < juce::jmin (analysis.getNumChannels(), history.getNumChannels()); ++c)
+        {
+            const auto older = n - historyPosition;
+            juce::FloatVectorOperations::copy (analysis.getWritePointer (c), history.getReadPointer (c, historyPosition), older);
+
+            if (historyPosition > 0)
+                juce::FloatVectorOperations::copy (analysis.getWritePointer (c, older), history.getReadPointer (c), historyPosition);
+        }
+    }
+
+    auto& target = writeToFirstSet ? guiBuffersA : guiBuffersB;
+    routingFunction (target, analysisBuffers);
+    latestGuiSet.exchange (&target);
+    writeToFirstSet = ! writeToFirstSet;
+    guiWantsData.exchange (false);
 }

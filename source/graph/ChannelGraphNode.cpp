@@ -375,9 +375,21 @@ void ChannelGraphNode::paramValueChanged (int id, float value)
     if (leftId < 0 || ! storeParam (leftId, value, true))
         return;
 
-    if (attaching)
+    if (attaching || burstDepth > 0)
         rebuildPending = true;
     else
+        recalculatePath();
+}
+
+void ChannelGraphNode::beginParameterBurst()
+{
+    if (burstDepth++ == 0 && ! attaching)
+        rebuildPending = false;
+}
+
+void ChannelGraphNode::endParameterBurst()
+{
+    if (burstDepth > 0 && --burstDepth == 0 && ! attaching && std::exchange (rebuildPending, false))
         recalculatePath();
 }
 

@@ -67,6 +67,10 @@ public:
     void paramValueChanged (int id, float value) override;
     void nonAutomatableParamValueChanged (int id, juce::var value) override;
 
+    /** While a section writes its drag record, the curve is rebuilt once, at the end. */
+    void beginParameterBurst() override;
+    void endParameterBurst() override;
+
     int getChannel() const noexcept { return channel; }
     const std::map<int, SVE_GraphPartNode*>& getSectionMap() const noexcept { return sectionMap; }
     const std::vector<int>& getPaintOrder() const noexcept { return paintOrder; }
@@ -139,6 +143,7 @@ private:
     // curve once at its end instead of once per changed value.
     bool attaching = false;
     bool rebuildPending = false;
+    int burstDepth = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChannelGraphNode)
 };

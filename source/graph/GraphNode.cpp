@@ -87,3 +87,15 @@ void GraphNode::updateListeners (bool attach)
     for (auto* child : children)
         child->updateListeners (attach);
 }
+
+void GraphNode::beginParameterBurst()
+{
+    if (parent != nullptr)
+        parent->beginParameterBurst();
+}
+
+void GraphNode::endParameterBurst()
+{
+    if (parent != nullptr)
+        parent->endParameterBurst();
+}

@@ -63,6 +63,13 @@ public:
     /** The animation ended; passed to every child. */
     virtual void onAnimationEnd();
 
+    /** A child is about to write several of its parameters in a row (one drag record): a node
+        whose curve follows those parameters may rebuild once at the end instead of once per
+        write. Passed up to the root; calls nest and are paired.
+    */
+    virtual void beginParameterBurst();
+    virtual void endParameterBurst();
+
     /** The node's own listeners, then those of every child, attach or detach. */
     void updateListeners (bool attach);
 

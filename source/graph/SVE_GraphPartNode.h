@@ -2,7 +2,9 @@
 
 #include "graph/ChartHandle.h"
 #include "graph/GraphColouredNode.h"
+#include "graph/GraphData.h"
 
+#include <functional>
 #include <memory>
 
 /** Base of every section curve node (high-pass, low-pass, the parametric bands, the passive
@@ -34,6 +36,12 @@
 class SVE_GraphPartNode : public GraphColouredNode
 {
 public:
+    /** Builds a section's handle for its node. The handle classes live with the chart, above this
+        library, so the chart hands each node the maker of its handle; a node built without one
+        (tests, tools) has no handle.
+    */
+    using HandleFactory = std::function<std::unique_ptr<ChartHandle> (SVE_GraphPartNode& node)>;
+
     SVE_GraphPartNode (ParamData::FilterHandleId section, juce::Colour colour);
     ~SVE_GraphPartNode() override;
 
@@ -56,11 +64,47 @@ public:
 protected:
     void storeChartGainRange (juce::Range<float> range, bool recursive) override;
 
+    /** Brackets the parameter writes of one drag record (see GraphNode::beginParameterBurst). */
+    struct ParameterBurst
+    {
+        explicit ParameterBurst (GraphNode& n) : node (n) { node.beginParameterBurst(); }
+        ~ParameterBurst() { node.endParameterBurst(); }
+        GraphNode& node;
+        JUCE_DECLARE_NON_COPYABLE (ParameterBurst)
+    };
+
     /** Replaces (and deletes) any handle the node held. */
     void setHandle (std::unique_ptr<ChartHandle> newHandle);
 
+    /** Sizes the curve and the angular frequencies to the width and fills the column grid from the
+        chart's frequency range truncated to whole hertz; a range below 1 Hz or upside down leaves
+        the grid unusable (the section then draws flat).
+    */
+    void rebuildColumnGrid();
+
+    /** The whole pixel column of a frequency (ties to even); unusable frequencies give 0. */
+    float columnForFrequency (float hertz) const noexcept;
+
+    /** engaged := the channel's ENGAGE is on and the section is not bypassed; the curve's and the
+        handle's display states follow. The hardware passes a section only when both hold.
+    */
+    void updateEngaged();
+
+    /** "SELECTED CHANNEL", "MOUSE OVER EDITOR", "MOUSE OVER FILTER" and "MOUSE DRAG FILTER":
+        stores the flag and updates the display state. False for any other id.
+    */
+    bool applySharedNonAutomatable (int id, const juce::var& value);
+
     const ParamData::FilterHandleId section;
     std::unique_ptr<ChartHandle> handle;
+
+    std::vector<float> omega;
+    GraphData grid;
+    bool gridUsable = false;
+
+    int selectedChannel = 0;
+    bool channelEngaged = false;
+    bool bypassed = true;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SVE_GraphPartNode)

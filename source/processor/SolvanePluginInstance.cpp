@@ -92,7 +92,8 @@ void SolvanePluginInstance::prepareToPlay (double sampleRate, int maximumExpecte
 
     // Entry 0 is a copy of the block as it arrives; entry 1 refers to the block itself once
     // processed (see processChunk), so it owns no storage.
-    analyserBuffers.resize (static_cast<size_t> (fftProcessor.getNumLayouts()));
+    // The engine installs the list at its next rebuild: size the copies from the list itself.
+    analyserBuffers.resize (static_cast<size_t> (analyserLayout.getNumLayouts()));
 
     for (size_t k = 0; k < analyserBuffers.size(); ++k)
     {

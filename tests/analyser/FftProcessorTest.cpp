@@ -5,7 +5,7 @@
 
 namespace
 {
-constexpr int blockSize = 512;
+constexpr int blockSize = 1024;
 
 TdFftBufferSetLayout stereoInAndOut (bool inputEnabled = true, bool outputEnabled = true)
 {
@@ -74,24 +74,44 @@ TEST_F (FftProcessorTest, StartsWithNoStorageAndEveryPartyAcknowledged)
     EXPECT_FALSE (engine.getDataReadyEvent().wait (0));
 }
 
-TEST_F (FftProcessorTest, LayoutIsCopiedAndFifoIsBuiltByTheTimerAfterThePause)
+TEST_F (FftProcessorTest, LayoutIsInstalledAndFifoBuiltByTheTimerAfterThePause)
 {
     prepare (stereoInAndOut (true, false));
 
-    ASSERT_EQ (engine.getNumLayouts(), 2);
-    EXPECT_TRUE (engine.isLayoutEnabled (0));
-    EXPECT_FALSE (engine.isLayoutEnabled (1));
-    EXPECT_EQ (engine.getBufferSetLayout()->blockSize, blockSize);
+    EXPECT_EQ (engine.getNumLayouts(), 0) << "the list waits for the rebuild";
     EXPECT_EQ (engine.getFifo(), nullptr) << "storage is shaped only by the rebuild";
     EXPECT_TRUE (engine.getPauseHandshake().isPauseRequested());
 
     ASSERT_TRUE (pumpUntil ([this] { return ! engine.getPauseHandshake().isPauseRequested(); }));
 
+    ASSERT_EQ (engine.getNumLayouts(), 2);
+    EXPECT_TRUE (engine.isLayoutEnabled (0));
+    EXPECT_FALSE (engine.isLayoutEnabled (1));
+    EXPECT_EQ (engine.getBufferSetLayout()->blockSize, blockSize);
+    EXPECT_EQ (engine.getSampleRate(), 48000.0);
     ASSERT_NE (engine.getFifo(), nullptr);
     EXPECT_EQ (engine.getHop(), 1024);
-    EXPECT_EQ (engine.getFifo()->getTotalSize(), 2048) << "max (2 x hop, 2 x block size)";
+    EXPECT_EQ (engine.getFifo()->getTotalSize(), 4800) << "max (2 x hop, 2 x block size, 0.1 s)";
     EXPECT_EQ (engine.getFifoBuffers()[1].getNumChannels(), 2);
-    EXPECT_EQ (engine.getFifoBuffers()[1].getNumSamples(), 2048);
+    EXPECT_EQ (engine.getFifoBuffers()[1].getNumSamples(), 4800);
+}
+
+TEST_F (FftProcessorTest, LayoutAloneAsksForTheWholeRebuild)
+{
+    engine.setBufferSetLayout (stereoInAndOut(), 48000.0); // no further requests
+    ASSERT_TRUE (pumpUntil ([this] { return ! engine.getPauseHandshake().isPauseRequested(); }));
+    EXPECT_EQ (engine.getNumLayouts(), 2);
+    EXPECT_NE (engine.getFifo(), nullptr);
+    EXPECT_EQ (engine.getWindowTable().size(), 2048u);
+}
+
+TEST_F (FftProcessorTest, RebuildBeforeAnyLayoutSizesTheFifoFromTheHop)
+{
+    engine.setFftSize (4096);
+    ASSERT_TRUE (pumpUntil ([this] { engine.rebuildIfPaused(); return ! engine.getPauseHandshake().isPauseRequested(); }));
+    ASSERT_NE (engine.getFifo(), nullptr);
+    EXPECT_EQ (engine.getFifo()->getTotalSize(), 4096);
+    EXPECT_EQ (engine.getNumLayouts(), 0);
 }
 
 TEST_F (FftProcessorTest, FifoCapacityFollowsALargeBlockSize)
@@ -127,24 +147,24 @@ TEST_F (FftProcessorTest, FeedWrapsAroundTheFifoEnd)
 {
     prepareAndRebuild (stereoInAndOut(), true);
     auto* fifo = engine.getFifo();
-    ASSERT_EQ (fifo->getTotalSize(), 2048);
+    ASSERT_EQ (fifo->getTotalSize(), 4800);
 
-    // Six blocks of 300 written and read, as by a reader that keeps up: the indexes stand at 1800.
-    auto copies = makeCopies (300);
+    // Six blocks of 700 written and read, as by a reader that keeps up: the indexes stand at 4200.
+    auto copies = makeCopies (700);
     for (int i = 0; i < 6; ++i)
     {
-        engine.pushAudioBlock (copies, 300);
-        fifo->finishedRead (300);
+        engine.pushAudioBlock (copies, 700);
+        fifo->finishedRead (700);
     }
 
-    engine.pushAudioBlock (copies, 300);
-    EXPECT_EQ (fifo->getNumReady(), 300);
+    engine.pushAudioBlock (copies, 700);
+    EXPECT_EQ (fifo->getNumReady(), 700);
 
     const auto& fifoOut = engine.getFifoBuffers()[1];
-    EXPECT_EQ (fifoOut.getSample (1, 1800), float (1000 + 100 + 0));
-    EXPECT_EQ (fifoOut.getSample (1, 2047), float (1000 + 100 + 247));
-    EXPECT_EQ (fifoOut.getSample (1, 0), float (1000 + 100 + 248));
-    EXPECT_EQ (fifoOut.getSample (1, 51), float (1000 + 100 + 299));
+    EXPECT_EQ (fifoOut.getSample (1, 4200), float (1000 + 100 + 0));
+    EXPECT_EQ (fifoOut.getSample (1, 4799), float (1000 + 100 + 599));
+    EXPECT_EQ (fifoOut.getSample (1, 0), float (1000 + 100 + 600));
+    EXPECT_EQ (fifoOut.getSample (1, 99), float (1000 + 100 + 699));
 }
 
 TEST_F (FftProcessorTest, FullFifoTakesWhatFitsAndDropsTheRest)
@@ -157,6 +177,9 @@ TEST_F (FftProcessorTest, FullFifoTakesWhatFitsAndDropsTheRest)
         engine.pushAudioBlock (copies, blockSize);
 
     EXPECT_EQ (engine.getFifo()->getNumReady(), capacity - 1);
+
+    engine.pushAudioBlock (copies, blockSize);
+    EXPECT_EQ (engine.getFifo()->getNumReady(), capacity - 1) << "a full FIFO drops whole blocks";
 }
 
 TEST_F (FftProcessorTest, DisabledAnalyserFeedsSilence)
@@ -232,4 +255,29 @@ TEST_F (FftProcessorTest, WindowTableAveragesOne)
     const auto mean = std::accumulate (window.begin(), window.end(), 0.0) / double (window.size());
     EXPECT_NEAR (mean, 1.0, 1e-4);
     EXPECT_LT (window.front(), 0.001f) << "Blackman-Harris ends near zero";
+}
+
+TEST_F (FftProcessorTest, EveryWindowKindIsJucesTableScaledToMeanOne)
+{
+    using Window = juce::dsp::WindowingFunction<float>;
+    prepareAndRebuild (stereoInAndOut(), true);
+
+    for (int kind = 0; kind < 8; ++kind)
+    {
+        SCOPED_TRACE (kind);
+        engine.setWindowType (kind);
+        engine.getPauseHandshake().acknowledgeAll();
+        ASSERT_TRUE (pumpUntil ([this] { return ! engine.getPauseHandshake().isPauseRequested(); }));
+
+        std::vector<float> reference (2048);
+        Window::fillWindowingTables (reference.data(), reference.size(), static_cast<Window::WindowingMethod> (kind), false, 0.0f);
+
+        const auto& window = engine.getWindowTable();
+        ASSERT_EQ (window.size(), 2048u);
+        EXPECT_NEAR (std::accumulate (window.begin(), window.end(), 0.0) / 2048.0, 1.0, 1e-4);
+
+        const auto factor = window[1024] / reference[1024];
+        for (size_t i = 0; i < window.size(); i += 97)
+            ASSERT_NEAR (window[i], reference[i] * factor, 1e-4f) << i;
+    }
 }

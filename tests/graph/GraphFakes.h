@@ -45,10 +45,14 @@ public:
     void paintHandle (juce::Graphics&) override { log.push_back ("paint " + juce::String (section).toStdString()); }
     void updateHandlePosition() override { ++positionUpdates; }
 
-    void setHandleFreq (float const&) override {}
-    void setHandleGain (float const&) override {}
-    void setHandleCurv (float const&) override {}
-    void recallPositionForAllParams (float const&, float const&, float const&) override {}
+    void setHandleFreq (float const& v) override { log.push_back ("hfreq " + juce::String (v).toStdString()); }
+    void setHandleGain (float const& v) override { log.push_back ("hgain " + juce::String (v).toStdString()); }
+    void setHandleCurv (float const& v) override { log.push_back ("hcurv " + juce::String (v).toStdString()); }
+    void recallPositionForAllParams (float const& f, float const& g, float const& c) override
+    {
+        log.push_back ("recall " + juce::String (f).toStdString() + " " + juce::String (g).toStdString() + " "
+                       + juce::String (c).toStdString());
+    }
     void setDefaultSize (float, float) override {}
     void performDragging (juce::Point<float> const&, juce::MouseEvent const&) override {}
     void defaultResizeImpl (float) override {}
@@ -56,6 +60,16 @@ public:
     std::vector<std::string> log;
     int positionUpdates = 0;
 };
+
+/** The maker the real section nodes take: a recording handle for the node's section and channel. */
+inline SVE_GraphPartNode::HandleFactory recordingHandles (SolvaneParamsManager& manager)
+{
+    return [&manager] (SVE_GraphPartNode& node) -> std::unique_ptr<ChartHandle>
+    {
+        const auto s = node.getSection();
+        return std::make_unique<RecordingChartHandle> (manager, s, s >= ParamData::hpfR && s != ParamData::noFilter ? 1 : 0);
+    };
+}
 
 /** A section curve at a constant gain (or any per-column curve) with a recording handle; counts its
     rebuilds. Paints its section bit into a shared paint log so tests can see the order.

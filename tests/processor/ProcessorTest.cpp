@@ -161,6 +161,8 @@ TEST_F (ProcessorTest, AnalyserRouteChoosesTheLayoutsAtPreparation)
         SCOPED_TRACE (c.route);
         processor.solvaneParamsManager->setNonAutomatableParamValue (nullptr, 43, c.route);
         prepare();
+        // The engine installs the layouts at its next rebuild, under the pause.
+        ASSERT_TRUE (pumpUntil ([this] { return ! processor.fftProcessor.getPauseHandshake().isPauseRequested(); }));
         EXPECT_EQ (processor.fftProcessor.isLayoutEnabled (0), c.input);
         EXPECT_EQ (processor.fftProcessor.isLayoutEnabled (1), c.output);
     }

@@ -1,25 +1,40 @@
 #include "ProbeRegistry.h"
 
+#include <graph/AuditionGraphNode.h>
 #include <graph/ChannelGraphNode.h>
 #include <graph/ChannelSwitchGraphNode.h>
 #include <graph/GraphRootComponent.h>
+#include <graph/SectionCurves.h>
 #include <lookandfeel/GuiColours.h>
 #include <params/SolvaneParamsManager.h>
+#include <support/ManualFrameClock.h>
 
 namespace
 {
-/** The curve tree alone, registered on the model as the chart surface registers it, over the
-    chart's background. Section curves join the tree as their nodes are built; until then each
-    channel shows its overall response.
+/** The curve tree alone with its ten section curves per channel (no handles: those belong to the
+    chart), registered on the model as the chart surface registers it, over the chart's background,
+    with the two audition overlays beneath it. The overlays' fades run on a clock the view moves
+    to their end, so a still picture shows a running audition at full strength.
 */
 class CurveTreeView : public juce::Component
 {
 public:
     explicit CurveTreeView (SolvaneParamsManager& m) : manager (m)
     {
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            overlays[channel] = std::make_unique<AuditionGraphNode> (manager, channel, clock);
+            overlays[channel]->setChartFrequencyRange_Impl ({ 9.0f, 50000.0f }, false);
+            addChildComponent (*overlays[channel]);
+        }
+
         auto channelSwitch = std::make_unique<ChannelSwitchGraphNode> (manager);
         for (int channel = 0; channel < 2; ++channel)
-            channelSwitch->addNode (std::make_unique<ChannelGraphNode> (manager, channel));
+        {
+            auto channelNode = std::make_unique<ChannelGraphNode> (manager, channel);
+            SectionCurves::addTo (*channelNode, manager);
+            channelSwitch->addNode (std::move (channelNode));
+        }
 
         root.addNode (std::move (channelSwitch));
         root.setVisible (true);
@@ -40,7 +55,13 @@ public:
     }
 
     void paint (juce::Graphics& g) override { g.fillAll (GuiColours::backgroundColour); }
-    void resized() override { root.setBounds (getLocalBounds()); }
+    void resized() override
+    {
+        for (auto& o : overlays)
+            o->setBounds (getLocalBounds());
+        root.setBounds (getLocalBounds());
+        clock.advance (300.0);
+    }
 
 private:
     static constexpr int nonAutomatableIds[] { ParamData::mouseOverEditor, ParamData::mouseOverFilter,
@@ -48,25 +69,46 @@ private:
     static constexpr int engageIds[] { ParamData::engageLParamId, ParamData::engageRParamId };
 
     SolvaneParamsManager& manager;
-    GraphRootComponent root;
+    solvanor::test::ManualFrameClock clock;
+    std::unique_ptr<AuditionGraphNode> overlays[2];
+    GraphRootComponent root { clock };
 };
 } // namespace
 
-// The left channel with the high-pass at 60 Hz (24 dB per octave), EQ1 as a +6 dB low shelf at
-// 132 Hz, EQ2 -5 dB at 537 Hz, EQ3 +4 dB at 2 kHz and the passive high boost at 10 kHz; the
+// Every section of the left channel switched in at its own setting: the high-pass at 40 Hz
+// (12 dB per octave, resonant), the low-pass at 15 kHz, EQ1 a +5 dB bell at 80 Hz, EQ2 -6 dB at
+// 400 Hz, EQ3 +4 dB at 2 kHz, EQ4 a +3 dB high shelf at 12 kHz, and the passive section with the
+// low boost 5 and low cut 3 at 60 Hz, the high boost 6 at 5 kHz and the high cut 5 at 10 kHz; the
 // chart's default +-15 dB scale.
-static const probe::Registration curves { "curves", [] (probe::Context& c)
+static void setEverySection (SolvaneParamsManager& m)
 {
-    auto& m = c.manager;
+    m.setNonAutomatableParamValue (nullptr, ParamData::mouseOverEditor, true); // the section curves show
     const std::pair<int, float> values[] {
-        { 1, 1.0f }, { 5, 0.0f }, { 7, 60.0f }, { 65, 1.0f },
-        { 15, 0.0f }, { 72, 1.0f }, { 17, 132.0f }, { 19, 6.0f },
-        { 23, 0.0f }, { 25, 537.0f }, { 27, -5.0f }, { 29, 0.8f },
+        { 1, 1.0f }, { 5, 0.0f }, { 7, 40.0f }, { 65, 0.0f }, { 67, 1.0f }, { 9, 60.0f },
+        { 11, 0.0f }, { 13, 15000.0f },
+        { 15, 0.0f }, { 72, 0.0f }, { 17, 80.0f }, { 19, 5.0f }, { 21, 1.5f },
+        { 23, 0.0f }, { 25, 400.0f }, { 27, -6.0f }, { 29, 0.8f },
         { 31, 0.0f }, { 33, 2000.0f }, { 35, 4.0f }, { 37, 2.0f },
-        { 47, 0.0f }, { 55, 6.0f }, { 57, 4.0f }, { 59, 10000.0f },
+        { 39, 0.0f }, { 83, 1.0f }, { 41, 12000.0f }, { 43, 3.0f },
+        { 47, 0.0f }, { 49, 5.0f }, { 51, 3.0f }, { 53, 60.0f }, { 55, 6.0f }, { 57, 4.0f }, { 59, 5000.0f },
+        { 61, 5.0f }, { 63, 10000.0f },
     };
     for (auto [id, v] : values)
         m.setParamValue (nullptr, id, v);
+}
 
+static const probe::Registration curves { "curves", [] (probe::Context& c)
+{
+    setEverySection (c.manager);
+    return std::unique_ptr<juce::Component> (std::make_unique<CurveTreeView> (c.manager));
+} };
+
+// The same, with the audition option on and EQ2 auditioned: the spectrum outside its band shaded.
+static const probe::Registration curvesAudition { "curves-audition", [] (probe::Context& c)
+{
+    auto& m = c.manager;
+    setEverySection (m);
+    m.setNonAutomatableParamValue (nullptr, ParamData::auditingOption, true);
+    m.setNonAutomatableParamValue (nullptr, ParamData::filterAuditionLeft, (int) ParamData::eq2Audition);
     return std::unique_ptr<juce::Component> (std::make_unique<CurveTreeView> (m));
 } };

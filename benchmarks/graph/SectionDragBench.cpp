@@ -1,0 +1,170 @@
+// One drag record of a parametric band end to end (the record through the parameter manager to the
+// band's curve, its three parameter writes, the channel curve hearing each of them, and the paths)
+// beside the bare maths of the curves it redraws (the band's bell and the channel's product of every
+// section over the same 1038 columns, in decibels). Compare the times of one run with each other.
+
+#include <graph/ChannelGraphNode.h>
+#include <graph/FilterCircuits.h>
+#include <graph/GraphData.h>
+#include <graph/ParametricSets.h>
+#include <graph/PultecStructCPP.h>
+#include <graph/SectionCurves.h>
+#include <params/SolvaneParamsManager.h>
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace
+{
+constexpr int chartColumns = 1038;
+constexpr int chartHeight = 379;
+
+class ModelProcessor : public juce::AudioProcessor
+{
+public:
+    ModelProcessor()
+    {
+        manager = std::make_unique<SolvaneParamsManager> (*this);
+        for (auto& p : manager->releaseHostParameters())
+            addParameter (p.release());
+    }
+
+    ~ModelProcessor() override { manager.reset(); }
+
+    const juce::String getName() const override { return "bench"; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+
+    std::unique_ptr<SolvaneParamsManager> manager;
+};
+
+void switchEverythingIn (SolvaneParamsManager& m)
+{
+    const std::pair<int, float> values[] {
+        { 1, 1.0f },      { 5, 0.0f },   { 7, 60.0f },    { 9, 30.0f },   { 65, 1.0f },    { 11, 0.0f },
+        { 13, 20000.0f }, { 15, 0.0f },  { 17, 132.0f },  { 19, 4.0f },   { 21, 1.6f },    { 23, 0.0f },
+        { 25, 537.0f },   { 27, -5.0f }, { 29, 0.8f },    { 31, 0.0f },   { 33, 2000.0f }, { 35, 3.0f },
+        { 37, 2.0f },     { 39, 0.0f },  { 41, 7000.0f }, { 43, 4.0f },   { 45, 1.0f },    { 83, 1.0f },
+        { 47, 0.0f },     { 49, 6.0f },  { 51, 3.0f },    { 53, 60.0f },  { 55, 8.5f },    { 57, 4.0f },
+        { 59, 10000.0f }, { 61, 2.0f },  { 63, 10000.0f },
+    };
+    for (auto [id, v] : values)
+        m.setParamValue (nullptr, id, v);
+}
+
+juce::var eq2Record (float f, float g, float q)
+{
+    return juce::var (juce::Array<juce::var> { (int) ParamData::eq2L, (double) f, (double) g, (double) q });
+}
+
+void bareMathsOfTheRedrawnCurves (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    ModelProcessor processor;
+    auto& m = *processor.manager;
+    switchEverythingIn (m);
+
+    std::vector<float> curve (chartColumns), section (chartColumns), omega (chartColumns);
+    GraphData grid { 9, 50000, chartColumns, curve.data(), omega.data() };
+    fillAngularFrequencies (grid);
+
+    const auto step = hpfStepForFrequency (m.getParamValue (7));
+    const auto hp = makeHighPassCoefficients (hpfSpan (step), 100.0f - m.getParamValue (9) + hpfResonanceBoost (step), false);
+    const auto lp = makeLowPassCoefficients (lpfPosition (lpfStepForFrequency (m.getParamValue (13))));
+    BellSet bells[3];
+    HighShelfSet shelf;
+    setHiShelfValues (shelf, m.getParamValue (41), m.getParamValue (43));
+    PultecStructCPP passive;
+    passive.setLoBoostGain (6.0f);
+    passive.setLoCutGain (3.0f);
+    passive.setLoFreq (60.0f);
+    passive.setHiBoostGain (8.5f);
+    passive.setHiBoostBandwidth (4.0f);
+    passive.setHiBoostFreq (10000.0f);
+    passive.setHiCutGain (2.0f);
+    passive.setHiCutFreq (10000.0f);
+
+    auto gain = -5.0f;
+    for (auto _ : state)
+    {
+        gain = gain == -5.0f ? -4.0f : -5.0f;
+        for (int b = 0; b < 3; ++b)
+            setParametricValues (bells[b], m.getParamValue (17 + 8 * b), b == 1 ? gain : m.getParamValue (19 + 8 * b),
+                                 m.getParamValue (21 + 8 * b));
+
+        // The band's own curve.
+        for (int i = 0; i < chartColumns; ++i)
+            section[(size_t) i] = bellMagnitude (bells[1], omega[(size_t) i]);
+        convertCurveToDecibels (section.data(), chartColumns);
+
+        // The channel's product.
+        for (int i = 0; i < chartColumns; ++i)
+        {
+            const auto h = highPassMagnitude (hp, omega[(size_t) i]);
+            curve[(size_t) i] = h * h;
+        }
+        for (int i = 0; i < chartColumns; ++i)
+            curve[(size_t) i] *= lowPassMagnitude (lp, omega[(size_t) i]);
+        for (auto& b : bells)
+            for (int i = 0; i < chartColumns; ++i)
+                curve[(size_t) i] *= bellMagnitude (b, omega[(size_t) i]);
+        for (int i = 0; i < chartColumns; ++i)
+            curve[(size_t) i] *= highShelfMagnitude (shelf, omega[(size_t) i]);
+        applyPultecToGraphData (grid, passive.model);
+        convertCurveToDecibels (curve.data(), chartColumns);
+
+        benchmark::DoNotOptimize (curve.data());
+        benchmark::DoNotOptimize (section.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+/** The chart's left channel with its ten real sections, shown and listening; each iteration
+    publishes one EQ2 drag record that changes its gain, bandwidth and frequency.
+*/
+void dragRecordEndToEnd (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    ModelProcessor processor;
+    auto& m = *processor.manager;
+    switchEverythingIn (m);
+    m.setNonAutomatableParamValue (nullptr, ParamData::selectedChannel, 0);
+
+    ChannelGraphNode node (m, 0);
+    SectionCurves::addTo (node, m);
+    node.setChartGainRange_Impl ({ -15.0f, 15.0f }, true);
+    node.setChartFrequencyRange_Impl ({ 9.0f, 50000.0f }, true);
+    node.setGraphSize (chartColumns, chartHeight, true);
+    node.updateListeners (true);
+    node.recallAllParams();
+
+    const juce::var records[] { eq2Record (537.0f, -5.0f, 0.8f), eq2Record (560.0f, -4.0f, 0.9f) };
+    int which = 0;
+    for (auto _ : state)
+    {
+        which = 1 - which;
+        m.setNonAutomatableParamValue (nullptr, ParamData::handleXyqDrag, records[which]);
+        benchmark::DoNotOptimize (node.getCurve().data());
+    }
+
+    node.updateListeners (false);
+}
+} // namespace
+
+BENCHMARK (bareMathsOfTheRedrawnCurves);
+BENCHMARK (dragRecordEndToEnd);
+BENCHMARK_MAIN();

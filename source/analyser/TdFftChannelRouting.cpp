@@ -1,0 +1,178 @@
+#include "TdFftChannelRouting.h"
+
+#include <cmath>
+
+int TdFftChannelRouting::layoutClassOf (const TdFftBufferSetLayout& layouts) noexcept
+{
+    bool mono = false, stereo = false, other = false;
+
+    for (const auto& layout : layouts.layouts)
+    {
+        if (layout.numChannels == 1)
+            mono = true;
+        else if (layout.numChannels == 2)
+            stereo = true;
+        else
+            other = true;
+    }
+
+    if (other || ! (mono || stereo))
+        return 3;
+
+    if (mono && stereo)
+        return 2;
+
+    return mono ? 0 : 1;
+}
+
+TdFftChannelRouting::Signal TdFftChannelRouting::signalFor (int mode, int layoutClass, int numChannels) noexcept
+{
+    if (! isValidMode (mode))
+        return Signal::nothing;
+
+    // All-mono and all-stereo lists know their count without asking the record.
+    const auto n = layoutClass == 0 ? 1 : (layoutClass == 1 ? 2 : numChannels);
+
+    if (n < 1)
+        return Signal::nothing;
+
+    switch (mode)
+    {
+        case 0:  return n == 1 ? Signal::first : Signal::loudest;
+        case 1:  return Signal::first;
+        case 2:  return n == 1 ? Signal::first : Signal::second;
+        case 3:  return n == 1 ? Signal::first : Signal::sum;
+        default: return n == 1 ? Signal::empty : Signal::difference;
+    }
+}
+
+void TdFftChannelRouting::fillEmpty (juce::AudioBuffer<float>& gui, int fftSize, float floorRow) noexcept
+{
+    if (gui.getNumChannels() > 0)
+        juce::FloatVectorOperations::fill (gui.getWritePointer (0), floorRow, juce::jmin (fftSize / 2, gui.getNumSamples()));
+}
+
+void TdFftChannelRouting::route (juce::AudioBuffer<float>& gui, const juce::AudioBuffer<float>& analysis,
+                                 Signal signal, const Context& context) noexcept
+{
+    gui.clear();
+
+    if (gui.getNumChannels() == 0)
+        return;
+
+    gui.getWritePointer (0); // written from here on: no longer marked clear
+
+    const auto fftSize = gui.getNumSamples() / 2;
+    const auto numSamples = juce::jmin (analysis.getNumSamples(), fftSize);
+    const auto channels = juce::jmin (gui.getNumChannels(), analysis.getNumChannels());
+    const auto single = numSamples > 0 ? 2.0f / float (numSamples) : 0.0f;   // one channel: x 2 / S
+    const auto pair = numSamples > 0 ? 1.0f / float (numSamples) : 0.0f;     // sum or difference: x 1 / S
+
+    auto chain = [&] (int outChannel, int a, int b, float sign, float gain)
+    {
+        runChain (gui.getWritePointer (outChannel), analysis.getReadPointer (a),
+                  b >= 0 ? analysis.getReadPointer (b) : nullptr, sign, gain, numSamples, context);
+    };
+
+    switch (signal)
+    {
+        case Signal::nothing:
+            break;
+
+        case Signal::empty:
+            fillEmpty (gui, fftSize, context.rows.bottom);
+            break;
+
+        case Signal::first:
+            if (channels >= 1)
+                chain (0, 0, -1, 1.0f, single);
+            break;
+
+        case Signal::second:
+            if (channels >= 2)
+                chain (0, 1, -1, 1.0f, single);
+            break;
+
+        case Signal::sum:
+            if (channels >= 2)
+                chain (0, 0, 1, 1.0f, pair);
+            break;
+
+        case Signal::difference:
+            if (channels >= 2)
+                chain (0, 0, 1, -1.0f, pair);
+            break;
+
+        case Signal::loudest:
+            for (int c = 0; c < channels; ++c)
+                chain (c, c, -1, 1.0f, single);
+
+            // The smallest row is the loudest level; rows are floored already, so no NaN is left.
+            for (int c = 1; c < channels; ++c)
+                juce::FloatVectorOperations::min (gui.getWritePointer (0), gui.getReadPointer (0), gui.getReadPointer (c), fftSize / 2);
+            break;
+    }
+}
+
+void TdFftChannelRouting::runChain (float* out, const float* a, const float* b, float sign, float gain,
+                                    int numSamples, const Context& context) noexcept
+{
+    const auto fftSize = context.fft != nullptr ? context.fft->getSize() : 0;
+
+    if (fftSize == 0)
+        return;
+
+    if (b == nullptr)
+    {
+        juce::FloatVectorOperations::multiply (out, a, gain, numSamples);
+    }
+    else
+    {
+        if (sign > 0.0f)
+            juce::FloatVectorOperations::add (out, a, b, numSamples);
+        else
+            juce::FloatVectorOperations::subtract (out, a, b, numSamples);
+
+        juce::FloatVectorOperations::multiply (out, gain, numSamples);
+    }
+
+    if (context.window != nullptr)
+        juce::FloatVectorOperations::multiply (out, context.window, juce::jmin (context.windowSize, fftSize));
+
+    if (fftSize > 1)
+        context.fft->performFrequencyOnlyForwardTransform (out, true); // only bins below N / 2 are read
+
+    levelsToRows (out, fftSize / 2, context);
+}
+
+void TdFftChannelRouting::levelsToRows (float* data, int numBins, const Context& context) noexcept
+{
+    const auto& rows = context.rows;
+    const auto base = rows.top + rows.height;
+    const auto floorRow = std::isfinite (rows.bottom) ? rows.bottom : (std::isfinite (base) ? base : 0.0f);
+    const auto range = rows.maxDb - rows.minDb;
+
+    // A level range that is empty or not finite (a damaged zoom) maps nothing: the empty spectrum.
+    if (! (range > 0.0f) || ! std::isfinite (range) || ! std::isfinite (base) || ! std::isfinite (rows.height))
+    {
+        juce::FloatVectorOperations::fill (data, floorRow, numBins);
+        return;
+    }
+
+    const auto scale = -rows.height / range;
+    // Levels far above the top still land on a finite row, so nothing downstream meets infinity.
+    const auto ceilingRow = rows.top - 100.0f * juce::jmax (1.0f, std::abs (rows.height));
+    const auto plotPoints = context.plotCurve != nullptr ? juce::jmin (context.plotPoints, numBins) : 0;
+
+    for (int i = 0; i < numBins; ++i)
+    {
+        auto level = 20.0f * std::log10 (data[i]);
+
+        if (i < plotPoints)
+            level += context.plotCurve[i];
+
+        const auto y = (level - rows.minDb) * scale + base;
+        const auto floored = y < floorRow ? y : floorRow;   // NaN falls to the floor, as does silence
+        data[i] = floored > ceilingRow ? floored : ceilingRow;
+    }
+}
