@@ -13,7 +13,7 @@ constexpr int defaultHeight = 738;
 SolvaneAudioProcessorEditor::SolvaneAudioProcessorEditor (SolvanePluginInstance& processor, SolvaneParamsManager& manager)
     : juce::AudioProcessorEditor (processor),
       paramsManager (manager),
-      mainMenu (processor)
+      mainMenu (manager, processor)
 {
     addAndMakeVisible (mainMenu);
     setSize (defaultWidth, defaultHeight);
@@ -28,7 +28,7 @@ void SolvaneAudioProcessorEditor::paint (juce::Graphics& g)
 
 void SolvaneAudioProcessorEditor::resized()
 {
-    mainMenu.setBounds (getLocalBounds().removeFromTop (40));
+    mainMenu.setBounds (getLocalBounds().removeFromTop (31));
 }
 
 juce::AudioProcessorEditor* createSolvaneEditor (SolvanePluginInstance& processor, SolvaneParamsManager& paramsManager)
