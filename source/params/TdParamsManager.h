@@ -157,6 +157,9 @@ public:
     /** The open gestures on an id (0 outside the list). */
     int getGestureCount (int id) const noexcept;
 
+    /** How many listeners follow a non-automatable id (0 outside the list): views that close must leave none. */
+    int getNumNonAutomatableListeners (int id) const noexcept;
+
     bool isInBulkWrite() const noexcept { return bulkWriteDepth > 0; }
 
     //==============================================================================
