@@ -21,7 +21,16 @@ inline constexpr long long lowCutHandle = 34;
 inline constexpr long long highBoostHandle = 35;
 inline constexpr long long highCutHandle = 36;
 
-// Value-box backgrounds occupy 37..56.
+// Value-box backgrounds occupy 37..56: the engaged look of HPF, LPF, EQ1..EQ4, low boost, low cut,
+// high boost, high cut at 37..46, and their bypassed look ten keys later.
 inline constexpr long long firstValueBox = 37;
+inline constexpr long long hpfBox = 37;
+inline constexpr long long lpfBox = 38;
+inline constexpr long long eq1Box = 39; // EQ2..EQ4 follow at 40..42
+inline constexpr long long lowBoostBox = 43;
+inline constexpr long long lowCutBox = 44;
+inline constexpr long long highBoostBox = 45;
+inline constexpr long long highCutBox = 46;
+inline constexpr long long bypassedBoxOffset = 10;
 inline constexpr long long lastValueBox = 56;
 } // namespace ImageCacheKeys

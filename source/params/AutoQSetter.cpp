@@ -54,6 +54,7 @@ float AutoQSetter::bandwidthForGain (float gainDb) noexcept
 
 void AutoQSetter::post (int command, float value)
 {
+    stamps.posted (manager.getStateLoadCount());
     sendActionMessage (LinkerActionMessage { command, bandwidthId, value }.toString());
 }
 
@@ -89,14 +90,30 @@ void AutoQSetter::paramValueChanged (AutomatableParamListener* source, int id, f
 
 void AutoQSetter::paramGestureChanged (AutomatableParamListener*, int id, bool starting)
 {
-    // bulk writes (recall, paste, undo) set the bandwidth themselves
-    if (id != gainId || ! autoQOn.load() || manager.isInBulkWrite())
+    if (id != gainId)
         return;
+
+    // bulk writes (recall, paste, undo) set the bandwidth themselves
+    const auto following = autoQOn.load() && ! manager.isInBulkWrite();
+
+    // A bandwidth gesture opened while auto-Q was on is closed even if auto-Q went off meanwhile.
+    if (starting ? ! following : (bandwidthBeginsPosted == 0 && ! following))
+        return;
+
+    if (starting)
+        ++bandwidthBeginsPosted;
+    else if (bandwidthBeginsPosted > 0)
+        --bandwidthBeginsPosted;
 
     post (starting ? LinkerActionMessage::beginGesture : LinkerActionMessage::endGesture, 0.0f);
 }
 
 void AutoQSetter::actionListenerCallback (const juce::String& message)
 {
+    // A bandwidth from before a state load would overwrite the loaded one; gestures still open and close.
+    if (stamps.arrivesAfterAStateLoad (manager.getStateLoadCount()))
+        if (const auto parsed = LinkerActionMessage::fromString (message); parsed && parsed->command == LinkerActionMessage::setValue)
+            return;
+
     applyLinkerActionMessage (message, manager, this);
 }

@@ -39,4 +39,9 @@ private:
     const int bandwidthId;
     const int autoQId;
     std::atomic<bool> autoQOn { false };
+
+    // Bandwidth gesture begins posted whose ends are not posted yet; message thread.
+    int bandwidthBeginsPosted = 0;
+
+    PostedMessageStamps stamps;
 };

@@ -29,7 +29,43 @@ constexpr size_t minArrayItemBytes = 1; // an empty value
 class Parser
 {
 public:
-    Parser (const std::uint8_t* begin, size_t size) : pos (begin), end (begin + size) {}
+    Parser (const std::uint8_t* begin, size_t size, const BoundedValueTreeReader::Schema* s = nullptr)
+        : pos (begin), end (begin + size), schema (s)
+    {
+        if (schema == nullptr)
+            return;
+
+        for (const auto& type : schema->nodeTypes)
+            knownTypes.emplace_back (type.toStdString(), juce::Identifier (type));
+
+        for (const auto& name : schema->propertyNames)
+            knownProperties.emplace_back (name.toStdString(), juce::Identifier (name));
+    }
+
+    // A name the schema holds: its identifier, the schema's name for other node types, or
+    // nothing for a property to drop. No other text becomes an identifier.
+    struct Name
+    {
+        bool valid = false;
+        std::optional<juce::Identifier> identifier;
+    };
+
+    Name readSchemaName (bool isNodeType)
+    {
+        auto* zero = static_cast<const std::uint8_t*> (std::memchr (pos, 0, remaining()));
+
+        if (zero == nullptr || zero == pos)
+            return {};
+
+        const std::string_view bytes (reinterpret_cast<const char*> (pos), (size_t) (zero - pos));
+        pos = zero + 1;
+
+        for (const auto& [key, identifier] : isNodeType ? knownTypes : knownProperties)
+            if (key == bytes)
+                return { true, identifier };
+
+        return { true, isNodeType ? std::optional<juce::Identifier> (schema->otherTypeName) : std::nullopt };
+    }
 
     // A zero-terminated string, as JUCE's readString makes it; nothing when the bytes end first.
     std::optional<juce::String> readString()
@@ -77,6 +113,16 @@ public:
 
     juce::ValueTree readTree (int depth)
     {
+        if (schema != nullptr)
+        {
+            auto type = readSchemaName (true);
+
+            if (! type.valid)
+                return {};
+
+            return readTreeBody (*type.identifier, depth);
+        }
+
         auto type = readName();
 
         if (! type || type->isNull())
@@ -90,31 +136,49 @@ public:
         if (depth > BoundedValueTreeReader::maxDepth)
             return {};
 
+        if (schema != nullptr && ++numNodes > schema->maxNodes)
+            return {};
+
         juce::ValueTree tree (type);
 
         const auto numProperties = readCount (minPropertyBytes);
 
-        if (! numProperties)
+        if (! numProperties || (schema != nullptr && *numProperties > schema->maxProperties))
             return {};
 
         for (int i = 0; i < *numProperties; ++i)
         {
-            auto name = readName();
+            std::optional<juce::Identifier> name;
 
-            if (! name || name->isNull())
-                return {};
+            if (schema != nullptr)
+            {
+                auto schemaName = readSchemaName (false);
+
+                if (! schemaName.valid)
+                    return {};
+
+                name = schemaName.identifier;
+            }
+            else
+            {
+                name = readName();
+
+                if (! name || name->isNull())
+                    return {};
+            }
 
             auto value = readVar (depth + 1);
 
             if (! value)
                 return {};
 
-            tree.setProperty (*name, *value, nullptr);
+            if (name)
+                tree.setProperty (*name, *value, nullptr);
         }
 
         const auto numChildren = readCount (minChildBytes);
 
-        if (! numChildren)
+        if (! numChildren || (schema != nullptr && *numChildren > schema->maxChildren))
             return {};
 
         for (int i = 0; i < *numChildren; ++i)
@@ -257,7 +321,7 @@ private:
             {
                 const auto numItems = readCount (minArrayItemBytes);
 
-                if (! numItems)
+                if (! numItems || (schema != nullptr && *numItems > schema->maxArrayItems))
                     return std::nullopt;
 
                 juce::Array<juce::var> items;
@@ -287,6 +351,10 @@ private:
     const std::uint8_t* pos;
     const std::uint8_t* const end;
     std::vector<std::pair<std::string, juce::Identifier>> recentNames;
+
+    const BoundedValueTreeReader::Schema* const schema;
+    std::vector<std::pair<std::string, juce::Identifier>> knownTypes, knownProperties;
+    int numNodes = 0;
 };
 } // namespace
 
@@ -298,6 +366,21 @@ juce::ValueTree BoundedValueTreeReader::read (const void* data, size_t numBytes,
 
     Parser parser (static_cast<const std::uint8_t*> (data), numBytes);
     // The type is checked before it becomes an identifier or anything else is read.
+    auto type = parser.readString();
+
+    if (! type || type->isEmpty() || ! acceptedRootTypes.contains (*type))
+        return {};
+
+    return parser.readTreeBody (juce::Identifier (*type), 0);
+}
+
+juce::ValueTree BoundedValueTreeReader::read (const void* data, size_t numBytes,
+                                              const juce::StringArray& acceptedRootTypes, const Schema& schema)
+{
+    if (data == nullptr || numBytes == 0)
+        return {};
+
+    Parser parser (static_cast<const std::uint8_t*> (data), numBytes, &schema);
     auto type = parser.readString();
 
     if (! type || type->isEmpty() || ! acceptedRootTypes.contains (*type))

@@ -20,10 +20,34 @@ public:
     /** Trees nested deeper than this (children or arrays inside values) are rejected. */
     static constexpr int maxDepth = 64;
 
+    /** What a format holds, checked before any name becomes an identifier (which enters JUCE's
+        process-wide string pool) or a property is stored (each stored name makes the next one's
+        store slower): node types and property names of other spellings are not pooled, and
+        counts above these limits reject the whole tree, so that no input makes reading slow. */
+    struct Schema
+    {
+        /** Node types read under their own name; a node of another type is read under
+            otherTypeName, its properties and children kept. */
+        juce::StringArray nodeTypes;
+        juce::Identifier otherTypeName;
+
+        /** Properties read; others are read past and dropped. */
+        juce::StringArray propertyNames;
+
+        int maxProperties = 0;   // per node, read or dropped
+        int maxChildren = 0;     // per node
+        int maxNodes = 0;        // in the whole tree
+        int maxArrayItems = 0;   // per array value
+    };
+
     /** Reads the tree at the start of the bytes. The result is invalid when the root's type is
         not one of acceptedRootTypes (compared exactly) or when the bytes are damaged. */
     static juce::ValueTree read (const void* data, size_t numBytes,
                                  const juce::StringArray& acceptedRootTypes);
+
+    /** As above, reading only what the schema holds. */
+    static juce::ValueTree read (const void* data, size_t numBytes,
+                                 const juce::StringArray& acceptedRootTypes, const Schema& schema);
 
     /** As above, accepting any root type. */
     static juce::ValueTree read (const void* data, size_t numBytes);

@@ -62,19 +62,37 @@ void DorvelUndoManager::paramGestureChanged (int, bool starting)
     const auto now = clock();
 
     if (openGestures == 0 && now - lastGestureTime > mergeWindowMs)
-    {
-        entries.erase (entries.begin() + currentIndex + 1, entries.end());
-        entries.push_back (std::make_unique<ValueSet> (*entries[(size_t) currentIndex]));
-        ++currentIndex;
-
-        if (currentIndex >= maximumEntries)
-        {
-            entries.erase (entries.begin());
-            --currentIndex;
-        }
-    }
+        appendStep();
 
     lastGestureTime = now;
     openGestures = juce::jmax (0, openGestures + (starting ? 1 : -1));
     publishUndoState();
+}
+
+void DorvelUndoManager::beginSnapshotSwitchStep()
+{
+    if (isSuspended())
+        return;
+
+    const auto stepIsEmpty = currentIndex > 0 && *entries[(size_t) currentIndex] == *entries[(size_t) currentIndex - 1];
+
+    if (! stepIsEmpty)
+        appendStep();
+
+    // The recall that follows, a turn later, belongs to this step.
+    lastGestureTime = clock();
+    publishUndoState();
+}
+
+void DorvelUndoManager::appendStep()
+{
+    entries.erase (entries.begin() + currentIndex + 1, entries.end());
+    entries.push_back (std::make_unique<ValueSet> (*entries[(size_t) currentIndex]));
+    ++currentIndex;
+
+    if (currentIndex >= maximumEntries)
+    {
+        entries.erase (entries.begin());
+        --currentIndex;
+    }
 }

@@ -40,6 +40,12 @@ public:
     bool stepBack();
     bool stepForward();
 
+    /** A snapshot switch, from any source and with or without a gesture, ends the step under way and makes its
+        own, so that undo returns to the row that was left with its values. Call it before the switch is written.
+        A step just begun that holds no change yet (a gesture on the selector began it) is that step. Does
+        nothing while suspended. */
+    void beginSnapshotSwitchStep();
+
     /** While suspended, gestures make no steps; values are still tracked. Nestable. */
     void setSuspended (bool shouldBeSuspended) noexcept;
     bool isSuspended() const noexcept { return suspendCount > 0; }
@@ -53,6 +59,8 @@ public:
     using TdParamsManager::AutomatableParamListener::paramGestureChanged;
 
 private:
+    void appendStep();
+
     TdParamsManager& manager;
     Clock clock;
     int openGestures = 0;

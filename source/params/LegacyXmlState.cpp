@@ -43,37 +43,7 @@ juce::String LegacyXmlState::containerText (const void* data, size_t numBytes)
 
 bool LegacyXmlState::isShallowEnoughToParse (const juce::String& text)
 {
-    int depth = 0;
-
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
-    {
-        if (p.getAndAdvance() != '<')
-            continue;
-
-        const auto next = *p;
-
-        if (next == '/')
-        {
-            --depth;
-        }
-        else if (next != '?' && next != '!')
-        {
-            // Counted on opening; a self-closing element adds to the count too, which only makes
-            // the check stricter for long runs of empty siblings at one level.
-            if (++depth > maxNesting)
-                return false;
-
-            auto q = p;
-
-            while (! q.isEmpty() && *q != '>' && *q != '<')
-                ++q;
-
-            if (*q == '>' && q.getAddress() > p.getAddress() && q.getAddress()[-1] == '/')
-                --depth;
-        }
-    }
-
-    return true;
+    return XmlSubsetCheck::isSafeToParse (text);
 }
 
 LegacyXmlState::Result LegacyXmlState::read (const void* data, size_t numBytes)

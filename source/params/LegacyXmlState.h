@@ -1,5 +1,7 @@
 #pragma once
 
+#include "XmlSubsetCheck.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -34,10 +36,12 @@ public:
     /** The XML text of the container, or an empty string when the bytes are not one. */
     static juce::String containerText (const void* data, size_t numBytes);
 
-    /** False for text with elements nested deeper than maxNesting: juce::parseXML recurses once
-        per level and a few hundred kilobytes of "<a>" overflow the stack. The oldest form nests
-        three levels deep. */
+    /** False for text that juce::parseXML could not be trusted with: nesting deeper than
+        maxNesting (the parser recurses once per level, and a few hundred kilobytes of "<a>"
+        overflow the stack), or markup outside the plain subset juce::XmlElement writes, where
+        closing tags could hide from the check or the parser could turn slow (XmlSubsetCheck).
+        The oldest form nests three levels deep. */
     static bool isShallowEnoughToParse (const juce::String& text);
 
-    static constexpr int maxNesting = 64;
+    static constexpr int maxNesting = XmlSubsetCheck::maxNesting;
 };

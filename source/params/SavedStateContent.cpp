@@ -3,6 +3,7 @@
 #include "BoundedValueTreeReader.h"
 #include "LegacyValues.h"
 #include "LegacyXmlState.h"
+#include "NonAutomatableParams.h"
 #include "ParamData.h"
 #include "ParamRanges.h"
 
@@ -76,6 +77,71 @@ std::optional<Limits> settingLimits (int id)
     }
 }
 
+// The editor scale: 0.5 to 2. Whole numbers in range keep their type; a non-finite number takes
+// the default, since no nearest legal value exists for it.
+std::optional<juce::var> limitScaleFactor (const juce::var& value)
+{
+    constexpr double lo = 0.5, hi = 2.0;
+
+    if (value.isInt() || value.isInt64())
+    {
+        const auto v = (double) value;
+
+        if (v >= lo && v <= hi)
+            return value;
+
+        return v > hi ? juce::var (value.isInt() ? juce::var ((int) hi) : juce::var ((juce::int64) hi)) : juce::var (lo);
+    }
+
+    if (value.isDouble() || value.isBool())
+    {
+        const auto v = (double) value;
+
+        if (! std::isfinite (v))
+            return NonAutomatableParams::makeDefault (ParamData::scaleFactor);
+
+        return juce::var (juce::jlimit (lo, hi, v));
+    }
+
+    return std::nullopt;
+}
+
+// The serial number of the remembered unit: the unit reports a 16-bit word in which 0x8001 and up
+// are negative (unreadable), so a unit's number is a whole number from 1 to 32768, and 0 means
+// none. Anything else means none.
+std::optional<juce::var> limitSerialNumber (const juce::var& value)
+{
+    constexpr double highest = 32768.0;
+    const auto none = NonAutomatableParams::makeDefault (ParamData::connectedDevSn);
+
+    if (! (value.isInt() || value.isInt64() || value.isDouble()))
+        return none;
+
+    const auto v = (double) value;
+
+    if (! std::isfinite (v) || v != std::floor (v) || v < 0.0 || v > highest)
+        return none;
+
+    return value;
+}
+
+// What a saved state holds, with room to spare: 33 children of the root, 86 of a snapshot, 19 of
+// the settings, three properties a node, no arrays. Anything larger is no state of ours.
+const BoundedValueTreeReader::Schema& stateSchema()
+{
+    static const BoundedValueTreeReader::Schema schema {
+        { snapshotType, paramType, settingsType, settingType },
+        juce::Identifier ("_"),
+        { snapNoProperty, nameProperty, paramIdProperty, valueProperty },
+        16,     // properties per node
+        1024,   // children per node
+        16384,  // nodes
+        1024    // array items
+    };
+
+    return schema;
+}
+
 // The range a stored value must lie in: the parameter's own, and the 32 snapshots for "SNAPSHOT".
 Limits paramLimits (int id)
 {
@@ -103,7 +169,7 @@ std::optional<SavedStateContent> SavedStateContent::read (const void* data, size
         return content;
     }
 
-    const auto root = BoundedValueTreeReader::read (data, numBytes, { legacyRootType, currentRootType });
+    const auto root = BoundedValueTreeReader::read (data, numBytes, { legacyRootType, currentRootType }, stateSchema());
 
     if (! root.isValid())
         return std::nullopt;
@@ -233,6 +299,12 @@ void SavedStateContent::readSettings (const juce::ValueTree& settingsTree)
 
 std::optional<juce::var> SavedStateContent::limitSetting (int id, const juce::var& value)
 {
+    if (id == ParamData::scaleFactor)
+        return limitScaleFactor (value);
+
+    if (id == ParamData::connectedDevSn)
+        return limitSerialNumber (value);
+
     const auto limits = settingLimits (id);
 
     if (! limits)

@@ -3,6 +3,7 @@
 #include "LegacyValues.h"
 #include "SavedStateContent.h"
 #include "SolvaneParamsManager.h"
+#include "TdDawParameter.h"
 
 #include <cmath>
 
@@ -29,6 +30,9 @@ void writeInGesture (SolvaneParamsManager& manager, int id, float value)
 
 void SavedStateReader::restore (SolvaneParamsManager& manager, const void* data, int sizeInBytes)
 {
+    // Host writes made before the load are applied first, so the load always wins over them.
+    manager.applyPendingHostWrites();
+
     if (data == nullptr || sizeInBytes <= 0)
         return;
 
@@ -37,10 +41,19 @@ void SavedStateReader::restore (SolvaneParamsManager& manager, const void* data,
     if (! content)
         return;
 
+    // Linked values and bandwidths still on their way from before the load are dropped when they arrive.
+    manager.noteStateLoad();
+
     if (content->form == SavedStateContent::Form::legacyXml)
         restoreOldestForm (manager, *content);
     else
         restoreTree (manager, *content);
+
+    // Every host parameter shows the loaded value, also where the model's value did not change but the
+    // host's position only snapped to it.
+    for (int id = 0; id < manager.getNumParams(); ++id)
+        if (auto* parameter = dynamic_cast<TdDawParameter*> (manager.getHostParameter (id)))
+            parameter->showModelValue (manager.getParamValue (id));
 }
 
 void SavedStateReader::restoreTree (SolvaneParamsManager& manager, SavedStateContent& content)
@@ -58,14 +71,18 @@ void SavedStateReader::restoreTree (SolvaneParamsManager& manager, SavedStateCon
 
     manager.getPreset().snapshots = table;
 
+    // The settings first and at once, so that the values below meet the channel selection and engage link of
+    // the state, and nothing applied later changes what was loaded.
     for (const auto& setting : content.settings)
     {
         if (setting.id == connectedSerialNumberId
             && ! (manager.getNonAutomatableParamValue (setting.id) == juce::var ((juce::int64) 0)))
             continue;
 
-        if (auto* barrier = manager.getBarrier (setting.id))
-            barrier->setValue (setting.hasValue ? setting.value : manager.getNonAutomatableParamValue (setting.id));
+        if (setting.hasValue)
+            manager.restoreSetting (setting.id, setting.value);
+        else if (auto* barrier = manager.getBarrier (setting.id))
+            barrier->discardPending();
     }
 
     // The values come from the state as read, not from the table, which writing "EQ MODE" back
@@ -78,6 +95,11 @@ void SavedStateReader::restoreTree (SolvaneParamsManager& manager, SavedStateCon
 
     for (int id = 0; id < snapshotParamId; ++id)
         writeInGesture (manager, id, values[(size_t) id]);
+
+    // The writes store their snapped values in the recalled row (a default between two steps, such as
+    // 2000 Hz, becomes 1998 Hz), and returning to stereo copies one channel there first: the rows are
+    // the state's own again, as it holds them.
+    manager.getPreset().snapshots = table;
 }
 
 void SavedStateReader::restoreOldestForm (SolvaneParamsManager& manager, const SavedStateContent& content)

@@ -6,12 +6,13 @@ class SavedStateContent;
 /** Restores a saved state into the parameter model: the work behind
     SolvaneParamsManager::setStateInformation.
 
-    The bytes are read whole first (SavedStateContent); bytes of no known form, or damaged ones,
-    change nothing. A value tree then replaces the snapshot table, hands its settings to the
-    non-automatable parameters through their barriers (they take effect later on the message
-    thread; "CONNECTED DEV SN" only while no unit's serial number is set) and recalls the selected
-    snapshot, each id in its own gesture, with the full-recall request held only for the load.
-    The oldest form writes its translated values into the current snapshot.
+    Host writes still waiting are applied first, so the load wins over them. The bytes are then
+    read whole (SavedStateContent); bytes of no known form, or damaged ones, change nothing. A value
+    tree then replaces the snapshot table, sets its settings at once ("CONNECTED DEV SN" only while
+    no unit's serial number is set; "LINKED ENGAGE" copies no switch when a load turns it on) and
+    recalls the selected snapshot, each id in its own gesture, with the full-recall request held
+    only for the load. The oldest form writes its translated values into the current snapshot.
+    Linked values posted before the load are dropped when they arrive.
 
     Runs on the thread of its caller and relies on nothing else using the manager meanwhile: the
     message thread, or a host thread that holds the message manager lock. */

@@ -177,6 +177,7 @@ void SolvaneParamsManager::setParamValue (AutomatableParamListener* source, int 
 
     if (id == ParamData::snapshotParamId)
     {
+        undoManager.beginSnapshotSwitchStep();
         currentSnapshot = juce::jlimit (0, ParamData::numSnapshots - 1, (int) snapped);
 
         for (auto& row : preset.snapshots)
@@ -221,6 +222,21 @@ void SolvaneParamsManager::setNonAutomatableParamValue (NonAutomatableParamListe
         selectedChannel = (int) value;
     else if (id == ParamData::linkedEngage && (bool) value && roundedMode (getParamValue (ParamData::eqModeParamId)) != 0)
         applyLinkedEngage();
+}
+
+void SolvaneParamsManager::restoreSetting (int id, const juce::var& value)
+{
+    if (auto* barrier = getBarrier (id))
+        barrier->discardPending();
+
+    if (getNonAutomatableParamValue (id).equalsWithSameType (value))
+        return;
+
+    // "LINKED ENGAGE" switched on by a load copies no switch onto the other: the state holds both as they were.
+    TdParamsManager::setNonAutomatableParamValue (nullptr, id, value);
+
+    if (id == ParamData::selectedChannel)
+        selectedChannel = (int) value;
 }
 
 void SolvaneParamsManager::applyLinkedEngage()
@@ -344,6 +360,14 @@ void SolvaneParamsManager::applyUndoEntry()
         {
             quietRecallPending = true;
             setParamValueInGesture (ParamData::snapshotParamId, entry[ParamData::snapshotParamId]);
+
+            // The recall that follows brings the row switched to; the step began with the entry's values, which
+            // the row may no longer hold (a paste to all snapshots, a load): make the row hold them, so the
+            // recall restores them and writes nothing else into the entry.
+            auto& row = preset.snapshots[(size_t) currentSnapshot];
+
+            for (int id = 0; id < ParamData::snapshotParamId; ++id)
+                row[(size_t) id] = entry[(size_t) id];
         }
 
         for (int id = 0; id < ParamData::numAutomatableParams; ++id)

@@ -52,6 +52,11 @@ public:
     /** Begins a gesture, writes and ends it, all with a null source. */
     void setParamValueInGesture (int id, float value);
 
+    /** The saved-state reader's write of a setting: at once, dropping any value still waiting in the id's
+        barrier, only when it differs (in value or type), and without the side effect of "LINKED ENGAGE" (copying
+        one ENGAGE switch onto the other), so that a load gives exactly the values and settings it holds. */
+    void restoreSetting (int id, const juce::var& value);
+
     //==============================================================================
     /** Handles "copy", "paste", "pasteToAll", "undo" and "redo" (true even when there is nothing to do). */
     bool commandListenerCallback (TdCommand* command) override;

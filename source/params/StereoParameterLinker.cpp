@@ -41,9 +41,9 @@ void StereoParameterLinker::mirrorValue (int id, float value)
         return;
 
     if (id == leftId)
-        sendActionMessage (LinkerActionMessage { LinkerActionMessage::setValue, rightId, value }.toString());
+        post (LinkerActionMessage { LinkerActionMessage::setValue, rightId, value });
     else if (id == rightId)
-        sendActionMessage (LinkerActionMessage { LinkerActionMessage::setValue, leftId, value }.toString());
+        post (LinkerActionMessage { LinkerActionMessage::setValue, leftId, value });
 }
 
 void StereoParameterLinker::paramValueChanged (AutomatableParamListener* source, int id, float value)
@@ -60,23 +60,45 @@ void StereoParameterLinker::paramValueChanged (AutomatableParamListener* source,
 
 void StereoParameterLinker::paramGestureChanged (AutomatableParamListener* source, int id, bool starting)
 {
-    if (! linked.load() || source == this || manager.isInBulkWrite())
+    if (source == this || (id != leftId && id != rightId))
         return;
 
     if (source != nullptr && source->getSourceKind() == SourceKind::autoQ)
         return;
 
-    const auto command = starting ? LinkerActionMessage::beginGesture : LinkerActionMessage::endGesture;
+    auto& posted = mirroredBeginsPosted[id == leftId ? 0 : 1];
+    const auto mirroring = linked.load() && ! manager.isInBulkWrite();
 
-    if (id == leftId)
-        sendActionMessage (LinkerActionMessage { command, rightId, 0.0f }.toString());
-    else if (id == rightId)
-        sendActionMessage (LinkerActionMessage { command, leftId, 0.0f }.toString());
+    // A gesture that began while linked ends its mirror too, whatever the link state now (the
+    // mode or linked engage may have changed mid-gesture): else the other side stays in a
+    // gesture for good, for the host and the undo history.
+    if (starting ? ! mirroring : (posted == 0 && ! mirroring))
+        return;
+
+    if (starting)
+        ++posted;
+    else if (posted > 0)
+        --posted;
+
+    const auto command = starting ? LinkerActionMessage::beginGesture : LinkerActionMessage::endGesture;
+    post (LinkerActionMessage { command, id == leftId ? rightId : leftId, 0.0f });
+}
+
+void StereoParameterLinker::post (const LinkerActionMessage& message)
+{
+    stamps.posted (manager.getStateLoadCount());
+    sendActionMessage (message.toString());
 }
 
 void StereoParameterLinker::actionListenerCallback (const juce::String& text)
 {
     const auto message = LinkerActionMessage::fromString (text);
+
+    // A mirrored value from before a state load would overwrite the loaded one; gestures still open and close.
+    if (stamps.arrivesAfterAStateLoad (manager.getStateLoadCount()) && message.has_value()
+        && message->command == LinkerActionMessage::setValue)
+        return;
+
     const auto isGesture = message.has_value()
                         && (message->command == LinkerActionMessage::beginGesture
                             || message->command == LinkerActionMessage::endGesture);

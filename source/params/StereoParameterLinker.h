@@ -35,6 +35,9 @@ protected:
     /** Posts a value to the other id of the pair. */
     void mirrorValue (int id, float value);
 
+    /** Posts a message to itself. */
+    void post (const LinkerActionMessage& message);
+
     /** Whether "EQ MODE" holds stereo. */
     static bool isStereoMode (float mode) noexcept;
 
@@ -51,4 +54,10 @@ private:
     void applyMirroredGesture (int id, bool starting);
 
     bool mirroredGestureOpen[2] { false, false };   // left, right
+
+    // Begins posted for the other side of a gesture on the left (right) id whose ends are not
+    // posted yet: their ends are posted whether or not the pair is still linked.
+    int mirroredBeginsPosted[2] { 0, 0 };
+
+    PostedMessageStamps stamps;
 };

@@ -44,6 +44,17 @@ void TdDawParameter::setValue (float newPosition)
     if (value.exchange (newPosition) == newPosition)
         return;
 
+    // On the message thread (or a host thread holding it) the write takes effect at once, so a host that
+    // writes and then reads or restores the state finds its write in place, in order. The check reads two
+    // atomics: safe on the audio thread, where the write is handed over instead.
+    if (juce::MessageManager::existsAndIsLockedByCurrentThread())
+    {
+        hostWritePending.store (false, std::memory_order_release);
+        applyHostPosition();
+        return;
+    }
+
+    hostWriteSequence.store (manager.nextHostWriteSequence(), std::memory_order_release);
     hostWritePending.store (true, std::memory_order_release);
     manager.hostWriteArrived();
 }
@@ -53,6 +64,11 @@ void TdDawParameter::applyPendingHostWrite()
     if (! hostWritePending.exchange (false, std::memory_order_acq_rel))
         return;
 
+    applyHostPosition();
+}
+
+void TdDawParameter::applyHostPosition()
+{
     manager.setParamValue (this, id, (float) range.convertFrom0to1 (juce::jlimit (0.0, 1.0, (double) value.load())));
 }
 
@@ -143,6 +159,12 @@ void TdDawParameter::paramValueChanged (int, float newValue)
 
     // the stored position makes setValue inside see no change, so nothing travels back into the model
     setValueNotifyingHost (position);
+}
+
+void TdDawParameter::showModelValue (float realValue)
+{
+    if (value.load() != positionOf (ParamRanges::snapToLegalValue (range, (double) realValue)))
+        paramValueChanged (id, realValue);
 }
 
 void TdDawParameter::paramGestureChanged (int, bool starting)

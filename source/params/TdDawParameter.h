@@ -48,8 +48,18 @@ public:
     using TdParamsManager::AutomatableParamListener::paramGestureChanged;
     SourceKind getSourceKind() const noexcept override { return SourceKind::host; }
 
-    /** Message thread: passes the latest host write, if any, to the manager with this parameter as the source. */
+    /** Message thread: passes the latest host write from another thread, if any, to the manager with this
+        parameter as the source. */
     void applyPendingHostWrite();
+
+    /** Message thread: makes the host position the one of the model's value, telling the host only when it
+        differs. A state load calls it for every id, so that no host position that merely snaps to the loaded
+        value (one the host wrote between two steps) stays behind. */
+    void showModelValue (float realValue);
+
+    /** Whether a host write from another thread waits, and its place in the order of host writes. */
+    bool hasPendingHostWrite() const noexcept { return hostWritePending.load (std::memory_order_acquire); }
+    std::uint64_t getPendingHostWriteSequence() const noexcept { return hostWriteSequence.load (std::memory_order_acquire); }
 
 protected:
     /** The position of a real value, clamped to 0..1. */
@@ -59,6 +69,8 @@ protected:
     float positionOfValueWord (const juce::String& text) const;
 
 private:
+    void applyHostPosition();
+
     ValueTexts::FloatToTextFunction textFunction;
     TdParamsManager& manager;
     const int id;
@@ -70,6 +82,7 @@ private:
     // written by the host on any thread, read on the message thread
     std::atomic<float> value { 0.0f };
     std::atomic<bool> hostWritePending { false };
+    std::atomic<std::uint64_t> hostWriteSequence { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TdDawParameter)
 };

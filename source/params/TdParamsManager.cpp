@@ -3,6 +3,7 @@
 #include "ParamRanges.h"
 #include "TdDawParameter.h"
 
+#include <algorithm>
 #include <cmath>
 
 /** Hands host writes over to the message thread. The host may write from its audio thread, where posting a
@@ -16,7 +17,7 @@ public:
     static constexpr int intervalMs = 10;
 
 private:
-    void timerCallback() override { manager.deliverHostWrites(); }
+    void timerCallback() override { manager.applyPendingHostWrites(); }
 
     TdParamsManager& manager;
 };
@@ -223,17 +224,32 @@ void TdParamsManager::setNonAutomatableParamValue (NonAutomatableParamListener* 
 }
 
 //==============================================================================
+std::uint64_t TdParamsManager::nextHostWriteSequence() noexcept
+{
+    return hostWriteSequence.fetch_add (1, std::memory_order_relaxed);
+}
+
 void TdParamsManager::hostWriteArrived() noexcept
 {
     hostWritesPending.store (true, std::memory_order_release);
 }
 
-void TdParamsManager::deliverHostWrites()
+void TdParamsManager::applyPendingHostWrites()
 {
     if (! hostWritesPending.exchange (false, std::memory_order_acq_rel))
         return;
 
-    for (int id = 0; id < automatableParams.size(); ++id)
-        if (auto* daw = dynamic_cast<TdDawParameter*> (automatableParams.getUnchecked (id)->hostParameter))
-            daw->applyPendingHostWrite();
+    // Writes to one id collapse into its latest, which takes the place of that latest write: a snapshot switch
+    // followed by an edit lands the edit in the snapshot switched to.
+    std::vector<std::pair<std::uint64_t, TdDawParameter*>> pending;
+    pending.reserve ((size_t) automatableParams.size());
+
+    for (auto* slot : automatableParams)
+        if (auto* daw = dynamic_cast<TdDawParameter*> (slot->hostParameter); daw != nullptr && daw->hasPendingHostWrite())
+            pending.emplace_back (daw->getPendingHostWriteSequence(), daw);
+
+    std::sort (pending.begin(), pending.end(), [] (const auto& a, const auto& b) { return a.first < b.first; });
+
+    for (auto& [sequence, daw] : pending)
+        daw->applyPendingHostWrite();
 }

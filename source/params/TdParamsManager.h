@@ -5,6 +5,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -162,6 +163,10 @@ public:
 
     bool isInBulkWrite() const noexcept { return bulkWriteDepth > 0; }
 
+    /** Counts the state loads: a linker's value still on its way from before a load is dropped on arrival. */
+    void noteStateLoad() noexcept { ++stateLoadCount; }
+    int getStateLoadCount() const noexcept { return stateLoadCount; }
+
     //==============================================================================
     /** Stores the value and tells every listener but the source. Non-finite values are ignored. */
     virtual void setParamValue (AutomatableParamListener* source, int id, float value);
@@ -174,8 +179,16 @@ public:
     virtual void setNonAutomatableParamValue (NonAutomatableParamListener* source, int id, juce::var value);
 
     //==============================================================================
-    /** Called by a host parameter, on any thread, when the host has written it; lock-free. */
+    /** The place of a host write in the order of all host writes; any thread, lock-free. */
+    std::uint64_t nextHostWriteSequence() noexcept;
+
+    /** Called by a host parameter, on any thread, once a host write from a thread other than the message thread
+        waits in it; lock-free. */
     void hostWriteArrived() noexcept;
+
+    /** Message thread: applies every host write still waiting, in the order the host made them. A state load
+        calls it first, so that no write made before the load lands after it. */
+    void applyPendingHostWrites();
 
 protected:
     /** Appends the next non-automatable slot; owners call it while they are constructed. */
@@ -187,16 +200,16 @@ protected:
 private:
     class HostWritePump;
 
-    void deliverHostWrites();
-
     juce::AudioProcessor& processor;
     std::vector<std::unique_ptr<juce::AudioProcessorParameter>> ownedHostParameters;
     juce::OwnedArray<AutomatableParameter> automatableParams;
     juce::OwnedArray<NonAutomatableParamData> nonAutomatableParams;
     int bulkWriteDepth = 0;
+    int stateLoadCount = 0;
 
-    // set by host parameters on any thread, taken by the pump on the message thread
+    // set by host parameters on any thread, taken by the pump on the message thread; the sequence numbers the writes
     std::atomic<bool> hostWritesPending { false };
+    std::atomic<std::uint64_t> hostWriteSequence { 0 };
     std::unique_ptr<HostWritePump> hostWritePump;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TdParamsManager)

@@ -19,6 +19,9 @@ public:
     /** Stores v for the message thread to apply. */
     void setValue (const juce::var& v);
 
+    /** Message thread: a value still waiting is not applied (a state load has set the parameter itself). */
+    void discardPending() { cancelPendingUpdate(); }
+
 private:
     void handleAsyncUpdate() override;
 

@@ -1,7 +1,13 @@
 #include "SVE_DspEq.h"
 
 template <typename SampleType>
-SVE_DspEq<SampleType>::SVE_DspEq() = default;
+SVE_DspEq<SampleType>::SVE_DspEq()
+{
+    // No copy between the channels until an audition asks for one, prepared or not: a ramp
+    // starts at 1 and would copy the left channel over the right.
+    copyToRight.reset (0.0);
+    copyToLeft.reset (0.0);
+}
 
 //==============================================================================
 template <typename SampleType>

@@ -2,6 +2,8 @@
 
 #include <params/TdDawParameterChoice.h>
 
+#include "StateFixtures.h"
+
 #include <support/MessageFixture.h>
 
 #include <limits>
@@ -97,7 +99,9 @@ TEST_F (HostParameters, DefaultsAreTheNearestSteps)
     EXPECT_EQ (manager.getParamValue (13), 38000.0f);
 }
 
-TEST_F (HostParameters, AHostWriteReachesTheManagerOnceOnTheMessageThread)
+// A host that writes on the message thread (and then, say, reads the state back or restores
+// one) sees its write in the model at once.
+TEST_F (HostParameters, AHostWriteOnTheMessageThreadReachesTheManagerOnceAndAtOnce)
 {
     RecordingListener listener;
     HostSide host;
@@ -105,11 +109,9 @@ TEST_F (HostParameters, AHostWriteReachesTheManagerOnceOnTheMessageThread)
     param (27).addListener (&host);
 
     param (27).setValue (positionOf (27, 6.0));
-    param (27).setValue (positionOf (27, 6.0));
-    EXPECT_EQ (listener.countValues (27), 0);
-
-    ASSERT_TRUE (pumpUntil ([&] { return listener.countValues (27) == 1; }));
+    EXPECT_EQ (listener.countValues (27), 1);
     EXPECT_FLOAT_EQ (manager.getParamValue (27), 6.0f);
+    param (27).setValue (positionOf (27, 6.0));
     pumpUntil ([] { return false; }, 50);
     EXPECT_EQ (listener.countValues (27), 1);
     EXPECT_EQ (host.values, 0);   // not echoed back to the host
@@ -216,4 +218,42 @@ TEST_F (HostParameters, EveryTextReadsBackToItsValue)
                 << "id " << id << " text " << text;
         }
     }
+}
+
+// Writes from other threads reach the model in the order the host made them: a snapshot switch
+// followed by an edit puts the edit into the snapshot switched to, not into the one being left.
+TEST_F (HostParameters, HostWritesFromAnotherThreadApplyInTheOrderMade)
+{
+    std::thread audio ([this]
+    {
+        param (85).setValue (3.0f / 31.0f);
+        param (27).setValue (positionOf (27, 6.0));
+    });
+    audio.join();
+
+    ASSERT_TRUE (pumpUntil ([&] { return manager.getCurrentSnapshotNumber() == 3 && ! manager.isRecallPending(); }));
+    pumpUntil ([] { return false; }, 50);
+    EXPECT_FLOAT_EQ (manager.getParamValue (27), 6.0f);
+    EXPECT_FLOAT_EQ (manager.getPreset().snapshots[3][27], 6.0f);
+    EXPECT_FLOAT_EQ (manager.getPreset().snapshots[0][27], 0.0f);
+}
+
+// A state load wins over every host write made before it, also one still on its way from
+// another thread.
+TEST_F (HostParameters, AStateLoadWinsOverEarlierHostWrites)
+{
+    const auto state = StateFixtures::toBytes (StateFixtures::tree ("SOLVANE_1_3_0", 32, [] (int, int id) {
+        return juce::var (id == 0 ? 2.0 : (id == 19 ? -3.0 : 0.0));
+    }));
+
+    std::thread audio ([this] { param (19).setValue (positionOf (19, 9.0)); param (20).setValue (positionOf (20, 4.0)); });
+    audio.join();
+
+    manager.setStateInformation (state.getData(), (int) state.getSize());
+    pumpUntil ([] { return false; }, 50);
+
+    EXPECT_FLOAT_EQ (manager.getParamValue (19), -3.0f);
+    EXPECT_FLOAT_EQ (manager.getParamValue (20), 0.0f);
+    EXPECT_FLOAT_EQ (param (19).getValue(), positionOf (19, -3.0));
+    EXPECT_FLOAT_EQ (param (20).getValue(), positionOf (20, 0.0));
 }

@@ -3,6 +3,8 @@
 #include <params/AutoQSetter.h>
 #include <params/StereoParameterLinker.h>
 
+#include <functional>
+
 using namespace solvanor::test;
 using Event = RecordingListener::Event;
 using Kind = TdParamsManager::AutomatableParamListener::SourceKind;
@@ -165,4 +167,65 @@ TEST_F (AutoQ, SwitchingOnAppliesTheRuleInOneGesture)
     manager.setParamValue (nullptr, 27, 0.0f);
     settle();
     EXPECT_FLOAT_EQ (manager.getParamValue (29), 1.9f);
+}
+
+//==============================================================================
+// A gesture that begins while a pair is linked and ends after the link was dropped: the mirror
+// it opened must close, whether its begin was applied before the drop or still in flight.
+TEST_F (Linking, MirroredGesturesCloseWhenTheLinkDropsMidGesture)
+{
+    struct Case
+    {
+        const char* name;
+        int source, mirrored;
+        std::function<void (SolvaneParamsManager&)> link, unlink;
+    };
+
+    FakeSource host (Kind::host), unit (Kind::hardware);
+    const std::vector<Case> cases {
+        { "stereo linker, EQ MODE from the host", 19, 20,
+          [] (auto& m) { m.setParamValue (nullptr, 0, 0.0f); },
+          [&host] (auto& m) { m.setParamValue (&host, 0, 1.0f); } },
+        { "stereo linker, EQ MODE from the unit", 20, 19,
+          [] (auto& m) { m.setParamValue (nullptr, 0, 0.0f); },
+          [&unit] (auto& m) { m.setParamValue (&unit, 0, 2.0f); } },
+        { "engage linker, LINKED ENGAGE off", 1, 2,
+          [] (auto& m) { m.setParamValue (nullptr, 0, 2.0f); m.setNonAutomatableParamValue (nullptr, ParamData::linkedEngage, true); },
+          [] (auto& m) { m.setNonAutomatableParamValue (nullptr, ParamData::linkedEngage, false); } },
+        { "auto-Q setter, auto-Q off", 27, 29,
+          [] (auto& m) { m.setParamValue (nullptr, 0, 2.0f); m.setParamValue (nullptr, 75, 1.0f); },
+          [&host] (auto& m) { m.setParamValue (&host, 75, 0.0f); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (bool beginApplied : { true, false })
+        {
+            SCOPED_TRACE (juce::String (c.name) + (beginApplied ? ", begin applied" : ", begin in flight"));
+            RecordingListener hostSide;
+            manager.addParamListener (&hostSide, c.mirrored, TdParamsManager::registerOnly);
+
+            c.link (manager);
+            settle();
+            manager.beginParamGesture (&unit, c.source);
+
+            if (beginApplied)
+                settle();
+
+            c.unlink (manager);
+            manager.endParamGesture (&unit, c.source);
+            settle();
+
+            EXPECT_EQ (manager.getGestureCount (c.mirrored), 0);
+            EXPECT_EQ (hostSide.countGestures (c.mirrored, true), hostSide.countGestures (c.mirrored, false));
+            manager.removeParamListener (&hostSide, c.mirrored);
+
+            // The undo history is not left waiting for a gesture end: the next edit makes a step.
+            const auto steps = manager.getUndoManager().getCurrentIndex();
+            waitPastMergeWindow();
+            edit (c.mirrored, manager.getParamValue (c.mirrored) == 0.0f ? 1.0f : 0.0f);
+            EXPECT_EQ (manager.getUndoManager().getCurrentIndex(), juce::jmin (steps + 1, DorvelUndoManager::maximumEntries - 1));
+            settle();
+        }
+    }
 }

@@ -132,7 +132,7 @@ TEST (SavedStateContent, SettingsOfTheCurrentFormAreFilteredAndLimited)
         { 6, true },                   // "CAN UNDO"
         { 48, 3 },                     // "FILTER AUDITION (LEFT)"
         { 51, 1 }, { -1, 1 }, { 99, 1 },
-        { 4, 0.75 },                   // "SCALE FACTOR": no limits
+        { 4, 0.75 },                   // "SCALE FACTOR" 0.5..2
         { 37, 40 },                    // resolution 6..12
         { 38, -0.5 },                  // speed 0..1
         { 39, 6.5 },                   // slope -6..6
@@ -142,7 +142,7 @@ TEST (SavedStateContent, SettingsOfTheCurrentFormAreFilteredAndLimited)
         { 41, true },                  // a bool switch stays a bool
         { 38, std::numeric_limits<double>::quiet_NaN() },
         { 43, "two" },
-        { 32, (juce::int64) 123456789012LL },
+        { 32, (juce::int64) 12345 },
         { 2, juce::var() },            // no "VALUE": the current value stays
     }));
 
@@ -150,7 +150,7 @@ TEST (SavedStateContent, SettingsOfTheCurrentFormAreFilteredAndLimited)
 
     std::vector<std::pair<int, juce::var>> expected {
         { 4, 0.75 }, { 37, 12 }, { 38, 0.0 }, { 39, 6.0 }, { 40, -120.0 }, { 43, 3 }, { 1, 1 }, { 41, true },
-        { 32, (juce::int64) 123456789012LL }, { 2, juce::var() },
+        { 32, (juce::int64) 12345 }, { 2, juce::var() },
     };
 
     ASSERT_EQ (content->settings.size(), expected.size());
@@ -162,6 +162,38 @@ TEST (SavedStateContent, SettingsOfTheCurrentFormAreFilteredAndLimited)
         EXPECT_EQ (s.id, expected[i].first);
         EXPECT_EQ (s.hasValue, ! expected[i].second.isVoid());
         EXPECT_TRUE (s.value.equalsWithSameType (expected[i].second)) << s.value.toString();
+    }
+}
+
+// The editor scale and the remembered unit have limits too: a scale of 0 would make the editor
+// vanish, and a serial number no unit can report would keep auto-connect from ever binding.
+TEST (SavedStateContent, ScaleAndSerialNumberAreLimitedToWhatTheyCanBe)
+{
+    const auto nan = std::numeric_limits<double>::quiet_NaN();
+    const auto inf = std::numeric_limits<double>::infinity();
+    const std::vector<std::pair<juce::var, juce::var>> scales {
+        { 0.0, 0.5 }, { -3.0, 0.5 }, { 5.0, 2.0 }, { 1.0, 1.0 }, { 0.5, 0.5 }, { 2.0, 2.0 }, { 1.25, 1.25 },
+        { nan, 1.25 }, { inf, 1.25 }, { -inf, 1.25 }, { 3, 2 }, { 1, 1 },
+    };
+
+    for (const auto& [in, out] : scales)
+    {
+        const auto limited = Content::limitSetting (ParamData::scaleFactor, in);
+        ASSERT_TRUE (limited.has_value()) << in.toString();
+        EXPECT_TRUE (limited->equalsWithSameType (out)) << in.toString() << " gave " << limited->toString();
+    }
+
+    const std::vector<std::pair<juce::var, juce::var>> serials {
+        { 0, 0 }, { 4242, 4242 }, { (juce::int64) 32768, (juce::int64) 32768 }, { (juce::int64) 77, (juce::int64) 77 },
+        { 12.0, 12.0 }, { nan, 0 }, { inf, 0 }, { 1.5, 0 }, { -1, 0 }, { (juce::int64) -5, 0 },
+        { (juce::int64) 32769, 0 }, { (juce::int64) 123456789012LL, 0 }, { "1234", 0 }, { true, 0 },
+    };
+
+    for (const auto& [in, out] : serials)
+    {
+        const auto limited = Content::limitSetting (ParamData::connectedDevSn, in);
+        ASSERT_TRUE (limited.has_value()) << in.toString();
+        EXPECT_TRUE (limited->equalsWithSameType (out)) << in.toString() << " gave " << limited->toString();
     }
 }
 

@@ -1,3 +1,4 @@
+#include "CraftedStates.h"
 #include "ProductModelFixture.h"
 #include "StateFixtures.h"
 
@@ -80,6 +81,63 @@ juce::MemoryBlock mutate (const juce::MemoryBlock& seed, juce::Random& rng)
     return bytes;
 }
 
+// The shapes made against the reader, at random sizes: markup that hides closing tags from a depth
+// check (comments, CDATA, instructions, quoted attributes, entities) around deep nesting or around
+// a valid document, and value trees with many or long property names and many children.
+juce::MemoryBlock crafted (juce::Random& rng)
+{
+    if (rng.nextBool())
+    {
+        const auto shapes = CraftedStates::deepXmlShapes (1 + rng.nextInt (rng.nextBool() ? 100 : 20000));
+        auto text = shapes[(size_t) rng.nextInt ((int) shapes.size())].text;
+
+        // Half of them end in a valid document, so that a check that is fooled lets it be read.
+        if (rng.nextBool())
+            text = StateFixtures::oldestFormXml ({ { 19, "0.1" } }).replace ("<Preset", text.replace ("TindralEqV_0_9_0", "x") + "<Preset");
+
+        return StateFixtures::xmlBlob (text);
+    }
+
+    switch (rng.nextInt (3))
+    {
+        case 0:
+        {
+            const auto offset = rng.nextInt (1000000);
+            return CraftedStates::rootWithProperties (1 + rng.nextInt (20000), [offset] (CraftedStates::TreeWriter& w, int i) {
+                w.name ("p" + juce::String (offset + i));
+                w.intValue (i);
+            });
+        }
+
+        case 1:
+        {
+            const auto length = 1 + rng.nextInt (1 << 16);
+            return CraftedStates::rootWithProperties (1 + rng.nextInt (8), [length] (CraftedStates::TreeWriter& w, int i) {
+                w.name (juce::String::repeatedString ("VALUE", length / 5 + 1) + juce::String (i));
+                w.intValue (i);
+            });
+        }
+
+        default:
+        {
+            CraftedStates::TreeWriter w;
+            w.type (rng.nextBool() ? "SOLVANE_1_3_0" : "SOLVANE_2_0_0");
+            w.count (0);
+            const auto n = 1 + rng.nextInt (50000);
+            w.count (n);
+
+            for (int i = 0; i < n; ++i)
+            {
+                w.type (rng.nextBool() ? "SNAPSHOT" : (rng.nextBool() ? "SETTINGS" : "c" + juce::String (i)));
+                w.count (0);
+                w.count (0);
+            }
+
+            return w.bytes();
+        }
+    }
+}
+
 class SavedStateFuzz : public ProductModel
 {
 protected:
@@ -121,7 +179,8 @@ TEST_F (SavedStateFuzz, DamagedStatesNeverCrashHangOrLeaveTheModelBroken)
     {
         // The full-size state costs most; one case in a hundred uses it.
         const auto& seed = seeds[(size_t) (i % 100 == 0 ? 3 : rng.nextInt (3))];
-        const auto bytes = mutate (seed, rng);
+        // One case in twenty is crafted rather than damaged.
+        const auto bytes = i % 20 == 7 ? crafted (rng) : mutate (seed, rng);
 
         const auto timeLoad = [&]
         {

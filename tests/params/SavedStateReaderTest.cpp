@@ -113,8 +113,10 @@ TEST_F (SavedStateReader, RestoresRowsRecallsTheSelectedSnapshotAndHandsOverTheS
         EXPECT_EQ (heard.countGestures (id, false), 1);
     }
 
-    // The settings arrive through the barriers, on the message thread.
-    EXPECT_FALSE (manager.getNonAutomatableParamValue (4) == juce::var (0.75));
+    // The settings are in place when the load returns, and stay.
+    for (const auto& [id, value] : settings)
+        EXPECT_EQ (manager.getNonAutomatableParamValue (id), value) << id;
+
     settle();
 
     for (const auto& [id, value] : settings)

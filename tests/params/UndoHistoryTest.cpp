@@ -201,6 +201,74 @@ TEST_F (UndoHistory, UndoAcrossASnapshotSwitchKeepsTheRowBeingLeft)
     EXPECT_EQ (manager.getParamValue (19), -4.0f);
 }
 
+// A switch of snapshot without a gesture (host automation) is recorded as a step of its own: undo
+// returns to the row that was left, with its own values, and leaves the other row alone.
+TEST_F (UndoHistory, AHostSnapshotSwitchIsAStepOfItsOwn)
+{
+    FakeSource host (TdParamsManager::AutomatableParamListener::SourceKind::host);
+    manager.setParamValue (nullptr, 0, 2.0f);
+    waitPastMergeWindow();
+    edit (19, 5.0f);                             // snapshot 0 holds 5
+
+    waitPastMergeWindow();
+    manager.setParamValue (&host, 85, 1.0f);     // the host selects snapshot 1
+    settle();
+    ASSERT_EQ (manager.getParamValue (19), 0.0f);
+
+    waitPastMergeWindow();
+    send (cmd::undo);
+    settle();
+    EXPECT_EQ (manager.getCurrentSnapshotNumber(), 0);
+    EXPECT_EQ (manager.getParamValue (19), 5.0f);
+    EXPECT_EQ (row (0, 19), 5.0f);
+    EXPECT_EQ (row (1, 19), 0.0f);
+
+    send (cmd::undo);                            // then the edit itself
+    settle();
+    EXPECT_EQ (manager.getCurrentSnapshotNumber(), 0);
+    EXPECT_EQ (manager.getParamValue (19), 0.0f);
+}
+
+// Undo into another snapshot restores the values the step began with, also where the target row
+// has changed since (here by "pasteToAll"), and the recall that follows leaves the entry alone.
+TEST_F (UndoHistory, UndoIntoAnotherSnapshotRestoresTheEntrysValuesNotTheRows)
+{
+    manager.setParamValue (nullptr, 0, 2.0f);
+    waitPastMergeWindow();
+    edit (85, 1.0f);
+    settle();
+
+    auto& preset = manager.getPreset();
+    for (int id = 0; id < 86; ++id)
+        preset.clipboard[(size_t) id] = manager.getParamValue (id);
+    preset.clipboard[19] = 7.0f;
+    preset.clipboardFilled = true;
+
+    waitPastMergeWindow();
+    send (cmd::pasteToAll);                      // every row holds 7
+    settle();
+    ASSERT_EQ (row (0, 19), 7.0f);
+
+    waitPastMergeWindow();
+    send (cmd::undo);                            // snapshot 1 before the paste
+    settle();
+    EXPECT_EQ (manager.getCurrentSnapshotNumber(), 1);
+    EXPECT_EQ (manager.getParamValue (19), 0.0f);
+
+    send (cmd::undo);                            // snapshot 0 before the switch
+    settle();
+    EXPECT_EQ (manager.getCurrentSnapshotNumber(), 0);
+    EXPECT_EQ (manager.getParamValue (19), 0.0f);
+    EXPECT_EQ (row (0, 19), 0.0f);
+    EXPECT_EQ (manager.getUndoManager().getLiveEntry()[19], 0.0f);
+
+    send (cmd::redo);
+    settle();
+    EXPECT_EQ (manager.getCurrentSnapshotNumber(), 1);
+    EXPECT_EQ (manager.getParamValue (19), 0.0f);
+    EXPECT_EQ (row (0, 19), 0.0f);
+}
+
 //==============================================================================
 TEST_F (Clipboard, PasteGivesAnotherSnapshotEveryCopiedValue)
 {

@@ -6,6 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+
+namespace juce
+{
+// JUCE's own loop step (Linux): dispatches one pending message, or returns false when none is queued.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
 
 namespace
 {
@@ -98,6 +105,139 @@ void expectStereoEffect (juce::AudioPluginInstance& plugin)
     EXPECT_EQ (plugin.getTailLengthSeconds(), 0.0);
 }
 
+// Runs the message loop and processes a block at every turn (the LV2 host hands parameters and
+// states over during processing) until the predicate holds or 10 s have passed.
+bool processUntil (juce::AudioPluginInstance& plugin, const std::function<bool()>& predicate)
+{
+    juce::AudioBuffer<float> block (2, preparedBlockSize);
+    juce::MidiBuffer midi;
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + 10000.0;
+
+    for (;;)
+    {
+        block.clear();
+        midi.clear();
+        plugin.processBlock (block, midi);
+
+        while (juce::dispatchNextMessageOnSystemQueue (true))
+        {
+        }
+
+        if (predicate())
+            return true;
+
+        if (juce::Time::getMillisecondCounterHiRes() > deadline)
+            return false;
+
+        juce::Thread::sleep (1);
+    }
+}
+
+// A host that writes parameters and then restores a state at once (a validator's state test, a
+// host's own undo) must find the restored parameters and state, every time.
+//
+// The writes leave out the parameters whose change makes the plug-in change others on its own
+// message thread (the channel mode, the snapshot selector, the auto-Q switches): JUCE plug-ins on
+// Linux run a message thread of their own, and JUCE's host hands what the plug-in reports from it
+// back to the plug-in a frame later, after the restore, as a new write.
+void expectRestoresWinOverEarlierWrites (juce::AudioPluginInstance& plugin)
+{
+    plugin.setPlayConfigDetails (2, 2, sampleRate, preparedBlockSize);
+    plugin.prepareToPlay (sampleRate, preparedBlockSize);
+
+    juce::Array<juce::AudioProcessorParameter*> own;
+    for (auto* parameter : plugin.getParameters())
+        if (parameter->getName (64) != "Bypass")
+            own.add (parameter);
+
+    ASSERT_EQ (own.size(), 86);
+    juce::Random rng (11);
+
+    const auto changesOthers = [] (const juce::String& name)
+    {
+        return name == "EQ MODE" || name == "SNAPSHOT" || name.endsWith ("autoQ");
+    };
+
+    const auto writeRandomParameters = [&]
+    {
+        for (auto* parameter : own)
+            if (rng.nextInt (3) == 0 && ! changesOthers (parameter->getName (64)))
+                parameter->setValue (rng.nextFloat());
+    };
+
+    const auto values = [&]
+    {
+        std::vector<float> v;
+        for (auto* parameter : own)
+            v.push_back (parameter->getValue());
+        return v;
+    };
+
+    const auto state = [&]
+    {
+        juce::MemoryBlock block;
+        plugin.getStateInformation (block);
+        return block;
+    };
+
+    // The earlier state, once everything written has arrived.
+    writeRandomParameters();
+    // Settled: parameters and state unchanged for 100 ms, ten times the plug-in's pick-up period.
+    auto lastValues = values();
+    auto lastState = state();
+    auto since = juce::Time::getMillisecondCounterHiRes();
+    processUntil (plugin, [&]
+    {
+        auto v = values();
+        auto s = state();
+
+        if (v != lastValues || s != lastState)
+        {
+            lastValues = std::move (v);
+            lastState = std::move (s);
+            since = juce::Time::getMillisecondCounterHiRes();
+        }
+
+        return juce::Time::getMillisecondCounterHiRes() - since > 100.0;
+    });
+    const auto earlierState = state();
+
+    // The parameters as the restored state sets them: a host position between two steps of a
+    // parameter reads back as the step the plug-in took.
+    plugin.setStateInformation (earlierState.getData(), (int) earlierState.getSize());
+    std::vector<float> restoredValues;
+    processUntil (plugin, [&]
+    {
+        auto v = values();
+        const auto settled = v == restoredValues && state() == earlierState;
+        restoredValues = std::move (v);
+        return settled;
+    });
+    const auto earlierValues = restoredValues;
+    ASSERT_EQ (state(), earlierState);
+
+    for (int round = 0; round < 100; ++round)
+    {
+        SCOPED_TRACE ("round " + std::to_string (round));
+        writeRandomParameters();
+        plugin.setStateInformation (earlierState.getData(), (int) earlierState.getSize());
+
+        const auto restored = processUntil (plugin, [&] { return values() == earlierValues && state() == earlierState; });
+
+        if (! restored)
+        {
+            const auto now = values();
+
+            for (size_t i = 0; i < now.size(); ++i)
+                EXPECT_EQ (now[i], earlierValues[i]) << own[(int) i]->getName (64);
+
+            FAIL() << "state " << (state() == earlierState ? "equal" : "differs");
+        }
+    }
+
+    plugin.releaseResources();
+}
+
 class HostedPlugin : public ::testing::Test
 {
 private:
@@ -136,6 +276,13 @@ TEST_F (HostedPlugin, Vst3PassesAudioThroughUnchanged)
     // processor itself.
     for (auto blockSize : { 512, 1, 7, 511 })
         expectBitTransparent (*plugin, blockSize);
+}
+
+TEST_F (HostedPlugin, Vst3RestoredStateWinsOverParametersWrittenJustBefore)
+{
+    auto plugin = loadVst3();
+    ASSERT_NE (plugin, nullptr);
+    expectRestoresWinOverEarlierWrites (*plugin);
 }
 
 TEST_F (HostedPlugin, Lv2DeclaresAStereoEffectWithItsParameters)

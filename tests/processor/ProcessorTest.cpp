@@ -89,6 +89,25 @@ TEST_F (ProcessorTest, PassesEveryBlockSizeThroughBitForBit)
     EXPECT_TRUE (midi.isEmpty());
 }
 
+// A host that processes before it prepares (or a wrapper that probes the plug-in) gets its audio
+// back unchanged: nothing is copied from one channel onto the other.
+TEST_F (ProcessorTest, AnUnpreparedProcessorPassesAudioThroughUnchanged)
+{
+    juce::Random random (9);
+    juce::AudioBuffer<float> block (2, 256), expected (2, 256);
+    juce::MidiBuffer midi;
+
+    for (int n = 0; n < 3; ++n)
+    {
+        fillNoise (block, random);
+        expected.makeCopyOf (block);
+        processor.processBlock (block, midi);
+
+        EXPECT_TRUE (sameSamples (block, 0, expected, 0, 256));
+        EXPECT_TRUE (sameSamples (block, 1, expected, 1, 256));
+    }
+}
+
 TEST_F (ProcessorTest, AnalyserCopiesMatchTheBlockWithoutAudition)
 {
     prepare();

@@ -1,0 +1,6 @@
+#include "SveFftButton.h"
+
+SveFftButton::SveFftButton() : juce::Button ("button")
+{
+    setClickingTogglesState (true);
+}

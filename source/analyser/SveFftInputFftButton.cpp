@@ -1,0 +1,6 @@
+#include "SveFftInputFftButton.h"
+
+void SveFftInputFftButton::paintButton (juce::Graphics& g, bool, bool)
+{
+    paintEnabled (g);
+}

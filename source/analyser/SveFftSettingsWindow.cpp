@@ -1,0 +1,56 @@
+#include "SveFftSettingsWindow.h"
+
+#include <params/ParamData.h>
+#include <params/ValueTexts.h>
+
+SveFftSettingsWindow::SveFftSettingsWindow (SolvaneParamsManager& paramsManager)
+    : juce::DocumentWindow ("TD vKRT Analyser Settings", juce::Colour (0xff36383d),
+                            juce::DocumentWindow::closeButton, true),
+      params (paramsManager),
+      settingsComponent (paramsManager)
+{
+    setUsingNativeTitleBar (true);
+    setResizable (false, false);
+    setContentNonOwned (&settingsComponent, true);
+    setAlwaysOnTop (true);
+}
+
+SveFftSettingsWindow::~SveFftSettingsWindow()
+{
+    clearContentComponent();
+}
+
+juce::Rectangle<int> SveFftSettingsWindow::sizeForScale (float scale)
+{
+    return { (int) ValueTexts::roundHalfToEven (720.0f * scale), (int) ValueTexts::roundHalfToEven (200.0f * scale) };
+}
+
+void SveFftSettingsWindow::showCentredOn (juce::Component* centreOn)
+{
+    const auto size = sizeForScale ((float) (double) params.getNonAutomatableParamValue (ParamData::scaleFactor));
+    centreAroundComponent (centreOn, size.getWidth(), size.getHeight());
+    setVisible (true);
+    setAlwaysOnTop (true);
+}
+
+void SveFftSettingsWindow::closeButtonPressed()
+{
+    if (onCloseButtonClick)
+        onCloseButtonClick();
+
+    delete this;
+}
+
+bool SveFftSettingsWindow::keyPressed (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    const bool anyModifier = mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown() || mods.isCommandDown();
+
+    if (key.getKeyCode() == juce::KeyPress::escapeKey && ! anyModifier)
+    {
+        closeButtonPressed();
+        return true;
+    }
+
+    return false;
+}

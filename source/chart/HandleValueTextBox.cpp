@@ -1,0 +1,275 @@
+#include "chart/HandleValueTextBox.h"
+
+#include "graph/ChartHandle.h"
+#include "lookandfeel/Sve_GUI.h"
+#include "params/SolvaneParamsManager.h"
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+constexpr int hpfBits = ParamData::hpfL | ParamData::hpfR;
+constexpr int lpfBits = ParamData::lpfL | ParamData::lpfR;
+constexpr int threeValueBits = ParamData::eq1L | ParamData::eq2L | ParamData::eq3L | ParamData::eq4L | ParamData::hiBoostL
+                               | ParamData::eq1R | ParamData::eq2R | ParamData::eq3R | ParamData::eq4R | ParamData::hiBoostR;
+constexpr int twoValueBits = ParamData::loBoostL | ParamData::loCutL | ParamData::hiCutL
+                             | ParamData::loBoostR | ParamData::loCutR | ParamData::hiCutR;
+
+// Pixels of vertical drag that cover the whole range at normal sensitivity.
+constexpr float dragPixelsPerRange = 250.0f;
+constexpr float fineSensitivity = 0.1f;
+constexpr double wheelStepPerUnit = 0.15;
+constexpr int holdPeriodMs = 200;
+
+int kindOf (int id, int frequencyId, int gainId)
+{
+    return id == frequencyId ? 0 : id == gainId ? 1 : 2;
+}
+} // namespace
+
+HandleValueTextBox::HandleValueTextBox (SolvaneParamsManager& m,
+                                        int id,
+                                        ChartHandle& o,
+                                        int fId,
+                                        int gId,
+                                        int cId,
+                                        ParamData::FilterHandleId s)
+    : juce::Label ({}, {}),
+      kind (kindOf (id, fId, gId)),
+      manager (m),
+      owner (o),
+      parameterId (id),
+      frequencyId (fId),
+      gainId (gId),
+      curvatureId (cId),
+      section (s),
+      range (SolvaneParamsManager::getRangeForParam (id))
+{
+    setInterceptsMouseClicks (false, false);
+    setWantsKeyboardFocus (true);
+}
+
+HandleValueTextBox::~HandleValueTextBox() = default;
+
+float HandleValueTextBox::currentParam (int id) const
+{
+    return id < 0 || id >= manager.getNumParams() ? 0.0f : manager.getParamValue (id);
+}
+
+void HandleValueTextBox::mouseDown (const juce::MouseEvent& e)
+{
+    if ((bool) manager.getNonAutomatableParamValue (ParamData::auditingOption) && ! owner.isHoldTimerRunning())
+        owner.startHoldTimer (holdPeriodMs);
+
+    startValue = currentValue = currentParam (parameterId);
+    startProportion = (float) range.convertTo0to1 (startValue);
+    anchor = e.position;
+}
+
+void HandleValueTextBox::mouseDrag (const juce::MouseEvent& e)
+{
+    if (skipNextDrag)
+    {
+        skipNextDrag = false;
+        return;
+    }
+
+    auto sensitivity = 1.0f;
+    if ((e.mods.getRawFlags() & fineDragModifiers) != 0)
+    {
+        e.source.enableUnboundedMouseMovement (true);
+        sensitivity = fineSensitivity;
+    }
+
+    lastDragPosition = e.position;
+    const auto p = juce::jlimit (0.0f, 1.0f, startProportion + (sensitivity / dragPixelsPerRange) * (anchor.y - e.position.y));
+    currentValue = (float) range.convertFrom0to1 (p);
+    updateValueEE (currentValue);
+}
+
+void HandleValueTextBox::mouseUp (const juce::MouseEvent&)
+{
+    owner.stopHoldTimer();
+    owner.stopFilterAudition();
+    restoreMouseIfHidden();
+    updateValueEE (currentParam (parameterId));
+}
+
+void HandleValueTextBox::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    const auto time = e.eventTime.toMilliseconds();
+    if (time == lastWheelEventTime)
+        return;
+    lastWheelEventTime = time;
+
+    hideEditor (false);
+
+    const auto c = juce::jlimit ((float) range.start, (float) range.end, wheelValue);
+    auto d = std::abs (wheel.deltaX) > std::abs (wheel.deltaY) ? -wheel.deltaX : wheel.deltaY;
+    if (wheel.isReversed)
+        d = -d;
+
+    const auto p = (float) juce::jlimit (0.0, 1.0, range.convertTo0to1 (c));
+    const auto q = (float) juce::jlimit (0.0, 1.0, (double) p + wheelStepPerUnit * d);
+    const auto n = (float) range.convertFrom0to1 (q);
+    const auto step = n - c;
+
+    if (std::abs (step) <= std::numeric_limits<float>::min())
+        return;
+
+    const auto fine = (e.mods.getRawFlags() & fineDragModifiers) != 0 ? 0.1 : 1.0;
+    const auto magnitude = std::max ((double) std::abs (step), range.interval);
+    const auto value = (double) c + (step > 0.0f ? 1.0 : -1.0) * magnitude * fine;
+    wheelValue = (float) value;
+
+    inWheelStep = true;
+    updateValueEE ((float) value);
+    inWheelStep = false;
+}
+
+void HandleValueTextBox::modifierKeysChanged (const juce::ModifierKeys& mods)
+{
+    skipNextDrag = true;
+
+    if ((mods.getRawFlags() & fineDragModifiers) == 0 && restoreMouseIfHidden())
+        return;
+
+    anchor = lastDragPosition;
+    reanchorAtCurrentValue();
+}
+
+void HandleValueTextBox::reanchorAtCurrentValue()
+{
+    startValue = currentValue;
+    startProportion = (float) range.convertTo0to1 (currentValue);
+}
+
+bool HandleValueTextBox::restoreMouseIfHidden()
+{
+    auto restored = false;
+
+    for (auto source : juce::Desktop::getInstance().getMouseSources())
+    {
+        if (! source.isUnboundedMouseMovementEnabled())
+            continue;
+
+        source.enableUnboundedMouseMovement (false);
+        const auto screenPoint = source.getLastMouseDownPosition();
+
+        // The value box's parent is the curve root, whose space is the chart surface's.
+        auto* box = getParentComponent();
+        auto* root = box != nullptr ? box->getParentComponent() : nullptr;
+        anchor = root != nullptr ? root->getLocalPoint (nullptr, screenPoint) : screenPoint;
+        reanchorAtCurrentValue();
+        source.setScreenPosition (screenPoint);
+        restored = true;
+    }
+
+    return restored;
+}
+
+void HandleValueTextBox::setHovered (bool isOver)
+{
+    if (isOver && ! mouseOver)
+    {
+        // The drag record carries the section's other values as they were when the pointer came.
+        if (kind != 0 && frequencyId >= 0)
+            otherFrequency = currentParam (frequencyId);
+        if (kind != 1 && gainId >= 0)
+            otherGain = currentParam (gainId);
+        if (kind != 2 && curvatureId >= 0)
+            otherCurvature = currentParam (curvatureId);
+    }
+
+    wheelValue = currentParam (parameterId);
+    mouseOver = isOver;
+    repaint();
+}
+
+void HandleValueTextBox::updateValueEE (float v)
+{
+    const auto s = (int) section;
+    juce::Array<juce::var> record { juce::var (s) };
+    auto add = [&record] (float x) { record.add (juce::var ((double) x)); };
+
+    if ((s & hpfBits) != 0)
+    {
+        if (kind == 2)
+        {
+            manager.setParamValue (nullptr, parameterId, v);
+            return;
+        }
+        if (kind != 0)
+            return;
+        add (v);
+        add (currentParam (curvatureId));
+    }
+    else if ((s & lpfBits) != 0)
+    {
+        if (kind != 0)
+            return;
+        add (v);
+    }
+    else if ((s & threeValueBits) != 0)
+    {
+        add (kind == 0 ? v : otherFrequency);
+        add (kind == 1 ? v : otherGain);
+        add (kind == 2 ? v : otherCurvature);
+    }
+    else if ((s & twoValueBits) != 0)
+    {
+        if (kind > 1)
+            return;
+        add (kind == 0 ? v : otherFrequency);
+        add (kind == 1 ? v : otherGain);
+    }
+    else
+    {
+        return;
+    }
+
+    manager.setNonAutomatableParamValue (nullptr, ParamData::handleXyqDrag, juce::var (record));
+}
+
+float HandleValueTextBox::getTextAlpha() const
+{
+    if (! isEnabled() || bypassed)
+        return 0.4f;
+    return mouseOver ? 1.0f : 0.7f;
+}
+
+void HandleValueTextBox::paint (juce::Graphics& g)
+{
+    g.fillAll (findColour (juce::Label::backgroundColourId));
+
+    if (isBeingEdited())
+        return;
+
+    const auto textColour = findColour (juce::Label::textColourId);
+    const auto alphaByte = std::min (255, juce::roundToInt ((float) textColour.getAlpha() * getTextAlpha()));
+    g.setColour (textColour.withAlpha ((juce::uint8) alphaByte));
+    g.setFont (getFont());
+
+    const auto area = getBorderSize().subtractedFrom (getLocalBounds());
+    g.drawFittedText (getText(), area, getJustificationType(),
+                      juce::jmax (1, (int) ((float) area.getHeight() / getFont().getHeight())),
+                      getMinimumHorizontalScale());
+}
+
+juce::TextEditor* HandleValueTextBox::createEditorComponent()
+{
+    auto* editor = new juce::TextEditor (getName());
+    editor->applyFontToAllText (getLookAndFeel().getLabelFont (*this));
+    copyAllExplicitColoursTo (*editor);
+
+    editor->setColour (juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
+    editor->setColour (juce::TextEditor::textColourId, Sve_GUI::chartLabelColour);
+    editor->setColour (juce::TextEditor::highlightColourId, juce::Colour (0xffa9ccdb));
+    editor->setColour (juce::TextEditor::highlightedTextColourId, juce::Colours::black);
+    editor->setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
+    editor->setColour (juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
+    editor->setColour (juce::TextEditor::shadowColourId, juce::Colours::transparentBlack);
+    editor->setJustification (juce::Justification::centred);
+    return editor;
+}
