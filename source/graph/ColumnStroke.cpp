@@ -5,6 +5,19 @@
 
 namespace
 {
+/** The offset normal of every segment: the unit normal times half the thickness. */
+void computeNormals (const float* __restrict y, int segments, float halfWidth, float* __restrict nx,
+                     float* __restrict ny)
+{
+    for (int k = 0; k < segments; ++k)
+    {
+        const auto dy = y[k + 1] - y[k];
+        const auto length = std::sqrt (1.0f + dy * dy);
+        nx[k] = dy / length * halfWidth;
+        ny[k] = -1.0f / length * halfWidth;
+    }
+}
+
 /** The joints of one side, worked out for every column at once so that the loop has no branches
     (the compiler runs it several columns per instruction); the path is written afterwards.
 
@@ -123,14 +136,7 @@ void strokeColumns (juce::Path& dest, const float* y, int numPoints, float thick
     auto* backY = backX + joints;
     auto* backBevel = backY + joints;
 
-    const auto halfWidth = 0.5f * thickness;
-    for (size_t k = 0; k < segments; ++k)
-    {
-        const auto dy = y[k + 1] - y[k];
-        const auto length = std::sqrt (1.0f + dy * dy);
-        nx[k] = dy / length * halfWidth;
-        ny[k] = -1.0f / length * halfWidth;
-    }
+    computeNormals (y, (int) segments, 0.5f * thickness, nx, ny);
 
     const auto maxMiterSquared = 9.0f * thickness * thickness;
     computeJoints<true> (y, nx, ny, numPoints, maxMiterSquared, forwardX, forwardY, forwardBevel);
