@@ -32,6 +32,8 @@ target_sources(Solvanor PRIVATE source/PluginEntry.cpp)
 target_compile_definitions(Solvanor PUBLIC JucePlugin_LV2URI="${SOLVANOR_LV2_URI}")
 target_link_libraries(Solvanor PRIVATE solvanor_editor)
 solvanor_set_warnings(Solvanor)
+# Only the entry points leave the binaries (see solvanor_add_subsystem).
+set_target_properties(Solvanor PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 
 # The sanitizer build exists for the tests, which load the VST3 and LV2 builds only.
 if(SOLVANOR_SANITIZE)

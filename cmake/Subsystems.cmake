@@ -14,6 +14,13 @@ function(solvanor_add_subsystem name)
         target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/source")
         target_link_libraries(${target} PUBLIC ${deps} solvanor_juce ${ARG_LIBRARIES})
         solvanor_set_warnings(${target})
+        # The plug-in binaries export their entry points only. Exported, the statics of inline
+        # functions and templates become process-wide (GNU unique symbols), so two builds of the
+        # plug-in in one host process (its VST3 and its LV2) would share them: identifiers interned
+        # by one JUCE copy make the other's saved-state reader miss every property.
+        set_target_properties(${target} PROPERTIES
+            CXX_VISIBILITY_PRESET hidden
+            VISIBILITY_INLINES_HIDDEN ON)
     else()
         add_library(${target} INTERFACE)
         target_include_directories(${target} INTERFACE "${PROJECT_SOURCE_DIR}/source")

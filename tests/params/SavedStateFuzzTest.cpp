@@ -5,6 +5,7 @@
 #include "params/SavedStateContent.h"
 
 #include <cmath>
+#include <ctime>
 
 // A seeded mutation loop over states of every form: random, truncated, bit-flipped, overwritten
 // and spliced bytes go through the whole reader into a live model. Under the sanitizers (the
@@ -14,7 +15,28 @@ namespace
 using namespace solvanor::test;
 
 constexpr int numCases = 10000;
+
+// The limit is on the loading thread's CPU time, so that a loaded machine running tests in
+// parallel does not count against a case; address-sanitized code runs several times slower.
+// A quadratic reader took seconds on the crafted cases, far above either limit.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double caseLimitMs = 500.0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr double caseLimitMs = 500.0;
+#else
 constexpr double caseLimitMs = 100.0;
+#endif
+#else
+constexpr double caseLimitMs = 100.0;
+#endif
+
+double threadCpuMs()
+{
+    timespec now {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return (double) now.tv_sec * 1000.0 + (double) now.tv_nsec / 1.0e6;
+}
 
 std::vector<juce::MemoryBlock> seedStates()
 {
@@ -184,13 +206,13 @@ TEST_F (SavedStateFuzz, DamagedStatesNeverCrashHangOrLeaveTheModelBroken)
 
         const auto timeLoad = [&]
         {
-            const auto start = juce::Time::getMillisecondCounterHiRes();
+            const auto start = threadCpuMs();
             manager.setStateInformation (bytes.getData(), (int) bytes.getSize());
-            return juce::Time::getMillisecondCounterHiRes() - start;
+            return threadCpuMs() - start;
         };
 
-        // A case over the limit is timed again, so that one descheduling of a loaded machine
-        // does not count as a hang.
+        // A case over the limit is timed again, so that caches and memory shared with a loaded
+        // machine do not count as a hang.
         auto elapsed = timeLoad();
 
         if (elapsed > caseLimitMs)

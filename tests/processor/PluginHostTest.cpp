@@ -140,7 +140,10 @@ bool processUntil (juce::AudioPluginInstance& plugin, const std::function<bool()
 // message thread (the channel mode, the snapshot selector, the auto-Q switches): JUCE plug-ins on
 // Linux run a message thread of their own, and JUCE's host hands what the plug-in reports from it
 // back to the plug-in a frame later, after the restore, as a new write.
-void expectRestoresWinOverEarlierWrites (juce::AudioPluginInstance& plugin)
+//
+// deliverWrites runs between the writes and the restore: what the format needs for written
+// parameters to reach the plug-in at all before it is told to restore.
+void expectRestoresWinOverEarlierWrites (juce::AudioPluginInstance& plugin, const std::function<void()>& deliverWrites)
 {
     plugin.setPlayConfigDetails (2, 2, sampleRate, preparedBlockSize);
     plugin.prepareToPlay (sampleRate, preparedBlockSize);
@@ -158,10 +161,11 @@ void expectRestoresWinOverEarlierWrites (juce::AudioPluginInstance& plugin)
         return name == "EQ MODE" || name == "SNAPSHOT" || name.endsWith ("autoQ");
     };
 
-    const auto writeRandomParameters = [&]
+    // A third of them, or all of them.
+    const auto writeRandomParameters = [&] (bool all)
     {
         for (auto* parameter : own)
-            if (rng.nextInt (3) == 0 && ! changesOthers (parameter->getName (64)))
+            if ((all || rng.nextInt (3) == 0) && ! changesOthers (parameter->getName (64)))
                 parameter->setValue (rng.nextFloat());
     };
 
@@ -180,8 +184,11 @@ void expectRestoresWinOverEarlierWrites (juce::AudioPluginInstance& plugin)
         return block;
     };
 
-    // The earlier state, once everything written has arrived.
-    writeRandomParameters();
+    // The earlier state, once everything written has arrived. Every parameter a round may write
+    // is written here, so that the restore below has the plug-in report each of them: JUCE's LV2
+    // host starts from the defaults as the plug-in's description prints them (six digits), which
+    // name the same steps as the plug-in's own positions but are not equal to them.
+    writeRandomParameters (true);
     // Settled: parameters and state unchanged for 100 ms, ten times the plug-in's pick-up period.
     auto lastValues = values();
     auto lastState = state();
@@ -219,7 +226,8 @@ void expectRestoresWinOverEarlierWrites (juce::AudioPluginInstance& plugin)
     for (int round = 0; round < 100; ++round)
     {
         SCOPED_TRACE ("round " + std::to_string (round));
-        writeRandomParameters();
+        writeRandomParameters (false);
+        deliverWrites();
         plugin.setStateInformation (earlierState.getData(), (int) earlierState.getSize());
 
         const auto restored = processUntil (plugin, [&] { return values() == earlierValues && state() == earlierState; });
@@ -282,7 +290,8 @@ TEST_F (HostedPlugin, Vst3RestoredStateWinsOverParametersWrittenJustBefore)
 {
     auto plugin = loadVst3();
     ASSERT_NE (plugin, nullptr);
-    expectRestoresWinOverEarlierWrites (*plugin);
+    // VST3 hands a write to the plug-in at once.
+    expectRestoresWinOverEarlierWrites (*plugin, [] {});
 }
 
 TEST_F (HostedPlugin, Lv2DeclaresAStereoEffectWithItsParameters)
@@ -315,6 +324,22 @@ TEST_F (HostedPlugin, Lv2PassesAudioThroughUnchangedAlsoInBlocksAboveThePrepared
 
     for (auto blockSize : { 512, 1, 7, 511, 1024, 4096 })
         expectBitTransparent (*plugin, blockSize);
+}
+
+TEST_F (HostedPlugin, Lv2RestoredStateWinsOverParametersWrittenBeforeIt)
+{
+    // The VST3 build loaded first into the same process, as hosts that offer both formats do: the
+    // two builds must share nothing (they did share the saved-state reader's identifiers).
+    auto vst3 = loadVst3();
+    ASSERT_NE (vst3, nullptr);
+
+    auto plugin = loadLv2();
+    ASSERT_NE (plugin, nullptr);
+
+    // JUCE's LV2 host keeps a write until the next block and restores a state at once, so a
+    // write made just before a restore reaches the plug-in after it: a host processes a block
+    // (and runs its message loop) in between.
+    expectRestoresWinOverEarlierWrites (*plugin, [&plugin] { processUntil (*plugin, [] { return true; }); });
 }
 
 TEST (Lv2Bundle, Lv2InfoListsTwoAudioPortsEachWayAndTheParameters)
