@@ -1,8 +1,8 @@
 #include "chart/LpfFilterHandle.h"
 
-#include "chart/DigitalHandleSteps.h"
+#include "chart/HandleSteps.h"
 
-using namespace DigitalHandleSteps;
+using namespace HandleSteps;
 
 namespace
 {

@@ -7,10 +7,10 @@
 
 #include <cmath>
 
-/** Steps the digital section handles share: listening to the mouse notifications, the bypass
+/** Steps the section handles share: listening to the mouse notifications, the bypass
     double-click, the hold timer start and the frequency drag. Message thread only.
 */
-namespace DigitalHandleSteps
+namespace HandleSteps
 {
 inline bool roundsToNonZero (float v) noexcept { return std::nearbyint (v) != 0.0f; }
 
@@ -72,4 +72,4 @@ inline float draggedFrequency (const ChartHandle& h, float x)
     const auto f = HandleDragMaths::frequencyForX (x, h.chartWidth, h.chartFreqRange.getStart(), h.chartFreqRange.getEnd());
     return (float) (f < h.freqLimits.getStart() ? h.freqLimits.getStart() : juce::jmin (f, h.freqLimits.getEnd()));
 }
-} // namespace DigitalHandleSteps
+} // namespace HandleSteps
