@@ -5,7 +5,9 @@ include(GoogleTest)
 # A GoogleTest executable solvanor_<name>_tests with the shared test support, registered with CTest.
 # DISPLAY marks every test of the executable with the CTest label "display": tests that need a real
 # display (popup menus, AlertWindow, DocumentWindow, pointer warping) go in an executable of their own
-# with it. Every test runs under `xvfb-run -a`; without a display, `ctest -LE display` runs the rest.
+# with it. They run one at a time: windows of parallel tests on one X server take each other's
+# keyboard focus. Every test runs under `xvfb-run -a`; without a display, `ctest -LE display` runs
+# the rest.
 function(solvanor_add_test name)
     cmake_parse_arguments(ARG "DISPLAY" "" "SOURCES;LIBRARIES" ${ARGN})
     set(target solvanor_${name}_tests)
@@ -14,7 +16,7 @@ function(solvanor_add_test name)
     solvanor_set_warnings(${target})
     set(labels)
     if(ARG_DISPLAY)
-        set(labels LABELS display)
+        set(labels LABELS display RESOURCE_LOCK x_display)
     endif()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
         PROPERTIES TIMEOUT 300 ${labels})

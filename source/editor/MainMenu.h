@@ -1,36 +1,102 @@
 #pragma once
 
-#include "params/CommandManager.h"
+#include "TdMainMenu.h"
+#include "Td_ComponentWithHint.h"
+#include "analyser/SveFftSettingsWindow.h"
+#include "hardware/SolvaneHidManager.h"
+#include "lookandfeel/TDPopupMenu_LAF.h"
+#include "params/CommandListener.h"
+#include "params/TdParamsManager.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <memory>
 
+class DeviceComponent;
 class SolvanePluginInstance;
+class SolvaneParamsManager;
 
-/** The editor's menu bar as far as the processor sees it: while an editor exists it is the first
-    command listener asked, and it takes "showDeviceSelector" itself.
+/** The product's menu bar across the top of the editor. It gives the toolbar its commands (undo, redo, copy,
+    paste or paste to all with Alt, reset), the stepper its snapshot gesture, and adds the hardware memory
+    buttons "A" and "B" and toggles for the analyser, its settings window and filter audition. It opens the main
+    popup menu (options, meters, analyser, editor size, preset files with Shift, version), the device selector and
+    the analyser settings window, and keeps every control in step with the parameters it stands for.
 
-    Message thread.
-*/
-class MainMenu final : public juce::Component,
-                       public CommandListener
+    It acts on the rest of the program only by writing parameters and sending commands through the processor's
+    queue; it takes "showDeviceSelector" from that queue itself. The device selector also releases the processor's
+    bridge and nudges its connection timer.
+
+    Message thread. */
+class MainMenu : public TdMainMenu,
+                 public TdParamsManager::AutomatableParamListener,
+                 public TdParamsManager::NonAutomatableParamListener,
+                 public SolvaneHidManager::ConnectionListListener,
+                 public CommandListener
 {
 public:
-    explicit MainMenu (SolvanePluginInstance& processor);
+    MainMenu (SolvaneParamsManager& paramsManager, SolvanePluginInstance& processor,
+              FrameClock& clock = FrameClock::getDefault());
 
-    /** Leaves the processor's command listeners. */
+    /** Clears "ANALYSER SETTINGS WINDOW OPEN" first, closes the settings window and every popup menu it opened,
+        and leaves the model, the command queue and the connection manager. */
     ~MainMenu() override;
 
-    /** True only for "showDeviceSelector", after opening the device selector. */
+    /** Closes the analyser settings window if one is open, then opens a new one when asked to. */
+    void openFftSettingsWindow (bool open);
+
+    /** Connects this instance to the unit with this serial number, or releases its unit: the device selector's
+        buttons. Both close every open popup menu. */
+    void connectToDevice (juce::int64 serialNumber);
+    void disconnectFromDevice();
+
+    void openMenu() override;
+    void menuClosed (int result) override;
+    void openDeviceSelector() override;
+
+    void lookAndFeelChanged() override;
+    void resized() override;
+
+    void paramValueChanged (int id, float value) override;
+    void nonAutomatableParamValueChanged (int id, juce::var value) override;
+    void connectionListChanged() override;
     bool commandListenerCallback (TdCommand* command) override;
 
-    /** Lists the units found; the selector comes with the hardware link. */
-    void openDeviceSelector();
+    //==============================================================================
+    // What tests and the probe look at.
+    MenuBarTextButton& getHardwareAButton() noexcept { return hardwareAButton; }
+    MenuBarTextButton& getHardwareBButton() noexcept { return hardwareBButton; }
+    MenuBarShapeButton& getAuditionButton() noexcept { return auditionButton; }
+    MenuBarShapeButton& getAnalyserButton() noexcept { return analyserButton; }
+    MenuBarShapeButton& getAnalyserSettingsButton() noexcept { return analyserSettingsButton; }
+    MenuBarUsbButton& getUsbButton() const { return static_cast<MenuBarUsbButton&> (getToolbarButton (usbButtonIndex)); }
+    TDPopupMenu_LAF& getPopupLookAndFeel() noexcept { return popupLookAndFeel; }
+    const juce::PopupMenu* getPopupMenu() const noexcept { return popupMenu.get(); }
+    const juce::PopupMenu* getDeviceSelectorMenu() const noexcept { return deviceSelectorMenu.get(); }
+    SveFftSettingsWindow* getFftSettingsWindow() const noexcept { return fftSettingsWindow.getComponent(); }
 
-    int getDeviceSelectorRequests() const noexcept { return deviceSelectorRequests; }
+    /** The number of items of a menu that are not separators (section headers and sub-menus count). */
+    static int countItems (const juce::PopupMenu& menu);
 
 private:
+    void send (const juce::Identifier& command);
+    void selectHardwareMemory (int memory);
+    void setNonAutomatable (int id, const juce::var& value);
+    void closePopupMenu (std::unique_ptr<juce::PopupMenu>& menu);
+    void releaseBridge();
+
+    TDPopupMenu_LAF popupLookAndFeel;
+    SolvaneParamsManager& paramsManager;
     SolvanePluginInstance& processor;
-    int deviceSelectorRequests = 0;
+    MenuBarTextButton hardwareAButton;
+    MenuBarTextButton hardwareBButton;
+    Td_ComponentWithHint<MenuBarShapeButton> auditionButton;
+    Td_ComponentWithHint<MenuBarShapeButton> analyserButton;
+    Td_ComponentWithHint<MenuBarShapeButton> analyserSettingsButton;
+    std::unique_ptr<juce::PopupMenu> popupMenu;
+    std::unique_ptr<juce::PopupMenu> deviceSelectorMenu;
+    juce::Component::SafePointer<SveFftSettingsWindow> fftSettingsWindow;   // the window deletes itself on closing
+
+    // The selector's rows, which a closing menu window may keep a little longer than this bar lives: their buttons
+    // let go of popupLookAndFeel before it goes.
+    juce::Array<juce::Component::SafePointer<DeviceComponent>> deviceRows;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainMenu)
 };

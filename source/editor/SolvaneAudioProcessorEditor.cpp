@@ -1,34 +1,168 @@
-#include "SolvaneAudioProcessorEditor.h"
+#include "editor/SolvaneAudioProcessorEditor.h"
 
+#include "lookandfeel/GuiColours.h"
+#include "params/ParamData.h"
+#include "params/SolvaneParamsManager.h"
 #include "processor/SolvaneEditorFactory.h"
 #include "processor/SolvanePluginInstance.h"
 
+#include <cmath>
+
 namespace
 {
-// The design space is 1250 units wide; at the default scale of 1.25 the window is 1250 x 738.
-constexpr int defaultWidth = 1250;
-constexpr int defaultHeight = 738;
+constexpr float designScale = 1.25f;
+constexpr int baseWidth = 1000;
+constexpr int baseHeightClosed = 590;
+constexpr int baseHeightOpen = 680;
+constexpr float minScale = 0.5f;
+constexpr float maxScale = 2.0f;
+constexpr int cornerSide = 14;
+
+const juce::Rectangle<int> menuBarBounds { 0, 0, 1250, 31 };
+const juce::Rectangle<int> snapshotsBounds { 0, 31, 1250, 112 };
+const juce::Rectangle<int> mainViewBounds { 0, 31, 1250, 706 };
+
+// Halves go to the even neighbour: 737.5 gives 738.
+int roundEven (float x) { return (int) std::nearbyint (x); }
 } // namespace
 
 SolvaneAudioProcessorEditor::SolvaneAudioProcessorEditor (SolvanePluginInstance& processor, SolvaneParamsManager& manager)
     : juce::AudioProcessorEditor (processor),
+      pluginInstance (processor),
       paramsManager (manager),
-      mainMenu (processor)
+      mainMenu (manager, processor),
+      mainView (processor, manager),
+      resizeCorner (this, manager)
 {
+    mainMenu.setBounds (menuBarBounds);
+    mainView.setBounds (mainViewBounds);
+    snapshotsPanel.setBounds (snapshotsBounds);
+
     addAndMakeVisible (mainMenu);
-    setSize (defaultWidth, defaultHeight);
+    addAndMakeVisible (mainView);
+    addChildComponent (snapshotsPanel);
+    addAndMakeVisible (resizeCorner);
+    resizeCorner.setAlwaysOnTop (true);
+
+    for (auto* child : { (juce::Component*) &mainMenu, &snapshotsPanel, (juce::Component*) &mainView,
+                         (juce::Component*) &resizeCorner })
+        child->addMouseListener (this, true);
+
+    // Called back at once: the editor takes its size and scale, and the snapshot bar its place.
+    paramsManager.addNonAutomatableParamListener (this, ParamData::scaleFactor, TdParamsManager::ListenerInitState (0));
+    paramsManager.addNonAutomatableParamListener (this, ParamData::snapshotVisible, TdParamsManager::ListenerInitState (0));
+
+    setResizable (true, false);
 }
 
-SolvaneAudioProcessorEditor::~SolvaneAudioProcessorEditor() = default;
+SolvaneAudioProcessorEditor::~SolvaneAudioProcessorEditor()
+{
+    juce::PopupMenu::dismissAllActiveMenus();
+    paramsManager.setNonAutomatableParamValue (nullptr, ParamData::mouseOverEditor, false);
+    paramsManager.removeNonAutomatableParamListener (this, ParamData::scaleFactor);
+    paramsManager.removeNonAutomatableParamListener (this, ParamData::snapshotVisible);
+}
+
+float SolvaneAudioProcessorEditor::getScale() const
+{
+    return (float) (double) paramsManager.getNonAutomatableParamValue (ParamData::scaleFactor);
+}
+
+void SolvaneAudioProcessorEditor::calculatePluginHeightAndResizeIt (bool withSnapshots, bool, float scale)
+{
+    const int baseHeight = withSnapshots ? baseHeightOpen : baseHeightClosed;
+
+    if (baseHeight != lastBaseHeight)
+    {
+        lastBaseHeight = baseHeight;
+        resizeCorner.setFixedAspectRatio ((double) baseWidth / baseHeight);
+        resizeCorner.setSizeAndLimits (baseWidth, baseHeight, baseWidth / 2, roundEven (0.5f * (float) baseHeight),
+                                       baseWidth * 2, roundEven (2.0f * (float) baseHeight));
+    }
+
+    if (scale < minScale || scale > maxScale)
+        return;
+
+    // Only the height is compared: a width the host imposed stays when the height already matches.
+    const int height = roundEven ((float) baseHeight * scale);
+
+    if (height != getHeight())
+        setBounds (getX(), getY(), roundEven ((float) baseWidth * scale), height);
+}
+
+int SolvaneAudioProcessorEditor::getControlParameterIndex (juce::Component& c)
+{
+    if (&c == &snapshotsPanel || snapshotsPanel.isParentOf (&c))
+        return ParamData::snapshotParamId;
+
+    return -1;
+}
+
+void SolvaneAudioProcessorEditor::nonAutomatableParamValueChanged (int id, juce::var value)
+{
+    if (id == ParamData::scaleFactor)
+    {
+        const auto s = (double) value;
+        calculatePluginHeightAndResizeIt ((bool) paramsManager.getNonAutomatableParamValue (ParamData::snapshotVisible),
+                                          false, (float) s);
+
+        // The children are scaled even by a scale the window refused.
+        const auto t = juce::AffineTransform::scale ((float) s / designScale);
+        mainMenu.setTransform (t);
+        snapshotsPanel.setTransform (t);
+        mainView.setTransform (t);
+    }
+    else if (id == ParamData::snapshotVisible)
+    {
+        setSnapshotBarOpen ((bool) value);
+    }
+}
+
+void SolvaneAudioProcessorEditor::setSnapshotBarOpen (bool open)
+{
+    snapshotsPanel.setVisible (open);
+    relayout();
+}
+
+void SolvaneAudioProcessorEditor::relayout()
+{
+    const bool open = snapshotsPanel.isVisible();
+    calculatePluginHeightAndResizeIt (open, false, getScale());
+    mainView.setTopLeftPosition (0, mainMenu.getBottom() + (open ? snapshotsPanel.getHeight() : 0));
+}
+
+void SolvaneAudioProcessorEditor::mouseEnter (const juce::MouseEvent& e)
+{
+    if (! getLocalBounds().contains (e.getEventRelativeTo (this).getPosition()))
+        return;
+
+    if (! (bool) paramsManager.getNonAutomatableParamValue (ParamData::mouseOverEditor))
+        paramsManager.setNonAutomatableParamValue (nullptr, ParamData::mouseOverEditor, true);
+}
+
+void SolvaneAudioProcessorEditor::mouseExit (const juce::MouseEvent& e)
+{
+    // The chart's zoom menu has taken the mouse: the pointer still counts as over the editor.
+    if ((bool) paramsManager.getNonAutomatableParamValue (ParamData::popupMenuOpened))
+        return;
+
+    // Moving onto another child leaves the editor's bounds untouched.
+    if (getLocalBounds().contains (e.getEventRelativeTo (this).getPosition()))
+        return;
+
+    if ((bool) paramsManager.getNonAutomatableParamValue (ParamData::mouseOverEditor))
+        paramsManager.setNonAutomatableParamValue (nullptr, ParamData::mouseOverEditor, false);
+}
 
 void SolvaneAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colours::black);
+    g.fillAll (GuiColours::backgroundColour);
 }
 
 void SolvaneAudioProcessorEditor::resized()
 {
-    mainMenu.setBounds (getLocalBounds().removeFromTop (40));
+    const int side = roundEven (getScale() * (float) cornerSide);
+    resizeCorner.setBounds (getWidth() - side, getHeight() - side, side, side);
 }
 
 juce::AudioProcessorEditor* createSolvaneEditor (SolvanePluginInstance& processor, SolvaneParamsManager& paramsManager)

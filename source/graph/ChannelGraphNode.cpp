@@ -224,8 +224,7 @@ void ChannelGraphNode::buildPaths()
     // Built straight in pixels: the gain transform keeps x and maps each dB value to its y.
     const auto n = (int) curve.size();
     pixelY.resize ((size_t) n);
-    for (int i = 0; i < n; ++i)
-        pixelY[(size_t) i] = gainToY (curve[(size_t) i]);
+    gainsToY (curve.data(), pixelY.data(), n);
 
     const auto zeroY = gainToY (0.0f);
     mainFillPath.clear();

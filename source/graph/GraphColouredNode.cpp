@@ -29,8 +29,7 @@ void GraphColouredNode::recalculatePath()
     // Built straight in pixels: the gain transform keeps x and maps each dB value to its y.
     const auto n = std::min ((int) curve.size(), width);
     pixelY.resize ((size_t) n);
-    for (int i = 0; i < n; ++i)
-        pixelY[(size_t) i] = gainToY (curve[(size_t) i]);
+    gainsToY (curve.data(), pixelY.data(), n);
 
     recalculateNodeHandle();
 

@@ -57,3 +57,11 @@ float GraphNodeWithPath::gainToY (float decibels) const noexcept
     gainTransform.transformPoint (x, y);
     return y;
 }
+
+void GraphNodeWithPath::gainsToY (const float* decibels, float* y, int n) const noexcept
+{
+    // Exactly what transformPoint does with x = 0.
+    const auto m10 = gainTransform.mat10, m11 = gainTransform.mat11, m12 = gainTransform.mat12;
+    for (int i = 0; i < n; ++i)
+        y[i] = m10 * 0.0f + m11 * decibels[i] + m12;
+}

@@ -32,6 +32,9 @@ public:
     /** The y of a gain in dB through the gain transform. */
     float gainToY (float decibels) const noexcept;
 
+    /** gainToY of n values at once, in one loop the compiler can vectorise. */
+    void gainsToY (const float* decibels, float* y, int n) const noexcept;
+
 protected:
     void storeChartGainRange (juce::Range<float> range, bool recursive) override;
 

@@ -68,9 +68,12 @@ void TDPopupMenu_LAF::drawPopupMenuBackground (juce::Graphics& g, int width, int
     const auto w = (float) width;
     const auto h = (float) height;
 
+    // Below five items the gradient runs beyond the menu by a fifth of its height per missing item.
+    const auto stretch = itemCount < 5 ? (float) (5 - itemCount) * h / 5.0f : 0.0f;
+
     g.fillAll (juce::Colour (0xff444444));
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff181d24), 0.0f, -h,
-                                             juce::Colour (0xff0c0d10), 0.0f, 2.0f * h, false));
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff181d24), 0.0f, -stretch,
+                                             juce::Colour (0xff0c0d10), 0.0f, h + stretch, false));
     g.fillRect (juce::Rectangle<float> (0.5f, 0.5f, w - 1.0f, h - 1.0f));
 }
 

@@ -38,6 +38,11 @@ public:
     void preparePopupMenuWindow (juce::Component&) override;
     int getPopupMenuBorderSize() override;
 
+    /** The number of items (separators aside) of the menu being shown, set by its owner before showing it and reset
+        to 0 when it closes. Menus of fewer than five items stretch the background gradient, so short menus do not
+        look lighter than long ones. */
+    int itemCount = 0;
+
 private:
     juce::Font font;
 

@@ -153,6 +153,14 @@ juce::var TdParamsManager::getNonAutomatableParamValue (int id) const
     return nonAutomatableParams.getUnchecked (id)->value;
 }
 
+int TdParamsManager::getNumNonAutomatableListeners (int id) const noexcept
+{
+    if (! juce::isPositiveAndBelow (id, nonAutomatableParams.size()))
+        return 0;
+
+    return nonAutomatableParams.getUnchecked (id)->listeners.size();
+}
+
 int TdParamsManager::getGestureCount (int id) const noexcept
 {
     auto* slot = getAutomatableParameter (id);

@@ -158,6 +158,9 @@ public:
     /** The open gestures on an id (0 outside the list). */
     int getGestureCount (int id) const noexcept;
 
+    /** How many listeners follow a non-automatable id (0 outside the list): views that close must leave none. */
+    int getNumNonAutomatableListeners (int id) const noexcept;
+
     bool isInBulkWrite() const noexcept { return bulkWriteDepth > 0; }
 
     /** Counts the state loads: a linker's value still on its way from before a load is dropped on arrival. */

@@ -89,6 +89,32 @@ TEST_F (PopupMenuLook, BackgroundIsADarkGradientInsideAHalfPixelFrame)
     EXPECT_LT (frame.getRed(), 0x44);
 }
 
+// The owner's item count decides how far the gradient reaches beyond the menu: a fifth of its height per item
+// missing below five, none from five on.
+TEST_F (PopupMenuLook, ShortMenusStretchTheGradientByTheirItemCount)
+{
+    struct Case { int items; float from; float to; };
+    const Case cases[] = { { 0, -90.0f, 180.0f }, { 1, -72.0f, 162.0f }, { 4, -18.0f, 108.0f }, { 5, 0.0f, 90.0f }, { 13, 0.0f, 90.0f } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.items);
+        TDPopupMenu_LAF lf;
+        lf.itemCount = c.items;
+        auto image = solvanor::test::blankImage (120, 90);
+        {
+            juce::Graphics g (image);
+            lf.drawPopupMenuBackground (g, 120, 90);
+        }
+
+        const auto expected = juce::Colour (0xff181d24).interpolatedWith (juce::Colour (0xff0c0d10), (10.5f - c.from) / (c.to - c.from));
+        const auto pixel = image.getPixelAt (60, 10);
+        EXPECT_NEAR (pixel.getRed(), expected.getRed(), 2);
+        EXPECT_NEAR (pixel.getGreen(), expected.getGreen(), 2);
+        EXPECT_NEAR (pixel.getBlue(), expected.getBlue(), 2);
+    }
+}
+
 int maxAlphaIn (const juce::Image& image, juce::Rectangle<int> area)
 {
     int m = 0;

@@ -198,13 +198,13 @@ TEST_F (ProcessorTest, ParkedCommandReachesTheFirstEditorOnly)
     auto* firstEditor = dynamic_cast<SolvaneAudioProcessorEditor*> (first.get());
     ASSERT_NE (firstEditor, nullptr);
     EXPECT_EQ (processor.parkedCommand, nullptr);
-    ASSERT_TRUE (pumpUntil ([&] { return firstEditor->getMainMenu().getDeviceSelectorRequests() == 1; }));
+    ASSERT_TRUE (pumpUntil ([&] { return firstEditor->getMainMenu().getDeviceSelectorMenu() != nullptr; }));
     processor.editorBeingDeleted (first.get());
     first.reset();
 
     std::unique_ptr<juce::AudioProcessorEditor> second (processor.createEditor());
     pumpPending();
-    EXPECT_EQ (dynamic_cast<SolvaneAudioProcessorEditor&> (*second).getMainMenu().getDeviceSelectorRequests(), 0);
+    EXPECT_EQ (dynamic_cast<SolvaneAudioProcessorEditor&> (*second).getMainMenu().getDeviceSelectorMenu(), nullptr);
     processor.editorBeingDeleted (second.get());
 }
 

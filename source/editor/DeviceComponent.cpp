@@ -1,0 +1,101 @@
+#include "DeviceComponent.h"
+
+#include "MainMenu.h"
+
+DeviceComponent::Flags DeviceComponent::flagsFor (const SolvaneHidManager::ConnectionStatus& status,
+                                                  const HidDevice::Listener* ownBridge)
+{
+    using Status = SolvaneHidManager::ConnectionStatus;
+
+    // A unit whose serial number is unread cannot be chosen: its number is what a connection remembers.
+    const auto readable = status.serialNumber >= 0;
+    const auto ownedHere = status.status == Status::inUse && ownBridge != nullptr && status.owner == ownBridge;
+
+    Flags f;
+    f.isConnected = status.status == Status::inUse;
+    f.isAvailable = readable && (status.status == Status::free || ownedHere);
+    return f;
+}
+
+juce::String DeviceComponent::labelFor (juce::int64 serialNumber)
+{
+    const auto number = serialNumber < 0 ? juce::String ("----") : juce::String (serialNumber).paddedLeft ('0', 4);
+    return "TD Solvane, sn: " + number;
+}
+
+DeviceComponent::DeviceComponent (MainMenu* menu, juce::int64 sn, bool available, bool connected,
+                                  juce::LookAndFeel_V4* buttonLookAndFeel)
+    : juce::PopupMenu::CustomComponent (false),
+      owner (menu),
+      serialNumber (sn),
+      isAvailable (available),
+      isConnected (connected),
+      connectButton (connected ? "DISCONNECT" : "CONNECT")
+{
+    connectButton.setClickingTogglesState (false);
+    connectButton.setToggleable (true);
+    connectButton.setLookAndFeel (buttonLookAndFeel);
+
+    if (isAvailable)
+    {
+        addAndMakeVisible (connectButton);
+        connectButton.setEnabled (isAvailable);
+    }
+
+    connectButton.setToggleState (isConnected, juce::dontSendNotification);
+
+    // The owner may be gone when a menu outlives it; the action then does nothing.
+    connectButton.onClick = [this]
+    {
+        auto* menu = dynamic_cast<MainMenu*> (owner.getComponent());
+
+        if (menu == nullptr)
+            return;
+
+        if (isConnected)
+            menu->disconnectFromDevice();
+        else
+            menu->connectToDevice (serialNumber);
+    };
+}
+
+DeviceComponent::~DeviceComponent()
+{
+    connectButton.setLookAndFeel (nullptr);
+}
+
+juce::Colour DeviceComponent::getTextColour (bool highlighted) const
+{
+    if (highlighted && isAvailable)
+        return juce::Colour (isConnected ? 0xff0092ffu : 0xffa0a0a0u);
+
+    const auto rgb = juce::Colour ((isConnected && isAvailable) ? 0xff0092ffu : 0xffa0a0a0u);
+    const auto opacity = isAvailable ? 0.75f : 0.5f;   // a selector row is never ticked
+    return rgb.withAlpha ((juce::uint8) juce::jmin (255, (int) std::nearbyint (255.0f * opacity)));
+}
+
+void DeviceComponent::paint (juce::Graphics& g)
+{
+    const auto highlighted = isItemHighlighted() && isAvailable;
+
+    if (highlighted)
+    {
+        g.setColour (juce::Colour (0x3d414141));
+        g.fillRect (1, 1, getWidth() - 2, getHeight() - 2);
+    }
+
+    g.setColour (getTextColour (highlighted));
+    g.setFont (g.getCurrentFont().withHeight (14.0f));
+    g.drawText (labelFor (serialNumber), 10, 0, getWidth() - 10, getHeight(), juce::Justification::centredLeft, true);
+}
+
+void DeviceComponent::resized()
+{
+    connectButton.setBounds (getWidth() - 100, 4, 98, getHeight() - 8);
+}
+
+void DeviceComponent::getIdealSize (int& idealWidth, int& idealHeight)
+{
+    idealWidth = 270;
+    idealHeight = 24;
+}

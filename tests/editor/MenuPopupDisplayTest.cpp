@@ -1,0 +1,426 @@
+#include <editor/DeviceComponent.h>
+#include <editor/MainMenu.h>
+
+#include <params/ParamData.h>
+#include <processor/SolvanePluginInstance.h>
+
+#include <sim/SimulatedHidBus.h>
+#include <support/ManualFrameClock.h>
+#include <support/ParamRecorder.h>
+#include <support/SyntheticMouse.h>
+#include <support/WindowFixture.h>
+
+#include <gmock/gmock.h>
+
+using namespace solvanor::test;
+
+namespace
+{
+bool noMenuIsOpen()
+{
+    return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0;
+}
+
+/** Plug-in instances with their menu bars in windows of their own, and simulated units on the real HID thread. */
+class MenuPopups : public WindowFixture
+{
+protected:
+    struct Instance
+    {
+        explicit Instance (FrameClock& clock)
+        {
+            menu = std::make_unique<MainMenu> (*processor.solvaneParamsManager, processor, clock);
+            menu->setBounds (100, 100, 1250, 31);
+            menu->addToDesktop (0);
+            menu->setVisible (true);
+        }
+
+        ~Instance()
+        {
+            menu.reset();
+        }
+
+        SolvaneParamsManager& manager() { return *processor.solvaneParamsManager; }
+        bool isConnected() { return manager().getNonAutomatableParamValue (ParamData::isConnected) == juce::var (true); }
+
+        SolvanePluginInstance processor;
+        std::unique_ptr<MainMenu> menu;
+    };
+
+    void TearDown() override
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        instances.clear();
+        pumpUntil (noMenuIsOpen);
+
+        // Let the windows' last events arrive while JUCE still handles the display's errors.
+        pumpUntil ([] { return juce::ComponentPeer::getNumPeers() == 0; });
+        pumpPending();
+    }
+
+    /** An instance that remembers this unit; one that should not connect leaves every unit alone. */
+    Instance& addInstance (juce::int64 rememberedSerial = 0, bool shouldConnect = true)
+    {
+        instances.push_back (std::make_unique<Instance> (clock));
+        auto& i = *instances.back();
+        i.manager().setNonAutomatableParamValue (nullptr, ParamData::connectedDevSn, juce::var (rememberedSerial));
+        i.manager().setNonAutomatableParamValue (nullptr, ParamData::shouldBeConnected, shouldConnect);
+        return i;
+    }
+
+    std::shared_ptr<SimulatedUnit> plug (int serial)
+    {
+        auto unit = std::make_shared<SimulatedUnit> (serial);
+        bus.plug (unit);
+        return unit;
+    }
+
+    /** Waits until the manager lists this many units with their serial numbers read. */
+    bool waitForSerials (Instance& i, int count)
+    {
+        return pumpUntil ([&]
+        {
+            const auto list = i.processor.hidManager->getConnectionList();
+            int read = 0;
+            for (auto* status : *list)
+                read += status->serialNumber >= 0 && status->status != SolvaneHidManager::ConnectionStatus::busy ? 1 : 0;
+            return list->size() == count && read == count;
+        });
+    }
+
+    /** The owner of the listed unit with this serial number, or null. */
+    static HidDevice::Listener* ownerOf (Instance& i, juce::int64 serial)
+    {
+        const auto list = i.processor.hidManager->getConnectionList();
+        for (auto* status : *list)
+            if (status->serialNumber == serial)
+                return status->owner;
+        return nullptr;
+    }
+
+    /** Connects as the timer does and waits until this instance holds the unit. */
+    bool connectTo (Instance& i, juce::int64 serial)
+    {
+        i.manager().setNonAutomatableParamValue (nullptr, ParamData::connectedDevSn, juce::var (serial));
+        i.processor.timerCallback();
+        return pumpUntil ([&] { return i.isConnected() && ownerOf (i, serial) == i.processor.hidBridge.get(); });
+    }
+
+    /** The rows of the device selector, in order. */
+    static std::vector<DeviceComponent*> rows (Instance& i)
+    {
+        std::vector<DeviceComponent*> result;
+        if (auto* menu = i.menu->getDeviceSelectorMenu())
+            for (juce::PopupMenu::MenuItemIterator it (*menu, false); it.next();)
+                result.push_back (dynamic_cast<DeviceComponent*> (it.getItem().customComponent.get()));
+        return result;
+    }
+
+    static std::vector<int> itemIds (Instance& i)
+    {
+        std::vector<int> ids;
+        for (juce::PopupMenu::MenuItemIterator it (*i.menu->getDeviceSelectorMenu(), false); it.next();)
+            ids.push_back (it.getItem().itemID);
+        return ids;
+    }
+
+    ManualFrameClock clock;
+    SimulatedHidBus bus;
+    SimulatedHidBus::ScopedDefault useBus { bus };
+    std::vector<std::unique_ptr<Instance>> instances;
+};
+} // namespace
+
+TEST_F (MenuPopups, MainMenuHasThirteenEntriesOrFifteenWithShiftWhileOpen)
+{
+    auto& i = addInstance (0, false);
+    auto& menuButton = i.menu->getToolbarButton (TdMainMenu::menuButtonIndex);
+
+    for (auto [mods, expected] : { std::pair (juce::ModifierKeys(), 13),
+                                   std::pair (juce::ModifierKeys (juce::ModifierKeys::shiftModifier), 15) })
+    {
+        SCOPED_TRACE (expected);
+        SyntheticMouse (menuButton).click ({ 10, 10 }, mods);
+        ASSERT_TRUE (pumpUntil ([] { return ! noMenuIsOpen(); }));
+        ASSERT_NE (i.menu->getPopupMenu(), nullptr);
+        EXPECT_EQ (MainMenu::countItems (*i.menu->getPopupMenu()), expected);
+        EXPECT_EQ (i.menu->getPopupLookAndFeel().itemCount, expected);
+
+        juce::PopupMenu::dismissAllActiveMenus();
+        EXPECT_TRUE (pumpUntil ([&] { return i.menu->getPopupLookAndFeel().itemCount == 0 && noMenuIsOpen(); }));
+    }
+
+    // The last entry is the version, disabled; the default scale 1.25 ticks no size.
+    juce::PopupMenu::Item last;
+    for (juce::PopupMenu::MenuItemIterator it (*i.menu->getPopupMenu(), false); it.next();)
+    {
+        if (it.getItem().itemID >= 10 && it.getItem().itemID <= 12)
+        {
+            EXPECT_FALSE (it.getItem().isTicked);
+        }
+        last = it.getItem();
+    }
+    EXPECT_EQ (last.text, "Plugin version: 1.3.0");
+    EXPECT_FALSE (last.isEnabled);
+}
+
+TEST_F (MenuPopups, MenuTicksFollowTheSettingsAtEachOpening)
+{
+    auto& i = addInstance (0, false);
+    i.manager().setNonAutomatableParamValue (nullptr, ParamData::levelMeterType, 1);
+    i.manager().setNonAutomatableParamValue (nullptr, ParamData::scaleFactor, 1.0);
+    i.manager().setNonAutomatableParamValue (nullptr, ParamData::analyserOnOff, false);
+    i.menu->openMenu();
+    ASSERT_TRUE (pumpUntil ([] { return ! noMenuIsOpen(); }));
+
+    std::map<int, bool> ticks;
+    juce::StringArray texts;
+    for (juce::PopupMenu::MenuItemIterator it (*i.menu->getPopupMenu(), true); it.next();)
+    {
+        ticks[it.getItem().itemID] = it.getItem().isTicked;
+        texts.add (it.getItem().text);
+    }
+
+    EXPECT_FALSE (ticks[200]);
+    EXPECT_TRUE (ticks[201]);
+    EXPECT_TRUE (ticks[12]);
+    EXPECT_TRUE (texts.contains ("Analyser On"));
+    EXPECT_TRUE (texts.contains (juce::String (juce::CharPointer_UTF8 ("\xc2\xb1")) + "15dB"));
+
+    // A negative meter type ticks "PEAK".
+    juce::PopupMenu::dismissAllActiveMenus();
+    i.manager().setNonAutomatableParamValue (nullptr, ParamData::levelMeterType, -3);
+    i.menu->openMenu();
+    for (juce::PopupMenu::MenuItemIterator it (*i.menu->getPopupMenu(), true); it.next();)
+        if (it.getItem().itemID == 200)
+        {
+            EXPECT_TRUE (it.getItem().isTicked);
+        }
+}
+
+TEST_F (MenuPopups, AMenuBarGoneWhileItsMenusAreOpenLeavesNothingBehind)
+{
+    plug (1234);
+    auto& i = addInstance (1234);
+    ASSERT_TRUE (waitForSerials (i, 1));
+
+    i.menu->openMenu();
+    ASSERT_TRUE (pumpUntil ([] { return ! noMenuIsOpen(); }));
+    i.menu->openDeviceSelector();
+    EXPECT_EQ (i.menu->getPopupLookAndFeel().itemCount, 1);
+
+    i.menu.reset();
+    EXPECT_TRUE (pumpUntil (noMenuIsOpen));
+    pumpPending();
+}
+
+TEST_F (MenuPopups, DeviceRowsShowFreeOwnAndOthersUnits)
+{
+    plug (1234);
+    plug (42);
+    auto& first = addInstance (1234);
+    auto& second = addInstance (42, false);
+    ASSERT_TRUE (waitForSerials (first, 2));
+    ASSERT_TRUE (connectTo (first, 1234));
+
+    first.menu->openDeviceSelector();
+    ASSERT_TRUE (pumpUntil ([] { return ! noMenuIsOpen(); }));
+    auto r = rows (first);
+    ASSERT_EQ (r.size(), 2u);
+    EXPECT_THAT (itemIds (first), ::testing::ElementsAre (1, 2)) << "positions, not serial numbers";
+    EXPECT_EQ (first.menu->getPopupLookAndFeel().itemCount, 2);
+
+    std::sort (r.begin(), r.end(), [] (auto* a, auto* b) { return a->getSerialNumber() > b->getSerialNumber(); });
+    auto& own = *r[0];
+    auto& free = *r[1];
+    EXPECT_EQ (DeviceComponent::labelFor (own.getSerialNumber()), "TD Solvane, sn: 1234");
+    EXPECT_EQ (DeviceComponent::labelFor (free.getSerialNumber()), "TD Solvane, sn: 0042");
+    EXPECT_TRUE (own.getConnectButton().isVisible());
+    EXPECT_EQ (own.getConnectButton().getButtonText(), "DISCONNECT");
+    EXPECT_TRUE (own.getConnectButton().getToggleState());
+    EXPECT_EQ (own.getTextColour (false), juce::Colour (0xbf0092ff));
+    EXPECT_EQ (own.getTextColour (true), juce::Colour (0xff0092ff));
+    EXPECT_TRUE (free.getConnectButton().isVisible());
+    EXPECT_EQ (free.getConnectButton().getButtonText(), "CONNECT");
+    EXPECT_EQ (free.getTextColour (false), juce::Colour (0xbfa0a0a0));
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    ASSERT_TRUE (pumpUntil ([&] { return first.menu->getPopupLookAndFeel().itemCount == 0 && noMenuIsOpen(); }));
+
+    // The other instance sees the first one's unit greyed, without a button.
+    second.menu->openDeviceSelector();
+    for (auto* row : rows (second))
+    {
+        if (row->getSerialNumber() != 1234)
+            continue;
+
+        EXPECT_FALSE (row->getConnectButton().isVisible());
+        EXPECT_EQ (row->getTextColour (false), juce::Colour (0x80a0a0a0));
+        EXPECT_EQ (row->getTextColour (true), juce::Colour (0x80a0a0a0)) << "hovering a greyed row changes nothing";
+    }
+}
+
+TEST_F (MenuPopups, ConnectingAnotherUnitDropsTheFirstAtOnceAndBindsTheNewOneByTheNextTick)
+{
+    auto unitA = plug (1234);
+    auto unitB = plug (5678);
+    auto& i = addInstance (1234);
+    ASSERT_TRUE (waitForSerials (i, 2));
+    ASSERT_TRUE (connectTo (i, 1234));
+    auto* firstBridge = i.processor.hidBridge.get();
+
+    i.menu->openDeviceSelector();
+    ASSERT_TRUE (pumpUntil ([] { return ! noMenuIsOpen(); }));
+    DeviceComponent* rowB = nullptr;
+    for (auto* row : rows (i))
+        if (row->getSerialNumber() == 5678)
+            rowB = row;
+    ASSERT_NE (rowB, nullptr);
+
+    SyntheticMouse (rowB->getConnectButton()).click ({ 10, 5 });
+
+    EXPECT_NE (ownerOf (i, 1234), firstBridge) << "the first unit is let go at once";
+    EXPECT_EQ ((juce::int64) i.manager().getNonAutomatableParamValue (ParamData::connectedDevSn), 5678);
+    EXPECT_EQ (i.manager().getNonAutomatableParamValue (ParamData::shouldBeConnected), juce::var (true));
+    EXPECT_TRUE (i.processor.isTimerRunning());
+    EXPECT_TRUE (pumpUntil (noMenuIsOpen)) << "the action closes the selector";
+    EXPECT_TRUE (pumpUntil ([&] { return i.isConnected() && ownerOf (i, 5678) == i.processor.hidBridge.get(); }));
+    EXPECT_TRUE (pumpUntil ([&] { return ! bus.isOpen (unitA); }));
+}
+
+TEST_F (MenuPopups, DisconnectKeepsTheSerialAndTheIndicatorBlinks)
+{
+    plug (7);
+    auto& i = addInstance (7);
+    ASSERT_TRUE (waitForSerials (i, 1));
+    ASSERT_TRUE (connectTo (i, 7));
+    EXPECT_FALSE (i.menu->getUsbButton().isBlinking()) << "steady while connected";
+
+    i.menu->openDeviceSelector();
+    ASSERT_TRUE (pumpUntil ([] { return ! noMenuIsOpen(); }));
+    auto r = rows (i);
+    ASSERT_EQ (r.size(), 1u);
+    EXPECT_EQ (DeviceComponent::labelFor (r[0]->getSerialNumber()), "TD Solvane, sn: 0007");
+    SyntheticMouse (r[0]->getConnectButton()).click ({ 10, 5 });
+
+    EXPECT_EQ (i.manager().getNonAutomatableParamValue (ParamData::shouldBeConnected), juce::var (false));
+    EXPECT_EQ ((juce::int64) i.manager().getNonAutomatableParamValue (ParamData::connectedDevSn), 7);
+    EXPECT_EQ (i.processor.hidBridge, nullptr);
+    EXPECT_TRUE (pumpUntil ([&] { return ! i.isConnected(); }));
+    EXPECT_TRUE (i.menu->getUsbButton().isBlinking()) << "the unit is still listed";
+    EXPECT_TRUE (pumpUntil (noMenuIsOpen));
+}
+
+TEST_F (MenuPopups, SettingsToggleOpensOneWindowThatItsCloseButtonTurnsOff)
+{
+    auto& i = addInstance (0, false);
+    ParamRecorder recorder (i.manager());
+    const void* menuSource = ParamRecorder::sourceOf (static_cast<TdParamsManager::NonAutomatableParamListener*> (i.menu.get()));
+
+    SyntheticMouse (i.menu->getAnalyserSettingsButton()).click ({ 5, 5 });
+    auto* window = i.menu->getFftSettingsWindow();
+    ASSERT_NE (window, nullptr);
+    EXPECT_TRUE (window->isVisible());
+    EXPECT_TRUE (window->isAlwaysOnTop());
+    EXPECT_EQ (window->getWidth(), 900) << "720 x 200 at the scale 1.25";
+    EXPECT_EQ (window->getHeight(), 250);
+    EXPECT_TRUE (i.menu->getAnalyserSettingsButton().getToggleState());
+    ASSERT_EQ (recorder.nonAutomatable (ParamData::analyserSettingsWindowOpen).size(), 1u);
+    EXPECT_EQ (recorder.nonAutomatable (ParamData::analyserSettingsWindowOpen)[0].value, juce::var (true));
+    EXPECT_EQ (recorder.nonAutomatable (ParamData::analyserSettingsWindowOpen)[0].source, menuSource);
+
+    // Every knob resets with Alt, whatever the format; fine adjustment is Shift.
+    auto& content = window->getSettingsComponent();
+    for (auto* knob : { &content.getResolutionSlider(), &content.getSpeedSlider(), &content.getSlopeSlider(), &content.getZoomSlider() })
+    {
+        EXPECT_EQ (knob->resetModifier, juce::ModifierKeys::altModifier);
+        EXPECT_EQ (knob->fineModifier, juce::ModifierKeys::shiftModifier);
+    }
+
+    // The menu item does not open a second window.
+    recorder.clear();
+    i.menu->menuClosed (102);
+    EXPECT_EQ (i.menu->getFftSettingsWindow(), window);
+    EXPECT_TRUE (recorder.isEmpty());
+
+    window->closeButtonPressed();
+    EXPECT_EQ (i.menu->getFftSettingsWindow(), nullptr);
+    EXPECT_FALSE (i.menu->getAnalyserSettingsButton().getToggleState());
+    ASSERT_EQ (recorder.nonAutomatable (ParamData::analyserSettingsWindowOpen).size(), 1u);
+    EXPECT_EQ (recorder.nonAutomatable (ParamData::analyserSettingsWindowOpen)[0].source, menuSource);
+    EXPECT_EQ (i.manager().getNonAutomatableParamValue (ParamData::analyserSettingsWindowOpen), juce::var (false));
+
+    // The menu item opens it when it is closed.
+    i.menu->menuClosed (102);
+    EXPECT_NE (i.menu->getFftSettingsWindow(), nullptr);
+    EXPECT_TRUE (i.menu->getAnalyserSettingsButton().getToggleState());
+}
+
+TEST_F (MenuPopups, OthersOpenAndCloseTheSettingsWindowThroughTheParameter)
+{
+    auto& i = addInstance (0, false);
+    i.manager().setNonAutomatableParamValue (nullptr, ParamData::analyserSettingsWindowOpen, true);
+    juce::Component::SafePointer<SveFftSettingsWindow> first (i.menu->getFftSettingsWindow());
+    ASSERT_NE (first, nullptr);
+    EXPECT_TRUE (i.menu->getAnalyserSettingsButton().getToggleState());
+
+    i.manager().setNonAutomatableParamValue (nullptr, ParamData::analyserSettingsWindowOpen, true);
+    EXPECT_EQ (first, nullptr) << "replaced";
+    ASSERT_NE (i.menu->getFftSettingsWindow(), nullptr);
+
+    ParamRecorder recorder (i.manager());
+    i.manager().setNonAutomatableParamValue (nullptr, ParamData::analyserSettingsWindowOpen, false);
+    EXPECT_EQ (i.menu->getFftSettingsWindow(), nullptr);
+    EXPECT_FALSE (i.menu->getAnalyserSettingsButton().getToggleState());
+    EXPECT_EQ (recorder.nonAutomatable (ParamData::analyserSettingsWindowOpen).size(), 1u) << "no close callback";
+}
+
+TEST_F (MenuPopups, GoingAwayClearsTheSettingsWindowFirst)
+{
+    auto& i = addInstance (0, false);
+    SyntheticMouse (i.menu->getAnalyserSettingsButton()).click ({ 5, 5 });
+    juce::Component::SafePointer<SveFftSettingsWindow> window (i.menu->getFftSettingsWindow());
+    ASSERT_NE (window, nullptr);
+
+    ParamRecorder recorder (i.manager());
+    i.menu.reset();
+    ASSERT_FALSE (recorder.events().empty());
+    EXPECT_EQ (recorder.events()[0].id, ParamData::analyserSettingsWindowOpen);
+    EXPECT_EQ (recorder.events()[0].value, juce::var (false));
+    EXPECT_EQ (window, nullptr);
+    EXPECT_EQ (i.manager().getNonAutomatableParamValue (ParamData::analyserSettingsWindowOpen), juce::var (false));
+}
+
+// Rows are built from the manager's list: labels, and the flags of units whose serial number is not read yet.
+TEST (DeviceRows, LabelsAndFlags)
+{
+    for (auto [serial, text] : { std::pair<juce::int64, const char*> (7, "0007"), { 123, "0123" }, { 12345, "12345" },
+                                 { 0, "0000" }, { -1, "----" } })
+        EXPECT_EQ (DeviceComponent::labelFor (serial), juce::String ("TD Solvane, sn: ") + text);
+
+    using Status = SolvaneHidManager::ConnectionStatus;
+    int ownBridge = 0, other = 0;
+    auto* own = reinterpret_cast<HidDevice::Listener*> (&ownBridge);
+    auto* someoneElse = reinterpret_cast<HidDevice::Listener*> (&other);
+
+    struct Case { juce::int64 serial; int status; HidDevice::Listener* owner; bool available; bool connected; };
+    const Case cases[] = {
+        { 5, Status::free, nullptr, true, false },
+        { 5, Status::inUse, own, true, true },
+        { 5, Status::inUse, someoneElse, false, true },
+        { 5, Status::busy, someoneElse, false, false },
+        { -1, Status::busy, someoneElse, false, false },
+        { -1, Status::free, nullptr, false, false },   // unread: no button
+    };
+
+    for (const auto& c : cases)
+    {
+        Status s;
+        s.serialNumber = c.serial;
+        s.status = c.status;
+        s.owner = c.owner;
+        const auto flags = DeviceComponent::flagsFor (s, own);
+        EXPECT_EQ (flags.isAvailable, c.available);
+        EXPECT_EQ (flags.isConnected, c.connected);
+    }
+}
