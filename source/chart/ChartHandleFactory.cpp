@@ -3,7 +3,10 @@
 #include "chart/HpfFilterHandle.h"
 #include "chart/LpfFilterHandle.h"
 #include "chart/ParametricFilterHandle.h"
-#include "chart/PassiveSectionHandle.h"
+#include "chart/PassiveHiBoostFilterHandle.h"
+#include "chart/PassiveHiCutFilterHandle.h"
+#include "chart/PassiveLoBoostFilterHandle.h"
+#include "chart/PassiveLoCutFilterHandle.h"
 #include "lookandfeel/Sve_GUI.h"
 
 SVE_GraphPartNode::HandleFactory ChartHandleFactory::make (SolvaneParamsManager& manager,
@@ -13,7 +16,6 @@ SVE_GraphPartNode::HandleFactory ChartHandleFactory::make (SolvaneParamsManager&
     return [&manager, panel, bracket] (SVE_GraphPartNode& node) -> std::unique_ptr<ChartHandle>
     {
         using namespace ParamData;
-        using Kind = PassiveSectionHandle::Kind;
 
         const auto s = node.getSection();
         const auto channel = (int) s >= (int) hpfR ? 1 : 0;
@@ -21,7 +23,7 @@ SVE_GraphPartNode::HandleFactory ChartHandleFactory::make (SolvaneParamsManager&
         auto& point = node.handlePosition;
         const auto colour = node.getColour();
 
-        auto passive = [&] (Kind k) { return std::make_unique<PassiveSectionHandle> (panel, manager, bracket, k, channel, Sve_GUI::filterPasColour, point); };
+        const auto pas = Sve_GUI::filterPasColour;
         auto band = [&] (ParametricEqNo b) { return std::make_unique<ParametricFilterHandle> (panel, manager, bracket, s, channel, colour, point, b); };
 
         switch (leftBit)
@@ -32,10 +34,10 @@ SVE_GraphPartNode::HandleFactory ChartHandleFactory::make (SolvaneParamsManager&
             case eq2L: return band (eq2);
             case eq3L: return band (eq3);
             case eq4L: return band (eq4);
-            case loBoostL: return passive (Kind::lowBoost);
-            case loCutL: return passive (Kind::lowCut);
-            case hiBoostL: return passive (Kind::highBoost);
-            case hiCutL: return passive (Kind::highCut);
+            case loBoostL: return std::make_unique<PassiveLoBoostFilterHandle> (panel, manager, bracket, channel, pas, point);
+            case loCutL: return std::make_unique<PassiveLoCutFilterHandle> (panel, manager, bracket, channel, pas, point);
+            case hiBoostL: return std::make_unique<PassiveHiBoostFilterHandle> (panel, manager, bracket, channel, pas, point);
+            case hiCutL: return std::make_unique<PassiveHiCutFilterHandle> (panel, manager, bracket, channel, pas, point);
             default: return {};
         }
     };

@@ -2,7 +2,10 @@
 #include <chart/HpfFilterHandle.h>
 #include <chart/LpfFilterHandle.h>
 #include <chart/ParametricFilterHandle.h>
-#include <chart/PassiveSectionHandle.h>
+#include <chart/PassiveHiBoostFilterHandle.h>
+#include <chart/PassiveHiCutFilterHandle.h>
+#include <chart/PassiveLoBoostFilterHandle.h>
+#include <chart/PassiveLoCutFilterHandle.h>
 
 #include <graph/ChannelGraphNode.h>
 #include <graph/SectionCurves.h>
@@ -39,7 +42,8 @@ TEST_F (ChartHandles, EverySectionCurveGetsItsOwnKindOfHandleOnItsPoint)
             EXPECT_EQ (handle->channel, channel);
 
             parametric += dynamic_cast<ParametricFilterHandle*> (handle) != nullptr;
-            passive += dynamic_cast<PassiveSectionHandle*> (handle) != nullptr;
+            passive += dynamic_cast<PassiveLoBoostFilterHandle*> (handle) != nullptr || dynamic_cast<PassiveLoCutFilterHandle*> (handle) != nullptr
+                       || dynamic_cast<PassiveHiBoostFilterHandle*> (handle) != nullptr || dynamic_cast<PassiveHiCutFilterHandle*> (handle) != nullptr;
             hpf += dynamic_cast<HpfFilterHandle*> (handle) != nullptr;
             lpf += dynamic_cast<LpfFilterHandle*> (handle) != nullptr;
 

@@ -152,6 +152,27 @@ TEST_F (PassiveHandles, HighBoostWheelStepsTheBandwidthAndItsBurstEndsWithOneSna
         EXPECT_TRUE (recorder.automatable (id).empty());
 }
 
+TEST_F (PassiveHandles, APressOnAValueRowOpensNoGesture)
+{
+    auto h = make (Kind::lowBoost);
+    auto* field = h->getValueBox()->getChildComponent (0);
+    ASSERT_NE (field, nullptr);
+    recorder.clear();
+
+    h->componentUnderMouse = field;
+    h->performDragStart (event());
+    EXPECT_FALSE (h->dragInProgress);
+    h->performDragEnd (event());
+
+    for (auto id : { 53, 49 })
+    {
+        EXPECT_TRUE (recorder.automatable (id).empty());
+        EXPECT_EQ (manager.getGestureCount (id), 0);
+    }
+    EXPECT_FALSE (recorder.nonAutomatable (ParamData::handleXyqDrag).empty()); // the end still publishes
+    EXPECT_EQ (h->componentUnderMouse, nullptr);
+}
+
 TEST_F (PassiveHandles, HoldingAuditionsTheCurve)
 {
     manager.setParamValue (nullptr, ParamData::eqModeParamId, 1.0f);
