@@ -55,6 +55,7 @@ public:
     float getFillTarget() const noexcept { return fillTarget; }
     float getLineTarget() const noexcept { return lineTarget; }
     const std::vector<float>& getCurve() const noexcept { return curve; }
+    juce::Colour getColour() const noexcept { return colour; }
 
     bool engaged = false;
     bool hovered = false;

@@ -35,19 +35,9 @@ HpfPartGraphNode::~HpfPartGraphNode()
 
 void HpfPartGraphNode::defineHandle()
 {
-    if (! makeHandle)
-        return;
-
-    setHandle (makeHandle (*this));
-    if (handle == nullptr)
-        return;
-
-    handle->frequencyId = frequencyId;
-    handle->curvatureId = resonanceId;
-    handle->sectionBypassId = bypassId;
-    handle->gainLimits = { 0.0, 0.0 };
-    handle->freqLimits = { frequencyRange.start, std::max (frequencyRange.start, frequencyRange.end) };
-    handle->handleWheelBracket = std::make_unique<TdMouseWheelWaitableEvent> (1400);
+    // The handle sets its own ids, ranges and wheel bracket when it is built.
+    if (makeHandle)
+        setHandle (makeHandle (*this));
 }
 
 void HpfPartGraphNode::setGraphSize (int w, int h, bool recursive)
@@ -121,6 +111,10 @@ void HpfPartGraphNode::applyFilterToGraphData()
 void HpfPartGraphNode::recalculateNodeHandle()
 {
     handlePosition = { columnForFrequency (frequency), gainToY (0.0f) };
+
+    // A resize moves the point without a new value: the handle follows it here.
+    if (handle != nullptr)
+        handle->updateHandlePosition();
 }
 
 //==============================================================================

@@ -32,17 +32,9 @@ LpfPartGraphNode::~LpfPartGraphNode()
 
 void LpfPartGraphNode::defineHandle()
 {
-    if (! makeHandle)
-        return;
-
-    setHandle (makeHandle (*this));
-    if (handle == nullptr)
-        return;
-
-    handle->frequencyId = frequencyId;
-    handle->sectionBypassId = bypassId;
-    handle->gainLimits = { 0.0, 0.0 };
-    handle->freqLimits = { frequencyRange.start, std::max (frequencyRange.start, frequencyRange.end) };
+    // The handle sets its own ids, ranges and wheel bracket when it is built.
+    if (makeHandle)
+        setHandle (makeHandle (*this));
 }
 
 void LpfPartGraphNode::setGraphSize (int w, int h, bool recursive)
@@ -84,6 +76,10 @@ void LpfPartGraphNode::applyFilterToGraphData()
 void LpfPartGraphNode::recalculateNodeHandle()
 {
     handlePosition = { columnForFrequency (frequency), gainToY (0.0f) };
+
+    // A resize moves the point without a new value: the handle follows it here.
+    if (handle != nullptr)
+        handle->updateHandlePosition();
 }
 
 //==============================================================================

@@ -77,22 +77,9 @@ ParametricPartGraphNode::~ParametricPartGraphNode()
 
 void ParametricPartGraphNode::defineHandle()
 {
-    if (! makeHandle)
-        return;
-
-    setHandle (makeHandle (*this));
-    if (handle == nullptr)
-        return;
-
-    const auto f = SolvaneParamsManager::getRangeForParam (frequencyId);
-    const auto g = SolvaneParamsManager::getRangeForParam (gainId);
-    handle->frequencyId = frequencyId;
-    handle->gainId = gainId;
-    handle->curvatureId = bandwidthId;
-    handle->sectionBypassId = bypassId;
-    handle->gainLimits = { g.start, std::max (g.start, g.end) };
-    handle->freqLimits = { f.start, std::max (f.start, f.end) };
-    handle->handleWheelBracket = std::make_unique<TdMouseWheelWaitableEvent> (1400);
+    // The handle sets its own ids, ranges and wheel bracket when it is built.
+    if (makeHandle)
+        setHandle (makeHandle (*this));
     juce::ignoreUnused (autoQId);
 }
 
@@ -161,6 +148,10 @@ void ParametricPartGraphNode::recalculateNodeHandle()
 {
     const auto y = gainToY (gain);
     handlePosition = { columnForFrequency (frequency), std::isfinite (y) ? y : gainToY (0.0f) };
+
+    // A resize moves the point without a new value: the handle follows it here.
+    if (handle != nullptr)
+        handle->updateHandlePosition();
 }
 
 //==============================================================================

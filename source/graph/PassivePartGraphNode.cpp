@@ -86,19 +86,9 @@ PassivePartGraphNode::~PassivePartGraphNode()
 
 void PassivePartGraphNode::defineHandle()
 {
-    if (! makeHandle)
-        return;
-
-    setHandle (makeHandle (*this));
-    if (handle == nullptr)
-        return;
-
-    handle->frequencyId = frequencyId;
-    handle->gainId = knobId;
-    handle->curvatureId = bandwidthId;
-    handle->sectionBypassId = bypassId;
-    handle->gainLimits = { 0.0, 10.0 };
-    handle->freqLimits = { frequencyRange.start, std::max (frequencyRange.start, frequencyRange.end) };
+    // The handle sets its own ids, ranges and wheel bracket when it is built.
+    if (makeHandle)
+        setHandle (makeHandle (*this));
 }
 
 void PassivePartGraphNode::setGraphSize (int w, int h, bool recursive)

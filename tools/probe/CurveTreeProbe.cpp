@@ -1,5 +1,6 @@
 #include "ProbeRegistry.h"
 
+#include <chart/ChartHandleFactory.h>
 #include <graph/AuditionGraphNode.h>
 #include <graph/ChannelGraphNode.h>
 #include <graph/ChannelSwitchGraphNode.h>
@@ -11,8 +12,8 @@
 
 namespace
 {
-/** The curve tree alone with its ten section curves per channel (no handles: those belong to the
-    chart), registered on the model as the chart surface registers it, over the chart's background,
+/** The curve tree alone with its ten section curves per channel and their handles (without the
+    chart's value boxes), registered on the model as the chart surface registers it, over the chart's background,
     with the two audition overlays beneath it. The overlays' fades run on a clock the view moves
     to their end, so a still picture shows a running audition at full strength.
 */
@@ -32,7 +33,7 @@ public:
         for (int channel = 0; channel < 2; ++channel)
         {
             auto channelNode = std::make_unique<ChannelGraphNode> (manager, channel);
-            SectionCurves::addTo (*channelNode, manager);
+            SectionCurves::addTo (*channelNode, manager, ChartHandleFactory::make (manager, nullptr, nullptr));
             channelSwitch->addNode (std::move (channelNode));
         }
 

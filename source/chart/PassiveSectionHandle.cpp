@@ -1,0 +1,362 @@
+#include "chart/PassiveSectionHandle.h"
+
+#include "chart/HandleSteps.h"
+#include "chart/HandleDragMaths.h"
+#include "lookandfeel/FigmaShadow.h"
+#include "lookandfeel/ImageCacheKeys.h"
+#include "lookandfeel/Sve_GUI.h"
+
+using namespace HandleSteps;
+
+namespace
+{
+using Kind = PassiveSectionHandle::Kind;
+
+struct KindData
+{
+    int frequencyId, gainId, curvatureId; // left channel; the right one is one more
+    double lowestLevel, highestLevel;
+    long long imageKey;
+    ParamData::AuditionFilterId audition;
+};
+
+const KindData& dataOf (Kind k)
+{
+    static const KindData table[] {
+        { 53, 49, -1, 0.0, 15.0, ImageCacheKeys::lowBoostHandle, ParamData::loBoostAudition },
+        { 53, 51, -1, -20.0, 0.0, ImageCacheKeys::lowCutHandle, ParamData::loCutAudition },
+        { 59, 55, 57, 0.0, 20.0, ImageCacheKeys::highBoostHandle, ParamData::hiBoostAudition },
+        { 63, 61, -1, -15.0, 0.0, ImageCacheKeys::highCutHandle, ParamData::hiCutAudition },
+    };
+    return table[(int) k];
+}
+
+int sided (int leftId, int channel) noexcept { return leftId < 0 ? -1 : (channel == 0 ? leftId : leftId + 1); }
+
+/** The diamond 0.8 w wide and h high, its vertices pulled in by `inset`. */
+juce::Path diamond (float w, float h, float inset)
+{
+    juce::Path p;
+    p.startNewSubPath (0.1f * w + inset, h * 0.5f);
+    p.lineTo (w * 0.5f, inset);
+    p.lineTo (0.9f * w - inset, h * 0.5f);
+    p.lineTo (w * 0.5f, h - inset);
+    p.closeSubPath();
+    return p;
+}
+
+juce::Path ringOf (float w, float h, float inset, float thickness)
+{
+    juce::Path ring;
+    juce::PathStrokeType (thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt).createStrokedPath (ring, diamond (w, h, inset));
+    ring.setUsingNonZeroWinding (true);
+    return ring;
+}
+} // namespace
+
+ParamData::FilterHandleId PassiveSectionHandle::sectionOf (Kind k, int channel) noexcept
+{
+    static constexpr ParamData::FilterHandleId left[] { ParamData::loBoostL, ParamData::loCutL, ParamData::hiBoostL, ParamData::hiCutL };
+    static constexpr ParamData::FilterHandleId right[] { ParamData::loBoostR, ParamData::loCutR, ParamData::hiBoostR, ParamData::hiCutR };
+    return channel == 0 ? left[(int) k] : right[(int) k];
+}
+
+PassiveSectionHandle::PassiveSectionHandle (ChartPanel* panel,
+                                            SolvaneParamsManager& m,
+                                            TdMouseWheelWaitableEvent* bracket,
+                                            Kind k,
+                                            int ch,
+                                            juce::Colour c,
+                                            juce::Point<float>& a)
+    : PultecHandle (panel, m, bracket, sectionOf (k, ch), ch, c),
+      kind (k),
+      anchor (a),
+      frequencyRange (rangeOf (sided (dataOf (k).frequencyId, ch))),
+      gainRange (rangeOf (sided (dataOf (k).gainId, ch))),
+      curvatureRange (rangeOf (sided (dataOf (k).curvatureId, ch)))
+{
+    lastFrequency = -1.0f;
+    PassiveSectionHandle::setDefaultSize (14.0f * scale, 14.0f * scale);
+
+    const auto& d = dataOf (k);
+    frequencyId = sided (d.frequencyId, ch);
+    gainId = sided (d.gainId, ch);
+    curvatureId = sided (d.curvatureId, ch);
+    sectionBypassId = sided (47, ch);
+
+    gainLimits = { d.lowestLevel, d.highestLevel };
+    freqLimits = { frequencyRange.start, juce::jmax (frequencyRange.start, frequencyRange.end) };
+
+    // The hover search looks this far off the pointer: the low boost sits on top of its curve's
+    // shelf and the low cut under it, where they would otherwise cover each other.
+    if (k == Kind::lowBoost)
+        hitOffset = { 0.0f, 5.0f };
+    else if (k == Kind::lowCut)
+        hitOffset = { 0.0f, -5.0f };
+
+    if (k == Kind::highBoost)
+    {
+        handleWheelBracket = std::make_unique<TdMouseWheelWaitableEvent> (1400);
+        handleWheelBracket->onWheelEnd = [this] { onDragEndCallback(); };
+    }
+}
+
+PassiveSectionHandle::~PassiveSectionHandle()
+{
+    // The bracket's end would call back into this half-destroyed handle.
+    if (handleWheelBracket != nullptr)
+        handleWheelBracket->onWheelEnd = [] {};
+
+    updateListeners (false);
+}
+
+void PassiveSectionHandle::updateListeners (bool attach)
+{
+    listenToMouseNotifications (*this, attach);
+}
+
+void PassiveSectionHandle::setHandleFreq (float const& hertz)
+{
+    if (differs (hertz, lastFrequency))
+    {
+        lastFrequency = hertz;
+
+        if (! dragInProgress)
+        {
+            frequency = hertz;
+            updateHandlePosition();
+        }
+    }
+}
+
+void PassiveSectionHandle::setHandleGain (float const& knob)
+{
+    if (differs (knob, gain) && ! dragInProgress)
+    {
+        gain = knob;
+        updateHandlePosition();
+    }
+}
+
+void PassiveSectionHandle::setHandleCurv (float const& bandwidth)
+{
+    if (kind == Kind::highBoost && differs (bandwidth, curvature) && ! wheelOnHandle)
+    {
+        curvature = bandwidth;
+        updateHandlePosition();
+    }
+}
+
+void PassiveSectionHandle::recallPositionForAllParams (float const& hertz, float const& knob, float const& bandwidth)
+{
+    frequency = lastFrequency = hertz;
+    gain = knob;
+    if (kind == Kind::highBoost)
+        curvature = bandwidth;
+    updateHandlePosition();
+}
+
+float PassiveSectionHandle::knobForLevel (float g) const
+{
+    switch (kind)
+    {
+        case Kind::lowBoost: return HandleDragMaths::lowBoostKnob (g);
+        case Kind::lowCut: return HandleDragMaths::lowCutKnob (g);
+        case Kind::highBoost: return HandleDragMaths::highBoostKnob (g, curvature);
+        case Kind::highCut: default: return HandleDragMaths::highCutKnob (g);
+    }
+}
+
+void PassiveSectionHandle::publishDragRecord()
+{
+    juce::Array<juce::var> record { (int) section, (double) frequency, (double) gain };
+    if (kind == Kind::highBoost)
+        record.add ((double) curvature);
+    manager.setNonAutomatableParamValue (this, ParamData::handleXyqDrag, record);
+}
+
+void PassiveSectionHandle::performDragStart (juce::MouseEvent const& e)
+{
+    if (componentUnderMouse != nullptr)
+    {
+        dragInProgress = false;
+        componentUnderMouse->mouseDown (e.getEventRelativeTo (componentUnderMouse));
+        return;
+    }
+
+    frequency = manager.getParamValue (frequencyId);
+    gain = manager.getParamValue (gainId);
+    if (kind == Kind::highBoost)
+        curvature = manager.getParamValue (curvatureId);
+
+    const auto openGestures = [this]
+    {
+        manager.beginParamGesture (nullptr, frequencyId);
+        manager.beginParamGesture (nullptr, gainId);
+        gesturesOpen = true;
+    };
+
+    if (kind == Kind::highBoost || kind == Kind::highCut)
+    {
+        openGestures();
+        publishDragRecord();
+    }
+    else
+    {
+        publishDragRecord();
+        openGestures();
+    }
+
+    updateHandlePosition();
+    startHoldTimerIfAuditing (*this);
+    dragInProgress = true;
+}
+
+void PassiveSectionHandle::performDragging (juce::Point<float> const& position, juce::MouseEvent const& e)
+{
+    if (componentUnderMouse != nullptr)
+    {
+        componentUnderMouse->mouseDrag (e.getEventRelativeTo (componentUnderMouse));
+        return;
+    }
+
+    frequency = draggedFrequency (*this, position.x);
+
+    const auto g = HandleDragMaths::levelForY (position.y, chartHeight, chartGainRange.getStart(), chartGainRange.getEnd());
+    gain = knobForLevel ((float) juce::jlimit (gainLimits.getStart(), gainLimits.getEnd(), g));
+
+    publishDragRecord();
+    updateHandlePosition();
+}
+
+void PassiveSectionHandle::performDragEnd (juce::MouseEvent const& e)
+{
+    if (componentUnderMouse != nullptr)
+        componentUnderMouse->mouseUp (e.getEventRelativeTo (componentUnderMouse));
+
+    onDragEndCallback();
+}
+
+void PassiveSectionHandle::onDragEndCallback()
+{
+    componentUnderMouse = nullptr;
+
+    frequency = (float) frequencyRange.snapToLegalValue (frequency);
+    gain = (float) gainRange.snapToLegalValue (gain);
+    if (kind == Kind::highBoost)
+        curvature = (float) curvatureRange.snapToLegalValue (curvature);
+    publishDragRecord();
+
+    if (gesturesOpen)
+    {
+        gesturesOpen = false;
+        manager.endParamGesture (nullptr, frequencyId);
+        manager.endParamGesture (nullptr, gainId);
+    }
+
+    updateHandlePosition();
+    stopHoldTimer();
+    stopFilterAudition();
+}
+
+void PassiveSectionHandle::timerCallback()
+{
+    stopHoldTimer();
+    startFilterAudition (dataOf (kind).audition);
+}
+
+void PassiveSectionHandle::doubleClicked (juce::MouseEvent const& e)
+{
+    doubleClick (*this, e);
+}
+
+void PassiveSectionHandle::wheelMoved (juce::MouseEvent const& e, juce::MouseWheelDetails const& wheel)
+{
+    if (kind != Kind::highBoost || componentUnderMouse != nullptr)
+    {
+        ChartHandle::wheelMoved (e, wheel);
+        return;
+    }
+
+    wheelOnHandle = true;
+
+    const auto time = e.eventTime.toMilliseconds();
+    if (time == lastWheelEventTime)
+        return;
+    lastWheelEventTime = time;
+
+    const auto current = manager.getParamValue (curvatureId);
+    auto delta = std::abs (wheel.deltaX) > std::abs (wheel.deltaY) ? wheel.deltaX : wheel.deltaY;
+    if (wheel.isReversed)
+        delta = -delta;
+    if (delta == 0.0f)
+        return;
+
+    handleWheelBracket->registerWheelEvent();
+
+    const auto snapped = (float) curvatureRange.snapToLegalValue (HandleDragMaths::rangeValueAfterWheel (curvatureRange, current, delta));
+    manager.beginParamGesture (nullptr, curvatureId);
+    manager.setParamValue (nullptr, curvatureId, snapped);
+    manager.endParamGesture (nullptr, curvatureId);
+    curvature = snapped;
+}
+
+void PassiveSectionHandle::setDefaultSize (float w, float h)
+{
+    if (kind == Kind::lowCut)
+    {
+        w *= 0.725f;
+        h *= 0.725f;
+    }
+
+    bounds.setSize (w, h);
+    valueBoxGap = 5.0f * scale + h * 0.5f;
+
+    const auto r1 = 1.2f * scale, r2 = 0.48f * scale;
+    backgroundPath = diamond (w, h, 0.0f);
+    outerRingPath = ringOf (w, h, r1 * 0.5f, r1);
+    innerRingPath = ringOf (w, h, r1 + r2 * 0.5f, r2);
+
+    // One picture per kind, whichever handle of it renders first.
+    const auto key = dataOf (kind).imageKey;
+    handleImage = juce::ImageCache::getFromHashCode (key);
+    if (handleImage.isValid())
+        return;
+
+    juce::Image image (juce::Image::ARGB, juce::roundToInt (2.0f * w), juce::roundToInt (2.0f * h), true);
+    {
+        juce::Graphics g (image);
+        auto shape = backgroundPath;
+        shape.applyTransform (juce::AffineTransform::scale (2.0f));
+        g.setColour (Sve_GUI::backgroundColour);
+        g.fillPath (shape);
+        g.setColour (colour);
+        g.fillPath (shape);
+        FigmaShadow { juce::Colours::white, 0, 0, 6, 1 }.drawInnerShadowForPath (g, shape);
+    }
+    juce::ImageCache::addImageToCache (image, key);
+    handleImage = image;
+}
+
+void PassiveSectionHandle::updateHandlePosition()
+{
+    bounds.setPosition (anchor.x - bounds.getWidth() * 0.5f, anchor.y - bounds.getHeight() * 0.5f);
+    handleTransform = juce::AffineTransform::translation (bounds.getX(), bounds.getY());
+
+    auto* box = getValueBox();
+    if (box == nullptr)
+        return;
+
+    const auto bw = box->getWidth(), bh = box->getHeight();
+    const auto e = kind == Kind::lowCut ? 10 : 0;
+
+    auto x = (int) std::nearbyint (anchor.x - (float) bw * 0.5f);
+    x = x < chartOrigin.x ? chartOrigin.x : juce::jmin (x, chartOrigin.x + innerWidth - bw - e);
+
+    const auto above = (int) std::nearbyint (anchor.y - valueBoxGap - (float) bh);
+    const auto below = (int) std::nearbyint (anchor.y + valueBoxGap);
+    auto y = (kind == Kind::lowBoost || kind == Kind::highBoost) ? (above > chartOrigin.y ? above : below)
+                                                                   : (below < chartOrigin.y + innerHeight - bh ? below : above);
+    y = y < chartOrigin.y ? chartOrigin.y : juce::jmin (y, chartOrigin.y + innerHeight - bh - e);
+    box->setTopLeftPosition (x, y);
+}

@@ -1,0 +1,62 @@
+#include <chart/ChartHandleFactory.h>
+#include <chart/HpfFilterHandle.h>
+#include <chart/LpfFilterHandle.h>
+#include <chart/ParametricFilterHandle.h>
+#include <chart/PassiveHiBoostFilterHandle.h>
+#include <chart/PassiveHiCutFilterHandle.h>
+#include <chart/PassiveLoBoostFilterHandle.h>
+#include <chart/PassiveLoCutFilterHandle.h>
+
+#include <graph/ChannelGraphNode.h>
+#include <graph/SectionCurves.h>
+
+#include <support/GuiFixtures.h>
+
+#include <gtest/gtest.h>
+
+using namespace solvanor::test;
+
+namespace
+{
+class ChartHandles : public ParamsGuiFixture
+{
+};
+} // namespace
+
+TEST_F (ChartHandles, EverySectionCurveGetsItsOwnKindOfHandleOnItsPoint)
+{
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        ChannelGraphNode node (manager, channel);
+        SectionCurves::addTo (node, manager, ChartHandleFactory::make (manager, nullptr, nullptr));
+        ASSERT_EQ (node.getNumChildren(), 10);
+
+        int parametric = 0, passive = 0, hpf = 0, lpf = 0;
+        for (int i = 0; i < node.getNumChildren(); ++i)
+        {
+            auto* part = dynamic_cast<SVE_GraphPartNode*> (node.getChild (i));
+            ASSERT_NE (part, nullptr);
+            auto* handle = part->getHandle();
+            ASSERT_NE (handle, nullptr);
+            EXPECT_EQ (handle->section, part->getSection());
+            EXPECT_EQ (handle->channel, channel);
+
+            parametric += dynamic_cast<ParametricFilterHandle*> (handle) != nullptr;
+            passive += dynamic_cast<PassiveLoBoostFilterHandle*> (handle) != nullptr || dynamic_cast<PassiveLoCutFilterHandle*> (handle) != nullptr
+                       || dynamic_cast<PassiveHiBoostFilterHandle*> (handle) != nullptr || dynamic_cast<PassiveHiCutFilterHandle*> (handle) != nullptr;
+            hpf += dynamic_cast<HpfFilterHandle*> (handle) != nullptr;
+            lpf += dynamic_cast<LpfFilterHandle*> (handle) != nullptr;
+
+            // Centred on the node's point once the node moves it.
+            part->handlePosition = { 123.0f, 45.0f };
+            handle->updateHandlePosition();
+            EXPECT_FLOAT_EQ (handle->bounds.getCentreX(), 123.0f);
+            EXPECT_FLOAT_EQ (handle->bounds.getCentreY(), 45.0f);
+        }
+
+        EXPECT_EQ (parametric, 4);
+        EXPECT_EQ (passive, 4);
+        EXPECT_EQ (hpf, 1);
+        EXPECT_EQ (lpf, 1);
+    }
+}

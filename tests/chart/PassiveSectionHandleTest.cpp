@@ -1,0 +1,185 @@
+#include <chart/PassiveSectionHandle.h>
+
+#include <support/GuiFixtures.h>
+#include <support/SyntheticMouse.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace solvanor::test;
+using Kind = PassiveSectionHandle::Kind;
+
+namespace
+{
+/** Passive handles of the left channel on an 800 x 400 chart from 10 Hz to 40 kHz and -20 to 20 dB
+    (so y = 10 (20 - level)).
+*/
+class PassiveHandles : public ParamsGuiFixture
+{
+protected:
+    std::unique_ptr<PassiveSectionHandle> make (Kind k)
+    {
+        auto h = std::make_unique<PassiveSectionHandle> (nullptr, manager, nullptr, k, 0, juce::Colours::purple, point);
+        h->setChartFreqRange ({ 10.0f, 40000.0f });
+        h->setChartGainRange ({ -20.0f, 20.0f });
+        h->setChartSize (800, 400);
+        return h;
+    }
+
+    juce::MouseEvent event (juce::Point<float> p = {})
+    {
+        mouse.move (p);
+        return mouse.makeEvent (p, {}, 1);
+    }
+
+    juce::Array<juce::var> lastRecord() const
+    {
+        const auto records = recorder.nonAutomatableValuesWritten (ParamData::handleXyqDrag);
+        return records.empty() ? juce::Array<juce::var>() : *records.back().getArray();
+    }
+
+    /** The first events on the frequency, knob and record ids, as lines. */
+    std::vector<std::string> startOrder (int freqId, int gainId) const
+    {
+        std::vector<std::string> out;
+        for (const auto& ev : recorder.events())
+            if ((ev.isAutomatable() && (ev.id == freqId || ev.id == gainId)) || (! ev.isAutomatable() && ev.id == ParamData::handleXyqDrag))
+                out.push_back (ev.isAutomatable() ? ParamRecorder::lines ({ ev })[0] : "record");
+        return out;
+    }
+
+    juce::Point<float> point { 300.0f, 200.0f };
+    juce::Component surface;
+    SyntheticMouse mouse { surface };
+};
+} // namespace
+
+TEST_F (PassiveHandles, DragsPublishUnclampedKnobsAndEndSnapped)
+{
+    struct Case
+    {
+        Kind kind;
+        int freqId, gainId;
+        float y;         // the level's row
+        float knob;      // during the drag
+        double snapped;  // after it
+        std::vector<std::string> order;
+    };
+
+    for (const auto& c : { Case { Kind::lowBoost, 53, 49, 50.0f, 10.611f, 10.0, { "record", "begin 53", "begin 49" } },
+                           Case { Kind::lowCut, 53, 51, 400.0f, 10.760f, 10.0, { "record", "begin 53", "begin 51" } },
+                           Case { Kind::highCut, 63, 61, 350.0f, 9.959f, 10.0, { "begin 63", "begin 61", "record" } },
+                           Case { Kind::highBoost, 59, 55, 0.0f, 9.972f, 10.0, { "begin 59", "begin 55", "record" } } })
+    {
+        SCOPED_TRACE ((int) c.kind);
+        manager.setParamValue (nullptr, 57, 0.0f);
+        auto h = make (c.kind);
+        recorder.clear();
+
+        h->performDragStart (event());
+        EXPECT_EQ (startOrder (c.freqId, c.gainId), c.order);
+        h->performDragging ({ 400.0f, c.y }, event());
+        EXPECT_NEAR ((double) lastRecord()[2], c.knob, 1e-3);
+        EXPECT_EQ (lastRecord().size(), c.kind == Kind::highBoost ? 4 : 3);
+        h->performDragEnd (event());
+        EXPECT_NEAR ((double) lastRecord()[2], c.snapped, 1e-6);
+
+        EXPECT_THAT (recorder.lines (recorder.automatable (c.gainId)), testing::ElementsAre ("begin " + std::to_string (c.gainId), "end " + std::to_string (c.gainId)));
+        EXPECT_EQ (manager.getGestureCount (c.freqId), 0);
+    }
+}
+
+TEST_F (PassiveHandles, FrequenciesStayWithinTheKindsLimits)
+{
+    struct Case
+    {
+        Kind kind;
+        double lowest, highest;
+    };
+
+    for (const auto& c : { Case { Kind::lowBoost, 20.0, 100.0 }, Case { Kind::lowCut, 20.0, 100.0 },
+                           Case { Kind::highBoost, 3000.0, 28000.0 }, Case { Kind::highCut, 5000.0, 20000.0 } })
+    {
+        auto h = make (c.kind);
+        h->performDragStart (event());
+        h->performDragging ({ -100.0f, 200.0f }, event());
+        EXPECT_DOUBLE_EQ ((double) lastRecord()[1], c.lowest);
+        h->performDragging ({ 900.0f, 200.0f }, event());
+        EXPECT_DOUBLE_EQ ((double) lastRecord()[1], c.highest);
+        h->performDragEnd (event());
+    }
+}
+
+TEST_F (PassiveHandles, HitOffsetsAndSizesPerKind)
+{
+    EXPECT_EQ (make (Kind::lowBoost)->hitOffset, juce::Point<float> (0.0f, 5.0f));
+    EXPECT_EQ (make (Kind::lowCut)->hitOffset, juce::Point<float> (0.0f, -5.0f));
+    EXPECT_EQ (make (Kind::highBoost)->hitOffset, juce::Point<float>());
+    EXPECT_FLOAT_EQ (make (Kind::highCut)->bounds.getWidth(), 17.5f);
+    EXPECT_NEAR (make (Kind::lowCut)->bounds.getWidth(), 12.69f, 0.01f);
+}
+
+TEST_F (PassiveHandles, TheFourHandlesShareTheBypass)
+{
+    manager.setParamValue (nullptr, 47, 0.0f);
+    recorder.clear();
+    make (Kind::lowCut)->doubleClicked (event ({ -500.0f, -500.0f }));
+    EXPECT_TRUE (recorder.isOneGesture (47, { 1.0f }));
+    recorder.clear();
+    make (Kind::highBoost)->doubleClicked (event ({ -500.0f, -500.0f }));
+    EXPECT_TRUE (recorder.isOneGesture (47, { 0.0f }));
+}
+
+TEST_F (PassiveHandles, HighBoostWheelStepsTheBandwidthAndItsBurstEndsWithOneSnappedRecord)
+{
+    manager.setParamValue (nullptr, 57, 5.0f);
+    auto h = make (Kind::highBoost);
+    recorder.clear();
+
+    juce::MouseWheelDetails w {};
+    w.deltaY = 1.0f;
+    h->wheelMoved (event(), w);
+    h->wheelOnHandle = false;
+    EXPECT_NEAR (manager.getParamValue (57), 6.5f, 1e-5f);
+    EXPECT_TRUE (recorder.isOneGesture (57));
+    EXPECT_TRUE (recorder.nonAutomatable (ParamData::handleXyqDrag).empty());
+
+    ASSERT_TRUE (pumpUntil ([&] { return ! h->handleWheelBracket->isActive(); }, 10000));
+    ASSERT_EQ (recorder.nonAutomatable (ParamData::handleXyqDrag).size(), 1u);
+    EXPECT_NEAR ((double) lastRecord()[3], 6.5, 1e-5);
+    EXPECT_NEAR (manager.getParamValue (57), 6.5f, 1e-5f);
+    for (auto id : { 59, 55 })
+        EXPECT_TRUE (recorder.automatable (id).empty());
+}
+
+TEST_F (PassiveHandles, APressOnAValueRowOpensNoGesture)
+{
+    auto h = make (Kind::lowBoost);
+    auto* field = h->getValueBox()->getChildComponent (0);
+    ASSERT_NE (field, nullptr);
+    recorder.clear();
+
+    h->componentUnderMouse = field;
+    h->performDragStart (event());
+    EXPECT_FALSE (h->dragInProgress);
+    h->performDragEnd (event());
+
+    for (auto id : { 53, 49 })
+    {
+        EXPECT_TRUE (recorder.automatable (id).empty());
+        EXPECT_EQ (manager.getGestureCount (id), 0);
+    }
+    EXPECT_FALSE (recorder.nonAutomatable (ParamData::handleXyqDrag).empty()); // the end still publishes
+    EXPECT_EQ (h->componentUnderMouse, nullptr);
+}
+
+TEST_F (PassiveHandles, HoldingAuditionsTheCurve)
+{
+    manager.setParamValue (nullptr, ParamData::eqModeParamId, 1.0f);
+    manager.setNonAutomatableParamValue (nullptr, ParamData::auditingOption, true);
+    auto h = make (Kind::highCut);
+    h->performDragStart (event());
+    ASSERT_TRUE (pumpUntil ([&] { return (int) manager.getNonAutomatableParamValue (ParamData::filterAuditionLeft) == (int) ParamData::hiCutAudition; }, 10000));
+    h->performDragEnd (event());
+    EXPECT_EQ ((int) manager.getNonAutomatableParamValue (ParamData::filterAuditionLeft), 0);
+}
