@@ -13,7 +13,7 @@
     while no builder is attached.
 
     Threads: everything on the message thread, except getChartRows, which the "TD FFT thread" calls
-    once per spectrum; the rows are atomics, so a resize shows at the latest in the next spectrum.
+    once for each spectrum; the rows are atomics, so a resize shows at the latest in the next spectrum.
 */
 class TdFftPathBuilder
 {
