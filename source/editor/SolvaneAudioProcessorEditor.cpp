@@ -26,11 +26,13 @@ const juce::Rectangle<int> mainViewBounds { 0, 31, 1250, 706 };
 int roundEven (float x) { return (int) std::nearbyint (x); }
 } // namespace
 
-SolvaneAudioProcessorEditor::SolvaneAudioProcessorEditor (SolvanePluginInstance& processor, SolvaneParamsManager& manager)
+SolvaneAudioProcessorEditor::SolvaneAudioProcessorEditor (SolvanePluginInstance& processor, SolvaneParamsManager& manager,
+                                                          FrameClock& clock)
     : juce::AudioProcessorEditor (processor),
       pluginInstance (processor),
       paramsManager (manager),
-      mainMenu (manager, processor),
+      mainMenu (manager, processor, clock),
+      snapshotsPanel (clock),
       mainView (processor, manager),
       resizeCorner (this, manager)
 {
@@ -38,17 +40,23 @@ SolvaneAudioProcessorEditor::SolvaneAudioProcessorEditor (SolvanePluginInstance&
     mainView.setBounds (mainViewBounds);
     snapshotsPanel.setBounds (snapshotsBounds);
 
+    snapshotsPanel.onOpenStateChange = [this] { relayout(); };
+    snapshotsPanel.getSnapshots().onSnapshotSelected = [this] (int index) { selectSnapshot (index); };
+    mainMenu.onSnapshotLabelClick = [this] { toggleSnapshotBar(); };
+
     addAndMakeVisible (mainMenu);
     addAndMakeVisible (mainView);
     addChildComponent (snapshotsPanel);
     addAndMakeVisible (resizeCorner);
     resizeCorner.setAlwaysOnTop (true);
 
-    for (auto* child : { (juce::Component*) &mainMenu, &snapshotsPanel, (juce::Component*) &mainView,
+    for (auto* child : { (juce::Component*) &mainMenu, (juce::Component*) &snapshotsPanel, (juce::Component*) &mainView,
                          (juce::Component*) &resizeCorner })
         child->addMouseListener (this, true);
 
-    // Called back at once: the editor takes its size and scale, and the snapshot bar its place.
+    // Called back at once: the current snapshot's button lights, the editor takes its size and scale,
+    // and the snapshot bar its place.
+    paramsManager.addParamListener (this, ParamData::snapshotParamId, TdParamsManager::ListenerInitState (0));
     paramsManager.addNonAutomatableParamListener (this, ParamData::scaleFactor, TdParamsManager::ListenerInitState (0));
     paramsManager.addNonAutomatableParamListener (this, ParamData::snapshotVisible, TdParamsManager::ListenerInitState (0));
 
@@ -59,6 +67,7 @@ SolvaneAudioProcessorEditor::~SolvaneAudioProcessorEditor()
 {
     juce::PopupMenu::dismissAllActiveMenus();
     paramsManager.setNonAutomatableParamValue (nullptr, ParamData::mouseOverEditor, false);
+    paramsManager.removeParamListener (this, ParamData::snapshotParamId);
     paramsManager.removeNonAutomatableParamListener (this, ParamData::scaleFactor);
     paramsManager.removeNonAutomatableParamListener (this, ParamData::snapshotVisible);
 }
@@ -114,19 +123,42 @@ void SolvaneAudioProcessorEditor::nonAutomatableParamValueChanged (int id, juce:
     }
     else if (id == ParamData::snapshotVisible)
     {
-        setSnapshotBarOpen ((bool) value);
+        // Someone else changed it (a host, a loaded state): at once, without the slide.
+        snapshotsPanel.setShouldBeOpened ((bool) value, false);
     }
 }
 
-void SolvaneAudioProcessorEditor::setSnapshotBarOpen (bool open)
+void SolvaneAudioProcessorEditor::paramValueChanged (int id, float value)
 {
-    snapshotsPanel.setVisible (open);
-    relayout();
+    if (id != ParamData::snapshotParamId)
+        return;
+
+    // The radio group turns the previous button off.
+    const auto index = juce::jlimit (0, TdSnapshots::numButtons - 1, (int) value);
+    snapshotsPanel.getSnapshots().getButton (index).setToggleState (true, juce::dontSendNotification);
+}
+
+void SolvaneAudioProcessorEditor::selectSnapshot (int index)
+{
+    // A click on the snapshot already selected is written again: the host records the user's choice.
+    paramsManager.beginParamGesture (nullptr, ParamData::snapshotParamId);
+    paramsManager.setParamValue (nullptr, ParamData::snapshotParamId, (float) index);
+    paramsManager.endParamGesture (nullptr, ParamData::snapshotParamId);
+}
+
+void SolvaneAudioProcessorEditor::toggleSnapshotBar()
+{
+    const bool open = ! (bool) paramsManager.getNonAutomatableParamValue (ParamData::snapshotVisible);
+
+    // Written as this editor, so its own handler (the change without the slide) stays out of it.
+    paramsManager.setNonAutomatableParamValue (this, ParamData::snapshotVisible, open);
+    snapshotsPanel.setShouldBeOpened (open, true);
 }
 
 void SolvaneAudioProcessorEditor::relayout()
 {
-    const bool open = snapshotsPanel.isVisible();
+    const bool open = snapshotsPanel.getState() != TdSnapshotsAnimated::closed;
+    snapshotsPanel.setVisible (open);
     calculatePluginHeightAndResizeIt (open, false, getScale());
     mainView.setTopLeftPosition (0, mainMenu.getBottom() + (open ? snapshotsPanel.getHeight() : 0));
 }

@@ -3,6 +3,7 @@
 #include "editor/MainMenu.h"
 #include "editor/SVe_ResizingCorner.h"
 #include "editor/SolvaneView.h"
+#include "editor/TdSnapshotsAnimated.h"
 #include "lookandfeel/SharedTindralLookAndFeel.h"
 #include "params/TdParamsManager.h"
 
@@ -11,20 +12,24 @@
 class SolvanePluginInstance;
 class SolvaneParamsManager;
 
-/** The plug-in's editor window: the menu bar, the snapshot bar's place and the main view stacked in
-    a design space 1250 units wide, all drawn at "SCALE FACTOR" / 1.25, with the resize corner in the
-    bottom-right corner. The window is round(1000 s) wide and round(590 s) high, or round(680 s) while
-    the snapshot bar is open. It reports in "MOUSE OVER EDITOR" whether the pointer is over any part
-    of it. Built by the processor's createEditor and owned by the host, which deletes it before the
-    processor.
+/** The plug-in's editor window: the menu bar, the snapshot bar (which slides open under it) and the
+    main view stacked in a design space 1250 units wide, all drawn at "SCALE FACTOR" / 1.25, with the
+    resize corner in the bottom-right corner. The window is round(1000 s) wide and round(590 s) high,
+    or round(680 s) while the snapshot bar is open. The bar's buttons stand for "SNAPSHOT", for the
+    host too; the menu bar's snapshot label opens and closes the bar. It reports in "MOUSE OVER
+    EDITOR" whether the pointer is over any part of it. Built by the processor's createEditor and
+    owned by the host, which deletes it before the processor.
 
-    Message thread.
+    Message thread. The frame clock (the snapshot bar's and the menu bar's animations) must outlive
+    the editor.
 */
 class SolvaneAudioProcessorEditor final : public juce::AudioProcessorEditor,
+                                          private TdParamsManager::AutomatableParamListener,
                                           private TdParamsManager::NonAutomatableParamListener
 {
 public:
-    SolvaneAudioProcessorEditor (SolvanePluginInstance& processor, SolvaneParamsManager& paramsManager);
+    SolvaneAudioProcessorEditor (SolvanePluginInstance& processor, SolvaneParamsManager& paramsManager,
+                                 FrameClock& clock = FrameClock::getDefault());
     ~SolvaneAudioProcessorEditor() override;
 
     /** Sizes the window for scale s with the snapshot bar open or closed; a scale outside 0.5..2.0 leaves the size
@@ -36,7 +41,7 @@ public:
     int getControlParameterIndex (juce::Component& c) override;
 
     MainMenu& getMainMenu() noexcept { return mainMenu; }
-    juce::Component& getSnapshotsPanel() noexcept { return snapshotsPanel; }
+    TdSnapshotsAnimated& getSnapshotsPanel() noexcept { return snapshotsPanel; }
     SolvaneView& getMainView() noexcept { return mainView; }
     SVe_ResizingCorner& getResizeCorner() noexcept { return resizeCorner; }
 
@@ -46,8 +51,12 @@ public:
     void resized() override;
 
 private:
+    void paramValueChanged (int id, float value) override;
     void nonAutomatableParamValueChanged (int id, juce::var value) override;
-    void setSnapshotBarOpen (bool open);
+    using TdParamsManager::AutomatableParamListener::paramValueChanged;
+    using TdParamsManager::NonAutomatableParamListener::nonAutomatableParamValueChanged;
+    void selectSnapshot (int index);
+    void toggleSnapshotBar();
     void relayout();
     float getScale() const;
 
@@ -60,9 +69,8 @@ private:
 
     // The menu bar (toolbar, snapshot stepper, device indicator).
     MainMenu mainMenu;
-    // Holds the snapshot bar's place until the bar is built: an empty slot of its bounds, shown while
-    // "SNAPSHOT VISIBLE" is true.
-    juce::Component snapshotsPanel { "snapshot bar slot" };
+    // The sliding snapshot bar, shown while open or moving.
+    TdSnapshotsAnimated snapshotsPanel;
     SolvaneView mainView;
     SVe_ResizingCorner resizeCorner;
 

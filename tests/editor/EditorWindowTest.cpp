@@ -71,7 +71,7 @@ TEST_F (EditorWindow, ScaleOutsideTheRangeKeepsTheSizeButScalesTheChildren)
     EXPECT_EQ (editor->getBounds().getWidth(), 1250);
     EXPECT_EQ (editor->getBounds().getHeight(), 738);
 
-    for (auto* c : { (juce::Component*) &editor->getMainMenu(), &editor->getSnapshotsPanel(),
+    for (auto* c : { (juce::Component*) &editor->getMainMenu(), (juce::Component*) &editor->getSnapshotsPanel(),
                      (juce::Component*) &editor->getMainView() })
         EXPECT_EQ (c->getTransform(), juce::AffineTransform::scale (2.0f));
 }
