@@ -24,8 +24,8 @@ class SolvaneParamsManager;
     the editor.
 */
 class SolvaneAudioProcessorEditor final : public juce::AudioProcessorEditor,
-                                          private TdParamsManager::AutomatableParamListener,
-                                          private TdParamsManager::NonAutomatableParamListener
+                                          public TdParamsManager::AutomatableParamListener,
+                                          public TdParamsManager::NonAutomatableParamListener
 {
 public:
     SolvaneAudioProcessorEditor (SolvanePluginInstance& processor, SolvaneParamsManager& paramsManager,
@@ -50,11 +50,14 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-private:
+    /** "SNAPSHOT" lights its button (truncated, clamped to the strip); other ids are ignored. */
     void paramValueChanged (int id, float value) override;
+    /** "SCALE FACTOR" sizes and scales; "SNAPSHOT VISIBLE" from anyone else opens or shuts the bar at once. */
     void nonAutomatableParamValueChanged (int id, juce::var value) override;
     using TdParamsManager::AutomatableParamListener::paramValueChanged;
     using TdParamsManager::NonAutomatableParamListener::nonAutomatableParamValueChanged;
+
+private:
     void selectSnapshot (int index);
     void toggleSnapshotBar();
     void relayout();

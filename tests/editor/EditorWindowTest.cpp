@@ -2,6 +2,9 @@
 #include "lookandfeel/GuiColours.h"
 #include "params/ParamData.h"
 
+#include <gmock/gmock.h>
+
+#include <support/ManualFrameClock.h>
 #include <support/Pixels.h>
 #include <support/PluginGuiFixture.h>
 #include <support/SyntheticMouse.h>
@@ -184,6 +187,7 @@ TEST_F (EditorWindow, LayoutAtTheDefaultScale)
     auto& view = e.getMainView();
     EXPECT_EQ (Rect (0, 0, 1250, 738), e.getLocalBounds());
     EXPECT_EQ (inEditor (e, e.getMainMenu()), Rect (0, 0, 1250, 31));
+    EXPECT_EQ (inEditor (e, e.getMainMenu().getUsbButton()), Rect (1212, 0, 31, 31));
     EXPECT_EQ (inEditor (e, view.getHeaderPanel()), Rect (0, 31, 1250, 100));
     EXPECT_EQ (inEditor (e, view.getChartPanel()), Rect (0, 131, 1250, 441));
     EXPECT_EQ (inEditor (e, view.getParamsPanel()), Rect (0, 572, 1250, 165));
@@ -254,5 +258,140 @@ TEST_F (EditorWindow, PaintsTheBackgroundBehindTheViews)
     auto image = render (*editor);
     // the chart area's place is empty until the chart view is built: the main view shows through
     EXPECT_TRUE (pixelNear (image, 600, 300, GuiColours::backgroundColour, 0));
+}
+
+TEST_F (EditorWindow, SnapshotParameterLightsItsButtonClampedToTheStrip)
+{
+    auto editor = open();
+    auto& strip = editor->getSnapshotsPanel().getSnapshots();
+    EXPECT_TRUE (strip.getButton (0).getToggleState()) << "the current snapshot at construction";
+
+    const std::pair<float, int> cases[] = { { 4.0f, 4 }, { 31.7f, 31 }, { -3.0f, 0 }, { 40.0f, 31 }, { 12.9f, 12 } };
+    for (auto [value, index] : cases)
+    {
+        SCOPED_TRACE (value);
+        // the model keeps its own range: the editor hears the raw value as a host would send it
+        editor->paramValueChanged (ParamData::snapshotParamId, value);
+        for (int i = 0; i < TdSnapshots::numButtons; ++i)
+            EXPECT_EQ (strip.getButton (i).getToggleState(), i == index) << i;
+    }
+
+    // other ids are ignored
+    editor->paramValueChanged (3, 7.0f);
+    EXPECT_TRUE (strip.getButton (12).getToggleState());
+}
+
+TEST_F (EditorWindow, ClickingASnapshotButtonWritesItInOneGestureEvenWhenAlreadySelected)
+{
+    setNa (ParamData::snapshotVisible, true);
+    auto editor = open();
+    editor->setVisible (true);
+    auto& strip = editor->getSnapshotsPanel().getSnapshots();
+
+    for (auto [index, again] : { std::pair (6, false), std::pair (6, true), std::pair (0, false) })
+    {
+        SCOPED_TRACE (index);
+        recorder.clear();
+        auto& button = strip.getButton (index);
+        SyntheticMouse (button).click (button.getLocalBounds().getCentre().toFloat());
+
+        // the model passes an unchanged value on to nobody: the host still sees the user's gesture
+        if (again)
+            EXPECT_THAT (ParamRecorder::lines (recorder.automatable (ParamData::snapshotParamId)),
+                         ::testing::ElementsAre ("begin 85", "end 85"));
+        else
+            EXPECT_TRUE (recorder.isOneGestureFrom (nullptr, ParamData::snapshotParamId, { (float) index }));
+
+        EXPECT_EQ (manager.getParamValue (ParamData::snapshotParamId), (float) index);
+        EXPECT_TRUE (button.getToggleState());
+        pumpPending();  // the snapshot's recall
+    }
+
+    EXPECT_EQ (editor->getControlParameterIndex (strip.getButton (17)), ParamData::snapshotParamId);
+}
+
+TEST_F (EditorWindow, SnapshotLabelSlidesTheBarOpenAndShutOnTheFrameClock)
+{
+    ManualFrameClock clock;
+    SolvaneAudioProcessorEditor editor (instance, manager, clock);
+    editor.setVisible (true);
+    auto& panel = editor.getSnapshotsPanel();
+    auto& label = editor.getMainMenu().getSnapshotLabel();
+    SyntheticMouse mouse (label);
+
+    recorder.clear();
+    mouse.click (label.getLocalBounds().getCentre().toFloat());
+
+    // written by the editor itself, so its own handler does not jump the bar open without the slide
+    const auto writes = recorder.nonAutomatable (ParamData::snapshotVisible);
+    ASSERT_EQ (writes.size(), 1u);
+    EXPECT_EQ (writes[0].value, juce::var (true));
+    EXPECT_NE (writes[0].source, nullptr);
+
+    // the window grows first, then the strip holds and slides in
+    EXPECT_EQ (panel.getState(), TdSnapshotsAnimated::opening);
+    EXPECT_EQ (editor.getHeight(), 850);
+    EXPECT_EQ (editor.getMainView().getY(), 143);
+    EXPECT_TRUE (panel.isVisible());
+    EXPECT_EQ (panel.getSnapshots().getY(), -112);
+    clock.advance (199);
+    EXPECT_TRUE (panel.isHolding());
+    clock.advance (2);
+    EXPECT_TRUE (panel.isSliding());
+    clock.advance (175);
+    EXPECT_GT (panel.getSnapshots().getY(), -112);
+    EXPECT_LT (panel.getSnapshots().getY(), 0);
+    clock.advance (200);
+    EXPECT_EQ (panel.getState(), TdSnapshotsAnimated::open);
+    EXPECT_EQ (panel.getSnapshots().getY(), 0);
+    EXPECT_EQ (editor.getResizeCorner().getConstrainer().getFixedAspectRatio(), 1000.0 / 680.0);
+
+    // closing slides out first; the window shrinks only after the slide and its hold
+    recorder.clear();
+    mouse.click (label.getLocalBounds().getCentre().toFloat());
+    ASSERT_EQ (recorder.nonAutomatable (ParamData::snapshotVisible).size(), 1u);
+    EXPECT_EQ (recorder.nonAutomatable (ParamData::snapshotVisible)[0].source, writes[0].source);
+    EXPECT_EQ (manager.getNonAutomatableParamValue (ParamData::snapshotVisible), juce::var (false));
+    EXPECT_EQ (panel.getState(), TdSnapshotsAnimated::closing);
+    clock.advance (351);
+    EXPECT_EQ (editor.getHeight(), 850);
+    EXPECT_TRUE (panel.isHolding());
+    clock.advance (101);
+    EXPECT_EQ (panel.getState(), TdSnapshotsAnimated::closed);
+    EXPECT_FALSE (panel.isVisible());
+    EXPECT_EQ (editor.getHeight(), 738);
+    EXPECT_EQ (editor.getMainView().getY(), 31);
+    EXPECT_EQ (editor.getResizeCorner().getConstrainer().getFixedAspectRatio(), 1000.0 / 590.0);
+}
+
+TEST_F (EditorWindow, SnapshotVisibleFromElsewhereAppliesAtOnce)
+{
+    ManualFrameClock clock;
+    SolvaneAudioProcessorEditor editor (instance, manager, clock);
+    setNa (ParamData::snapshotVisible, true);
+    EXPECT_EQ (editor.getSnapshotsPanel().getState(), TdSnapshotsAnimated::open);
+    EXPECT_EQ (editor.getSnapshotsPanel().getSnapshots().getY(), 0);
+    EXPECT_EQ (editor.getHeight(), 850);
+
+    setNa (ParamData::snapshotVisible, false);
+    EXPECT_EQ (editor.getSnapshotsPanel().getState(), TdSnapshotsAnimated::closed);
+    EXPECT_FALSE (editor.getSnapshotsPanel().isVisible());
+    EXPECT_EQ (editor.getHeight(), 738);
+}
+
+TEST_F (EditorWindow, LayoutWithTheSnapshotBarOpenMovesEverythingBelowTheMenu112Down)
+{
+    setNa (ParamData::snapshotVisible, true);
+    auto editor = open();
+    auto& e = *editor;
+    auto& view = e.getMainView();
+    EXPECT_EQ (e.getLocalBounds(), Rect (0, 0, 1250, 850));
+    EXPECT_EQ (inEditor (e, e.getMainMenu()), Rect (0, 0, 1250, 31));
+    EXPECT_EQ (inEditor (e, e.getMainMenu().getUsbButton()), Rect (1212, 0, 31, 31));
+    EXPECT_EQ (inEditor (e, e.getSnapshotsPanel()), Rect (0, 31, 1250, 112));
+    EXPECT_EQ (inEditor (e, view.getHeaderPanel()), Rect (0, 143, 1250, 100));
+    EXPECT_EQ (inEditor (e, view.getChartPanel()), Rect (0, 243, 1250, 441));
+    EXPECT_EQ (inEditor (e, view.getParamsPanel()), Rect (0, 684, 1250, 165));
+    EXPECT_EQ (inEditor (e, *view.getParamsPanel().getBox (false, 0)), Rect (1, 685, 138, 163));
 }
 } // namespace
