@@ -1,0 +1,350 @@
+#include <editor/SolvaneAudioProcessorEditor.h>
+
+#include <params/ParamData.h>
+#include <params/SolvaneParamsManager.h>
+#include <params/TdDawParameter.h>
+#include <processor/SolvanePluginInstance.h>
+
+#include <sim/SimulatedHidBus.h>
+#include <support/ManualFrameClock.h>
+#include <support/ParamRecorder.h>
+#include <support/Pixels.h>
+#include <support/WindowFixture.h>
+
+#include <map>
+#include <random>
+
+using namespace solvanor::test;
+
+namespace
+{
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int numActions = 1000;   // the sanitizers make every paint and event many times slower
+#else
+constexpr int numActions = 4000;
+#endif
+
+bool noModalIsOpen()
+{
+    return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0;
+}
+
+/** The whole editor of a real plug-in instance, connected to a simulated unit, in a window of its own: random mouse
+    and keyboard input arrives through the window as the system would deliver it (JUCE's own dispatch: hit tests,
+    enter and exit, drags, double-clicks, wheel, the focused component's keys). */
+class EditorRandomInput : public WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+
+        bus.plug (unit);
+        manager.setNonAutomatableParamValue (nullptr, ParamData::connectedDevSn, juce::var ((juce::int64) 4321));
+        ASSERT_TRUE (pumpUntil ([&]
+        {
+            const auto list = instance.hidManager->getConnectionList();
+            return list->size() == 1 && list->getFirst()->serialNumber == 4321;
+        }));
+        instance.timerCallback();
+        ASSERT_TRUE (pumpUntil ([&]
+        {
+            return manager.getNonAutomatableParamValue (ParamData::isConnected) == juce::var (true)
+                && instance.hidBridge != nullptr && instance.hidBridge->getSyncState() == HidSyncStateMachine::synchronised;
+        })) << "the simulated unit should connect";
+
+        editor = std::make_unique<SolvaneAudioProcessorEditor> (instance, manager, clock);
+        editor->setTopLeftPosition (0, 0);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        ASSERT_NE (editor->getPeer(), nullptr);
+    }
+
+    void TearDown() override
+    {
+        closePopups();
+        editor.reset();
+        pumpUntil (noModalIsOpen);
+        pumpUntil ([] { return juce::ComponentPeer::getNumPeers() == 0; });
+        pumpUntil ([&] { return ! hasOpenGestures(); });
+        pumpPending();
+    }
+
+    //==============================================================================
+    juce::ComponentPeer& peer() { return *editor->getPeer(); }
+
+    void mouse (juce::Point<float> p, juce::ModifierKeys mods)
+    {
+        time += 25;
+        peer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p, mods, 0.0f, 0.0f, time);
+    }
+
+    void wheel (juce::Point<float> p, float dx, float dy)
+    {
+        time += 25;
+        juce::MouseWheelDetails w { dx, dy, false, false, false };
+        peer().handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, p, time, w);
+    }
+
+    juce::Point<float> randomPoint()
+    {
+        std::uniform_real_distribution<float> x (0.0f, (float) editor->getWidth() - 0.01f);
+        std::uniform_real_distribution<float> y (0.0f, (float) editor->getHeight() - 0.01f);
+        return { x (random), y (random) };
+    }
+
+    juce::ModifierKeys randomKeys()
+    {
+        // mostly plain, sometimes with Shift, Ctrl (the command key here) or Alt
+        const int keys[] = { 0, 0, 0, 0, 0, juce::ModifierKeys::shiftModifier, juce::ModifierKeys::ctrlModifier,
+                             juce::ModifierKeys::altModifier };
+        return juce::ModifierKeys (keys[std::uniform_int_distribution<int> (0, 7) (random)]);
+    }
+
+    int chance (int n) { return std::uniform_int_distribution<int> (0, n - 1) (random); }
+
+    void click (juce::Point<float> p, juce::ModifierKeys keys, bool right = false)
+    {
+        const auto button = right ? juce::ModifierKeys::rightButtonModifier : juce::ModifierKeys::leftButtonModifier;
+        mouse (p, keys.withFlags (button));
+        mouse (p, keys);
+    }
+
+    void drag()
+    {
+        const auto keys = randomKeys();
+        auto p = randomPoint();
+        mouse (p, keys);
+        mouse (p, keys.withFlags (juce::ModifierKeys::leftButtonModifier));
+
+        for (int steps = 1 + chance (12); --steps >= 0;)
+        {
+            p += { (float) (chance (81) - 40), (float) (chance (81) - 40) };
+            mouse (p, keys.withFlags (juce::ModifierKeys::leftButtonModifier));
+            clock.advance (16.0);
+        }
+
+        mouse (p, keys);
+    }
+
+    void typeText()
+    {
+        // Whatever takes text now, or an editable label (a value box) opened as a double-click would.
+        auto* textEditor = dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent());
+
+        if (textEditor == nullptr)
+        {
+            std::vector<juce::Label*> labels;
+            collectEditableLabels (*editor, labels);
+
+            if (labels.empty())
+                return;
+
+            auto* label = labels[(size_t) chance ((int) labels.size())];
+            label->showEditor();
+            textEditor = label->getCurrentTextEditor();
+        }
+
+        if (textEditor == nullptr)
+            return;
+
+        static const char* const texts[] = { "1", "-3.5", "12k", "250 Hz", "3 dB", "0,7", "1/2", "2*3", "1e9", "-1e9",
+                                             "abc", "", " ", "nan", "inf", "--", "5+", "99999999999999999999", "0.0001",
+                                             "\xc3\xa9\xe2\x82\xac", "20 kHz", "-", "+-*/", "3ms", "1.5s" };
+        textEditor->setHighlightedRegion ({ 0, textEditor->getTotalNumChars() });
+        textEditor->insertTextAtCaret (juce::CharPointer_UTF8 (texts[chance ((int) std::size (texts))]));
+
+        // ended by Return, Escape or a click elsewhere
+        switch (chance (3))
+        {
+            case 0:  textEditor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)); break;
+            case 1:  textEditor->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); break;
+            default: click (randomPoint(), {}); break;
+        }
+    }
+
+    void pressKey()
+    {
+        const juce::KeyPress keys[] = { juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey),
+                                        juce::KeyPress (juce::KeyPress::upKey), juce::KeyPress (juce::KeyPress::downKey),
+                                        juce::KeyPress (juce::KeyPress::leftKey), juce::KeyPress (juce::KeyPress::tabKey),
+                                        juce::KeyPress (juce::KeyPress::backspaceKey), juce::KeyPress (juce::KeyPress::spaceKey),
+                                        juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 'z'),
+                                        juce::KeyPress ('7', {}, '7') };
+        peer().handleKeyPress (keys[chance ((int) std::size (keys))]);
+    }
+
+    static void collectEditableLabels (juce::Component& c, std::vector<juce::Label*>& out)
+    {
+        for (auto* child : c.getChildren())
+        {
+            if (! child->isVisible())
+                continue;
+
+            if (auto* label = dynamic_cast<juce::Label*> (child))
+                if (label->isEditableOnSingleClick() || label->isEditableOnDoubleClick())
+                    out.push_back (label);
+
+            collectEditableLabels (*child, out);
+        }
+    }
+
+    /** Popup menus, the question box and any other modal window the input opened: answered "no" at once. */
+    void closePopups()
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+    }
+
+    //==============================================================================
+    bool hasOpenGestures() const
+    {
+        for (int id = 0; id < ParamData::numAutomatableParams; ++id)
+            if (manager.getGestureCount (id) != 0)
+                return true;
+
+        return false;
+    }
+
+    void expectValuesInRange (int action)
+    {
+        for (int id = 0; id < ParamData::numAutomatableParams; ++id)
+        {
+            auto* p = dynamic_cast<TdDawParameter*> (manager.getHostParameter (id));
+            ASSERT_NE (p, nullptr) << id;
+            const auto v = manager.getParamValue (id);
+            const auto& range = p->getRange();
+            ASSERT_TRUE (std::isfinite (v)) << "id " << id << " after action " << action;
+            ASSERT_GE (v, (float) range.start) << "id " << id << " after action " << action;
+            ASSERT_LE (v, (float) range.end) << "id " << id << " after action " << action;
+        }
+    }
+
+    void expectUndoHistoryConsistent (int action)
+    {
+        auto& undo = manager.getUndoManager();
+        ASSERT_GE (undo.getNumEntries(), 1) << action;
+        ASSERT_LE (undo.getNumEntries(), DorvelUndoManager::maximumEntries) << action;
+        ASSERT_TRUE (juce::isPositiveAndBelow (undo.getCurrentIndex(), undo.getNumEntries())) << action;
+        ASSERT_EQ (manager.getNonAutomatableParamValue (ParamData::canUndo), juce::var (undo.canUndo())) << action;
+        ASSERT_EQ (manager.getNonAutomatableParamValue (ParamData::canRedo), juce::var (undo.canRedo())) << action;
+
+        // the current entry follows the live values (the defaults it starts from are kept as given, unsnapped)
+        for (int id = 0; id < ParamData::numAutomatableParams; ++id)
+            ASSERT_EQ (manager.getAutomatableParameter (id)->snapToLegalValue (undo.getLiveEntry()[(size_t) id]),
+                       manager.getParamValue (id))
+                << "id " << id << " after action " << action;
+    }
+
+    std::array<float, ParamData::numAutomatableParams> values() const
+    {
+        std::array<float, ParamData::numAutomatableParams> v {};
+        for (int id = 0; id < ParamData::numAutomatableParams; ++id)
+            v[(size_t) id] = manager.getParamValue (id);
+        return v;
+    }
+
+    SimulatedHidBus bus;
+    SimulatedHidBus::ScopedDefault useBus { bus };
+    std::shared_ptr<SimulatedUnit> unit = std::make_shared<SimulatedUnit> (4321);
+    SolvanePluginInstance instance;
+    SolvaneParamsManager& manager { *instance.solvaneParamsManager };
+    ManualFrameClock clock;
+    ParamRecorder recorder { manager };
+    std::unique_ptr<SolvaneAudioProcessorEditor> editor;
+    std::mt19937 random { 20261213u };
+    juce::int64 time = 1000000;
+};
+
+TEST_F (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
+{
+    for (int action = 0; action < numActions; ++action)
+    {
+        const auto kind = chance (100);
+
+        if (kind < 30)
+            mouse (randomPoint(), randomKeys());
+        else if (kind < 50)
+            click (randomPoint(), randomKeys(), chance (10) == 0);
+        else if (kind < 68)
+            drag();
+        else if (kind < 82)
+            wheel (randomPoint(), chance (4) == 0 ? 0.1f : 0.0f, (float) (chance (7) - 3) * 0.1f);
+        else if (kind < 90)
+        {
+            const auto p = randomPoint();
+            const auto keys = randomKeys();
+            click (p, keys);
+            click (p, keys);
+        }
+        else if (kind < 96)
+            typeText();
+        else
+            pressKey();
+
+        clock.advance (16.0);
+        pumpPending();
+
+        // every menu, question box or window the input opened goes at once, answered "no"
+        closePopups();
+        pumpPending();
+
+        expectValuesInRange (action);
+
+        if (action % 50 == 0)
+        {
+            expectUndoHistoryConsistent (action);
+            // the window paints whatever the input made of it
+            ASSERT_TRUE (render (*editor).isValid());
+        }
+
+        if (HasFatalFailure())
+            return;
+    }
+
+    // Every gesture begun is ended: the unit's own gestures end on their timers.
+    mouse ({ -10.0f, -10.0f }, {});
+    ASSERT_TRUE (pumpUntil ([&] { return ! hasOpenGestures(); }));
+
+    std::map<int, int> depth;
+    for (const auto& e : recorder.events())
+    {
+        if (e.kind == ParamRecorder::Event::Kind::begin)
+            ++depth[e.id];
+        else if (e.kind == ParamRecorder::Event::Kind::end)
+        {
+            EXPECT_GE (--depth[e.id], 0) << "an end without its begin on id " << e.id;
+        }
+    }
+    for (auto [id, open] : depth)
+        EXPECT_EQ (open, 0) << "id " << id;
+
+    // The undo history still takes the values back and forth: all the way back, then all the way forward again.
+    pumpPending();
+    expectUndoHistoryConsistent (numActions);
+    const auto last = values();
+    auto& undo = manager.getUndoManager();
+    int steps = 0;
+
+    while (undo.canUndo() && steps++ < DorvelUndoManager::maximumEntries)
+    {
+        manager.undo();
+        pumpPending();
+        expectValuesInRange (numActions);
+    }
+
+    EXPECT_FALSE (undo.canUndo());
+
+    while (undo.canRedo())
+    {
+        manager.redo();
+        pumpPending();
+    }
+
+    ASSERT_TRUE (pumpUntil ([&] { return ! hasOpenGestures(); }));
+    EXPECT_EQ (values(), last);
+    expectUndoHistoryConsistent (numActions);
+    EXPECT_GT (recorder.events().size(), 100u) << "the input should have reached the model";
+}
+} // namespace
+
