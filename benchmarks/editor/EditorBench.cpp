@@ -1,0 +1,140 @@
+// The whole editor of a real plug-in instance at scale 1.25: opening it (construction to its first paint into an
+// image) and one full repaint into an image, with every section of both channels engaged and shaped and the
+// analyser running on a tone. Baseline in the same run: filling an image of the editor's size.
+// Targets: opening at most 150 ms, a repaint at most 12 ms.
+
+#include "params/ParamData.h"
+#include "params/SolvaneParamsManager.h"
+#include "processor/SolvanePluginInstance.h"
+
+#include <support/MessageFixture.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace
+{
+constexpr int blockSize = 512;
+constexpr double sampleRate = 44100.0;
+
+/** Both channels engaged, every section on, the bands and the passive section shaped, the analyser on. */
+void engageEverySection (SolvaneParamsManager& manager)
+{
+    const std::pair<int, float> values[] = {
+        { 1, 1.0f },   { 2, 1.0f },                                         // ENGAGE L, R
+        { 5, 0.0f },   { 6, 0.0f },   { 11, 0.0f }, { 12, 0.0f },           // HPF, LPF on
+        { 15, 0.0f },  { 16, 0.0f },  { 23, 0.0f }, { 24, 0.0f },           // EQ1, EQ2 on
+        { 31, 0.0f },  { 32, 0.0f },  { 39, 0.0f }, { 40, 0.0f },           // EQ3, EQ4 on
+        { 47, 0.0f },  { 48, 0.0f },                                        // passive on
+        { 19, 6.0f },  { 20, 6.0f },  { 27, -4.0f }, { 28, -4.0f },         // band gains
+        { 35, 3.0f },  { 36, 3.0f },  { 43, -6.0f }, { 44, -6.0f },
+        { 49, 5.0f },  { 50, 5.0f },  { 55, 4.0f },  { 56, 4.0f },          // passive boosts
+    };
+
+    for (auto [id, value] : values)
+        manager.setParamValueInGesture (id, value);
+
+    manager.setNonAutomatableParamValue (nullptr, ParamData::analyserOnOff, true);
+}
+
+/** The processor playing a tone into the analyser. */
+struct Playing
+{
+    explicit Playing (SolvanePluginInstance& p) : processor (p)
+    {
+        processor.prepareToPlay (sampleRate, blockSize);
+    }
+
+    ~Playing() { processor.releaseResources(); }
+
+    void block()
+    {
+        for (int i = 0; i < blockSize; ++i)
+        {
+            const auto s = 0.25f * std::sin (phase) + 0.05f * std::sin (7.3f * phase);
+            buffer.setSample (0, i, s);
+            buffer.setSample (1, i, s);
+            phase += 2.0f * juce::MathConstants<float>::pi * 440.0f / (float) sampleRate;
+        }
+
+        phase = std::fmod (phase, 2.0f * juce::MathConstants<float>::pi);
+        processor.processBlock (buffer, midi);
+    }
+
+    SolvanePluginInstance& processor;
+    juce::AudioBuffer<float> buffer { 2, blockSize };
+    juce::MidiBuffer midi;
+    float phase = 0.0f;
+};
+
+void BM_FillEditorImageBaseline (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    juce::Image image (juce::Image::ARGB, 1250, 738, true);
+
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        g.fillAll (juce::Colour (0xff181419));
+        benchmark::DoNotOptimize (image.getPixelAt (600, 300));
+    }
+}
+BENCHMARK (BM_FillEditorImageBaseline)->Unit (benchmark::kMillisecond);
+
+void BM_OpenEditor (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    SolvanePluginInstance instance;
+    engageEverySection (*instance.solvaneParamsManager);
+    Playing playing (instance);
+    solvanor::test::pumpPending();
+
+    for (auto _ : state)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (instance.createEditor());
+        editor->setVisible (true);
+        auto image = editor->createComponentSnapshot (editor->getLocalBounds());
+        benchmark::DoNotOptimize (image.getPixelAt (600, 300));
+
+        state.PauseTiming();
+        editor.reset();
+        solvanor::test::pumpPending();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK (BM_OpenEditor)->Unit (benchmark::kMillisecond);
+
+void BM_RepaintEditor (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    SolvanePluginInstance instance;
+    engageEverySection (*instance.solvaneParamsManager);
+    Playing playing (instance);
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance.createEditor());
+    editor->setVisible (true);
+    juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+
+    // the analyser has spectra to show before the first measured paint
+    for (int i = 0; i < 40; ++i)
+    {
+        playing.block();
+        solvanor::test::pumpPending();
+    }
+
+    for (auto _ : state)
+    {
+        {
+            juce::Graphics g (image);
+            editor->paintEntireComponent (g, true);
+        }
+        benchmark::DoNotOptimize (image.getPixelAt (600, 300));
+
+        state.PauseTiming();
+        playing.block();
+        solvanor::test::pumpPending();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK (BM_RepaintEditor)->Unit (benchmark::kMillisecond);
+} // namespace
