@@ -15,6 +15,10 @@
     --png FILE      writes the picture as PNG.
     --background AARRGGBB
                     draws the picture over this colour (default: transparent), e.g. ff292a30 for the header.
+    --compare FILE  finds the rendered picture inside the picture FILE (a screenshot of a window showing the editor,
+                    at any offset) and prints "match F at X Y": F the share of drawn pixels (not the plain background
+                    in both) whose channels all differ by at most 48 (font anti-aliasing), at the best offset. Exit
+                    status 2 when F is below --min-match (default 0.999) or the picture cannot be read.
     --dump          prints one line per component, the rendered one first, then its children depth first:
                     name x y w h (pixels, in the rendered component's coordinates) visible|hidden.
                     At scale 1.25 the editor's own line reads "editor 0 0 1250 738 visible".
@@ -51,6 +55,8 @@ struct Options
     juce::Colour background;
     bool dump = false;
     bool list = false;
+    juce::File compare;
+    float minMatch = 0.999f;
 };
 
 int fail (const juce::String& message)
@@ -151,6 +157,14 @@ bool parse (const juce::StringArray& args, Options& o, juce::String& error)
         {
             o.background = juce::Colour::fromString (next());
         }
+        else if (a == "--compare")
+        {
+            o.compare = juce::File::getCurrentWorkingDirectory().getChildFile (next());
+        }
+        else if (a == "--min-match")
+        {
+            o.minMatch = next().getFloatValue();
+        }
         else if (a == "--dump")
         {
             o.dump = true;
@@ -203,6 +217,74 @@ void dumpChildren (const juce::Component& c, const juce::Component& root, float 
         std::cout << describe (*child, root, pixelsPerUnit, name.replaceCharacter (' ', '_')) << "\n";
         dumpChildren (*child, root, pixelsPerUnit);
     }
+}
+
+constexpr int channelTolerance = 48;
+
+bool pixelsMatch (juce::Colour a, juce::Colour b)
+{
+    return std::abs ((int) a.getRed() - (int) b.getRed()) <= channelTolerance
+        && std::abs ((int) a.getGreen() - (int) b.getGreen()) <= channelTolerance
+        && std::abs ((int) a.getBlue() - (int) b.getBlue()) <= channelTolerance;
+}
+
+/** The share of the drawn pixels (those that are not the editor's plain background in either picture) that match
+    the screenshot's at this offset: the large plain areas would hide a wrong picture. */
+float matchAt (const juce::Image::BitmapData& picture, const juce::Image::BitmapData& shot, int dx, int dy, int step)
+{
+    const juce::Colour background (0xff181419);
+    int matching = 0, total = 0;
+
+    for (int y = 0; y < picture.height; y += step)
+        for (int x = 0; x < picture.width; x += step)
+        {
+            const auto a = picture.getPixelColour (x, y);
+            const auto b = shot.getPixelColour (x + dx, y + dy);
+
+            if (a == background && b == background)
+                continue;
+
+            ++total;
+            matching += pixelsMatch (a, b) ? 1 : 0;
+        }
+
+    return total > 0 ? (float) matching / (float) total : 0.0f;
+}
+
+/** Finds the picture in the screenshot (a window around it: borders, a title bar, a banner above it). */
+int compareWithScreenshot (const juce::Image& rendered, const Options& o)
+{
+    const auto shotImage = juce::ImageFileFormat::loadFrom (o.compare).convertedToFormat (juce::Image::RGB);
+
+    if (! shotImage.isValid() || shotImage.getWidth() < rendered.getWidth() || shotImage.getHeight() < rendered.getHeight())
+    {
+        std::cout << "match 0 (no picture of at least " << rendered.getWidth() << "x" << rendered.getHeight() << " in "
+                  << o.compare.getFullPathName() << ")\n";
+        return 2;
+    }
+
+    // the editor drawn over its window's background, as the window shows it
+    juce::Image picture (juce::Image::RGB, rendered.getWidth(), rendered.getHeight(), true);
+    {
+        juce::Graphics g (picture);
+        g.fillAll (juce::Colours::black);
+        g.drawImageAt (rendered, 0, 0);
+    }
+
+    const juce::Image::BitmapData p (picture, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData s (shotImage, juce::Image::BitmapData::readOnly);
+    int bestX = 0, bestY = 0;
+    float best = -1.0f;
+
+    // coarse samples at every offset, then every pixel at the best one
+    for (int dy = 0; dy + p.height <= s.height; ++dy)
+        for (int dx = 0; dx + p.width <= s.width; ++dx)
+            if (const auto m = matchAt (p, s, dx, dy, 23); m > best)
+                best = m, bestX = dx, bestY = dy;
+
+    const auto match = matchAt (p, s, bestX, bestY, 1);
+    std::cout << "match " << match << " at " << bestX << " " << bestY << "\n";
+    return match >= o.minMatch ? 0 : 2;
 }
 
 int run (const Options& o)
@@ -295,9 +377,14 @@ int run (const Options& o)
             return fail ("cannot write " + o.png.getFullPathName());
     }
 
+    int status = 0;
+
+    if (o.compare != juce::File())
+        status = compareWithScreenshot (rendered->createComponentSnapshot (rendered->getLocalBounds(), true, pixelsPerUnit), o);
+
     view.reset();
     editor.reset();
-    return 0;
+    return status;
 }
 } // namespace
 
