@@ -424,3 +424,23 @@ TEST_F (ChartPanelTest, AWheelTurnOnTheEngageButtonIsIgnored)
     EXPECT_FALSE (panel.isWheelGestureActive());
     EXPECT_TRUE (recorder.isEmpty());
 }
+
+TEST_F (ChartPanelTest, ASectionOfTheChannelNoLongerShownTakesNoPressDragOrRelease)
+{
+    manager.setParamValue (nullptr, eq2Bypass, 0.0f);
+    const auto centre = handle (ParamData::eq2L).bounds.getCentre();
+    mouse.enter (centre);
+    ASSERT_EQ (panel.getHoveredSection(), ParamData::eq2L);
+
+    manager.setNonAutomatableParamValue (nullptr, ParamData::selectedChannel, 1);
+    ASSERT_EQ (panel.getShownChannel()->getChannel(), 1);
+    ASSERT_EQ (panel.findHandle (ParamData::eq2L), nullptr);
+    recorder.clear();
+
+    mouse.dragFromTo (centre, centre + juce::Point<float> (30.0f, 20.0f), {}, 3);
+    mouse.doubleClick (centre);
+
+    for (const auto& e : recorder.events())
+        EXPECT_TRUE (e.id == ParamData::mouseDragFilter || e.id == ParamData::chartCursorXyCoord) << e.toString();
+    EXPECT_EQ (panel.getShownChannel()->getSectionMap().size(), 10u);
+}
