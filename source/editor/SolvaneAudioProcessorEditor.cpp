@@ -33,7 +33,7 @@ SolvaneAudioProcessorEditor::SolvaneAudioProcessorEditor (SolvanePluginInstance&
       paramsManager (manager),
       mainMenu (manager, processor, clock),
       snapshotsPanel (clock),
-      mainView (processor, manager),
+      mainView (processor, manager, clock),
       resizeCorner (this, manager)
 {
     mainMenu.setBounds (menuBarBounds);

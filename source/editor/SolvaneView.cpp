@@ -8,13 +8,13 @@ constexpr int headerHeight = 100;
 constexpr int paramsHeight = 165;
 } // namespace
 
-SolvaneView::SolvaneView (SolvanePluginInstance&, SolvaneParamsManager& manager)
+SolvaneView::SolvaneView (SolvanePluginInstance& processor, SolvaneParamsManager& manager, FrameClock& clock)
     : paramsManager (manager)
 {
     headerPanel = std::make_unique<HeaderPanelView> (paramsManager);
     addAndMakeVisible (*headerPanel);
 
-    chartPanel = std::make_unique<juce::Component> ("chart area slot");
+    chartPanel = std::make_unique<ChartPanelView> (processor, paramsManager, clock);
     addAndMakeVisible (*chartPanel);
 
     paramsPanel = std::make_unique<ParamsPanelView> (paramsManager);

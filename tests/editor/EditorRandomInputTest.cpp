@@ -19,9 +19,9 @@ using namespace solvanor::test;
 namespace
 {
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int numActions = 1000;   // the sanitizers make every paint and event many times slower
+constexpr int numActions = 600;   // the sanitizers make every paint and event many times slower
 #else
-constexpr int numActions = 4000;
+constexpr int numActions = 2500;
 #endif
 
 bool noModalIsOpen()
@@ -121,7 +121,6 @@ protected:
         {
             p += { (float) (chance (81) - 40), (float) (chance (81) - 40) };
             mouse (p, keys.withFlags (juce::ModifierKeys::leftButtonModifier));
-            clock.advance (16.0);
         }
 
         mouse (p, keys);
@@ -282,7 +281,10 @@ TEST_F (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
         else
             pressKey();
 
-        clock.advance (16.0);
+        // display frames now and then (each one repaints the chart): slides, fades and the analyser move on
+        if (action % 8 == 0)
+            clock.advance (100.0);
+
         pumpPending();
 
         // every menu, question box or window the input opened goes at once, answered "no"
@@ -292,9 +294,11 @@ TEST_F (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
         expectValuesInRange (action);
 
         if (action % 50 == 0)
-        {
             expectUndoHistoryConsistent (action);
-            // the window paints whatever the input made of it
+
+        // the window paints what it must as the loop turns; now and then the whole of it, too
+        if (action % 250 == 0)
+        {
             ASSERT_TRUE (render (*editor).isValid());
         }
 

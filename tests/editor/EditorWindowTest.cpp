@@ -190,6 +190,8 @@ TEST_F (EditorWindow, LayoutAtTheDefaultScale)
     EXPECT_EQ (inEditor (e, e.getMainMenu().getUsbButton()), Rect (1212, 0, 31, 31));
     EXPECT_EQ (inEditor (e, view.getHeaderPanel()), Rect (0, 31, 1250, 100));
     EXPECT_EQ (inEditor (e, view.getChartPanel()), Rect (0, 131, 1250, 441));
+    EXPECT_EQ (inEditor (e, view.getChartPanel().getChartPanel()), Rect (120, 146, 1038, 379));
+    EXPECT_EQ (inEditor (e, view.getChartPanel().getAnalyserView()), Rect (120, 146, 1038, 379));
     EXPECT_EQ (inEditor (e, view.getParamsPanel()), Rect (0, 572, 1250, 165));
 
     const int xs[] = { 1, 140, 279, 418, 557, 696, 1112 };
@@ -256,8 +258,8 @@ TEST_F (EditorWindow, PaintsTheBackgroundBehindTheViews)
 {
     auto editor = open();
     auto image = render (*editor);
-    // the chart area's place is empty until the chart view is built: the main view shows through
-    EXPECT_TRUE (pixelNear (image, 600, 300, GuiColours::backgroundColour, 0));
+    // under the chart's grid, between the meter columns, the main view shows through
+    EXPECT_TRUE (pixelNear (image, 600, 560, GuiColours::backgroundColour, 0));
 }
 
 TEST_F (EditorWindow, SnapshotParameterLightsItsButtonClampedToTheStrip)
@@ -391,6 +393,7 @@ TEST_F (EditorWindow, LayoutWithTheSnapshotBarOpenMovesEverythingBelowTheMenu112
     EXPECT_EQ (inEditor (e, e.getSnapshotsPanel()), Rect (0, 31, 1250, 112));
     EXPECT_EQ (inEditor (e, view.getHeaderPanel()), Rect (0, 143, 1250, 100));
     EXPECT_EQ (inEditor (e, view.getChartPanel()), Rect (0, 243, 1250, 441));
+    EXPECT_EQ (inEditor (e, view.getChartPanel().getChartPanel()), Rect (120, 258, 1038, 379));
     EXPECT_EQ (inEditor (e, view.getParamsPanel()), Rect (0, 684, 1250, 165));
     EXPECT_EQ (inEditor (e, *view.getParamsPanel().getBox (false, 0)), Rect (1, 685, 138, 163));
 }

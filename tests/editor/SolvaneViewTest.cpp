@@ -26,6 +26,8 @@ TEST_F (MainView, PanelsTileTheViewWithoutGapOrOverlap)
     EXPECT_TRUE (view.isOpaque());
     ASSERT_EQ (view.getNumChildComponents(), 3);
     EXPECT_EQ (view.getChildComponent (0), &view.getHeaderPanel());
+    EXPECT_EQ (view.getChildComponent (1), &view.getChartPanel());
+    EXPECT_EQ (view.getChartPanel().getChartPanel().getBounds(), Rect (120, 15, 1038, 379));
     EXPECT_EQ (view.getChildComponent (2), &view.getParamsPanel());
 }
 
