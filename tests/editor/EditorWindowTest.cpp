@@ -245,8 +245,10 @@ TEST_F (EditorWindow, OpeningAndClosingWithTwoInstancesLeavesNothingBehind)
         editor.reset();
         ASSERT_EQ (countListeners (manager), before) << i;
 
-        // the other instance's editor keeps the product's look
+        // the other instance's editor keeps the product's look, down to its deepest children
         ASSERT_NE (dynamic_cast<TindralLookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr) << i;
+        ASSERT_NE (dynamic_cast<TindralLookAndFeel*> (&otherEditor->getMainView().getParamsPanel().getBox (false, 0)->getLookAndFeel()),
+                   nullptr) << i;
     }
 
     otherEditor.reset();
