@@ -1,17 +1,20 @@
 // The whole editor of a real plug-in instance at scale 1.25: opening it (construction to its first paint into an
 // image) and one full repaint into an image, with every section of both channels engaged and shaped and the
-// analyser running on a tone. Baseline in the same run: filling an image of the editor's size.
+// analyser running on a tone (SOLVANOR_BENCH_PNG=<file> writes the repainted editor there, to look at it). Baseline in the same run: filling an image of the editor's size.
 // Targets: opening at most 150 ms, a repaint at most 12 ms.
 
+#include "editor/SolvaneAudioProcessorEditor.h"
 #include "params/ParamData.h"
 #include "params/SolvaneParamsManager.h"
 #include "processor/SolvanePluginInstance.h"
 
+#include <support/ManualFrameClock.h>
 #include <support/MessageFixture.h>
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace
 {
@@ -111,15 +114,33 @@ void BM_RepaintEditor (benchmark::State& state)
     SolvanePluginInstance instance;
     engageEverySection (*instance.solvaneParamsManager);
     Playing playing (instance);
-    std::unique_ptr<juce::AudioProcessorEditor> editor (instance.createEditor());
+
+    // Without a window no display frame comes: the analyser's frames are given by hand, one per block.
+    solvanor::test::ManualFrameClock clock;
+    auto editor = std::make_unique<SolvaneAudioProcessorEditor> (instance, *instance.solvaneParamsManager, clock);
     editor->setVisible (true);
     juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
 
-    // the analyser has spectra to show before the first measured paint
-    for (int i = 0; i < 40; ++i)
+    const auto nextFrame = [&]
     {
         playing.block();
         solvanor::test::pumpPending();
+        clock.advance (1000.0 * blockSize / sampleRate);
+    };
+
+    // the analyser has spectra to show before the first measured paint
+    solvanor::test::pumpUntil ([&]
+    {
+        nextFrame();
+        return false;
+    }, 500);
+
+    if (auto* path = std::getenv ("SOLVANOR_BENCH_PNG"))
+    {
+        juce::FileOutputStream out { juce::File (juce::String (path)) };
+        out.setPosition (0);
+        out.truncate();
+        juce::PNGImageFormat().writeImageToStream (editor->createComponentSnapshot (editor->getLocalBounds()), out);
     }
 
     for (auto _ : state)
@@ -131,8 +152,7 @@ void BM_RepaintEditor (benchmark::State& state)
         benchmark::DoNotOptimize (image.getPixelAt (600, 300));
 
         state.PauseTiming();
-        playing.block();
-        solvanor::test::pumpPending();
+        nextFrame();
         state.ResumeTiming();
     }
 }

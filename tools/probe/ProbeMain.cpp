@@ -12,6 +12,8 @@
                     V is a number, or true/false.
     --component NAME --size WxH
                     renders one registered view (--list names them) of W x H design units instead of the editor.
+    --frames N      builds the editor on a hand-moved frame clock and gives it N display frames of 1/60 s before
+                    the picture (curve fades, slides, analyser frames); without it no frame comes, as headless.
     --png FILE      writes the picture as PNG.
     --background AARRGGBB
                     draws the picture over this colour (default: transparent), e.g. ff292a30 for the header.
@@ -28,10 +30,12 @@
 
 #include "ProbeRegistry.h"
 
+#include <editor/SolvaneAudioProcessorEditor.h>
 #include <params/ParamData.h>
 #include <lookandfeel/SharedTindralLookAndFeel.h>
 #include <processor/SolvanePluginInstance.h>
 
+#include <support/ManualFrameClock.h>
 #include <support/MessageFixture.h>
 
 #include <cxxabi.h>
@@ -57,6 +61,7 @@ struct Options
     bool list = false;
     juce::File compare;
     float minMatch = 0.999f;
+    int frames = -1;
 };
 
 int fail (const juce::String& message)
@@ -160,6 +165,13 @@ bool parse (const juce::StringArray& args, Options& o, juce::String& error)
         else if (a == "--compare")
         {
             o.compare = juce::File::getCurrentWorkingDirectory().getChildFile (next());
+        }
+        else if (a == "--frames")
+        {
+            o.frames = next().getIntValue();
+
+            if (o.frames < 0)
+                return (error = "--frames needs a count"), false;
         }
         else if (a == "--min-match")
         {
@@ -315,6 +327,7 @@ int run (const Options& o)
 
     // the product's look for a view drawn alone, as the editor installs it; released after the view
     SharedTindralLookAndFeel lookAndFeel;
+    solvanor::test::ManualFrameClock clock;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     std::unique_ptr<juce::Component> view;
     juce::Component* rendered = nullptr;
@@ -323,7 +336,21 @@ int run (const Options& o)
 
     if (o.component.isEmpty())
     {
-        editor.reset (instance.createEditor());
+        if (o.frames >= 0)
+        {
+            editor = std::make_unique<SolvaneAudioProcessorEditor> (instance, manager, clock);
+            editor->setVisible (true);
+
+            for (int i = 0; i < o.frames; ++i)
+            {
+                clock.advance (1000.0 / 60.0);
+                solvanor::test::pumpPending();
+            }
+        }
+        else
+        {
+            editor.reset (instance.createEditor());
+        }
         rendered = editor.get();
         renderedName = "editor";
     }
