@@ -11,6 +11,7 @@
 #include <support/Pixels.h>
 #include <support/WindowFixture.h>
 
+#include <cstdlib>
 #include <map>
 #include <random>
 
@@ -53,6 +54,9 @@ protected:
                 && instance.hidBridge != nullptr && instance.hidBridge->getSyncState() == HidSyncStateMachine::synchronised;
         })) << "the simulated unit should connect";
 
+        // audio flows, so the analyser has something to show when the input turns it on
+        instance.prepareToPlay (44100.0, 512);
+
         editor = std::make_unique<SolvaneAudioProcessorEditor> (instance, manager, clock);
         editor->setTopLeftPosition (0, 0);
         editor->addToDesktop (0);
@@ -64,6 +68,7 @@ protected:
     {
         closePopups();
         editor.reset();
+        instance.releaseResources();
         pumpUntil (noModalIsOpen);
         pumpUntil ([] { return juce::ComponentPeer::getNumPeers() == 0; });
         pumpUntil ([&] { return ! hasOpenGestures(); });
@@ -84,6 +89,18 @@ protected:
         time += 25;
         juce::MouseWheelDetails w { dx, dy, false, false, false };
         peer().handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, p, time, w);
+    }
+
+    void playBlock()
+    {
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+        {
+            const auto s = 0.3f * std::sin (0.0627f * (float) (sample++ % 100000));
+            audio.setSample (0, i, s);
+            audio.setSample (1, i, -s);
+        }
+
+        instance.processBlock (audio, midi);
     }
 
     juce::Point<float> randomPoint()
@@ -251,8 +268,14 @@ protected:
     ManualFrameClock clock;
     ParamRecorder recorder { manager };
     std::unique_ptr<SolvaneAudioProcessorEditor> editor;
-    std::mt19937 random { 20261213u };
+    // a fixed seed; SOLVANOR_RANDOM_SEED tries another one
+    std::mt19937 random { std::getenv ("SOLVANOR_RANDOM_SEED") != nullptr
+                              ? (std::uint32_t) std::strtoul (std::getenv ("SOLVANOR_RANDOM_SEED"), nullptr, 10)
+                              : 20261213u };
     juce::int64 time = 1000000;
+    juce::AudioBuffer<float> audio { 2, 512 };
+    juce::MidiBuffer midi;
+    juce::int64 sample = 0;
 };
 
 TEST_F (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
@@ -283,7 +306,10 @@ TEST_F (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
 
         // display frames now and then (each one repaints the chart): slides, fades and the analyser move on
         if (action % 8 == 0)
+        {
+            playBlock();
             clock.advance (100.0);
+        }
 
         pumpPending();
 
