@@ -10,6 +10,10 @@ probe=$2
 out=$3
 mkdir -p "$out"
 
+# The pointer out of the way (the window opens in the middle of the screen): hovering shows the
+# chart's handles, its cursor readout and the resize triangle, which the probe's picture has not.
+xdotool mousemove 0 0
+
 # A home of its own: no settings or state left by another run.
 home=$(mktemp -d)
 HOME=$home "$app" >"$out/standalone.log" 2>&1 &
