@@ -6,6 +6,7 @@
 #include <support/ManualFrameClock.h>
 #include <support/Pixels.h>
 #include <support/PluginGuiFixture.h>
+#include <support/SyntheticMouse.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -88,6 +89,11 @@ TEST_F (ChartPanelViewTest, LaysItsChildrenOutAtFixedPlacesWithTheButtonInFront)
     check ("laid out again");
     EXPECT_EQ (view->getZoomButton().getBounds(), juce::Rectangle<int> (89, 380, 38, 28));
     EXPECT_TRUE (view->isOpaque());
+
+    // The fade takes no mouse: the chart surface gets the chart's events, the button its own.
+    EXPECT_EQ (findTarget (*view, { 125.0f, 20.0f }).component, &view->getChartPanel());
+    EXPECT_EQ (findTarget (*view, { 600.0f, 390.0f }).component, &view->getChartPanel());
+    EXPECT_EQ (findTarget (*view, { 100.0f, 390.0f }).component, &view->getZoomButton());
 }
 
 TEST_F (ChartPanelViewTest, ShowingTheAreaLeavesASwitchedOffAnalyserHidden)
