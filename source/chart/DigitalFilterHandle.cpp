@@ -1,9 +1,8 @@
 #include "chart/DigitalFilterHandle.h"
 
+#include "chart/HandleSteps.h"
 #include "chart/SectionValueBoxes.h"
-#include "lookandfeel/FigmaShadow.h"
 #include "lookandfeel/ImageCacheKeys.h"
-#include "lookandfeel/Sve_GUI.h"
 
 DigitalFilterHandle::DigitalFilterHandle (ChartPanel* panel,
                                           SolvaneParamsManager& m,
@@ -67,22 +66,5 @@ void DigitalFilterHandle::setDefaultSize (float w, float h)
     if (key < 0)
         return;
 
-    handleImage = juce::ImageCache::getFromHashCode (key);
-    if (handleImage.isValid())
-        return;
-
-    // Rendered at twice the handle's size and scaled down when painted.
-    juce::Image image (juce::Image::ARGB, juce::roundToInt (2.0f * w), juce::roundToInt (2.0f * h), true);
-    {
-        juce::Graphics g (image);
-        auto disc = backgroundPath;
-        disc.applyTransform (juce::AffineTransform::scale (2.0f));
-        g.setColour (Sve_GUI::backgroundColour);
-        g.fillPath (disc);
-        g.setColour (colour);
-        g.fillPath (disc);
-        FigmaShadow { juce::Colours::white, 0, 0, 6, 1 }.drawInnerShadowForPath (g, disc);
-    }
-    juce::ImageCache::addImageToCache (image, key);
-    handleImage = image;
+    handleImage = HandleSteps::cachedHandleImage (*this, key, w, h);
 }
