@@ -33,46 +33,15 @@ void bareSectionMaths (benchmark::State& state)
     auto& m = processor.getManager();
     switchEverythingIn (m);
 
-    std::vector<float> curve (chartColumns), omega (chartColumns);
-    GraphData grid { 9, 50000, chartColumns, curve.data(), omega.data() };
-    fillAngularFrequencies (grid);
-
-    const auto step = hpfStepForFrequency (m.getParamValue (7));
-    const auto hp = makeHighPassCoefficients (hpfSpan (step), 100.0f - m.getParamValue (9) + hpfResonanceBoost (step), false);
-    const auto lp = makeLowPassCoefficients (lpfPosition (lpfStepForFrequency (m.getParamValue (13))));
-    BellSet bells[3];
+    BareChannelMaths bare (m, chartColumns);
     for (int b = 0; b < 3; ++b)
-        setParametricValues (bells[b], m.getParamValue (17 + 8 * b), m.getParamValue (19 + 8 * b), m.getParamValue (21 + 8 * b));
-    HighShelfSet shelf;
-    setHiShelfValues (shelf, m.getParamValue (41), m.getParamValue (43));
-    PultecStructCPP passive;
-    passive.setLoBoostGain (6.0f);
-    passive.setLoCutGain (3.0f);
-    passive.setLoFreq (60.0f);
-    passive.setHiBoostGain (8.5f);
-    passive.setHiBoostBandwidth (4.0f);
-    passive.setHiBoostFreq (10000.0f);
-    passive.setHiCutGain (2.0f);
-    passive.setHiCutFreq (10000.0f);
+        setParametricValues (bare.bells[b], m.getParamValue (17 + 8 * b), m.getParamValue (19 + 8 * b), m.getParamValue (21 + 8 * b));
 
     for (auto _ : state)
     {
-        for (int i = 0; i < chartColumns; ++i)
-        {
-            const auto h = highPassMagnitude (hp, omega[(size_t) i]);
-            curve[(size_t) i] = h * h;
-        }
-        for (int i = 0; i < chartColumns; ++i)
-            curve[(size_t) i] *= lowPassMagnitude (lp, omega[(size_t) i]);
-        for (auto& b : bells)
-            for (int i = 0; i < chartColumns; ++i)
-                curve[(size_t) i] *= bellMagnitude (b, omega[(size_t) i]);
-        for (int i = 0; i < chartColumns; ++i)
-            curve[(size_t) i] *= highShelfMagnitude (shelf, omega[(size_t) i]);
-        applyPultecToGraphData (grid, passive.model);
-        convertCurveToDecibels (curve.data(), chartColumns);
+        bare.computeProduct();
 
-        benchmark::DoNotOptimize (curve.data());
+        benchmark::DoNotOptimize (bare.curve.data());
         benchmark::ClobberMemory();
     }
 }

@@ -36,25 +36,10 @@ void bareMathsOfTheRedrawnCurves (benchmark::State& state)
     auto& m = processor.getManager();
     switchEverythingIn (m);
 
-    std::vector<float> curve (chartColumns), section (chartColumns), omega (chartColumns);
-    GraphData grid { 9, 50000, chartColumns, curve.data(), omega.data() };
-    fillAngularFrequencies (grid);
-
-    const auto step = hpfStepForFrequency (m.getParamValue (7));
-    const auto hp = makeHighPassCoefficients (hpfSpan (step), 100.0f - m.getParamValue (9) + hpfResonanceBoost (step), false);
-    const auto lp = makeLowPassCoefficients (lpfPosition (lpfStepForFrequency (m.getParamValue (13))));
-    BellSet bells[3];
-    HighShelfSet shelf;
-    setHiShelfValues (shelf, m.getParamValue (41), m.getParamValue (43));
-    PultecStructCPP passive;
-    passive.setLoBoostGain (6.0f);
-    passive.setLoCutGain (3.0f);
-    passive.setLoFreq (60.0f);
-    passive.setHiBoostGain (8.5f);
-    passive.setHiBoostBandwidth (4.0f);
-    passive.setHiBoostFreq (10000.0f);
-    passive.setHiCutGain (2.0f);
-    passive.setHiCutFreq (10000.0f);
+    BareChannelMaths bare (m, chartColumns);
+    std::vector<float> section (chartColumns);
+    auto& bells = bare.bells;
+    const auto& omega = bare.omega;
 
     auto gain = -5.0f;
     for (auto _ : state)
@@ -70,22 +55,9 @@ void bareMathsOfTheRedrawnCurves (benchmark::State& state)
         convertCurveToDecibels (section.data(), chartColumns);
 
         // The channel's product.
-        for (int i = 0; i < chartColumns; ++i)
-        {
-            const auto h = highPassMagnitude (hp, omega[(size_t) i]);
-            curve[(size_t) i] = h * h;
-        }
-        for (int i = 0; i < chartColumns; ++i)
-            curve[(size_t) i] *= lowPassMagnitude (lp, omega[(size_t) i]);
-        for (auto& b : bells)
-            for (int i = 0; i < chartColumns; ++i)
-                curve[(size_t) i] *= bellMagnitude (b, omega[(size_t) i]);
-        for (int i = 0; i < chartColumns; ++i)
-            curve[(size_t) i] *= highShelfMagnitude (shelf, omega[(size_t) i]);
-        applyPultecToGraphData (grid, passive.model);
-        convertCurveToDecibels (curve.data(), chartColumns);
+        bare.computeProduct();
 
-        benchmark::DoNotOptimize (curve.data());
+        benchmark::DoNotOptimize (bare.curve.data());
         benchmark::DoNotOptimize (section.data());
         benchmark::ClobberMemory();
     }
