@@ -12,9 +12,7 @@ DigitalFilterHandle::DigitalFilterHandle (ChartPanel* panel,
                                           juce::Colour c)
     : ChartHandle (panel, m, bracket, s, ch, c)
 {
-    auto box = makeSectionValueBox (m, s, ch, *this);
-    const auto fields = box != nullptr ? box->getNumFields() : 0;
-    setValueBox (std::move (box), fields);
+    giveSectionValueBox (*this);
 
     DigitalFilterHandle::setDefaultSize (10.0f * scale, 10.0f * scale);
 }
