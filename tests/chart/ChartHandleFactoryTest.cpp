@@ -11,6 +11,7 @@
 #include <graph/SectionCurves.h>
 
 #include <support/GuiFixtures.h>
+#include <support/ManualFrameClock.h>
 
 #include <gtest/gtest.h>
 
@@ -59,4 +60,20 @@ TEST_F (ChartHandles, EverySectionCurveGetsItsOwnKindOfHandleOnItsPoint)
         EXPECT_EQ (hpf, 1);
         EXPECT_EQ (lpf, 1);
     }
+}
+
+TEST_F (ChartHandles, HandlesHoldOnTheClockTheyAreGiven)
+{
+    ManualFrameClock clock;
+    ChannelGraphNode node (manager, 0);
+    SectionCurves::addTo (node, manager, ChartHandleFactory::make (manager, nullptr, nullptr, clock));
+    manager.setNonAutomatableParamValue (nullptr, ParamData::auditingOption, true);
+    manager.setParamValue (nullptr, ParamData::eqModeParamId, 1.0f);
+
+    auto* hpf = node.getSectionMap().at ((int) ParamData::hpfL)->getHandle();
+    ASSERT_NE (hpf, nullptr);
+    hpf->startHoldTimer (200);
+    clock.advance (200.0);
+    EXPECT_EQ ((int) manager.getNonAutomatableParamValue (ParamData::filterAuditionLeft), (int) ParamData::hpfAudition);
+    hpf->stopFilterAudition();
 }

@@ -39,7 +39,7 @@ public:
         for (int channel = 0; channel < 2; ++channel)
         {
             auto channelNode = std::make_unique<ChannelGraphNode> (manager, channel);
-            SectionCurves::addTo (*channelNode, manager, ChartHandleFactory::make (manager, nullptr, nullptr));
+            SectionCurves::addTo (*channelNode, manager, ChartHandleFactory::make (manager, nullptr, nullptr, clock));
             channels[channel] = channelNode.get();
             channelSwitch->addNode (std::move (channelNode));
         }
