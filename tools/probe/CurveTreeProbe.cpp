@@ -56,6 +56,13 @@ public:
 
     ~CurveTreeView() override
     {
+        // The held drag ends here, closing its gestures before the model goes.
+        if (auto* handle = dragDone ? draggedHandle() : nullptr)
+        {
+            const auto p = handle->bounds.getCentre();
+            handle->performDragEnd (eventAt (p, p));
+        }
+
         for (auto id : nonAutomatableIds)
             manager.removeNonAutomatableParamListener (&root, id);
         for (auto id : engageIds)
