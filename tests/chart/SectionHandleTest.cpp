@@ -358,3 +358,51 @@ TEST_F (SectionHandles, WheelOverTheResonanceFieldSwitchesResonanceOnAndTheField
     EXPECT_TRUE (recorder.nonAutomatable (ParamData::handleXyqDrag).empty());
     EXPECT_EQ (manager.getGestureCount (resonance), 0);
 }
+
+TEST_F (SectionHandles, IdsAndDragLimitsOfEveryKindAndChannel)
+{
+    struct Ids
+    {
+        const char* name;
+        Maker make;
+        int frequency, gain, curvature, bypass;
+        double lowestHz, highestHz, lowestGain, highestGain;
+    };
+
+    const Ids table[] {
+        { "HPF L", everyKind[0].make, 7, -1, 9, 5, 10.0, 240.0, 0.0, 0.0 },
+        { "HPF R", pass<HpfFilterHandle> (ParamData::hpfR, 1), 8, -1, 10, 6, 10.0, 240.0, 0.0, 0.0 },
+        { "LPF L", pass<LpfFilterHandle> (ParamData::lpfL, 0), 13, -1, -1, 11, 2000.0, 38000.0, 0.0, 0.0 },
+        { "EQ1 L", everyKind[2].make, 17, 19, 21, 15, 22.0, 475.0, -15.0, 15.0 },
+        { "EQ2 R", everyKind[3].make, 26, 28, 30, 24, 90.0, 2000.0, -15.0, 15.0 },
+        { "EQ3 L", everyKind[4].make, 33, 35, 37, 31, 460.0, 10584.0, -15.0, 15.0 },
+        { "EQ4 R", everyKind[5].make, 42, 44, 46, 40, 960.0, 23064.0, -15.0, 15.0 },
+        { "low boost L", everyKind[6].make, 53, 49, -1, 47, 20.0, 100.0, 0.0, 15.0 },
+        { "low cut R", everyKind[7].make, 54, 52, -1, 48, 20.0, 100.0, -20.0, 0.0 },
+        { "high boost L", everyKind[8].make, 59, 55, 57, 47, 3000.0, 28000.0, 0.0, 20.0 },
+        { "high cut R", everyKind[9].make, 64, 62, -1, 48, 5000.0, 20000.0, -15.0, 0.0 },
+    };
+
+    for (const auto& t : table)
+    {
+        SCOPED_TRACE (t.name);
+        auto h = t.make (manager, point);
+        EXPECT_EQ (h->frequencyId, t.frequency);
+        EXPECT_EQ (h->gainId, t.gain);
+        EXPECT_EQ (h->curvatureId, t.curvature);
+        EXPECT_EQ (h->sectionBypassId, t.bypass);
+        EXPECT_DOUBLE_EQ (h->freqLimits.getStart(), t.lowestHz);
+        EXPECT_DOUBLE_EQ (h->freqLimits.getEnd(), t.highestHz);
+        EXPECT_DOUBLE_EQ (h->gainLimits.getStart(), t.lowestGain);
+        EXPECT_DOUBLE_EQ (h->gainLimits.getEnd(), t.highestGain);
+
+        // The sections that wheel on the handle itself have their 1400 ms bracket from the start.
+        const auto wheels = dynamic_cast<HpfFilterHandle*> (h.get()) != nullptr || dynamic_cast<ParametricFilterHandle*> (h.get()) != nullptr
+                            || h->section == ParamData::hiBoostL;
+        ASSERT_EQ (h->handleWheelBracket != nullptr, wheels);
+        if (wheels)
+        {
+            EXPECT_EQ (h->handleWheelBracket->getTimeoutMs(), 1400);
+        }
+    }
+}
