@@ -1,0 +1,113 @@
+// One paint of the whole chart area (meters, grid, analyser, both channels' curve trees with every
+// left section switched in and EQ2's value box shown, edge fade, zoom button, ruler overlay) into
+// an image at editor scale 1.25, where the area's design units are the image's pixels (1251 x 432).
+// Analyser off, and on with two falling spectra (FFT size 32768) in its curves. Baseline in the
+// same run: filling the same image. Target: at most 8 ms with the analyser on (a frame is 16.7 ms).
+
+#include "../../tests/support/ManualFrameClock.h"
+
+#include "chart/ChartPanelView.h"
+#include "params/SolvaneParamsManager.h"
+#include "processor/SolvanePluginInstance.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace
+{
+constexpr int width = 1251, height = 432;
+constexpr int fftSize = 32768;
+
+void setEverySection (SolvaneParamsManager& m)
+{
+    const std::pair<int, float> values[] {
+        { 1, 1.0f }, { 5, 0.0f }, { 7, 40.0f }, { 65, 0.0f }, { 67, 1.0f }, { 9, 60.0f },
+        { 11, 0.0f }, { 13, 15000.0f },
+        { 15, 0.0f }, { 72, 0.0f }, { 17, 80.0f }, { 19, 5.0f }, { 21, 1.5f },
+        { 23, 0.0f }, { 25, 400.0f }, { 27, -6.0f }, { 29, 0.8f },
+        { 31, 0.0f }, { 33, 2000.0f }, { 35, 4.0f }, { 37, 2.0f },
+        { 39, 0.0f }, { 83, 1.0f }, { 41, 12000.0f }, { 43, 3.0f },
+        { 47, 0.0f }, { 49, 5.0f }, { 51, 3.0f }, { 53, 60.0f }, { 55, 6.0f }, { 57, 4.0f }, { 59, 5000.0f },
+        { 61, 5.0f }, { 63, 10000.0f },
+    };
+    for (auto [id, v] : values)
+        m.setParamValue (nullptr, id, v);
+
+    for (int id = ParamData::inLvlPeakL; id <= ParamData::outLvlPeakPhR; ++id)
+        m.setNonAutomatableParamValue (nullptr, id, -6.0);
+
+    m.setNonAutomatableParamValue (nullptr, ParamData::mouseOverEditor, true);
+    m.setNonAutomatableParamValue (nullptr, ParamData::mouseOverChart, true);
+    m.setNonAutomatableParamValue (nullptr, ParamData::mouseOverFilter, (int) ParamData::eq2L);
+}
+
+std::vector<juce::AudioBuffer<float>> fallingSpectra()
+{
+    std::vector<juce::AudioBuffer<float>> set (2, juce::AudioBuffer<float> (1, fftSize / 2));
+    juce::Random random (1);
+
+    for (auto& b : set)
+        for (int i = 0; i < fftSize / 2; ++i)
+            b.setSample (0, i, 60.0f + 30.0f * std::log10 (1.0f + (float) i) + random.nextFloat() * 40.0f);
+
+    return set;
+}
+
+void BM_FillImageBaseline (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    juce::Image image (juce::Image::ARGB, width, height, true);
+
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        g.fillAll (juce::Colours::black);
+    }
+}
+BENCHMARK (BM_FillImageBaseline)->Unit (benchmark::kMicrosecond);
+
+void paintChartArea (benchmark::State& state, bool analyserOn)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    SolvanePluginInstance instance;
+    auto& manager = *instance.solvaneParamsManager;
+    setEverySection (manager);
+    manager.setNonAutomatableParamValue (nullptr, ParamData::analyserOnOff, analyserOn);
+
+    solvanor::test::ManualFrameClock clock;
+    ChartPanelView view (instance, manager, clock);
+    view.setBounds (0, 0, width, height);
+    view.setVisible (true);
+
+    auto& analyser = view.getAnalyserView();
+    analyser.updateVBlankAttachment (false);
+    if (analyserOn)
+    {
+        auto& builder = analyser.chartBuilder;
+        builder.prepareToDraw (44100, fftSize, 2);
+        builder.setCurveEnabled (0, true);
+        builder.setCurveEnabled (1, true);
+        const auto rows = fallingSpectra();
+        for (int i = 0; i < 30; ++i)
+            builder.drawSpectra (rows);
+    }
+
+    // Every fade at its end: the paints show the settled picture.
+    clock.advance (300.0);
+
+    juce::Image image (juce::Image::ARGB, width, height, true);
+
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        view.paintEntireComponent (g, false);
+    }
+}
+
+void BM_PaintChartAreaAnalyserOff (benchmark::State& state) { paintChartArea (state, false); }
+BENCHMARK (BM_PaintChartAreaAnalyserOff)->Unit (benchmark::kMicrosecond);
+
+void BM_PaintChartAreaAnalyserOn (benchmark::State& state) { paintChartArea (state, true); }
+BENCHMARK (BM_PaintChartAreaAnalyserOn)->Unit (benchmark::kMicrosecond);
+} // namespace

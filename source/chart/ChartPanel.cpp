@@ -1,0 +1,397 @@
+#include "chart/ChartPanel.h"
+
+#include "chart/ChartHandleFactory.h"
+#include "chart/ChartTextBox.h"
+#include "graph/ChannelGraphNode.h"
+#include "graph/ChannelSwitchGraphNode.h"
+#include "graph/SectionCurves.h"
+#include "params/SolvaneParamsManager.h"
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+constexpr int rootNonAutomatableIds[] { ParamData::mouseOverEditor, ParamData::mouseOverFilter,
+                                        ParamData::mouseDragFilter, ParamData::graphScale };
+constexpr int rootAutomatableIds[] { ParamData::engageLParamId, ParamData::engageRParamId };
+
+ChartTextBox* boxOf (const ChartHandle& h)
+{
+    return dynamic_cast<ChartTextBox*> (h.getValueBox());
+}
+} // namespace
+
+ChartPanel::ChartPanel (SolvaneParamsManager& m, FrameClock& clock)
+    : manager (m), root (clock)
+{
+    auto channelSwitch = std::make_unique<ChannelSwitchGraphNode> (manager);
+    const auto makeHandle = ChartHandleFactory::make (manager, this, &wheelBracket);
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        auto channelNode = std::make_unique<ChannelGraphNode> (manager, channel);
+        SectionCurves::addTo (*channelNode, manager, makeHandle);
+
+        // The value boxes live over the curves, hidden until their handle is hovered.
+        for (const auto& [section, node] : channelNode->getSectionMap())
+            if (auto* handle = node->getHandle(); handle != nullptr && handle->getValueBox() != nullptr)
+                root.addChildComponent (handle->getValueBox());
+
+        channelSwitch->addNode (std::move (channelNode));
+        overlays[(size_t) channel] = std::make_unique<AuditionGraphNode> (manager, channel, clock);
+    }
+
+    root.addNode (std::move (channelSwitch));
+
+    wheelBracket.onWheelStart = [this] { wheelGestureActive = true; };
+    wheelBracket.onWheelEnd = [this] { wheelEnded(); };
+
+    for (auto& overlay : overlays)
+        addChildComponent (*overlay);
+
+    root.setVisible (true);
+    addAndMakeVisible (root);
+
+    for (auto id : rootNonAutomatableIds)
+        manager.addNonAutomatableParamListener (&root, id, TdParamsManager::callBackNow);
+    for (auto id : rootAutomatableIds)
+        manager.addParamListener (&root, id, TdParamsManager::registerOnly);
+
+    setChartFrequencyRange ({ 9.0f, 50000.0f });
+}
+
+ChartPanel::~ChartPanel()
+{
+    for (auto id : rootNonAutomatableIds)
+        manager.removeNonAutomatableParamListener (&root, id);
+    for (auto id : rootAutomatableIds)
+        manager.removeParamListener (&root, id);
+
+    // A burst still running must not call back into a half-destroyed panel.
+    wheelBracket.onWheelStart = {};
+    wheelBracket.onWheelEnd = [] {};
+    hoveredHandle = nullptr;
+
+    for (auto i = overlays.size(); i-- > 0;)
+        overlays[i].reset();
+}
+
+//==============================================================================
+void ChartPanel::setChartFrequencyRange (juce::Range<float> hertz)
+{
+    root.setChartFrequencyRange_Impl (hertz, true);
+    for (auto& overlay : overlays)
+        overlay->setChartFrequencyRange_Impl (hertz, false);
+}
+
+ChannelGraphNode* ChartPanel::getShownChannel() const noexcept
+{
+    auto* channelSwitch = root.getChannelSwitch();
+    return channelSwitch != nullptr ? channelSwitch->getShownChannel() : nullptr;
+}
+
+ChartHandle* ChartPanel::findHandle (int section) const
+{
+    auto* channel = getShownChannel();
+    if (channel == nullptr)
+        return nullptr;
+
+    const auto& sections = channel->getSectionMap();
+    const auto it = sections.find (section);
+    return it != sections.end() && it->second != nullptr ? it->second->getHandle() : nullptr;
+}
+
+bool ChartPanel::isValueEditorOpen() const
+{
+    auto* channel = getShownChannel();
+    if (channel == nullptr)
+        return false;
+
+    for (const auto& [section, node] : channel->getSectionMap())
+        if (auto* handle = node->getHandle())
+            if (auto* box = boxOf (*handle))
+                for (int i = 0; i < box->getNumFields(); ++i)
+                    if (box->getField (i).isBeingEdited())
+                        return true;
+
+    return false;
+}
+
+//==============================================================================
+void ChartPanel::publishCursor (juce::Point<float> p)
+{
+    manager.setNonAutomatableParamValue (nullptr, ParamData::chartCursorXyCoord,
+                                         juce::Array<juce::var> { (double) p.x, (double) p.y });
+}
+
+void ChartPanel::publishHovered (int section)
+{
+    manager.setNonAutomatableParamValue (nullptr, ParamData::mouseOverFilter, section);
+}
+
+int ChartPanel::nearestSection (juce::Point<float> p) const
+{
+    auto* channel = getShownChannel();
+    if (channel == nullptr)
+        return noSection;
+
+    auto best = std::numeric_limits<float>::max();
+    auto found = noSection;
+
+    // Ascending section bits with strict comparisons: on equal distances the lower bit wins, and a
+    // handle exactly at the radius is out.
+    for (const auto& [section, node] : channel->getSectionMap())
+    {
+        const auto* handle = node->getHandle();
+        if (handle == nullptr)
+            continue;
+
+        const auto& b = handle->bounds;
+        const auto cx = juce::jlimit (0.0f, (float) handle->chartWidth, b.getX() + b.getWidth() * 0.5f);
+        const auto cy = juce::jlimit (0.0f, (float) handle->chartHeight, b.getY() + b.getHeight() * 0.5f);
+        const auto d = std::hypot (cx - (p.x + handle->hitOffset.x), cy - (p.y + handle->hitOffset.y));
+
+        if (d < best && d < hoverRadius)
+        {
+            best = d;
+            found = section;
+        }
+    }
+
+    return found;
+}
+
+void ChartPanel::selectHover (juce::Point<float> p)
+{
+    lastPointer = p;
+
+    // During a wheel burst, and while the mouse rests on the hovered value box, the hover stays.
+    if (! wheelGestureActive && ! overValueBox)
+    {
+        const auto found = nearestSection (p);
+        if (found != hoveredSection)
+        {
+            hoveredSection = found;
+            hoveredHandle = found == noSection ? nullptr : findHandle (found);
+            publishHovered (found);
+        }
+    }
+
+    if (hoveredSection == noSection)
+        return;
+
+    if (auto* handle = findHandle (hoveredSection))
+        refreshValueBoxHover (*handle, p.roundToInt());
+}
+
+void ChartPanel::refreshValueBoxHover (ChartHandle& handle, juce::Point<int> p)
+{
+    auto* box = boxOf (handle);
+    if (box == nullptr)
+        return;
+
+    // A burst on the box ends as soon as the mouse moves by a whole pixel.
+    if (wheelBracket.isActive())
+    {
+        if (p == handle.lastMousePoint)
+            return;
+
+        handle.lastMousePoint = p;
+        wheelBracket.endWheelGesture();
+        return;
+    }
+
+    handle.lastMousePoint = p;
+    refreshValueBoxHover (handle);
+}
+
+void ChartPanel::refreshValueBoxHover (ChartHandle& handle)
+{
+    auto* box = boxOf (handle);
+    if (box == nullptr)
+        return;
+
+    handle.componentUnderMouse = box->mouseEntered (handle.lastMousePoint);
+    overValueBox = box->isMouseInsideBox();
+    overEngageButton = box->isMouseOverEngageButton();
+}
+
+void ChartPanel::wheelEnded()
+{
+    if (hoveredHandle != nullptr)
+    {
+        hoveredHandle->onDragEndCallback();
+        refreshValueBoxHover (*hoveredHandle);
+    }
+
+    wheelGestureActive = false;
+
+    // What is under the mouse now, so that the next click lands there.
+    selectHover (lastPointer);
+}
+
+//==============================================================================
+void ChartPanel::mouseMove (const juce::MouseEvent& e)
+{
+    publishCursor (e.position);
+
+    if (isValueEditorOpen())
+        return;
+
+    selectHover (e.position);
+}
+
+void ChartPanel::mouseEnter (const juce::MouseEvent& e)
+{
+    if (mouseInside || ! isPointerOverOrDragging() || wheelGestureActive)
+        return;
+
+    mouseInside = true;
+    publishCursor (e.position);
+
+    if (isValueEditorOpen())
+        return;
+
+    manager.setNonAutomatableParamValue (nullptr, ParamData::mouseOverChart, true);
+    mouseMove (e);
+}
+
+void ChartPanel::mouseExit (const juce::MouseEvent&)
+{
+    overValueBox = false;
+
+    // A drag that leaves the chart keeps its section until the button is released.
+    if (isPointerOverOrDragging() || wheelGestureActive)
+        return;
+
+    mouseInside = false;
+
+    if (isValueEditorOpen())
+        return;
+
+    manager.setNonAutomatableParamValue (nullptr, ParamData::mouseOverChart, false);
+    hoveredSection = noSection;
+    hoveredHandle = nullptr;
+    publishHovered (noSection);
+}
+
+void ChartPanel::mouseDown (const juce::MouseEvent& e)
+{
+    if (isValueEditorOpen() || wheelGestureActive)
+        return;
+
+    manager.setNonAutomatableParamValue (nullptr, ParamData::mouseDragFilter, hoveredSection);
+
+    if (hoveredSection == noSection)
+        return;
+
+    auto* handle = findHandle (hoveredSection);
+    if (handle == nullptr)
+    {
+        repaint();
+        return;
+    }
+
+    handle->dragStartBounds = handle->bounds;
+    handle->mouseDownPosition = e.position;
+    handle->performDragStart (e);
+    repaint();
+}
+
+void ChartPanel::mouseDrag (const juce::MouseEvent& e)
+{
+    publishCursor (e.position);
+
+    if (isValueEditorOpen() || wheelGestureActive || hoveredSection == noSection)
+        return;
+
+    auto* handle = findHandle (hoveredSection);
+    if (handle == nullptr)
+        return;
+
+    const auto e2 = e.getEventRelativeTo (this);
+
+    // The first drag on a bypassed section engages it, on the handle or on its value box.
+    if (handle->bypassed)
+    {
+        handle->bypassed = false;
+        manager.setParamValue (static_cast<TdParamsManager::AutomatableParamListener*> (handle), handle->bypassId, 0.0f);
+    }
+
+    // The handle follows the mouse with the offset at which it was grabbed.
+    const auto& start = handle->dragStartBounds;
+    const auto centre = e2.position - handle->mouseDownPosition + start.getPosition()
+                        + juce::Point<float> (start.getWidth() * 0.5f, start.getHeight() * 0.5f);
+    handle->performDragging (centre, e2);
+}
+
+void ChartPanel::mouseUp (const juce::MouseEvent& e)
+{
+    if (isValueEditorOpen() || wheelGestureActive || hoveredSection == noSection)
+        return;
+
+    auto* handle = findHandle (hoveredSection);
+    if (handle == nullptr)
+    {
+        repaint();
+        return;
+    }
+
+    handle->performDragEnd (e);
+    handle->dragInProgress = false;
+    repaint();
+}
+
+void ChartPanel::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    if (isValueEditorOpen() || wheelGestureActive || hoveredSection == noSection)
+        return;
+
+    if (auto* handle = findHandle (hoveredSection))
+        handle->doubleClicked (e);
+}
+
+void ChartPanel::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    if (isValueEditorOpen() || overEngageButton || hoveredSection == noSection)
+        return;
+
+    auto* handle = findHandle (hoveredSection);
+    if (handle == nullptr)
+        return;
+
+    handle->wheelMoved (e, wheel);
+
+    // A drag that goes on after a wheel turn starts again from the handle's new place.
+    handle->dragStartBounds = handle->bounds;
+    handle->mouseDownPosition = e.position;
+    handle->wheelOnHandle = false;
+}
+
+void ChartPanel::modifierKeysChanged (const juce::ModifierKeys& mods)
+{
+    if (hoveredSection == noSection)
+        return;
+
+    auto* handle = findHandle (hoveredSection);
+    auto* box = handle != nullptr ? boxOf (*handle) : nullptr;
+    if (box == nullptr)
+        return;
+
+    for (int i = 0; i < box->getNumFields(); ++i)
+    {
+        if (box->getField (i).isHovered())
+        {
+            box->getField (i).modifierKeysChanged (mods);
+            return;
+        }
+    }
+}
+
+void ChartPanel::resized()
+{
+    for (auto& overlay : overlays)
+        overlay->setBounds (getLocalBounds());
+    root.setBounds (getLocalBounds());
+}

@@ -1,0 +1,446 @@
+#include <chart/ChartPanel.h>
+#include <chart/ChartTextBox.h>
+#include <graph/ChannelGraphNode.h>
+#include <graph/ChannelSwitchGraphNode.h>
+#include <graph/ChartHandle.h>
+#include <params/SolvaneParamsManager.h>
+
+#include <support/GuiFixtures.h>
+#include <support/ManualFrameClock.h>
+#include <support/SyntheticMouse.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace solvanor::test;
+using ::testing::ElementsAre;
+
+namespace
+{
+/** The panel with the desktop's view of the pointer given by the test (there is no window). */
+class TestChartPanel : public ChartPanel
+{
+public:
+    using ChartPanel::ChartPanel;
+    bool pointerOver = true;
+
+protected:
+    bool isPointerOverOrDragging() const override { return pointerOver; }
+};
+
+constexpr int none = ChartPanel::noSection;
+
+/** A chart panel at the chart's size, left channel shown. */
+class ChartPanelTest : public ParamsGuiFixture
+{
+protected:
+    static constexpr int eq2Freq = 25, eq2Gain = 27, eq2Bypass = 23;
+
+    ChartPanelTest()
+    {
+        manager.setParamValue (nullptr, ParamData::eqModeParamId, 1.0f);
+        panel.setSize (1038, 379);
+        panel.setVisible (true);
+        recorder.clear();
+    }
+
+    ChartHandle& handle (int section)
+    {
+        auto* h = panel.findHandle (section);
+        EXPECT_NE (h, nullptr);
+        return *h;
+    }
+
+    /** Puts every handle of the shown channel far from the left half of the chart (its centre
+        clamped onto the bottom-right corner), then the given ones with their centres at points.
+    */
+    void placeHandles (std::initializer_list<std::pair<int, juce::Point<float>>> placed)
+    {
+        for (const auto& [section, node] : panel.getShownChannel()->getSectionMap())
+            node->getHandle()->bounds = juce::Rectangle<float> (20.0f, 20.0f).withCentre ({ 2000.0f, 2000.0f });
+
+        for (const auto& [section, centre] : placed)
+        {
+            auto& h = handle (section);
+            h.hitOffset = {};
+            h.bounds = juce::Rectangle<float> (20.0f, 20.0f).withCentre (centre);
+        }
+    }
+
+    std::vector<std::string> naLines (int id) const { return ParamRecorder::lines (recorder.nonAutomatable (id)); }
+
+    /** Only the cursor went out since the last clear. */
+    ::testing::AssertionResult onlyCursorPublished() const
+    {
+        for (const auto& e : recorder.events())
+            if (e.isAutomatable() || e.id != ParamData::chartCursorXyCoord)
+                return ::testing::AssertionFailure() << "also " << e.toString();
+        return ::testing::AssertionSuccess();
+    }
+
+    /** Hovers EQ2 and puts the mouse on its value box's frequency field; returns that point. */
+    juce::Point<float> pointerOnEq2FrequencyField()
+    {
+        manager.setParamValue (nullptr, eq2Bypass, 0.0f);
+        manager.setParamValue (nullptr, eq2Freq, 400.0f);
+        manager.setParamValue (nullptr, eq2Gain, -6.0f);
+        const auto centre = handle (ParamData::eq2L).bounds.getCentre();
+        mouse.enter (centre);
+        EXPECT_EQ (panel.getHoveredSection(), ParamData::eq2L);
+
+        auto& box = *dynamic_cast<ChartTextBox*> (handle (ParamData::eq2L).getValueBox());
+        const auto field = box.getField (0).getBounds().translated (box.getX(), box.getY()).toFloat().getCentre();
+        mouse.move (field);
+        EXPECT_TRUE (panel.isOverValueBox());
+        EXPECT_EQ (handle (ParamData::eq2L).componentUnderMouse, &box.getField (0));
+        return field;
+    }
+
+    ManualFrameClock clock;
+    TestChartPanel panel { manager, clock };
+    SyntheticMouse mouse { panel };
+};
+} // namespace
+
+//==============================================================================
+TEST_F (ChartPanelTest, BuildsBothChannelsWithTenSectionsAndTheirBoxesOverTheCurves)
+{
+    auto* channelSwitch = panel.getRoot().getChannelSwitch();
+    ASSERT_NE (channelSwitch, nullptr);
+    ASSERT_EQ (channelSwitch->getChannelNodes().size(), 2u);
+
+    int boxes = 0;
+    for (auto* channel : channelSwitch->getChannelNodes())
+    {
+        ASSERT_EQ (channel->getSectionMap().size(), 10u);
+        for (const auto& [section, node] : channel->getSectionMap())
+        {
+            ASSERT_NE (node->getHandle(), nullptr) << section;
+            auto* box = node->getHandle()->getValueBox();
+            ASSERT_NE (box, nullptr) << section;
+            EXPECT_EQ (box->getParentComponent(), &panel.getRoot());
+            EXPECT_EQ (node->getHandle()->panelWheelBracket, &panel.getWheelBracket());
+            ++boxes;
+        }
+    }
+    EXPECT_EQ (boxes, 20);
+
+    // The overlays lie under the root, which fills the panel; the surface alone takes the mouse.
+    EXPECT_EQ (panel.getIndexOfChildComponent (&panel.getRoot()), 2);
+    EXPECT_EQ (panel.getOverlay (0).getBounds(), panel.getLocalBounds());
+    EXPECT_EQ (panel.getRoot().getBounds(), panel.getLocalBounds());
+    EXPECT_EQ (panel.getRoot().getChartFrequencyRange(), juce::Range<float> (9.0f, 50000.0f));
+    EXPECT_EQ (panel.getOverlay (1).getChartFrequencyRange(), juce::Range<float> (9.0f, 50000.0f));
+    EXPECT_EQ (findTarget (panel, { 500.0f, 200.0f }).component, &panel);
+}
+
+TEST_F (ChartPanelTest, DestructionLeavesNoListenerOfTheRoot)
+{
+    const int ids[] { ParamData::mouseOverEditor, ParamData::mouseOverFilter, ParamData::mouseDragFilter, ParamData::graphScale };
+    std::vector<int> before;
+    for (auto id : ids)
+        before.push_back (manager.getNumNonAutomatableListeners (id));
+
+    {
+        TestChartPanel second { manager, clock };
+    }
+
+    for (size_t i = 0; i < std::size (ids); ++i)
+        EXPECT_EQ (manager.getNumNonAutomatableListeners (ids[i]), before[i]) << ids[i];
+}
+
+//==============================================================================
+TEST_F (ChartPanelTest, HoverGoesToTheNearestHandleWithinTwoHundredPixelsTiesToTheLowerSection)
+{
+    struct Case
+    {
+        const char* name;
+        juce::Point<float> eq2, eq3, mouse;
+        int expected;
+    };
+
+    const Case cases[] {
+        { "tie, lower bit first", { 300, 200 }, { 500, 200 }, { 400, 200 }, ParamData::eq2L },
+        { "tie, lower bit second", { 500, 200 }, { 300, 200 }, { 400, 200 }, ParamData::eq2L },
+        { "nearer wins", { 300, 200 }, { 480, 200 }, { 400, 200 }, ParamData::eq3L },
+        { "exactly 200 px", { 300, 200 }, { 2000, 2000 }, { 100, 200 }, none },
+        { "199.9 px", { 300, 200 }, { 2000, 2000 }, { 100.1f, 200 }, ParamData::eq2L },
+        { "centre beyond the chart is clamped onto its edge", { 300, 900 }, { 2000, 2000 }, { 300, 250 }, ParamData::eq2L },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        mouse.move ({ 1.0f, 1.0f });
+        placeHandles ({ { ParamData::eq2L, c.eq2 }, { ParamData::eq3L, c.eq3 } });
+        mouse.move ({ 5.0f, 5.0f }); // nothing near
+        ASSERT_EQ (panel.getHoveredSection(), none);
+        recorder.clear();
+
+        mouse.move (c.mouse);
+        EXPECT_EQ (panel.getHoveredSection(), c.expected);
+        if (c.expected != none)
+        {
+            EXPECT_THAT (naLines (ParamData::mouseOverFilter), ElementsAre ("na 10 " + std::to_string (c.expected)));
+        }
+    }
+}
+
+TEST_F (ChartPanelTest, HitOffsetsAreAddedToTheMouse)
+{
+    placeHandles ({ { ParamData::loBoostL, { 300, 200 } } });
+    handle (ParamData::loBoostL).hitOffset = { 0.0f, 5.0f };
+
+    mouse.move ({ 300.0f, 200.0f - 5.0f + 199.9f });
+    EXPECT_EQ (panel.getHoveredSection(), ParamData::loBoostL);
+    mouse.move ({ 300.0f, 200.0f - 5.0f + 200.0f });
+    EXPECT_EQ (panel.getHoveredSection(), none);
+}
+
+TEST_F (ChartPanelTest, CursorAndChartHoverArePublishedWithoutASource)
+{
+    placeHandles ({ { ParamData::eq2L, { 300, 200 } } });
+    mouse.enter ({ 310.0f, 205.5f });
+
+    const auto cursor = recorder.nonAutomatable (ParamData::chartCursorXyCoord);
+    ASSERT_FALSE (cursor.empty());
+    EXPECT_EQ (cursor.back().source, nullptr);
+    EXPECT_EQ ((double) cursor.back().value[0], 310.0);
+    EXPECT_EQ ((double) cursor.back().value[1], 205.5);
+    EXPECT_THAT (naLines (ParamData::mouseOverChart), ElementsAre ("na 12 1"));
+    EXPECT_THAT (naLines (ParamData::mouseOverFilter), ElementsAre ("na 10 8"));
+    for (const auto& e : recorder.events())
+        EXPECT_EQ (e.source, nullptr) << e.toString();
+
+    recorder.clear();
+    panel.pointerOver = false;
+    mouse.exit ({ -1.0f, 205.0f });
+    EXPECT_THAT (recorder.lines(), ElementsAre ("na 12 0", "na 10 4194304"));
+}
+
+TEST_F (ChartPanelTest, APressBeforeAnyMoveNamesNoSectionAndAPressIsKeptAfterTheRelease)
+{
+    EXPECT_EQ (panel.getHoveredSection(), none);
+    mouse.down ({ 400.0f, 200.0f });
+    mouse.up ({ 400.0f, 200.0f });
+    EXPECT_THAT (recorder.lines(), ElementsAre ("na 11 4194304"));
+
+    placeHandles ({ { ParamData::eq3L, { 300, 200 } } });
+    mouse.move ({ 300.0f, 200.0f });
+    mouse.click ({ 300.0f, 200.0f });
+    EXPECT_THAT (naLines (ParamData::mouseDragFilter), ElementsAre ("na 11 4194304", "na 11 16"));
+    EXPECT_EQ ((int) manager.getNonAutomatableParamValue (ParamData::mouseDragFilter), ParamData::eq3L);
+}
+
+TEST_F (ChartPanelTest, WithNothingHoveredAPressWritesNoSectionAndNothingElse)
+{
+    placeHandles ({});
+    mouse.move ({ 100.0f, 100.0f });
+    recorder.clear();
+
+    mouse.down ({ 100.0f, 100.0f });
+    mouse.drag ({ 150.0f, 120.0f });
+    mouse.doubleClick ({ 150.0f, 120.0f });
+    mouse.wheel ({ 150.0f, 120.0f }, 0.5f);
+    mouse.up ({ 150.0f, 120.0f });
+
+    for (const auto& e : recorder.events())
+        EXPECT_TRUE (e.id == ParamData::mouseDragFilter || e.id == ParamData::chartCursorXyCoord) << e.toString();
+    EXPECT_EQ ((int) manager.getNonAutomatableParamValue (ParamData::mouseDragFilter), none);
+}
+
+TEST_F (ChartPanelTest, WhileAValueEditorIsOpenOnlyTheCursorGoesOut)
+{
+    const auto field = pointerOnEq2FrequencyField();
+    auto& box = *dynamic_cast<ChartTextBox*> (handle (ParamData::eq2L).getValueBox());
+    box.getField (0).showEditor();
+    ASSERT_TRUE (panel.isValueEditorOpen());
+    recorder.clear();
+
+    placeHandles ({ { ParamData::eq3L, { 300, 200 } } });
+    mouse.move ({ 300.0f, 200.0f });
+    mouse.down ({ 300.0f, 200.0f });
+    mouse.drag ({ 320.0f, 180.0f });
+    mouse.up ({ 320.0f, 180.0f });
+    mouse.doubleClick ({ 320.0f, 180.0f });
+    mouse.wheel (field, 0.5f);
+    panel.pointerOver = false;
+    mouse.exit ({ -1.0f, 0.0f });
+    panel.pointerOver = true;
+    mouse.enter ({ 300.0f, 200.0f });
+
+    EXPECT_TRUE (onlyCursorPublished());
+    EXPECT_EQ (panel.getHoveredSection(), ParamData::eq2L);
+    EXPECT_FALSE (panel.getWheelBracket().isActive());
+    box.getField (0).hideEditor (true);
+}
+
+TEST_F (ChartPanelTest, LeavingTheChartWhileDraggingPublishesNothingUntilTheRelease)
+{
+    placeHandles ({ { ParamData::eq3L, { 300, 200 } } });
+    mouse.enter ({ 300.0f, 200.0f });
+    mouse.down ({ 300.0f, 200.0f });
+    recorder.clear();
+
+    mouse.exit ({ -5.0f, 200.0f }); // still dragging: the pointer counts as the panel's
+    mouse.drag ({ -10.0f, 200.0f });
+    EXPECT_TRUE (recorder.nonAutomatable (ParamData::mouseOverChart).empty());
+    EXPECT_TRUE (recorder.nonAutomatable (ParamData::mouseOverFilter).empty());
+    EXPECT_FALSE (recorder.nonAutomatable (ParamData::chartCursorXyCoord).empty());
+}
+
+//==============================================================================
+TEST_F (ChartPanelTest, AnEq2DragThroughTheSurfaceIsOneGesturePerParameterEndingSnapped)
+{
+    manager.setParamValue (nullptr, eq2Bypass, 0.0f);
+    manager.setParamValue (nullptr, eq2Freq, 400.0f);
+    manager.setParamValue (nullptr, eq2Gain, -6.0f);
+    const auto centre = handle (ParamData::eq2L).bounds.getCentre();
+    const auto grab = centre + juce::Point<float> (3.0f, -2.0f);
+    mouse.enter (grab);
+    ASSERT_EQ (panel.getHoveredSection(), ParamData::eq2L);
+    recorder.clear();
+
+    mouse.dragFromTo (grab, grab + juce::Point<float> (87.3f, -61.7f), {}, 5);
+
+    EXPECT_TRUE (recorder.isOneGesture (eq2Freq));
+    EXPECT_TRUE (recorder.isOneGesture (eq2Gain));
+    EXPECT_THAT (naLines (ParamData::mouseDragFilter), ElementsAre ("na 11 8"));
+
+    const auto frequency = manager.getParamValue (eq2Freq);
+    const auto gain = manager.getParamValue (eq2Gain);
+    EXPECT_GT (frequency, 400.0f);
+    EXPECT_GT (gain, -6.0f);
+    EXPECT_FLOAT_EQ (frequency, (float) SolvaneParamsManager::getRangeForParam (eq2Freq).snapToLegalValue (frequency));
+    EXPECT_FLOAT_EQ (gain, (float) SolvaneParamsManager::getRangeForParam (eq2Gain).snapToLegalValue (gain));
+    EXPECT_FLOAT_EQ (recorder.valuesWritten (eq2Freq).back(), frequency);
+    EXPECT_FLOAT_EQ (recorder.valuesWritten (eq2Gain).back(), gain);
+
+    // The last drag record carries the snapped values; the handle sits where they put it.
+    const auto records = recorder.nonAutomatableValuesWritten (ParamData::handleXyqDrag);
+    ASSERT_FALSE (records.empty());
+    EXPECT_EQ ((int) records.back()[0], ParamData::eq2L);
+    EXPECT_FLOAT_EQ ((float) (double) records.back()[1], frequency);
+    EXPECT_FLOAT_EQ ((float) (double) records.back()[2], gain);
+    EXPECT_FALSE (handle (ParamData::eq2L).dragInProgress);
+    EXPECT_EQ (manager.getGestureCount (eq2Freq), 0);
+    EXPECT_EQ (manager.getGestureCount (eq2Gain), 0);
+    EXPECT_TRUE (recorder.automatable (eq2Bypass).empty());
+}
+
+TEST_F (ChartPanelTest, TheFirstDragOfABypassedSectionEngagesItOnce)
+{
+    ASSERT_EQ (manager.getParamValue (eq2Bypass), 1.0f);
+    const auto centre = handle (ParamData::eq2L).bounds.getCentre();
+    mouse.enter (centre);
+    ASSERT_EQ (panel.getHoveredSection(), ParamData::eq2L);
+    recorder.clear();
+
+    mouse.dragFromTo (centre, centre + juce::Point<float> (40.0f, 10.0f), {}, 4);
+
+    const auto bypass = recorder.automatable (eq2Bypass);
+    ASSERT_EQ (bypass.size(), 1u);
+    EXPECT_EQ ((float) bypass[0].value, 0.0f);
+    EXPECT_EQ (bypass[0].source, ParamRecorder::sourceOf (static_cast<TdParamsManager::AutomatableParamListener*> (&handle (ParamData::eq2L))));
+    EXPECT_EQ (manager.getParamValue (eq2Bypass), 0.0f);
+}
+
+TEST_F (ChartPanelTest, AWheelTurnReanchorsTheDrag)
+{
+    manager.setParamValue (nullptr, eq2Bypass, 0.0f);
+    const auto centre = handle (ParamData::eq2L).bounds.getCentre();
+    mouse.enter (centre);
+    auto& h = handle (ParamData::eq2L);
+    h.mouseDownPosition = {};
+    h.dragStartBounds = {};
+
+    mouse.wheel (centre + juce::Point<float> (1.0f, 2.0f), 0.25f);
+
+    EXPECT_EQ (h.mouseDownPosition, centre + juce::Point<float> (1.0f, 2.0f));
+    EXPECT_EQ (h.dragStartBounds, h.bounds);
+    EXPECT_FALSE (h.wheelOnHandle);
+    EXPECT_FALSE (panel.isWheelGestureActive()); // a turn on the handle itself is the handle's burst
+}
+
+TEST_F (ChartPanelTest, AWheelBurstOnAValueBoxBlocksPressesAndEndsOnAOnePixelMoveWithOneSnappedRecord)
+{
+    const auto field = pointerOnEq2FrequencyField();
+    mouse.wheel (field, 0.5f);
+    mouse.wheel (field, 0.5f);
+    ASSERT_TRUE (panel.isWheelGestureActive());
+    recorder.clear();
+
+    // During the burst: presses, drags and releases change nothing; the hover stays.
+    placeHandles ({ { ParamData::eq3L, { 300, 200 } } });
+    mouse.down ({ 300.0f, 200.0f });
+    mouse.up ({ 300.0f, 200.0f });
+    mouse.move (field + juce::Point<float> (0.3f, 0.2f)); // not a whole pixel
+    EXPECT_TRUE (onlyCursorPublished());
+    EXPECT_TRUE (panel.isWheelGestureActive());
+    EXPECT_EQ (panel.getHoveredSection(), ParamData::eq2L);
+
+    mouse.move (field + juce::Point<float> (1.0f, 0.0f));
+    EXPECT_FALSE (panel.isWheelGestureActive());
+    EXPECT_FALSE (panel.getWheelBracket().isActive());
+
+    const auto records = recorder.nonAutomatableValuesWritten (ParamData::handleXyqDrag);
+    ASSERT_EQ (records.size(), 1u);
+    const auto frequency = (float) (double) records[0][1];
+    EXPECT_FLOAT_EQ (frequency, (float) SolvaneParamsManager::getRangeForParam (eq2Freq).snapToLegalValue (frequency));
+    EXPECT_EQ (panel.getHoveredSection(), ParamData::eq2L); // still on its box
+}
+
+TEST_F (ChartPanelTest, TheEndOfAWheelBurstLooksAgainAtWhatIsUnderTheMouse)
+{
+    const auto field = pointerOnEq2FrequencyField();
+    mouse.wheel (field, 0.5f);
+    ASSERT_TRUE (panel.isWheelGestureActive());
+    placeHandles ({ { ParamData::eq3L, { 300, 200 } } });
+    recorder.clear();
+
+    // One move off the box onto EQ3: the burst ends and the same move already hovers EQ3, so a
+    // press right after it lands there.
+    mouse.move ({ 300.0f, 200.0f });
+    EXPECT_FALSE (panel.isWheelGestureActive());
+    EXPECT_FALSE (panel.isOverValueBox());
+    EXPECT_EQ (panel.getHoveredSection(), ParamData::eq3L);
+    EXPECT_THAT (naLines (ParamData::mouseOverFilter), ElementsAre ("na 10 16"));
+
+    mouse.down ({ 300.0f, 200.0f });
+    EXPECT_THAT (naLines (ParamData::mouseDragFilter), ElementsAre ("na 11 16"));
+    mouse.up ({ 300.0f, 200.0f });
+}
+
+TEST_F (ChartPanelTest, AWheelTurnOnTheEngageButtonIsIgnored)
+{
+    pointerOnEq2FrequencyField();
+    auto& box = *dynamic_cast<ChartTextBox*> (handle (ParamData::eq2L).getValueBox());
+    const auto button = box.getEngageButton().getBounds().translated (box.getX(), box.getY()).toFloat().getCentre();
+    mouse.move (button);
+    ASSERT_TRUE (panel.isOverEngageButton());
+    recorder.clear();
+
+    mouse.wheel (button, 0.5f);
+    EXPECT_FALSE (panel.isWheelGestureActive());
+    EXPECT_TRUE (recorder.isEmpty());
+}
+
+TEST_F (ChartPanelTest, ASectionOfTheChannelNoLongerShownTakesNoPressDragOrRelease)
+{
+    manager.setParamValue (nullptr, eq2Bypass, 0.0f);
+    const auto centre = handle (ParamData::eq2L).bounds.getCentre();
+    mouse.enter (centre);
+    ASSERT_EQ (panel.getHoveredSection(), ParamData::eq2L);
+
+    manager.setNonAutomatableParamValue (nullptr, ParamData::selectedChannel, 1);
+    ASSERT_EQ (panel.getShownChannel()->getChannel(), 1);
+    ASSERT_EQ (panel.findHandle (ParamData::eq2L), nullptr);
+    recorder.clear();
+
+    mouse.dragFromTo (centre, centre + juce::Point<float> (30.0f, 20.0f), {}, 3);
+    mouse.doubleClick (centre);
+
+    for (const auto& e : recorder.events())
+        EXPECT_TRUE (e.id == ParamData::mouseDragFilter || e.id == ParamData::chartCursorXyCoord) << e.toString();
+    EXPECT_EQ (panel.getShownChannel()->getSectionMap().size(), 10u);
+}
