@@ -13,112 +13,35 @@
 #include <graph/PultecStructCPP.h>
 #include <params/SolvaneParamsManager.h>
 
+#include "GraphBenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 namespace
 {
+using namespace graph_bench;
+
 constexpr int chartColumns = 1038;
 constexpr int chartHeight = 379;
-
-/** The product's parameter model in a bare processor. */
-class ModelProcessor : public juce::AudioProcessor
-{
-public:
-    ModelProcessor()
-    {
-        manager = std::make_unique<SolvaneParamsManager> (*this);
-        for (auto& p : manager->releaseHostParameters())
-            addParameter (p.release());
-    }
-
-    ~ModelProcessor() override { manager.reset(); }
-
-    const juce::String getName() const override { return "bench"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    std::unique_ptr<SolvaneParamsManager> manager;
-};
-
-/** Every section of the left channel switched in: HPF (steep), LPF, EQ1 bell, EQ2, EQ3, EQ4 shelf
-    and the passive section with its boosts and cuts.
-*/
-void switchEverythingIn (SolvaneParamsManager& m)
-{
-    const std::pair<int, float> values[] {
-        { 1, 1.0f },       { 5, 0.0f },     { 7, 60.0f },     { 9, 30.0f },     { 65, 1.0f },  { 11, 0.0f },
-        { 13, 20000.0f },  { 15, 0.0f },    { 17, 132.0f },   { 19, 4.0f },     { 21, 1.6f },  { 23, 0.0f },
-        { 25, 537.0f },    { 27, -5.0f },   { 29, 0.8f },     { 31, 0.0f },     { 33, 2000.0f }, { 35, 3.0f },
-        { 37, 2.0f },      { 39, 0.0f },    { 41, 7000.0f },  { 43, 4.0f },     { 45, 1.0f },  { 83, 1.0f },
-        { 47, 0.0f },      { 49, 6.0f },    { 51, 3.0f },     { 53, 60.0f },    { 55, 8.5f },  { 57, 4.0f },
-        { 59, 10000.0f },  { 61, 2.0f },    { 63, 10000.0f },
-    };
-    for (auto [id, v] : values)
-        m.setParamValue (nullptr, id, v);
-}
 
 void bareSectionMaths (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     ModelProcessor processor;
-    auto& m = *processor.manager;
+    auto& m = processor.getManager();
     switchEverythingIn (m);
 
-    std::vector<float> curve (chartColumns), omega (chartColumns);
-    GraphData grid { 9, 50000, chartColumns, curve.data(), omega.data() };
-    fillAngularFrequencies (grid);
-
-    const auto step = hpfStepForFrequency (m.getParamValue (7));
-    const auto hp = makeHighPassCoefficients (hpfSpan (step), 100.0f - m.getParamValue (9) + hpfResonanceBoost (step), false);
-    const auto lp = makeLowPassCoefficients (lpfPosition (lpfStepForFrequency (m.getParamValue (13))));
-    BellSet bells[3];
+    BareChannelMaths bare (m, chartColumns);
     for (int b = 0; b < 3; ++b)
-        setParametricValues (bells[b], m.getParamValue (17 + 8 * b), m.getParamValue (19 + 8 * b), m.getParamValue (21 + 8 * b));
-    HighShelfSet shelf;
-    setHiShelfValues (shelf, m.getParamValue (41), m.getParamValue (43));
-    PultecStructCPP passive;
-    passive.setLoBoostGain (6.0f);
-    passive.setLoCutGain (3.0f);
-    passive.setLoFreq (60.0f);
-    passive.setHiBoostGain (8.5f);
-    passive.setHiBoostBandwidth (4.0f);
-    passive.setHiBoostFreq (10000.0f);
-    passive.setHiCutGain (2.0f);
-    passive.setHiCutFreq (10000.0f);
+        setParametricValues (bare.bells[b], m.getParamValue (17 + 8 * b), m.getParamValue (19 + 8 * b), m.getParamValue (21 + 8 * b));
 
     for (auto _ : state)
     {
-        for (int i = 0; i < chartColumns; ++i)
-        {
-            const auto h = highPassMagnitude (hp, omega[(size_t) i]);
-            curve[(size_t) i] = h * h;
-        }
-        for (int i = 0; i < chartColumns; ++i)
-            curve[(size_t) i] *= lowPassMagnitude (lp, omega[(size_t) i]);
-        for (auto& b : bells)
-            for (int i = 0; i < chartColumns; ++i)
-                curve[(size_t) i] *= bellMagnitude (b, omega[(size_t) i]);
-        for (int i = 0; i < chartColumns; ++i)
-            curve[(size_t) i] *= highShelfMagnitude (shelf, omega[(size_t) i]);
-        applyPultecToGraphData (grid, passive.model);
-        convertCurveToDecibels (curve.data(), chartColumns);
+        bare.computeProduct();
 
-        benchmark::DoNotOptimize (curve.data());
+        benchmark::DoNotOptimize (bare.curve.data());
         benchmark::ClobberMemory();
     }
 }
@@ -130,7 +53,7 @@ void channelCurveAfterOneParameterChange (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     ModelProcessor processor;
-    auto& m = *processor.manager;
+    auto& m = processor.getManager();
     switchEverythingIn (m);
 
     ChannelGraphNode node (m, 0);
@@ -158,7 +81,7 @@ void graphScaleChangeOfBothTrees (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     ModelProcessor processor;
-    auto& m = *processor.manager;
+    auto& m = processor.getManager();
     switchEverythingIn (m);
 
     GraphRootComponent root;

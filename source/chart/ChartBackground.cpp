@@ -36,11 +36,6 @@ float ChartBackground::frequencyToX (float hz) noexcept
     return (std::log10 (hz) - std::log10 (9.0f)) / decadesPerPixel;
 }
 
-float ChartBackground::lineXForFrequency (float hz) noexcept
-{
-    return std::trunc (frequencyToX (hz)) + lineLeft;
-}
-
 float ChartBackground::lineThicknessForStep (int m) noexcept
 {
     // finer steps of a decade get thinner lines; the decade line itself is the thickest
@@ -83,6 +78,7 @@ void ChartBackground::resized()
             if (hz == 10)
                 continue;
 
+            // lines on whole pixels (plus the half that centres them); labels on the exact position
             const auto x = frequencyToX ((float) hz);
             const auto lineX = std::trunc (x) + lineLeft;
             gridPath.addLineSegment ({ lineX, lineTop, lineX, lineBottom }, lineThicknessForStep (m));

@@ -31,9 +31,6 @@ public:
     /** The x, in this component, of a frequency on the chart's axis, before the chart's offset of 42.5. */
     static float frequencyToX (float hz) noexcept;
 
-    /** Where a frequency's vertical line lies: the axis position truncated to a whole pixel, plus 42.5. */
-    static float lineXForFrequency (float hz) noexcept;
-
     /** The stroke width of the line of the m-th step of a decade (m = 1 for the decade lines, 2 to 9). */
     static float lineThicknessForStep (int m) noexcept;
 

@@ -11,9 +11,10 @@
 
 SVE_GraphPartNode::HandleFactory ChartHandleFactory::make (SolvaneParamsManager& manager,
                                                           ChartPanel* panel,
-                                                          TdMouseWheelWaitableEvent* bracket)
+                                                          TdMouseWheelWaitableEvent* bracket,
+                                                          FrameClock& clock)
 {
-    return [&manager, panel, bracket] (SVE_GraphPartNode& node) -> std::unique_ptr<ChartHandle>
+    auto makeFor = [&manager, panel, bracket] (SVE_GraphPartNode& node) -> std::unique_ptr<ChartHandle>
     {
         using namespace ParamData;
 
@@ -40,5 +41,13 @@ SVE_GraphPartNode::HandleFactory ChartHandleFactory::make (SolvaneParamsManager&
             case hiCutL: return std::make_unique<PassiveHiCutFilterHandle> (panel, manager, bracket, channel, pas, point);
             default: return {};
         }
+    };
+
+    return [makeFor, &clock] (SVE_GraphPartNode& node)
+    {
+        auto handle = makeFor (node);
+        if (handle != nullptr)
+            handle->setClock (clock);
+        return handle;
     };
 }

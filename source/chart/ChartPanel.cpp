@@ -26,7 +26,7 @@ ChartPanel::ChartPanel (SolvaneParamsManager& m, FrameClock& clock)
     : manager (m), root (clock)
 {
     auto channelSwitch = std::make_unique<ChannelSwitchGraphNode> (manager);
-    const auto makeHandle = ChartHandleFactory::make (manager, this, &wheelBracket);
+    const auto makeHandle = ChartHandleFactory::make (manager, this, &wheelBracket, clock);
 
     for (int channel = 0; channel < 2; ++channel)
     {

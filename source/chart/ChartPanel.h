@@ -37,7 +37,7 @@ class SolvaneParamsManager;
 class ChartPanel : public juce::Component
 {
 public:
-    /** The clock drives the root's fades and the overlays' (the display's by default). */
+    /** The clock drives the root's fades, the overlays' and the handles' hold timers (the display's by default). */
     explicit ChartPanel (SolvaneParamsManager& manager, FrameClock& clock = FrameClock::getDefault());
     ~ChartPanel() override;
 

@@ -1,9 +1,8 @@
 #include "chart/DigitalFilterHandle.h"
 
+#include "chart/HandleSteps.h"
 #include "chart/SectionValueBoxes.h"
-#include "lookandfeel/FigmaShadow.h"
 #include "lookandfeel/ImageCacheKeys.h"
-#include "lookandfeel/Sve_GUI.h"
 
 DigitalFilterHandle::DigitalFilterHandle (ChartPanel* panel,
                                           SolvaneParamsManager& m,
@@ -13,9 +12,7 @@ DigitalFilterHandle::DigitalFilterHandle (ChartPanel* panel,
                                           juce::Colour c)
     : ChartHandle (panel, m, bracket, s, ch, c)
 {
-    auto box = makeSectionValueBox (m, s, ch, *this);
-    const auto fields = box != nullptr ? box->getNumFields() : 0;
-    setValueBox (std::move (box), fields);
+    giveSectionValueBox (*this);
 
     DigitalFilterHandle::setDefaultSize (10.0f * scale, 10.0f * scale);
 }
@@ -67,22 +64,5 @@ void DigitalFilterHandle::setDefaultSize (float w, float h)
     if (key < 0)
         return;
 
-    handleImage = juce::ImageCache::getFromHashCode (key);
-    if (handleImage.isValid())
-        return;
-
-    // Rendered at twice the handle's size and scaled down when painted.
-    juce::Image image (juce::Image::ARGB, juce::roundToInt (2.0f * w), juce::roundToInt (2.0f * h), true);
-    {
-        juce::Graphics g (image);
-        auto disc = backgroundPath;
-        disc.applyTransform (juce::AffineTransform::scale (2.0f));
-        g.setColour (Sve_GUI::backgroundColour);
-        g.fillPath (disc);
-        g.setColour (colour);
-        g.fillPath (disc);
-        FigmaShadow { juce::Colours::white, 0, 0, 6, 1 }.drawInnerShadowForPath (g, disc);
-    }
-    juce::ImageCache::addImageToCache (image, key);
-    handleImage = image;
+    handleImage = HandleSteps::cachedHandleImage (*this, key, w, h);
 }

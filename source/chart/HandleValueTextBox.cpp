@@ -1,5 +1,6 @@
 #include "chart/HandleValueTextBox.h"
 
+#include "chart/HandleSteps.h"
 #include "graph/ChartHandle.h"
 #include "lookandfeel/Sve_GUI.h"
 #include "params/SolvaneParamsManager.h"
@@ -20,7 +21,6 @@ constexpr int twoValueBits = ParamData::loBoostL | ParamData::loCutL | ParamData
 constexpr float dragPixelsPerRange = 250.0f;
 constexpr float fineSensitivity = 0.1f;
 constexpr double wheelStepPerUnit = 0.15;
-constexpr int holdPeriodMs = 200;
 
 int kindOf (int id, int frequencyId, int gainId)
 {
@@ -59,8 +59,7 @@ float HandleValueTextBox::currentParam (int id) const
 
 void HandleValueTextBox::mouseDown (const juce::MouseEvent& e)
 {
-    if ((bool) manager.getNonAutomatableParamValue (ParamData::auditingOption) && ! owner.isHoldTimerRunning())
-        owner.startHoldTimer (holdPeriodMs);
+    HandleSteps::startHoldTimerIfAuditing (owner);
 
     startValue = currentValue = currentParam (parameterId);
     startProportion = (float) range.convertTo0to1 (startValue);

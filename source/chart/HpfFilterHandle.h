@@ -1,16 +1,17 @@
 #pragma once
 
-#include "chart/DigitalFilterHandle.h"
+#include "chart/PassFilterHandle.h"
 
-/** The handle of the high-pass section of one channel. A drag moves the frequency and publishes [section, frequency, 0.0] under "HANDLE XYQ DRAG"; the wheel on the handle moves the resonance straight into its parameter (switching resonance on), one gesture per event. Its drag does not hold off the curve node's values.
-
-    The drag start opens the frequency gesture and the drag end closes exactly that one, after
-    snapping the frequency into its table; a double-click away from the value fields toggles the
-    section's bypass; holding the handle auditions the section.
+/** The handle of the high-pass section of one channel. A drag moves the frequency and publishes
+    [section, frequency, 0.0] under "HANDLE XYQ DRAG" (see PassFilterHandle); it does not hold off
+    the frequency the curve node hands back. The wheel on the handle moves the resonance straight
+    into its parameter (switching resonance on), one gesture per event, inside a 1400 ms wheel burst
+    whose end snaps and publishes once more; the resonance field is editable only while resonance
+    is switched on.
 
     Message thread only.
 */
-class HpfFilterHandle : public DigitalFilterHandle
+class HpfFilterHandle : public PassFilterHandle
 {
 public:
     HpfFilterHandle (ChartPanel* panel,
@@ -21,35 +22,17 @@ public:
                      juce::Colour colour,
                      juce::Point<float>& handlePositionPoint);
 
-    ~HpfFilterHandle() override;
-
-    void updateListeners (bool attach) override;
-
-    void setHandleFreq (float const& hertz) override;
-    void setHandleGain (float const&) override {}
+    /** The value is the resonant enable: it enables or disables the resonance field. */
     void setHandleCurv (float const& value) override;
-    void recallPositionForAllParams (float const& hertz, float const& gain, float const& curvature) override;
 
-    void onDragEndCallback() override;
-
-    void performDragStart (juce::MouseEvent const& e) override;
-    void performDragging (juce::Point<float> const& position, juce::MouseEvent const& e) override;
-    void performDragEnd (juce::MouseEvent const& e) override;
-    void doubleClicked (juce::MouseEvent const& e) override;
     void wheelMoved (juce::MouseEvent const& e, juce::MouseWheelDetails const& wheel) override;
-    void updateHandlePosition() override;
 
     const int resonantEnableId;
     bool resonanceEnabled = false;
 
-protected:
-    void timerCallback() override;
-
 private:
-    void publishDragRecord();
+    void switchResonanceOn();
 
-    juce::Point<float>& handlePositionPoint;
-    const juce::NormalisableRange<double> frequencyRange;
     const juce::NormalisableRange<double> resonanceRange;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HpfFilterHandle)

@@ -1,38 +1,22 @@
 #include "chart/ParametricFilterHandle.h"
 
-#include "chart/ChartTextBox.h"
-#include "chart/HandleDragMaths.h"
-#include "params/SolvaneParamsManager.h"
+#include "chart/HandleSteps.h"
 
-#include <cmath>
+using namespace HandleSteps;
 
 namespace
 {
 constexpr int leftAutoQIds[] { 70, 75, 78, 81 };
 
-int sideOffset (int channel) noexcept { return channel == 0 ? 0 : 1; }
-
 int autoQIdFor (ParamData::ParametricEqNo band, int channel) noexcept
 {
-    return band >= 0 && band <= 3 ? leftAutoQIds[band] + sideOffset (channel) : -1;
+    return band >= 0 && band <= 3 ? sided (leftAutoQIds[band], channel) : -1;
 }
 
 int bandId (ParamData::ParametricEqNo band, int channel, int leftIdOfEq1) noexcept
 {
-    return band >= 0 && band <= 3 ? leftIdOfEq1 + 8 * (int) band + sideOffset (channel) : -1;
+    return band >= 0 && band <= 3 ? sided (leftIdOfEq1 + 8 * (int) band, channel) : -1;
 }
-
-juce::NormalisableRange<double> rangeOf (int id)
-{
-    return id >= 0 ? SolvaneParamsManager::getRangeForParam (id) : juce::NormalisableRange<double>();
-}
-
-bool roundsToNonZero (float v) noexcept { return std::nearbyint (v) != 0.0f; }
-
-bool differs (float a, float b) noexcept { return ! (a == b); } // NaN on either side differs
-
-constexpr int mouseNotifications[] { ParamData::mouseOverEditor, ParamData::mouseOverFilter,
-                                     ParamData::mouseDragFilter, ParamData::mouseOverChart };
 } // namespace
 
 ParametricFilterHandle::ParametricFilterHandle (ChartPanel* panel,
@@ -56,19 +40,14 @@ ParametricFilterHandle::ParametricFilterHandle (ChartPanel* panel,
     curvatureId = bandId (b, ch, 21);
     sectionBypassId = bandId (b, ch, 15);
 
-    gainLimits = { gainRange.start, juce::jmax (gainRange.start, gainRange.end) };
-    freqLimits = { frequencyRange.start, juce::jmax (frequencyRange.start, frequencyRange.end) };
+    gainLimits = limitsOf (gainRange);
+    freqLimits = limitsOf (frequencyRange);
 
-    handleWheelBracket = std::make_unique<TdMouseWheelWaitableEvent> (1400);
-    handleWheelBracket->onWheelEnd = [this] { onDragEndCallback(); };
+    giveHandleWheelBracket (*this);
 }
 
 ParametricFilterHandle::~ParametricFilterHandle()
 {
-    // The bracket's end would call back into this half-destroyed handle.
-    if (handleWheelBracket != nullptr)
-        handleWheelBracket->onWheelEnd = [] {};
-
     updateListeners (false);
 }
 
@@ -78,17 +57,13 @@ void ParametricFilterHandle::updateListeners (bool attach)
     {
         if (autoQId >= 0)
             manager.addParamListener (this, autoQId, TdParamsManager::callBackNow);
-
-        for (auto id : mouseNotifications)
-            manager.addNonAutomatableParamListener (this, id, TdParamsManager::callBackNow);
-        return;
+    }
+    else if (autoQId >= 0)
+    {
+        manager.removeParamListener (this, autoQId);
     }
 
-    if (autoQId >= 0)
-        manager.removeParamListener (this, autoQId);
-
-    for (auto id : mouseNotifications)
-        manager.removeNonAutomatableParamListener (this, id);
+    listenToMouseNotifications (*this, attach);
 }
 
 void ParametricFilterHandle::setHandleFreq (float const& hertz)
@@ -141,20 +116,10 @@ void ParametricFilterHandle::publishDragRecord()
     manager.setNonAutomatableParamValue (this, ParamData::handleXyqDrag, record);
 }
 
-void ParametricFilterHandle::startHoldTimerIfAuditing()
-{
-    if ((bool) manager.getNonAutomatableParamValue (ParamData::auditingOption) && ! isHoldTimerRunning())
-        startHoldTimer (200);
-}
-
 void ParametricFilterHandle::performDragStart (juce::MouseEvent const& e)
 {
-    if (componentUnderMouse != nullptr)
-    {
-        dragInProgress = false;
-        componentUnderMouse->mouseDown (e.getEventRelativeTo (componentUnderMouse));
+    if (pressOnField (*this, e))
         return;
-    }
 
     frequency = manager.getParamValue (frequencyId);
     gain = manager.getParamValue (gainId);
@@ -166,36 +131,29 @@ void ParametricFilterHandle::performDragStart (juce::MouseEvent const& e)
 
     publishDragRecord();
     updateHandlePosition();
-    startHoldTimerIfAuditing();
+    startHoldTimerIfAuditing (*this);
     dragInProgress = true;
 }
 
 void ParametricFilterHandle::performDragging (juce::Point<float> const& position, juce::MouseEvent const& e)
 {
-    if (componentUnderMouse != nullptr)
-    {
-        componentUnderMouse->mouseDrag (e.getEventRelativeTo (componentUnderMouse));
+    if (dragOnField (*this, e))
         return;
-    }
-
-    const auto f = HandleDragMaths::frequencyForX (position.x, chartWidth, chartFreqRange.getStart(), chartFreqRange.getEnd());
-    const auto g = HandleDragMaths::levelForY (position.y, chartHeight, chartGainRange.getStart(), chartGainRange.getEnd());
 
     // A pointer beyond the chart still gives values inside the parameters' ranges.
-    frequency = (float) (f < freqLimits.getStart() ? freqLimits.getStart() : juce::jmin (f, freqLimits.getEnd()));
-    gain = (float) (g < gainLimits.getStart() ? gainLimits.getStart() : juce::jmin (g, gainLimits.getEnd()));
+    frequency = draggedFrequency (*this, position.x);
+    gain = (float) limited (HandleDragMaths::levelForY (position.y, chartHeight, chartGainRange.getStart(), chartGainRange.getEnd()), gainLimits);
 
     publishDragRecord();
     updateHandlePosition();
-    startHoldTimerIfAuditing();
+
+    // A drag that goes on after the hold fired arms it again.
+    startHoldTimerIfAuditing (*this);
 }
 
 void ParametricFilterHandle::performDragEnd (juce::MouseEvent const& e)
 {
-    if (componentUnderMouse != nullptr)
-        componentUnderMouse->mouseUp (e.getEventRelativeTo (componentUnderMouse));
-
-    onDragEndCallback();
+    endDrag (*this, e);
 }
 
 void ParametricFilterHandle::onDragEndCallback()
@@ -206,29 +164,17 @@ void ParametricFilterHandle::onDragEndCallback()
     gain = (float) gainRange.snapToLegalValue (gain);
     curvature = (float) bandwidthRange.snapToLegalValue (curvature);
     publishDragRecord();
-
-    if (gesturesOpen)
-    {
-        gesturesOpen = false;
-        manager.endParamGesture (nullptr, frequencyId);
-        manager.endParamGesture (nullptr, gainId);
-    }
-
-    updateHandlePosition();
-    stopHoldTimer();
-    stopFilterAudition();
+    finishDrag (*this, true);
 }
 
 ParamData::AuditionFilterId ParametricFilterHandle::auditionId() const
 {
-    const auto side = sideOffset (channel);
-
     switch (band)
     {
-        case ParamData::eq1: return roundsToNonZero (manager.getParamValue (72 + side)) ? ParamData::eq1ShelfAudition : ParamData::eq1BellAudition;
+        case ParamData::eq1: return roundsToNonZero (manager.getParamValue (sided (72, channel))) ? ParamData::eq1ShelfAudition : ParamData::eq1BellAudition;
         case ParamData::eq2: return ParamData::eq2Audition;
         case ParamData::eq3: return ParamData::eq3Audition;
-        case ParamData::eq4: return roundsToNonZero (manager.getParamValue (83 + side)) ? ParamData::eq4ShelfAudition : ParamData::eq4BellAudition;
+        case ParamData::eq4: return roundsToNonZero (manager.getParamValue (sided (83, channel))) ? ParamData::eq4ShelfAudition : ParamData::eq4BellAudition;
         default: return ParamData::noAudition;
     }
 }
@@ -243,68 +189,34 @@ void ParametricFilterHandle::timerCallback()
 
 void ParametricFilterHandle::doubleClicked (juce::MouseEvent const& e)
 {
-    if (auto* box = dynamic_cast<ChartTextBox*> (getValueBox()))
-    {
-        const auto p = e.getPosition();
-
-        for (int i = 0; i < box->getNumFields(); ++i)
-        {
-            auto& field = box->getField (i);
-
-            if (field.getBounds().translated (box->getX(), box->getY()).contains (p))
-            {
-                if (field.isEnabled() && ! field.isBeingEdited()) // isEnabled covers the parents
-                    field.showEditor();
-                return;
-            }
-        }
-    }
-
-    manager.beginParamGesture (nullptr, sectionBypassId);
-    manager.setParamValue (nullptr, sectionBypassId, roundsToNonZero (manager.getParamValue (sectionBypassId)) ? 0.0f : 1.0f);
-    manager.endParamGesture (nullptr, sectionBypassId);
+    doubleClick (*this, e);
 }
 
-void ParametricFilterHandle::wheelMoved (juce::MouseEvent const& e, juce::MouseWheelDetails const& wheel)
+void ParametricFilterHandle::switchAutoQOff()
 {
-    if (componentUnderMouse != nullptr)
-    {
-        if (panelWheelBracket != nullptr)
-            panelWheelBracket->registerWheelEvent();
-
-        auto* component = componentUnderMouse;
-        component->mouseWheelMove (e.getEventRelativeTo (component), wheel);
-
-        auto* box = dynamic_cast<ChartTextBox*> (getValueBox());
-        if (autoQOn && box != nullptr && box->getNumFields() > 2 && component == &box->getField (2))
-        {
-            autoQOn = false;
-            manager.setParamValue (this, autoQId, 0.0f);
-        }
-        return;
-    }
-
-    wheelOnHandle = true;
-
-    const auto time = e.eventTime.toMilliseconds();
-    if (time == lastWheelEventTime)
-        return;
-    lastWheelEventTime = time;
-
-    auto delta = std::abs (wheel.deltaX) > std::abs (wheel.deltaY) ? wheel.deltaX : wheel.deltaY;
-    if (wheel.isReversed)
-        delta = -delta;
-    if (delta == 0.0f)
-        return;
-
-    handleWheelBracket->registerWheelEvent();
-
     if (autoQOn)
     {
         autoQOn = false;
         manager.setParamValue (this, autoQId, 0.0f);
     }
+}
 
+void ParametricFilterHandle::wheelMoved (juce::MouseEvent const& e, juce::MouseWheelDetails const& wheel)
+{
+    if (auto* field = wheelOnField (*this, e, wheel))
+    {
+        // A bandwidth set by hand is no longer the automatic one.
+        auto* box = dynamic_cast<ChartTextBox*> (getValueBox());
+        if (box != nullptr && box->getNumFields() > 2 && field == &box->getField (2))
+            switchAutoQOff();
+        return;
+    }
+
+    float delta = 0.0f;
+    if (! wheelDeltaOnHandle (*this, e, wheel, delta))
+        return;
+
+    switchAutoQOff();
     wheelBandwidth = HandleDragMaths::bandwidthAfterWheel (wheelBandwidth, delta);
     curvature = wheelBandwidth;
     publishDragRecord();
@@ -313,19 +225,15 @@ void ParametricFilterHandle::wheelMoved (juce::MouseEvent const& e, juce::MouseW
 void ParametricFilterHandle::updateHandlePosition()
 {
     const auto px = handlePositionPoint.x, py = handlePositionPoint.y;
-    bounds.setPosition (px - bounds.getWidth() * 0.5f, py - bounds.getHeight() * 0.5f);
-    handleTransform = juce::AffineTransform::translation (bounds.getX(), bounds.getY());
+    centreOn (*this, handlePositionPoint);
 
     auto* box = getValueBox();
     if (box == nullptr)
         return;
 
-    const auto bw = box->getWidth(), bh = box->getHeight();
-    auto limit = [] (int v, int lo, int hi) { return v < lo ? lo : juce::jmin (v, hi); };
-
-    const auto x = limit ((int) std::nearbyint (px - (float) bw * 0.5f), chartOrigin.x, chartOrigin.x + innerWidth - bw);
+    const auto bh = box->getHeight();
     const auto above = (int) std::nearbyint (py - valueBoxGap - (float) bh);
     // Near the top of the chart the box flips below the handle.
     const auto y = above > chartOrigin.y ? above : (int) std::nearbyint (py + valueBoxGap);
-    box->setTopLeftPosition (x, limit (y, chartOrigin.y, chartOrigin.y + innerHeight - bh));
+    box->setTopLeftPosition (valueBoxX (*this, px, box->getWidth()), limited (y, chartOrigin.y, chartOrigin.y + innerHeight - bh));
 }

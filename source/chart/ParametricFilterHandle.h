@@ -57,7 +57,7 @@ protected:
 
 private:
     void publishDragRecord();
-    void startHoldTimerIfAuditing();
+    void switchAutoQOff();
 
     juce::Point<float>& handlePositionPoint;
     const juce::NormalisableRange<double> frequencyRange, gainRange, bandwidthRange;

@@ -1,10 +1,7 @@
 #include "chart/PassiveSectionHandle.h"
 
 #include "chart/HandleSteps.h"
-#include "chart/HandleDragMaths.h"
-#include "lookandfeel/FigmaShadow.h"
 #include "lookandfeel/ImageCacheKeys.h"
-#include "lookandfeel/Sve_GUI.h"
 
 using namespace HandleSteps;
 
@@ -30,8 +27,6 @@ const KindData& dataOf (Kind k)
     };
     return table[(int) k];
 }
-
-int sided (int leftId, int channel) noexcept { return leftId < 0 ? -1 : (channel == 0 ? leftId : leftId + 1); }
 
 /** The diamond 0.8 w wide and h high, its vertices pulled in by `inset`. */
 juce::Path diamond (float w, float h, float inset)
@@ -85,7 +80,7 @@ PassiveSectionHandle::PassiveSectionHandle (ChartPanel* panel,
     sectionBypassId = sided (47, ch);
 
     gainLimits = { d.lowestLevel, d.highestLevel };
-    freqLimits = { frequencyRange.start, juce::jmax (frequencyRange.start, frequencyRange.end) };
+    freqLimits = limitsOf (frequencyRange);
 
     // The hover search looks this far off the pointer: the low boost sits on top of its curve's
     // shelf and the low cut under it, where they would otherwise cover each other.
@@ -95,18 +90,11 @@ PassiveSectionHandle::PassiveSectionHandle (ChartPanel* panel,
         hitOffset = { 0.0f, -5.0f };
 
     if (k == Kind::highBoost)
-    {
-        handleWheelBracket = std::make_unique<TdMouseWheelWaitableEvent> (1400);
-        handleWheelBracket->onWheelEnd = [this] { onDragEndCallback(); };
-    }
+        giveHandleWheelBracket (*this);
 }
 
 PassiveSectionHandle::~PassiveSectionHandle()
 {
-    // The bracket's end would call back into this half-destroyed handle.
-    if (handleWheelBracket != nullptr)
-        handleWheelBracket->onWheelEnd = [] {};
-
     updateListeners (false);
 }
 
@@ -177,12 +165,8 @@ void PassiveSectionHandle::publishDragRecord()
 
 void PassiveSectionHandle::performDragStart (juce::MouseEvent const& e)
 {
-    if (componentUnderMouse != nullptr)
-    {
-        dragInProgress = false;
-        componentUnderMouse->mouseDown (e.getEventRelativeTo (componentUnderMouse));
+    if (pressOnField (*this, e))
         return;
-    }
 
     frequency = manager.getParamValue (frequencyId);
     gain = manager.getParamValue (gainId);
@@ -214,16 +198,13 @@ void PassiveSectionHandle::performDragStart (juce::MouseEvent const& e)
 
 void PassiveSectionHandle::performDragging (juce::Point<float> const& position, juce::MouseEvent const& e)
 {
-    if (componentUnderMouse != nullptr)
-    {
-        componentUnderMouse->mouseDrag (e.getEventRelativeTo (componentUnderMouse));
+    if (dragOnField (*this, e))
         return;
-    }
 
     frequency = draggedFrequency (*this, position.x);
 
     const auto g = HandleDragMaths::levelForY (position.y, chartHeight, chartGainRange.getStart(), chartGainRange.getEnd());
-    gain = knobForLevel ((float) juce::jlimit (gainLimits.getStart(), gainLimits.getEnd(), g));
+    gain = knobForLevel ((float) limited (g, gainLimits));
 
     publishDragRecord();
     updateHandlePosition();
@@ -231,10 +212,7 @@ void PassiveSectionHandle::performDragging (juce::Point<float> const& position, 
 
 void PassiveSectionHandle::performDragEnd (juce::MouseEvent const& e)
 {
-    if (componentUnderMouse != nullptr)
-        componentUnderMouse->mouseUp (e.getEventRelativeTo (componentUnderMouse));
-
-    onDragEndCallback();
+    endDrag (*this, e);
 }
 
 void PassiveSectionHandle::onDragEndCallback()
@@ -246,17 +224,7 @@ void PassiveSectionHandle::onDragEndCallback()
     if (kind == Kind::highBoost)
         curvature = (float) curvatureRange.snapToLegalValue (curvature);
     publishDragRecord();
-
-    if (gesturesOpen)
-    {
-        gesturesOpen = false;
-        manager.endParamGesture (nullptr, frequencyId);
-        manager.endParamGesture (nullptr, gainId);
-    }
-
-    updateHandlePosition();
-    stopHoldTimer();
-    stopFilterAudition();
+    finishDrag (*this, true);
 }
 
 void PassiveSectionHandle::timerCallback()
@@ -278,22 +246,11 @@ void PassiveSectionHandle::wheelMoved (juce::MouseEvent const& e, juce::MouseWhe
         return;
     }
 
-    wheelOnHandle = true;
-
-    const auto time = e.eventTime.toMilliseconds();
-    if (time == lastWheelEventTime)
+    float delta = 0.0f;
+    if (! wheelDeltaOnHandle (*this, e, wheel, delta))
         return;
-    lastWheelEventTime = time;
 
     const auto current = manager.getParamValue (curvatureId);
-    auto delta = std::abs (wheel.deltaX) > std::abs (wheel.deltaY) ? wheel.deltaX : wheel.deltaY;
-    if (wheel.isReversed)
-        delta = -delta;
-    if (delta == 0.0f)
-        return;
-
-    handleWheelBracket->registerWheelEvent();
-
     const auto snapped = (float) curvatureRange.snapToLegalValue (HandleDragMaths::rangeValueAfterWheel (curvatureRange, current, delta));
     manager.beginParamGesture (nullptr, curvatureId);
     manager.setParamValue (nullptr, curvatureId, snapped);
@@ -318,45 +275,23 @@ void PassiveSectionHandle::setDefaultSize (float w, float h)
     innerRingPath = ringOf (w, h, r1 + r2 * 0.5f, r2);
 
     // One picture per kind, whichever handle of it renders first.
-    const auto key = dataOf (kind).imageKey;
-    handleImage = juce::ImageCache::getFromHashCode (key);
-    if (handleImage.isValid())
-        return;
-
-    juce::Image image (juce::Image::ARGB, juce::roundToInt (2.0f * w), juce::roundToInt (2.0f * h), true);
-    {
-        juce::Graphics g (image);
-        auto shape = backgroundPath;
-        shape.applyTransform (juce::AffineTransform::scale (2.0f));
-        g.setColour (Sve_GUI::backgroundColour);
-        g.fillPath (shape);
-        g.setColour (colour);
-        g.fillPath (shape);
-        FigmaShadow { juce::Colours::white, 0, 0, 6, 1 }.drawInnerShadowForPath (g, shape);
-    }
-    juce::ImageCache::addImageToCache (image, key);
-    handleImage = image;
+    handleImage = cachedHandleImage (*this, dataOf (kind).imageKey, w, h);
 }
 
 void PassiveSectionHandle::updateHandlePosition()
 {
-    bounds.setPosition (anchor.x - bounds.getWidth() * 0.5f, anchor.y - bounds.getHeight() * 0.5f);
-    handleTransform = juce::AffineTransform::translation (bounds.getX(), bounds.getY());
+    centreOn (*this, anchor);
 
     auto* box = getValueBox();
     if (box == nullptr)
         return;
 
-    const auto bw = box->getWidth(), bh = box->getHeight();
-    const auto e = kind == Kind::lowCut ? 10 : 0;
-
-    auto x = (int) std::nearbyint (anchor.x - (float) bw * 0.5f);
-    x = x < chartOrigin.x ? chartOrigin.x : juce::jmin (x, chartOrigin.x + innerWidth - bw - e);
+    const auto bh = box->getHeight();
+    const auto e = kind == Kind::lowCut ? 10 : 0; // the low cut keeps further in at the right and bottom
 
     const auto above = (int) std::nearbyint (anchor.y - valueBoxGap - (float) bh);
     const auto below = (int) std::nearbyint (anchor.y + valueBoxGap);
-    auto y = (kind == Kind::lowBoost || kind == Kind::highBoost) ? (above > chartOrigin.y ? above : below)
-                                                                   : (below < chartOrigin.y + innerHeight - bh ? below : above);
-    y = y < chartOrigin.y ? chartOrigin.y : juce::jmin (y, chartOrigin.y + innerHeight - bh - e);
-    box->setTopLeftPosition (x, y);
+    const auto y = (kind == Kind::lowBoost || kind == Kind::highBoost) ? (above > chartOrigin.y ? above : below)
+                                                                         : (below < chartOrigin.y + innerHeight - bh ? below : above);
+    box->setTopLeftPosition (valueBoxX (*this, anchor.x, box->getWidth(), e), limited (y, chartOrigin.y, chartOrigin.y + innerHeight - bh - e));
 }

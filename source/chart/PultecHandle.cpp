@@ -10,9 +10,7 @@ PultecHandle::PultecHandle (ChartPanel* panel,
                             juce::Colour c)
     : ChartHandle (panel, m, bracket, s, ch, c)
 {
-    auto box = makeSectionValueBox (m, s, ch, *this);
-    const auto fields = box != nullptr ? box->getNumFields() : 0;
-    setValueBox (std::move (box), fields);
+    giveSectionValueBox (*this);
 }
 
 void PultecHandle::defaultResizeImpl (float)

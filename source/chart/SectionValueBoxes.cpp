@@ -1,5 +1,6 @@
 #include "chart/SectionValueBoxes.h"
 
+#include "graph/ChartHandle.h"
 #include "lookandfeel/ImageCacheKeys.h"
 #include "lookandfeel/Sve_GUI.h"
 
@@ -112,4 +113,11 @@ std::unique_ptr<ChartTextBox> makeSectionValueBox (SolvaneParamsManager& m, Para
         case ParamData::hiCutL: case ParamData::hiCutR: return std::make_unique<PassiveHicChartTextBox> (m, channel, handle);
         default: return nullptr;
     }
+}
+
+void giveSectionValueBox (ChartHandle& handle)
+{
+    auto box = makeSectionValueBox (handle.manager, handle.section, handle.channel, handle);
+    const auto fields = box != nullptr ? box->getNumFields() : 0;
+    handle.setValueBox (std::move (box), fields);
 }

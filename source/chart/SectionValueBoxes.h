@@ -56,3 +56,8 @@ public:
 */
 std::unique_ptr<ChartTextBox> makeSectionValueBox (SolvaneParamsManager& manager, ParamData::FilterHandleId section,
                                                    int channel, ChartHandle& handle);
+
+/** Builds the box of a handle's section and channel and hands it to the handle (none for a value
+    that names no single section).
+*/
+void giveSectionValueBox (ChartHandle& handle);

@@ -41,7 +41,12 @@ ChartHandle::ChartHandle (ChartPanel* panel,
 
 ChartHandle::~ChartHandle()
 {
-    stopTimer();
+    // The bracket's end would call back into a half-destroyed section handle.
+    if (handleWheelBracket != nullptr)
+        handleWheelBracket->onWheelEnd = [] {};
+
+    stopHoldTimer();
+    holdFrames.reset();
     manager.removeParamListener (this, bypassId);
     manager.removeParamListener (this, ParamData::snapshotParamId);
 }
@@ -235,4 +240,47 @@ void ChartHandle::setValueBox (std::unique_ptr<juce::Component> box, int numText
 {
     valueBox = std::move (box);
     valueBoxFields = valueBox != nullptr ? numTextFields : 0;
+}
+
+void ChartHandle::setClock (FrameClock& c)
+{
+    stopHoldTimer();
+    clock = &c;
+    holdFrames.reset();
+
+    if (! clock->followsDisplay())
+        holdFrames = std::make_unique<DisplayFrameAttachment> ([this] (double now) { holdFrame (now); }, *clock);
+}
+
+void ChartHandle::startHoldTimer (int periodMs)
+{
+    if (holdFrames == nullptr)
+    {
+        startTimer (periodMs);
+        return;
+    }
+
+    holdRunning = true;
+    holdPeriodMs = juce::jmax (1, periodMs);
+    holdDueMs = clock->nowMs() + holdPeriodMs;
+}
+
+void ChartHandle::stopHoldTimer()
+{
+    stopTimer();
+    holdRunning = false;
+}
+
+bool ChartHandle::isHoldTimerRunning() const
+{
+    return holdFrames != nullptr ? holdRunning : isTimerRunning();
+}
+
+void ChartHandle::holdFrame (double now)
+{
+    if (! holdRunning || now < holdDueMs)
+        return;
+
+    holdDueMs += holdPeriodMs;
+    timerCallback();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graph/TdMouseWheelWaitableEvent.h"
+#include "lookandfeel/DisplayFrameAttachment.h"
 #include "params/ParamData.h"
 #include "params/TdParamsManager.h"
 
@@ -123,12 +124,20 @@ public:
     /** Writes "no audition" into both channels' audition ids. */
     void stopFilterAudition();
 
-    /** The hold timer (200 ms after a press) for the value boxes, which cannot reach the private
-        timer base.
+    /** The hold timer (200 ms after a press), also for the value boxes, which cannot reach the
+        private timer base. Like a juce::Timer it fires every period until stopped; its callback is
+        timerCallback.
     */
-    void startHoldTimer (int periodMs) { startTimer (periodMs); }
-    void stopHoldTimer() { stopTimer(); }
-    bool isHoldTimerRunning() const { return isTimerRunning(); }
+    void startHoldTimer (int periodMs);
+    void stopHoldTimer();
+    bool isHoldTimerRunning() const;
+
+    /** The time of the hold timer. On the default clock it is the handle's juce::Timer; a clock
+        that does not follow the display (a test's hand-moved clock) drives it instead, firing on
+        the first of its ticks at or after the period. A running hold timer is stopped. The clock
+        must outlive the handle.
+    */
+    void setClock (FrameClock& clock);
 
     /** Takes the section's value box (a chart component with numTextFields value fields). */
     void setValueBox (std::unique_ptr<juce::Component> box, int numTextFields);
@@ -210,8 +219,15 @@ protected:
 private:
     bool canPlace() const noexcept;
 
+    void holdFrame (double nowMs);
+
     std::unique_ptr<juce::Component> valueBox;
     int valueBoxFields = 0;
+
+    FrameClock* clock = &FrameClock::getDefault();
+    std::unique_ptr<DisplayFrameAttachment> holdFrames; // only on a clock that drives its attachments
+    bool holdRunning = false;
+    double holdPeriodMs = 0.0, holdDueMs = 0.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChartHandle)
 };

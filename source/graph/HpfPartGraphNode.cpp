@@ -12,7 +12,7 @@ constexpr int sharedIds[] { ParamData::selectedChannel, ParamData::mouseOverEdit
 } // namespace
 
 HpfPartGraphNode::HpfPartGraphNode (SolvaneParamsManager& m, int ch, juce::Colour c, HandleFactory factory)
-    : SVE_GraphPartNode (ch == 0 ? ParamData::hpfL : ParamData::hpfR, c),
+    : DigitalPartGraphNode (ch == 0 ? ParamData::hpfL : ParamData::hpfR, c, std::move (factory)),
       manager (m),
       channel (ch),
       bypassId (ch == 0 ? 5 : 6),
@@ -21,7 +21,6 @@ HpfPartGraphNode::HpfPartGraphNode (SolvaneParamsManager& m, int ch, juce::Colou
       resonantEnableId (ch == 0 ? 67 : 68),
       slopeId (ch == 0 ? 65 : 66),
       engageId (ch == 0 ? ParamData::engageLParamId : ParamData::engageRParamId),
-      makeHandle (std::move (factory)),
       frequencyRange (SolvaneParamsManager::getRangeForParam (frequencyId))
 {
     updateCoefficients();
@@ -31,31 +30,6 @@ HpfPartGraphNode::HpfPartGraphNode (SolvaneParamsManager& m, int ch, juce::Colou
 HpfPartGraphNode::~HpfPartGraphNode()
 {
     updateListenersImplementation (false);
-}
-
-void HpfPartGraphNode::defineHandle()
-{
-    // The handle sets its own ids, ranges and wheel bracket when it is built.
-    if (makeHandle)
-        setHandle (makeHandle (*this));
-}
-
-void HpfPartGraphNode::setGraphSize (int w, int h, bool recursive)
-{
-    SVE_GraphPartNode::setGraphSize (w, h, recursive);
-    rebuildColumnGrid();
-    recalculatePath();
-}
-
-void HpfPartGraphNode::setChartFrequencyRange_Impl (juce::Range<float> range, bool recursive)
-{
-    SVE_GraphPartNode::setChartFrequencyRange_Impl (range, recursive);
-
-    if (width > 0 && (int) curve.size() == width)
-    {
-        rebuildColumnGrid();
-        recalculatePath();
-    }
 }
 
 void HpfPartGraphNode::updateCoefficients()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "graph/FilterCircuits.h"
-#include "graph/SVE_GraphPartNode.h"
+#include "graph/DigitalPartGraphNode.h"
 #include "params/TdParamsManager.h"
 
 class SolvaneParamsManager;
@@ -16,7 +16,7 @@ class SolvaneParamsManager;
     Listens only while its channel is the selected one (the channel switch drives it). Message
     thread only.
 */
-class HpfPartGraphNode : public SVE_GraphPartNode,
+class HpfPartGraphNode : public DigitalPartGraphNode,
                          public TdParamsManager::AutomatableParamListener,
                          public TdParamsManager::NonAutomatableParamListener
 {
@@ -24,9 +24,6 @@ public:
     HpfPartGraphNode (SolvaneParamsManager& manager, int channel, juce::Colour colour, HandleFactory makeHandle = {});
     ~HpfPartGraphNode() override;
 
-    void defineHandle() override;
-    void setChartFrequencyRange_Impl (juce::Range<float> range, bool recursive) override;
-    void setGraphSize (int width, int height, bool recursive) override;
     void recallAllParams() override;
     void updateListenersImplementation (bool attach) override;
     void applyFilterToGraphData() override;
@@ -49,7 +46,6 @@ private:
     SolvaneParamsManager& manager;
     const int channel;
     const int bypassId, frequencyId, resonanceId, resonantEnableId, slopeId, engageId;
-    HandleFactory makeHandle;
 
     FilterCoefficients coefficients;
     bool resonant = false;

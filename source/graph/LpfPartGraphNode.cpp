@@ -12,13 +12,12 @@ constexpr int sharedIds[] { ParamData::selectedChannel, ParamData::mouseOverEdit
 } // namespace
 
 LpfPartGraphNode::LpfPartGraphNode (SolvaneParamsManager& m, int ch, juce::Colour c, HandleFactory factory)
-    : SVE_GraphPartNode (ch == 0 ? ParamData::lpfL : ParamData::lpfR, c),
+    : DigitalPartGraphNode (ch == 0 ? ParamData::lpfL : ParamData::lpfR, c, std::move (factory)),
       manager (m),
       channel (ch),
       bypassId (ch == 0 ? 11 : 12),
       frequencyId (ch == 0 ? 13 : 14),
       engageId (ch == 0 ? ParamData::engageLParamId : ParamData::engageRParamId),
-      makeHandle (std::move (factory)),
       frequencyRange (SolvaneParamsManager::getRangeForParam (frequencyId))
 {
     coefficients = makeLowPassCoefficients (lpfPosition (step));
@@ -28,31 +27,6 @@ LpfPartGraphNode::LpfPartGraphNode (SolvaneParamsManager& m, int ch, juce::Colou
 LpfPartGraphNode::~LpfPartGraphNode()
 {
     updateListenersImplementation (false);
-}
-
-void LpfPartGraphNode::defineHandle()
-{
-    // The handle sets its own ids, ranges and wheel bracket when it is built.
-    if (makeHandle)
-        setHandle (makeHandle (*this));
-}
-
-void LpfPartGraphNode::setGraphSize (int w, int h, bool recursive)
-{
-    SVE_GraphPartNode::setGraphSize (w, h, recursive);
-    rebuildColumnGrid();
-    recalculatePath();
-}
-
-void LpfPartGraphNode::setChartFrequencyRange_Impl (juce::Range<float> range, bool recursive)
-{
-    SVE_GraphPartNode::setChartFrequencyRange_Impl (range, recursive);
-
-    if (width > 0 && (int) curve.size() == width)
-    {
-        rebuildColumnGrid();
-        recalculatePath();
-    }
 }
 
 //==============================================================================

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "graph/FilterCircuits.h"
-#include "graph/SVE_GraphPartNode.h"
+#include "graph/DigitalPartGraphNode.h"
 #include "params/TdParamsManager.h"
 
 class SolvaneParamsManager;
@@ -15,7 +15,7 @@ class SolvaneParamsManager;
 
     Listens only while its channel is the selected one. Message thread only.
 */
-class LpfPartGraphNode : public SVE_GraphPartNode,
+class LpfPartGraphNode : public DigitalPartGraphNode,
                          public TdParamsManager::AutomatableParamListener,
                          public TdParamsManager::NonAutomatableParamListener
 {
@@ -23,9 +23,6 @@ public:
     LpfPartGraphNode (SolvaneParamsManager& manager, int channel, juce::Colour colour, HandleFactory makeHandle = {});
     ~LpfPartGraphNode() override;
 
-    void defineHandle() override;
-    void setChartFrequencyRange_Impl (juce::Range<float> range, bool recursive) override;
-    void setGraphSize (int width, int height, bool recursive) override;
     void recallAllParams() override;
     void updateListenersImplementation (bool attach) override;
     void applyFilterToGraphData() override;
@@ -41,7 +38,6 @@ private:
     SolvaneParamsManager& manager;
     const int channel;
     const int bypassId, frequencyId, engageId;
-    HandleFactory makeHandle;
 
     FilterCoefficients coefficients;
     float frequency = -1.0f;

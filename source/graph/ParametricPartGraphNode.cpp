@@ -53,7 +53,7 @@ ParamData::FilterHandleId ParametricPartGraphNode::sectionFor (int band, int cha
 
 ParametricPartGraphNode::ParametricPartGraphNode (SolvaneParamsManager& m, int ch, juce::Colour c,
                                                   ParamData::ParametricEqNo b, HandleFactory factory)
-    : SVE_GraphPartNode (sectionFor (b, ch), c),
+    : DigitalPartGraphNode (sectionFor (b, ch), c, std::move (factory)),
       manager (m),
       band (b),
       channel (ch),
@@ -63,8 +63,7 @@ ParametricPartGraphNode::ParametricPartGraphNode (SolvaneParamsManager& m, int c
       bandwidthId (bandId (b, ch, 6)),
       shelfId (shelfIdFor (b, ch)),
       autoQId (autoQIdFor (b, ch)),
-      engageId (ch == 0 ? ParamData::engageLParamId : ParamData::engageRParamId),
-      makeHandle (std::move (factory))
+      engageId (ch == 0 ? ParamData::engageLParamId : ParamData::engageRParamId)
 {
     rebuildSets();
     defineHandle();
@@ -73,32 +72,6 @@ ParametricPartGraphNode::ParametricPartGraphNode (SolvaneParamsManager& m, int c
 ParametricPartGraphNode::~ParametricPartGraphNode()
 {
     updateListenersImplementation (false);
-}
-
-void ParametricPartGraphNode::defineHandle()
-{
-    // The handle sets its own ids, ranges and wheel bracket when it is built.
-    if (makeHandle)
-        setHandle (makeHandle (*this));
-    juce::ignoreUnused (autoQId);
-}
-
-void ParametricPartGraphNode::setGraphSize (int w, int h, bool recursive)
-{
-    SVE_GraphPartNode::setGraphSize (w, h, recursive);
-    rebuildColumnGrid();
-    recalculatePath();
-}
-
-void ParametricPartGraphNode::setChartFrequencyRange_Impl (juce::Range<float> range, bool recursive)
-{
-    SVE_GraphPartNode::setChartFrequencyRange_Impl (range, recursive);
-
-    if (width > 0 && (int) curve.size() == width)
-    {
-        rebuildColumnGrid();
-        recalculatePath();
-    }
 }
 
 void ParametricPartGraphNode::rebuildSets()

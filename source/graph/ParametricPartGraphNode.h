@@ -1,7 +1,7 @@
 #pragma once
 
 #include "graph/ParametricSets.h"
-#include "graph/SVE_GraphPartNode.h"
+#include "graph/DigitalPartGraphNode.h"
 #include "params/TdParamsManager.h"
 
 class SolvaneParamsManager;
@@ -16,7 +16,7 @@ class SolvaneParamsManager;
 
     Listens only while its channel is the selected one. Message thread only.
 */
-class ParametricPartGraphNode : public SVE_GraphPartNode,
+class ParametricPartGraphNode : public DigitalPartGraphNode,
                                 public TdParamsManager::AutomatableParamListener,
                                 public TdParamsManager::NonAutomatableParamListener
 {
@@ -25,9 +25,6 @@ public:
                              ParamData::ParametricEqNo band, HandleFactory makeHandle = {});
     ~ParametricPartGraphNode() override;
 
-    void defineHandle() override;
-    void setChartFrequencyRange_Impl (juce::Range<float> range, bool recursive) override;
-    void setGraphSize (int width, int height, bool recursive) override;
     void recallAllParams() override;
     void updateListenersImplementation (bool attach) override;
     void applyFilterToGraphData() override;
@@ -51,7 +48,6 @@ private:
     const int band;
     const int channel;
     const int bypassId, gainId, frequencyId, bandwidthId, shelfId, autoQId, engageId;
-    HandleFactory makeHandle;
 
     BellSet bell;
     LowShelfSet lowShelf;

@@ -61,7 +61,7 @@ float yOnLineAt (juce::Point<float> a, juce::Point<float> b, float x) noexcept
 } // namespace
 
 PassivePartGraphNode::PassivePartGraphNode (SolvaneParamsManager& m, int ch, Group g, HandleFactory factory)
-    : SVE_GraphPartNode (sectionOf (g, ch), Sve_GUI::filterPasColour),
+    : SVE_GraphPartNode (sectionOf (g, ch), Sve_GUI::filterPasColour, std::move (factory)),
       manager (m),
       channel (ch),
       group (g),
@@ -71,7 +71,6 @@ PassivePartGraphNode::PassivePartGraphNode (SolvaneParamsManager& m, int ch, Gro
       frequencyId (frequencyIdOf (g, ch)),
       bandwidthId (g == Group::hiBoost ? leftOrRight (57, ch) : -1),
       partnerBit (partnerOf (g, ch)),
-      makeHandle (std::move (factory)),
       frequencyRange (SolvaneParamsManager::getRangeForParam (frequencyId)),
       knobRange (SolvaneParamsManager::getRangeForParam (knobId))
 {
@@ -82,13 +81,6 @@ PassivePartGraphNode::~PassivePartGraphNode()
 {
     updateListenersImplementation (false);
     freePultec (knobs.model);
-}
-
-void PassivePartGraphNode::defineHandle()
-{
-    // The handle sets its own ids, ranges and wheel bracket when it is built.
-    if (makeHandle)
-        setHandle (makeHandle (*this));
 }
 
 void PassivePartGraphNode::setGraphSize (int w, int h, bool recursive)

@@ -57,9 +57,6 @@ public:
 protected:
     PassivePartGraphNode (SolvaneParamsManager& manager, int channel, Group group, HandleFactory makeHandle);
 
-    /** Builds the handle from the factory and equips it with the group's ids and limits. */
-    void defineHandle() override;
-
 private:
     void applyKnob (float value);
     void applyFrequency (float hertz);
@@ -71,7 +68,6 @@ private:
     const Group group;
     const int engageId, bypassId, knobId, frequencyId, bandwidthId;
     const int partnerBit;
-    HandleFactory makeHandle;
 
     PultecStructCPP knobs;
     juce::NormalisableRange<double> frequencyRange, knobRange;

@@ -4,12 +4,18 @@
 
 #include <cmath>
 
-SVE_GraphPartNode::SVE_GraphPartNode (ParamData::FilterHandleId s, juce::Colour c)
-    : GraphColouredNode (c), section (s)
+SVE_GraphPartNode::SVE_GraphPartNode (ParamData::FilterHandleId s, juce::Colour c, HandleFactory factory)
+    : GraphColouredNode (c), section (s), makeHandle (std::move (factory))
 {
 }
 
 SVE_GraphPartNode::~SVE_GraphPartNode() = default;
+
+void SVE_GraphPartNode::defineHandle()
+{
+    if (makeHandle)
+        setHandle (makeHandle (*this));
+}
 
 void SVE_GraphPartNode::setHandle (std::unique_ptr<ChartHandle> newHandle)
 {

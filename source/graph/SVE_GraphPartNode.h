@@ -11,14 +11,15 @@
     sections): one section of one channel, with its draggable handle.
 
     The handle is made by defineHandle, which the section node calls in its constructor, so a
-    handle exists whenever the node is in the tree. Range, size and animation changes reach the
+    handle exists whenever the node is in the tree; by default it is what the node's handle factory
+    makes. Range, size and animation changes reach the
     handle after the node's own behaviour; the channel node paints the handles after every curve
     (paintHandle). recalculateNodeHandle writes the handle position point in chart pixels; the
     handle reads it.
 
     A section node supplies:
     - its constructor: colour and section bit to this base, then defineHandle();
-    - defineHandle: setHandle with the section's handle;
+    - defineHandle (when not from the factory): setHandle with the section's handle;
     - setGraphSize: this base's first (it sizes the handle), then the curve buffer sized to the
       width, its own grid, and recallAllParams;
     - recallAllParams: re-read its parameters and recalculatePath (once);
@@ -42,11 +43,13 @@ public:
     */
     using HandleFactory = std::function<std::unique_ptr<ChartHandle> (SVE_GraphPartNode& node)>;
 
-    SVE_GraphPartNode (ParamData::FilterHandleId section, juce::Colour colour);
+    SVE_GraphPartNode (ParamData::FilterHandleId section, juce::Colour colour, HandleFactory makeHandle = {});
     ~SVE_GraphPartNode() override;
 
-    /** Makes the section's handle (setHandle). */
-    virtual void defineHandle() = 0;
+    /** Makes the section's handle (setHandle): the factory's, none without a factory. The handle
+        sets its own ids, ranges and wheel bracket when it is built.
+    */
+    virtual void defineHandle();
 
     void setChartFrequencyRange_Impl (juce::Range<float> range, bool recursive) override;
     void setGraphSize (int width, int height, bool recursive) override;
@@ -107,5 +110,7 @@ protected:
     bool bypassed = true;
 
 private:
+    HandleFactory makeHandle;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SVE_GraphPartNode)
 };

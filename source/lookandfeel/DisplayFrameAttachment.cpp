@@ -20,6 +20,13 @@ DisplayFrameAttachment::DisplayFrameAttachment (juce::Component& component, Call
     clock.attachmentAdded (*this);
 }
 
+DisplayFrameAttachment::DisplayFrameAttachment (Callback cb, FrameClock& c)
+    : clock (c), callback (std::move (cb))
+{
+    jassert (! clock.followsDisplay()); // nothing would ever tick it
+    clock.attachmentAdded (*this);
+}
+
 DisplayFrameAttachment::~DisplayFrameAttachment()
 {
     clock.attachmentRemoved (*this);

@@ -22,6 +22,11 @@ public:
     using Callback = std::function<void (double nowMs)>;
 
     DisplayFrameAttachment (juce::Component& component, Callback callback, FrameClock& clock = FrameClock::getDefault());
+
+    /** For an owner that is no component (a chart handle's hold timer): with no component there are no display
+        frames to follow, so only a clock that drives its attachments (followsDisplay() false) ticks it. Owners take
+        one only with such a clock and keep their own timer otherwise. */
+    DisplayFrameAttachment (Callback callback, FrameClock& clock);
     ~DisplayFrameAttachment();
 
     /** One frame step at the given time. */

@@ -11,6 +11,8 @@
 #include <graph/SectionCurves.h>
 
 #include <support/GuiFixtures.h>
+#include <support/ManualFrameClock.h>
+#include <support/SyntheticMouse.h>
 
 #include <gtest/gtest.h>
 
@@ -59,4 +61,53 @@ TEST_F (ChartHandles, EverySectionCurveGetsItsOwnKindOfHandleOnItsPoint)
         EXPECT_EQ (hpf, 1);
         EXPECT_EQ (lpf, 1);
     }
+}
+
+TEST_F (ChartHandles, HandlesHoldOnTheClockTheyAreGiven)
+{
+    ManualFrameClock clock;
+    ChannelGraphNode node (manager, 0);
+    SectionCurves::addTo (node, manager, ChartHandleFactory::make (manager, nullptr, nullptr, clock));
+    manager.setNonAutomatableParamValue (nullptr, ParamData::auditingOption, true);
+    manager.setParamValue (nullptr, ParamData::eqModeParamId, 1.0f);
+
+    auto* hpf = node.getSectionMap().at ((int) ParamData::hpfL)->getHandle();
+    ASSERT_NE (hpf, nullptr);
+    hpf->startHoldTimer (200);
+    clock.advance (200.0);
+    EXPECT_EQ ((int) manager.getNonAutomatableParamValue (ParamData::filterAuditionLeft), (int) ParamData::hpfAudition);
+    hpf->stopFilterAudition();
+}
+
+TEST_F (ChartHandles, DraggingTheLowBoostSidewaysMovesTheLowCutHandleThroughItsCurveNode)
+{
+    ChannelGraphNode node (manager, 0);
+    SectionCurves::addTo (node, manager, ChartHandleFactory::make (manager, nullptr, nullptr));
+    node.setChartGainRange_Impl ({ -15.0f, 15.0f }, true);
+    node.setChartFrequencyRange_Impl ({ 9.0f, 50000.0f }, true);
+    node.setGraphSize (1038, 379, true);
+    manager.setParamValue (nullptr, ParamData::engageLParamId, 1.0f);
+    manager.setParamValue (nullptr, 47, 0.0f); // the passive section in
+    manager.setParamValue (nullptr, 53, 30.0f);
+    manager.setNonAutomatableParamValue (nullptr, ParamData::selectedChannel, 0);
+    node.updateListeners (true);
+    node.recallAllParams();
+
+    auto* lowBoost = node.getSectionMap().at ((int) ParamData::loBoostL)->getHandle();
+    auto* lowCut = node.getSectionMap().at ((int) ParamData::loCutL)->getHandle();
+    ASSERT_FLOAT_EQ (lowCut->frequency, 30.0f);
+
+    juce::Component surface;
+    SyntheticMouse mouse (surface);
+    const auto e = mouse.makeEvent ({}, {}, 1);
+    lowBoost->performDragStart (e);
+    lowBoost->performDragging ({ 290.0f, 150.0f }, e); // about 100 Hz
+    EXPECT_FLOAT_EQ (manager.getParamValue (53), 100.0f);
+    EXPECT_FLOAT_EQ (lowCut->frequency, 100.0f);
+    EXPECT_FLOAT_EQ (lowCut->bounds.getCentreX(), node.getSectionMap().at ((int) ParamData::loCutL)->handlePosition.x);
+    lowBoost->performDragEnd (e);
+    lowBoost->dragInProgress = false;
+    EXPECT_FLOAT_EQ (lowCut->frequency, 100.0f);
+    EXPECT_EQ (manager.getGestureCount (53), 0);
+    node.updateListeners (false);
 }

@@ -89,6 +89,12 @@ TEST_F (LevelMeters, DarkDiodesFollowTheLevelOnBothScales)
 
 TEST_F (LevelMeters, LevelsAreTakenBelowTheTopAndLimitedToTheRange)
 {
+    // a peak hold above the top of the PEAK scale sits on the top diode, one below its bottom at -18
+    show (input, Element::leftPeakHold, 5.0f);
+    EXPECT_FLOAT_EQ (input.getElement (Element::leftPeakHold).getValue(), 0.0f);
+    show (output, Element::rightPeakHold, -20.0f);
+    EXPECT_FLOAT_EQ (output.getElement (Element::rightPeakHold).getValue(), -18.0f);
+
     EXPECT_FLOAT_EQ (input.toElementValue (5.0f), 0.0f);
     EXPECT_FLOAT_EQ (input.toElementValue (-20.0f), -18.0f);
     EXPECT_FLOAT_EQ (input.toElementValue (-6.0f), -9.0f);

@@ -183,3 +183,65 @@ TEST_F (PassiveHandles, HoldingAuditionsTheCurve)
     h->performDragEnd (event());
     EXPECT_EQ ((int) manager.getNonAutomatableParamValue (ParamData::filterAuditionLeft), 0);
 }
+
+TEST_F (PassiveHandles, EachKindIsOneDiamondPictureSharedByBothChannels)
+{
+    for (auto k : { Kind::lowBoost, Kind::lowCut, Kind::highBoost, Kind::highCut })
+    {
+        SCOPED_TRACE ((int) k);
+        auto left = make (k);
+        PassiveSectionHandle right (nullptr, manager, nullptr, k, 1, juce::Colours::yellow, point);
+        ASSERT_TRUE (left->handleImage.isValid());
+        EXPECT_TRUE (left->handleImage == right.handleImage); // whatever colour the other one has
+
+        // A diamond 0.8 of the handle wide and its full height, the rings inside it.
+        const auto w = left->bounds.getWidth(), h = left->bounds.getHeight();
+        const auto diamond = left->backgroundPath.getBounds();
+        EXPECT_NEAR (diamond.getX(), 0.1f * w, 1e-4f);
+        EXPECT_NEAR (diamond.getWidth(), 0.8f * w, 1e-4f);
+        EXPECT_NEAR (diamond.getHeight(), h, 1e-4f);
+        EXPECT_NEAR (left->outerRingPath.getBounds().getCentreX(), diamond.getCentreX(), 1e-3f);
+        EXPECT_TRUE (left->outerRingPath.getBounds().contains (left->innerRingPath.getBounds()));
+        EXPECT_EQ (left->handleImage.getWidth(), juce::roundToInt (2.0f * w));
+    }
+
+    EXPECT_FALSE (make (Kind::lowBoost)->handleImage == make (Kind::highBoost)->handleImage);
+}
+
+TEST_F (PassiveHandles, TheLowCutBoxKeepsTenPixelsFurtherInAtTheRightAndBottom)
+{
+    // Inner area 10..790 x 10..390.
+    for (auto k : { Kind::lowCut, Kind::highCut })
+    {
+        SCOPED_TRACE ((int) k);
+        auto h = make (k);
+        auto* box = h->getValueBox();
+        const auto inset = k == Kind::lowCut ? 10 : 0;
+
+        point = { 795.0f, 420.0f }; // past the corner (a cut deeper than the scale): pushed in
+        h->updateHandlePosition();
+        EXPECT_EQ (box->getRight(), 790 - inset);
+        EXPECT_EQ (box->getBottom(), 390 - inset);
+
+        point = { 300.0f, 100.0f }; // room below: the cuts sit below
+        h->updateHandlePosition();
+        EXPECT_EQ (box->getY(), juce::roundToInt (100.0f + h->valueBoxGap));
+        EXPECT_EQ (box->getX(), juce::roundToInt (300.0f - (float) box->getWidth() * 0.5f));
+    }
+
+    for (auto k : { Kind::lowBoost, Kind::highBoost })
+    {
+        SCOPED_TRACE ((int) k);
+        auto h = make (k);
+        auto* box = h->getValueBox();
+        point = { 300.0f, 200.0f }; // room above: the boosts sit above
+        h->updateHandlePosition();
+        EXPECT_EQ (box->getBottom(), juce::roundToInt (200.0f - h->valueBoxGap));
+        point = { 300.0f, 20.0f }; // none above: below
+        h->updateHandlePosition();
+        EXPECT_EQ (box->getY(), juce::roundToInt (20.0f + h->valueBoxGap));
+        point = { 795.0f, 395.0f };
+        h->updateHandlePosition();
+        EXPECT_EQ (box->getRight(), 790);
+    }
+}

@@ -57,3 +57,20 @@ TEST_F (FrameClockTest, TheDefaultClockFollowsTheDisplay)
     const auto a = FrameClock::getDefault().nowMs();
     EXPECT_GE (FrameClock::getDefault().nowMs(), a);
 }
+
+TEST_F (FrameClockTest, AnAttachmentWithoutAComponentTicksFromItsHandMovedClock)
+{
+    ManualFrameClock clock (100.0);
+    std::vector<double> ticks;
+
+    {
+        DisplayFrameAttachment timer ([&] (double t) { ticks.push_back (t); }, clock);
+        EXPECT_FALSE (timer.isOnDisplayFrames());
+        EXPECT_EQ (clock.getNumAttachments(), 1);
+        clock.advance (50.0);
+    }
+
+    EXPECT_EQ (clock.getNumAttachments(), 0);
+    clock.advance (50.0);
+    EXPECT_EQ (ticks, std::vector<double> { 150.0 });
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "graph/SVE_GraphPartNode.h"
+
+/** Base of the digital section nodes (high-pass, low-pass, parametric bands), whose curves are
+    computed per pixel column: a new chart size rebuilds the column grid and redraws, and so does a
+    new frequency range once the curve has the chart's width.
+
+    Message thread only.
+*/
+class DigitalPartGraphNode : public SVE_GraphPartNode
+{
+public:
+    using SVE_GraphPartNode::SVE_GraphPartNode;
+
+    void setChartFrequencyRange_Impl (juce::Range<float> range, bool recursive) override;
+    void setGraphSize (int width, int height, bool recursive) override;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DigitalPartGraphNode)
+};
