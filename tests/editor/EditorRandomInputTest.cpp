@@ -332,8 +332,16 @@ TEST_F (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
             return;
     }
 
-    // Every gesture begun is ended: the unit's own gestures end on their timers.
+    // The pointer over any part of the window counts as over the editor; leaving the window clears it (every
+    // menu that held the mouse is closed).
+    EXPECT_EQ (manager.getNonAutomatableParamValue (ParamData::popupMenuOpened), juce::var (false));
+    mouse ({ 600.0f, 400.0f }, {});
+    mouse ({ 20.0f, 10.0f }, {});
+    EXPECT_EQ (manager.getNonAutomatableParamValue (ParamData::mouseOverEditor), juce::var (true));
     mouse ({ -10.0f, -10.0f }, {});
+    EXPECT_EQ (manager.getNonAutomatableParamValue (ParamData::mouseOverEditor), juce::var (false));
+
+    // Every gesture begun is ended: the unit's own gestures end on their timers.
     ASSERT_TRUE (pumpUntil ([&] { return ! hasOpenGestures(); }));
 
     std::map<int, int> depth;
