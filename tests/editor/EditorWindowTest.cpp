@@ -399,4 +399,23 @@ TEST_F (EditorWindow, LayoutWithTheSnapshotBarOpenMovesEverythingBelowTheMenu112
     EXPECT_EQ (inEditor (e, view.getParamsPanel()), Rect (0, 684, 1250, 165));
     EXPECT_EQ (inEditor (e, *view.getParamsPanel().getBox (false, 0)), Rect (1, 685, 138, 163));
 }
+
+TEST_F (EditorWindow, MouseOverEditorIsJudgedInTheEditorsOwnCoordinates)
+{
+    // A host places the editor at an offset in its window: the pointer is tested against the editor's own area,
+    // not against its bounds in the host's component (which would miss the top-left strip and count a strip
+    // right of the editor as inside).
+    auto editor = open();
+    editor->setTopLeftPosition (100, 50);
+    editor->setVisible (true);
+    auto& menu = editor->getMainMenu();
+    SyntheticMouse overMenu (menu);
+    overMenu.alsoDeliverTo (*editor);
+
+    overMenu.enter ({ 20, 10 });
+    EXPECT_EQ (manager.getNonAutomatableParamValue (ParamData::mouseOverEditor), juce::var (true));
+
+    overMenu.exit ({ 1300, 10 });
+    EXPECT_EQ (manager.getNonAutomatableParamValue (ParamData::mouseOverEditor), juce::var (false));
+}
 } // namespace
