@@ -238,12 +238,19 @@ TEST_F (EditorWindow, OpeningAndClosingWithTwoInstancesLeavesNothingBehind)
 
     auto otherEditor = open (other);
 
+    const auto unitListListeners = instance.hidManager->connectionListListeners.size();
+
     for (int i = 0; i < 100; ++i)
     {
         auto editor = open();
         ASSERT_NE (countListeners (manager), before);
         editor.reset();
         ASSERT_EQ (countListeners (manager), before) << i;
+        ASSERT_EQ (instance.hidManager->connectionListListeners.size(), unitListListeners) << i;
+
+        // the closed editor's analyser stopped its thread; the other's still runs
+        ASSERT_FALSE (instance.fftProcessor.isAnalysisThreadRunning()) << i;
+        ASSERT_TRUE (other.fftProcessor.isAnalysisThreadRunning()) << i;
 
         // the other instance's editor keeps the product's look, down to its deepest children
         ASSERT_NE (dynamic_cast<TindralLookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr) << i;
