@@ -20,7 +20,7 @@ using namespace solvanor::test;
 namespace
 {
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int numActions = 300;   // the sanitizers make every paint and event many times slower
+constexpr int numActions = 200;   // the sanitizers make every paint and event many times slower
 #else
 constexpr int numActions = 2500;
 #endif
