@@ -1,15 +1,18 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-# solvanor_add_test(<name> [DISPLAY] SOURCES ... LIBRARIES ...)
+# solvanor_add_test(<name> [DISPLAY] [TIMEOUT seconds] SOURCES ... LIBRARIES ...)
 # A GoogleTest executable solvanor_<name>_tests with the shared test support, registered with CTest.
 # DISPLAY marks every test of the executable with the CTest label "display": tests that need a real
 # display (popup menus, AlertWindow, DocumentWindow, pointer warping) go in an executable of their own
 # with it. They run one at a time: windows of parallel tests on one X server take each other's
 # keyboard focus. Every test runs under `xvfb-run -a`; without a display, `ctest -LE display` runs
-# the rest.
+# the rest. TIMEOUT (default 300 s) is for long runs such as random input under the sanitizers.
 function(solvanor_add_test name)
-    cmake_parse_arguments(ARG "DISPLAY" "" "SOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(ARG "DISPLAY" "TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
     set(target solvanor_${name}_tests)
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE solvanor_test_support ${ARG_LIBRARIES} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -19,7 +22,7 @@ function(solvanor_add_test name)
         set(labels LABELS display RESOURCE_LOCK x_display)
     endif()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT 300 ${labels})
+        PROPERTIES TIMEOUT ${ARG_TIMEOUT} ${labels})
 endfunction()
 
 # JUCE with VST3 and LV2 hosting, only for the test program that loads the built plug-ins. It must

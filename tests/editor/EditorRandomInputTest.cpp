@@ -20,7 +20,9 @@ using namespace solvanor::test;
 namespace
 {
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int numActions = 200;   // the sanitizers make every paint and event many times slower
+// Still thousands under the sanitizers (every paint and event is many times slower there, about
+// 0.1 s an action): memory faults found by random input are the ones this run is for.
+constexpr int numActions = 2000;
 #else
 constexpr int numActions = 2500;
 #endif
