@@ -1,5 +1,9 @@
 #include "graph/DigitalPartGraphNode.h"
 
+#include "graph/ChartHandle.h"
+
+#include <cmath>
+
 void DigitalPartGraphNode::setGraphSize (int w, int h, bool recursive)
 {
     SVE_GraphPartNode::setGraphSize (w, h, recursive);
@@ -16,4 +20,13 @@ void DigitalPartGraphNode::setChartFrequencyRange_Impl (juce::Range<float> range
         rebuildColumnGrid();
         recalculatePath();
     }
+}
+
+void DigitalPartGraphNode::placeHandleAt (float hertz, float decibels)
+{
+    const auto y = gainToY (decibels);
+    handlePosition = { columnForFrequency (hertz), std::isfinite (y) ? y : gainToY (0.0f) };
+
+    if (handle != nullptr)
+        handle->updateHandlePosition();
 }

@@ -16,6 +16,11 @@ public:
     void setChartFrequencyRange_Impl (juce::Range<float> range, bool recursive) override;
     void setGraphSize (int width, int height, bool recursive) override;
 
+protected:
+    /** Puts the handle position point at a frequency and gain (0 dB when the gain gives no
+        finite row) and moves the handle there: a resize moves the point without a new value. */
+    void placeHandleAt (float hertz, float decibels);
+
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DigitalPartGraphNode)
 };

@@ -84,11 +84,7 @@ void HpfPartGraphNode::applyFilterToGraphData()
 
 void HpfPartGraphNode::recalculateNodeHandle()
 {
-    handlePosition = { columnForFrequency (frequency), gainToY (0.0f) };
-
-    // A resize moves the point without a new value: the handle follows it here.
-    if (handle != nullptr)
-        handle->updateHandlePosition();
+    placeHandleAt (frequency, 0.0f);
 }
 
 //==============================================================================

@@ -49,11 +49,7 @@ void LpfPartGraphNode::applyFilterToGraphData()
 
 void LpfPartGraphNode::recalculateNodeHandle()
 {
-    handlePosition = { columnForFrequency (frequency), gainToY (0.0f) };
-
-    // A resize moves the point without a new value: the handle follows it here.
-    if (handle != nullptr)
-        handle->updateHandlePosition();
+    placeHandleAt (frequency, 0.0f);
 }
 
 //==============================================================================

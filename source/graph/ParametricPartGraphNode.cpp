@@ -119,12 +119,7 @@ void ParametricPartGraphNode::applyFilterToGraphData()
 
 void ParametricPartGraphNode::recalculateNodeHandle()
 {
-    const auto y = gainToY (gain);
-    handlePosition = { columnForFrequency (frequency), std::isfinite (y) ? y : gainToY (0.0f) };
-
-    // A resize moves the point without a new value: the handle follows it here.
-    if (handle != nullptr)
-        handle->updateHandlePosition();
+    placeHandleAt (frequency, gain);
 }
 
 //==============================================================================

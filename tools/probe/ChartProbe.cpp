@@ -5,6 +5,7 @@
 #include <processor/SolvanePluginInstance.h>
 #include <support/ManualFrameClock.h>
 #include <support/MessageFixture.h>
+#include <support/ShapedSections.h>
 
 #include <cmath>
 
@@ -21,18 +22,7 @@ solvanor::test::ManualFrameClock& probeClock()
 
 void setEverySection (SolvaneParamsManager& m)
 {
-    const std::pair<int, float> values[] {
-        { 1, 1.0f }, { 5, 0.0f }, { 7, 40.0f }, { 65, 0.0f }, { 67, 1.0f }, { 9, 60.0f },
-        { 11, 0.0f }, { 13, 15000.0f },
-        { 15, 0.0f }, { 72, 0.0f }, { 17, 80.0f }, { 19, 5.0f }, { 21, 1.5f },
-        { 23, 0.0f }, { 25, 400.0f }, { 27, -6.0f }, { 29, 0.8f },
-        { 31, 0.0f }, { 33, 2000.0f }, { 35, 4.0f }, { 37, 2.0f },
-        { 39, 0.0f }, { 83, 1.0f }, { 41, 12000.0f }, { 43, 3.0f },
-        { 47, 0.0f }, { 49, 5.0f }, { 51, 3.0f }, { 53, 60.0f }, { 55, 6.0f }, { 57, 4.0f }, { 59, 5000.0f },
-        { 61, 5.0f }, { 63, 10000.0f },
-    };
-    for (auto [id, v] : values)
-        m.setParamValue (nullptr, id, v);
+    solvanor::test::shapeEveryLeftSection (m);
 
     // The unit's meters: input peaks a little under the output's.
     const std::pair<int, double> levels[] {
