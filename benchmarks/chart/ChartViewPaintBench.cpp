@@ -2,7 +2,7 @@
 // left section switched in and EQ2's value box shown, edge fade, zoom button, ruler overlay) into
 // an image at editor scale 1.25, where the area's design units are the image's pixels (1251 x 432).
 // Analyser off, and on with two falling spectra (FFT size 32768) in its curves. Baseline in the
-// same run: filling the same image. Target: at most 8 ms with the analyser on (a frame is 16.7 ms).
+// same run: filling the same image. Target: at most 15 times the baseline with the analyser on.
 
 #include "../../tests/support/ManualFrameClock.h"
 #include "../../tests/support/ShapedSections.h"

@@ -1,7 +1,9 @@
-// The whole editor of a real plug-in instance at scale 1.25: opening it (construction to its first paint into an
-// image) and one full repaint into an image, with every section of both channels engaged and shaped and the
-// analyser running on a tone (SOLVANOR_BENCH_PNG=<file> writes the repainted editor there, to look at it). Baseline in the same run: filling an image of the editor's size.
-// Targets: opening at most 150 ms, a repaint at most 12 ms.
+// The whole editor of a real plug-in instance: opening it at scale 1.25 (construction to its first paint into an
+// image) and one full repaint into an image at the scales 1.0, 1.25 and 2.0 (the argument, in hundredths), with
+// every section of both channels engaged and shaped and the analyser running on a tone, a new spectrum before
+// every repaint (SOLVANOR_BENCH_PNG=<file> writes the repainted editor there, to look at it). Baseline in the same
+// run: filling an image of the editor's size at each scale.
+// Targets: opening at most 150 ms; a repaint at most 20 times its scale's baseline.
 
 #include "editor/SolvaneAudioProcessorEditor.h"
 #include "params/ParamData.h"
@@ -71,10 +73,15 @@ struct Playing
     float phase = 0.0f;
 };
 
+float scaleOf (const benchmark::State& state) { return (float) state.range (0) / 100.0f; }
+
 void BM_FillEditorImageBaseline (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    juce::Image image (juce::Image::ARGB, 1250, 738, true);
+
+    // The editor's size at that scale with the snapshot bar closed (1000 x 590 at scale 1).
+    const auto scale = scaleOf (state);
+    juce::Image image (juce::Image::ARGB, (int) std::nearbyint (1000.0f * scale), (int) std::nearbyint (590.0f * scale), true);
 
     for (auto _ : state)
     {
@@ -83,7 +90,7 @@ void BM_FillEditorImageBaseline (benchmark::State& state)
         benchmark::DoNotOptimize (image.getPixelAt (600, 300));
     }
 }
-BENCHMARK (BM_FillEditorImageBaseline)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_FillEditorImageBaseline)->ArgName ("scale%")->Arg (100)->Arg (125)->Arg (200)->Unit (benchmark::kMillisecond);
 
 void BM_OpenEditor (benchmark::State& state)
 {
@@ -113,6 +120,7 @@ void BM_RepaintEditor (benchmark::State& state)
     juce::ScopedJuceInitialiser_GUI juce;
     SolvanePluginInstance instance;
     engageEverySection (*instance.solvaneParamsManager);
+    instance.solvaneParamsManager->setNonAutomatableParamValue (nullptr, ParamData::scaleFactor, (double) scaleOf (state));
     Playing playing (instance);
 
     // Without a window no display frame comes: the analyser's frames are given by hand, one per block.
@@ -120,6 +128,8 @@ void BM_RepaintEditor (benchmark::State& state)
     auto editor = std::make_unique<SolvaneAudioProcessorEditor> (instance, *instance.solvaneParamsManager, clock);
     editor->setVisible (true);
     juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+    state.counters["width"] = editor->getWidth();
+    state.counters["height"] = editor->getHeight();
 
     const auto nextFrame = [&]
     {
@@ -156,5 +166,5 @@ void BM_RepaintEditor (benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK (BM_RepaintEditor)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_RepaintEditor)->ArgName ("scale%")->Arg (100)->Arg (125)->Arg (200)->Unit (benchmark::kMillisecond);
 } // namespace

@@ -93,7 +93,33 @@ void SveFftAnalyserView::updateVBlankAttachment (bool attach)
 void SveFftAnalyserView::onDisplayFrame()
 {
     chartBuilder.processor.onDisplayFrame();
-    repaint();
+    lastFrameRepainted = takeCurvesIfMoved();
+
+    if (lastFrameRepainted)
+        repaint();
+}
+
+bool SveFftAnalyserView::takeCurvesIfMoved()
+{
+    static const juce::Path none;
+    const auto& paths = chartBuilder.paths;
+    const auto& enabled = chartBuilder.curveEnabled;
+    bool moved = false;
+
+    for (size_t i = 0; i < shownPaths.size(); ++i)
+    {
+        // What paint() shows of this curve.
+        const auto shown = i < paths.size() && i < enabled.size() && enabled[i] && ! paths[i].isEmpty();
+        const auto& now = shown ? paths[i] : none;
+
+        if (now != shownPaths[i])
+        {
+            shownPaths[i] = now;
+            moved = true;
+        }
+    }
+
+    return moved;
 }
 
 //==============================================================================
@@ -149,6 +175,9 @@ void SveFftAnalyserView::applyZoom (const juce::var& value)
     ruler.linesDirty.store (true);
     ruler.specialDirty.store (true);
     chartBuilder.setDbRange (z, juce::jmax (0.0f, z));
+
+    // The labels change even while no curve moves.
+    repaint();
 }
 
 void SveFftAnalyserView::applyRoute (int route)

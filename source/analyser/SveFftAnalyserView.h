@@ -7,6 +7,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <memory>
 
 class SolvaneParamsManager;
@@ -16,6 +17,10 @@ class TdFftProcessor;
     state, runs the engine's display step once per display frame, and paints the background, the
     input and output curves and the dB labels. The chart panel lays it exactly over the chart
     surface and paints the ruler's top label and cursor readout over everything.
+
+    A frame asks for a repaint only when the curves it built differ from the ones shown (a new
+    spectrum, a curve still rising or falling, a curve switched on or off): once every curve rests,
+    frames paint nothing until something changes.
 
     Frames come from a DisplayFrameAttachment on the given clock (the display's frames by default).
 
@@ -37,6 +42,9 @@ public:
 
     bool isFrameCallbackAttached() const noexcept { return vblankAttachment != nullptr; }
 
+    /** Whether the last display frame asked for a repaint. */
+    bool didLastFrameRepaint() const noexcept { return lastFrameRepainted; }
+
     /** The ids followed, in the order they are registered. */
     static const std::vector<int>& followedIds();
 
@@ -54,6 +62,7 @@ public:
 
 private:
     void onDisplayFrame();
+    bool takeCurvesIfMoved();
     void applyResolution (const juce::var& value);
     void applyZoom (const juce::var& value);
     void applyRoute (int route);
@@ -62,6 +71,10 @@ private:
     static juce::Image makeBubble (float w, float h);
 
     FrameClock& frameClock;
+
+    // The curves as last asked to be shown (empty when not shown), to tell a moving frame from a still one.
+    std::array<juce::Path, 2> shownPaths;
+    bool lastFrameRepainted = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SveFftAnalyserView)
 };

@@ -16,6 +16,10 @@ int IOMeterPeak::darkDiodes (float v, float perDb, int count) noexcept
 
 void IOMeterPeak::setValue (float newValue)
 {
+    // The unit sends its levels on every report: only a change is worth a repaint.
+    if (newValue == value)
+        return;
+
     value = newValue;
     repaint();
 }
