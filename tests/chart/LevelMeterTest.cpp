@@ -243,7 +243,7 @@ TEST_F (LevelMeters, ATypeSetBeforeTheFirstLayoutShowsWhenLaidOut)
     EXPECT_FLOAT_EQ (fresh.getElement (Element::rightPeakHold).getDiodesPerDb(), 56.0f / 27.0f);
 }
 
-TEST_F (LevelMeters, SettingALevelRepaintsThatElementAlone)
+TEST_F (LevelMeters, AChangedLevelRepaintsThatElementAloneAndARepeatedOneNothing)
 {
     input.setVisible (true);
     auto* log = new RepaintLog();
@@ -256,6 +256,14 @@ TEST_F (LevelMeters, SettingALevelRepaintsThatElementAlone)
         log->all = false;
         input.setElementValue (e, -3.0f);
         EXPECT_FALSE (log->all);
+        ASSERT_EQ (log->areas.size(), 1u);
+        EXPECT_EQ (log->areas[0], input.getElement (e).getBounds());
+
+        // The unit reports every level again and again: the same level paints nothing, the next one does.
+        log->areas.clear();
+        input.setElementValue (e, -3.0f);
+        EXPECT_TRUE (log->areas.empty());
+        input.setElementValue (e, -4.5f);
         ASSERT_EQ (log->areas.size(), 1u);
         EXPECT_EQ (log->areas[0], input.getElement (e).getBounds());
     }
