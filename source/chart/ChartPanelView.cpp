@@ -40,10 +40,7 @@ ChartPanelView::ChartPanelView (SolvanePluginInstance& processor, SolvaneParamsM
     meters.add (new IOMeterPanel (false));
     meters.add (new IOMeterPanel (true));
     for (auto* meter : meters)
-    {
         addAndMakeVisible (meter);
-        meterPictures.push_back (std::make_unique<CachedLayerStack> (std::vector<juce::Component*> { meter }));
-    }
 
     // Behind the grid; it shows with the view.
     addChildComponent (analyserView, 0);

@@ -5,14 +5,10 @@
 #include "chart/ChartPanel.h"
 #include "chart/IOMeterPanel.h"
 #include "chart/ZoomButton.h"
-#include "lookandfeel/CachedLayerStack.h"
 #include "lookandfeel/TdGradientMaskComponent.h"
 #include "params/TdParamsManager.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
-
-#include <memory>
-#include <vector>
 
 class SolvaneParamsManager;
 class SolvanePluginInstance;
@@ -54,7 +50,6 @@ public:
     ChartBackground& getBackground() noexcept { return background; }
     SveFftAnalyserView& getAnalyserView() noexcept { return analyserView; }
     TdGradientMaskComponent& getGradientMask() noexcept { return gradientMask; }
-    const CachedLayerStack& getLayersOverSpectrum() const noexcept { return overSpectrum; }
     ZoomButton& getZoomButton() noexcept { return zoomButton; }
     bool isAnalyserOn() const noexcept { return analyserOn; }
 
@@ -85,13 +80,6 @@ private:
     SveFftRuller* analyserRuler = nullptr;
     ZoomButton zoomButton;
     int levelGroup = -1;
-
-    // The grid, the curve tree and the edge fade, kept as one picture over the spectrum: a spectrum
-    // frame blends it instead of painting them again.
-    CachedLayerStack overSpectrum { { &background, &chartPanel, &gradientMask } };
-
-    // Each meter column as a picture of its own, redrawn only where a level changed.
-    std::vector<std::unique_ptr<CachedLayerStack>> meterPictures;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChartPanelView)
 };

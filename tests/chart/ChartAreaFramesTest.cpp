@@ -141,11 +141,7 @@ TEST_F (ChartAreaFramesTest, RestingAnalyserPaintsNothingAndEachSpectrumRepaints
     clock.advanceFrames (60);
     EXPECT_TRUE (recorder->areas.empty()) << recorder->areas.size() << " repaints, the first "
                                           << recorder->areas.front().toString();
-    // The area as the window shows it: from now on the grid and curve picture stays as it is.
-    const auto& layers = view->getLayersOverSpectrum();
     paintArea();
-    EXPECT_TRUE (layers.isPictureValid());
-    const auto renders = layers.getNumRenders();
 
     // A new spectrum: the frame that takes it repaints the analyser's rectangle once, and only that.
     ASSERT_TRUE (feedHop (0.5f));
@@ -160,13 +156,12 @@ TEST_F (ChartAreaFramesTest, RestingAnalyserPaintsNothingAndEachSpectrumRepaints
     EXPECT_EQ (firstMovingFrame.front(), analyserRectangle());
     paintArea();
 
-    // The curves rise over the next frames and come to rest again; the grid and curve picture is never redrawn.
+    // The curves rise over the next frames and come to rest again, and the frames go quiet.
     ASSERT_TRUE (restAfterSilence());
     recorder->areas.clear();
     clock.advanceFrames (60);
     EXPECT_TRUE (recorder->areas.empty());
     paintArea();
-    EXPECT_EQ (layers.getNumRenders(), renders);
 }
 
 TEST_F (ChartAreaFramesTest, ARouteOrZoomChangeOnRestingCurvesIsShownOnce)
