@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace
 {
@@ -63,6 +64,15 @@ ChartPanel::ChartPanel (SolvaneParamsManager& m, FrameClock& clock)
 
 ChartPanel::~ChartPanel()
 {
+    // Closed with the button down (the editor went away mid-drag): no release will come, so the
+    // press ends here, closing its gestures and its audition while the tree is still whole. The
+    // release is not handed to the field or button under it: a click must not land.
+    if (auto* handle = std::exchange (pressedHandle, nullptr))
+    {
+        handle->onDragEndCallback();
+        handle->dragInProgress = false;
+    }
+
     for (auto id : rootNonAutomatableIds)
         manager.removeNonAutomatableParamListener (&root, id);
     for (auto id : rootAutomatableIds)
@@ -281,6 +291,10 @@ void ChartPanel::mouseDown (const juce::MouseEvent& e)
     if (isValueEditorOpen() || wheelGestureActive)
         return;
 
+    // A press whose release never reached the panel ends before the next one begins.
+    if (pressedHandle != nullptr)
+        endPress (e);
+
     manager.setNonAutomatableParamValue (nullptr, ParamData::mouseDragFilter, hoveredSection);
 
     if (hoveredSection == noSection)
@@ -293,6 +307,7 @@ void ChartPanel::mouseDown (const juce::MouseEvent& e)
         return;
     }
 
+    pressedHandle = handle;
     handle->dragStartBounds = handle->bounds;
     handle->mouseDownPosition = e.position;
     handle->performDragStart (e);
@@ -303,11 +318,12 @@ void ChartPanel::mouseDrag (const juce::MouseEvent& e)
 {
     publishCursor (e.position);
 
-    if (isValueEditorOpen() || wheelGestureActive || hoveredSection == noSection)
+    if (isValueEditorOpen() || wheelGestureActive || pressedHandle == nullptr)
         return;
 
-    auto* handle = findHandle (hoveredSection);
-    if (handle == nullptr)
+    // Once its channel is no longer shown, the pressed handle only waits for its release.
+    auto* handle = pressedHandle;
+    if (findHandle (handle->section) != handle)
         return;
 
     const auto e2 = e.getEventRelativeTo (this);
@@ -328,19 +344,20 @@ void ChartPanel::mouseDrag (const juce::MouseEvent& e)
 
 void ChartPanel::mouseUp (const juce::MouseEvent& e)
 {
-    if (isValueEditorOpen() || wheelGestureActive || hoveredSection == noSection)
+    // The handle pressed is the handle released, whatever the chart shows or does by then.
+    if (pressedHandle == nullptr)
         return;
 
-    auto* handle = findHandle (hoveredSection);
-    if (handle == nullptr)
-    {
-        repaint();
-        return;
-    }
+    endPress (e);
 
+    repaint();
+}
+
+void ChartPanel::endPress (const juce::MouseEvent& e)
+{
+    auto* handle = std::exchange (pressedHandle, nullptr);
     handle->performDragEnd (e);
     handle->dragInProgress = false;
-    repaint();
 }
 
 void ChartPanel::mouseDoubleClick (const juce::MouseEvent& e)
