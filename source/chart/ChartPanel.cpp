@@ -350,6 +350,13 @@ void ChartPanel::mouseUp (const juce::MouseEvent& e)
 
     endPress (e);
 
+    if (! isValueEditorOpen() && ! wheelGestureActive)
+    {
+        // The release may have cleared the field the press went to: what lies under the mouse now
+        // takes the next press, also when the mouse does not move before it.
+        selectHover (e.position);
+    }
+
     repaint();
 }
 

@@ -539,6 +539,54 @@ TEST_F (ChartPanelTest, ASectionOfTheChannelNoLongerShownTakesNoPressDragOrRelea
 //==============================================================================
 // Sequences: what one action leaves behind for the next.
 
+TEST_F (ChartPanelTest, APressRightAfterAReleaseOnAValueFieldGoesToTheFieldAgain)
+{
+    for (const auto& kind : sectionKinds())
+    {
+        SCOPED_TRACE (kind.name);
+        manager.setParamValue (nullptr, kind.bypassId, 0.0f);
+        const auto lastField = boxOf (handle (kind.section)).getNumFields() - 1;
+        const auto p = pointerOnField (kind.section, lastField);
+        auto& h = handle (kind.section);
+        auto& field = boxOf (h).getField (lastField);
+        const auto frequencyBefore = manager.getParamValue (kind.dragIds[0]);
+        recorder.clear();
+
+        // A click, then a press-drag at the same place without a move in between.
+        mouse.click (p);
+        mouse.down (p);
+        EXPECT_EQ (h.componentUnderMouse, &field);
+        mouse.drag (p + juce::Point<float> (0.0f, -20.0f));
+        mouse.drag (p + juce::Point<float> (0.0f, -40.0f));
+        EXPECT_FALSE (h.dragInProgress);
+        mouse.up (p + juce::Point<float> (0.0f, -40.0f));
+
+        EXPECT_TRUE (noGestures (kind.dragIds));
+        if (lastField > 0)
+            EXPECT_EQ (manager.getParamValue (kind.dragIds[0]), frequencyBefore);
+    }
+}
+
+TEST_F (ChartPanelTest, ADoubleClickOnAValueFieldOpensItsEditorAndNoGesture)
+{
+    for (const auto& kind : sectionKinds())
+    {
+        SCOPED_TRACE (kind.name);
+        manager.setParamValue (nullptr, kind.bypassId, 0.0f);
+        const auto p = pointerOnField (kind.section, 0);
+        auto& h = handle (kind.section);
+        recorder.clear();
+
+        mouse.doubleClick (p);
+
+        EXPECT_TRUE (boxOf (h).getField (0).isBeingEdited());
+        EXPECT_FALSE (h.dragInProgress);
+        EXPECT_TRUE (noGestures (kind.dragIds));
+        EXPECT_TRUE (recorder.automatable (kind.bypassId).empty());
+        boxOf (h).getField (0).hideEditor (true);
+    }
+}
+
 TEST_F (ChartPanelTest, AChannelSwitchWhileAHandleIsHeldLeavesItsReleaseToEndTheDrag)
 {
     manager.setNonAutomatableParamValue (nullptr, ParamData::auditingOption, true);
