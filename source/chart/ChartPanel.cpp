@@ -229,6 +229,13 @@ void ChartPanel::refreshValueBoxHover (ChartHandle& handle)
 
 void ChartPanel::wheelEnded()
 {
+    // A press under way keeps its target; its release ends it and looks again.
+    if (pressedHandle != nullptr)
+    {
+        wheelGestureActive = false;
+        return;
+    }
+
     if (hoveredHandle != nullptr)
     {
         hoveredHandle->onDragEndCallback();

@@ -587,6 +587,68 @@ TEST_F (ChartPanelTest, ADoubleClickOnAValueFieldOpensItsEditorAndNoGesture)
     }
 }
 
+TEST_F (ChartPanelTest, AWheelBurstOnAHandleThatRunsOutMidDragLeavesTheDragItsGesturesAndItsAudition)
+{
+    manager.setNonAutomatableParamValue (nullptr, ParamData::auditingOption, true);
+
+    for (const auto& kind : sectionKinds())
+    {
+        auto& h = handle (kind.section);
+        if (h.handleWheelBracket == nullptr)
+            continue; // no wheel on this handle itself
+
+        SCOPED_TRACE (kind.name);
+        manager.setParamValue (nullptr, kind.bypassId, 0.0f);
+        const auto centre = pointerOnHandle (kind.section);
+        mouse.wheel (centre, 0.5f);
+        ASSERT_TRUE (h.handleWheelBracket->isActive());
+        recorder.clear();
+
+        // The drag starts inside the burst; the burst runs out while the button is held.
+        mouse.down (centre);
+        mouse.drag (centre + juce::Point<float> (10.0f, -6.0f));
+        clock.advance (250.0);
+        ASSERT_NE (audition (ParamData::filterAuditionLeft), 0);
+        ASSERT_TRUE (pumpUntil ([&] { return ! h.handleWheelBracket->isActive(); }, 5000));
+
+        EXPECT_NE (audition (ParamData::filterAuditionLeft), 0);
+        for (auto id : kind.dragIds)
+            EXPECT_EQ (manager.getGestureCount (id), 1) << id;
+
+        mouse.drag (centre + juce::Point<float> (30.0f, -18.0f));
+        mouse.drag (centre + juce::Point<float> (45.0f, -24.0f));
+        mouse.up (centre + juce::Point<float> (45.0f, -24.0f));
+
+        EXPECT_TRUE (oneClosedGestureEach (kind.dragIds));
+        EXPECT_EQ (audition (ParamData::filterAuditionLeft), 0);
+        EXPECT_EQ (audition (ParamData::filterAuditionRight), 0);
+        EXPECT_FALSE (h.dragInProgress);
+    }
+}
+
+TEST_F (ChartPanelTest, AWheelBurstOnTheHeldFieldThatRunsOutLeavesTheDragOnTheField)
+{
+    const auto field = pointerOnEq2FrequencyField();
+    auto& h = handle (ParamData::eq2L);
+    recorder.clear();
+
+    mouse.down (field);
+    mouse.wheel (field, 0.5f);
+    ASSERT_TRUE (panel.isWheelGestureActive());
+    ASSERT_TRUE (pumpUntil ([&] { return ! panel.isWheelGestureActive(); }, 5000));
+
+    // Still the frequency field's drag: straight up raises the frequency and leaves the gain.
+    const auto before = manager.getParamValue (eq2Freq);
+    mouse.drag (field + juce::Point<float> (0.0f, -20.0f));
+    mouse.drag (field + juce::Point<float> (0.0f, -40.0f));
+    EXPECT_FALSE (h.dragInProgress);
+    mouse.up (field + juce::Point<float> (0.0f, -40.0f));
+
+    EXPECT_GT (manager.getParamValue (eq2Freq), before);
+    EXPECT_EQ (manager.getParamValue (eq2Gain), -6.0f);
+    EXPECT_TRUE (noGestures ({ eq2Freq, eq2Gain }));
+}
+
 TEST_F (ChartPanelTest, AChannelSwitchWhileAHandleIsHeldLeavesItsReleaseToEndTheDrag)
 {
     manager.setNonAutomatableParamValue (nullptr, ParamData::auditingOption, true);
