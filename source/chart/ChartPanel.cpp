@@ -21,6 +21,12 @@ ChartTextBox* boxOf (const ChartHandle& h)
 {
     return dynamic_cast<ChartTextBox*> (h.getValueBox());
 }
+
+bool isOnEngageButton (const ChartHandle& h)
+{
+    auto* box = boxOf (h);
+    return box != nullptr && h.componentUnderMouse == &box->getEngageButton();
+}
 } // namespace
 
 ChartPanel::ChartPanel (SolvaneParamsManager& m, FrameClock& clock)
@@ -335,8 +341,9 @@ void ChartPanel::mouseDrag (const juce::MouseEvent& e)
 
     const auto e2 = e.getEventRelativeTo (this);
 
-    // The first drag on a bypassed section engages it, on the handle or on its value box.
-    if (handle->bypassed)
+    // The first drag on a bypassed section engages it, on the handle or on its value fields. A
+    // press on the engage button is the button's own click, which a little movement must not undo.
+    if (handle->bypassed && ! isOnEngageButton (*handle))
     {
         handle->bypassed = false;
         manager.setParamValue (static_cast<TdParamsManager::AutomatableParamListener*> (handle), handle->bypassId, 0.0f);

@@ -725,3 +725,46 @@ TEST_F (ChartPanelTest, AChartClosedWhileAHandleIsHeldEndsItsGesturesAndItsAudit
     EXPECT_EQ (audition (ParamData::filterAuditionLeft), 0);
     EXPECT_EQ (audition (ParamData::filterAuditionRight), 0);
 }
+
+TEST_F (ChartPanelTest, AClickOnTheEngageButtonTogglesTheSectionAlsoWhenTheMouseMovesALittle)
+{
+    struct Case
+    {
+        const char* name;
+        float bypassBefore;
+        juce::Point<float> moved; // between the press and the release
+        float bypassAfter;
+    };
+
+    const Case cases[] {
+        { "engaged, still", 0.0f, {}, 1.0f },
+        { "engaged, one pixel", 0.0f, { 1.0f, 0.0f }, 1.0f },
+        { "bypassed, still", 1.0f, {}, 0.0f },
+        { "bypassed, one pixel", 1.0f, { 0.0f, 1.0f }, 0.0f },
+        { "engaged, dragged off the button", 0.0f, { 0.0f, 40.0f }, 0.0f },
+        { "bypassed, dragged off the button", 1.0f, { 40.0f, 0.0f }, 1.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        manager.setParamValue (nullptr, eq2Bypass, c.bypassBefore);
+        const auto button = pointerOnField (ParamData::eq2L, -1);
+        recorder.clear();
+
+        mouse.down (button);
+        if (! c.moved.isOrigin())
+            mouse.drag (button + c.moved);
+        mouse.up (button + c.moved);
+
+        EXPECT_EQ (manager.getParamValue (eq2Bypass), c.bypassAfter);
+        auto& box = boxOf (handle (ParamData::eq2L));
+        const auto writes = recorder.automatable (eq2Bypass);
+        EXPECT_EQ (writes.size(), c.bypassAfter != c.bypassBefore ? 1u : 0u);
+        for (const auto& w : writes)
+            EXPECT_EQ (w.source, ParamRecorder::sourceOf (&box)) << "the button's click, and only it, writes";
+        EXPECT_EQ (box.getEngageButton().getToggleState(), c.bypassAfter == 0.0f);
+        EXPECT_TRUE (noGestures ({ eq2Freq, eq2Gain }));
+        EXPECT_FALSE (handle (ParamData::eq2L).dragInProgress);
+    }
+}
