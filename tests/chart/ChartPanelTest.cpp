@@ -168,6 +168,27 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    /** Presses at p, drags a little and holds past the audition delay: the section is auditioned. */
+    void pressAndHold (juce::Point<float> p)
+    {
+        mouse.down (p);
+        mouse.drag (p + juce::Point<float> (11.0f, -7.0f));
+        clock.advance (250.0);
+        EXPECT_NE (audition (ParamData::filterAuditionLeft), 0);
+    }
+
+    /** Releases at p; the drag of the handle h ended whole: one closed gesture on each id, every
+        write inside it, no audition, no drag in progress.
+    */
+    void releaseExpectingTheDragEnded (ChartHandle& h, const std::vector<int>& ids, juce::Point<float> p)
+    {
+        mouse.up (p);
+        EXPECT_TRUE (oneClosedGestureEach (ids));
+        EXPECT_EQ (audition (ParamData::filterAuditionLeft), 0);
+        EXPECT_EQ (audition (ParamData::filterAuditionRight), 0);
+        EXPECT_FALSE (h.dragInProgress);
+    }
+
     /** What a sequence test needs to know of a section. */
     struct Section
     {
@@ -605,10 +626,7 @@ TEST_F (ChartPanelTest, AWheelBurstOnAHandleThatRunsOutMidDragLeavesTheDragItsGe
         recorder.clear();
 
         // The drag starts inside the burst; the burst runs out while the button is held.
-        mouse.down (centre);
-        mouse.drag (centre + juce::Point<float> (10.0f, -6.0f));
-        clock.advance (250.0);
-        ASSERT_NE (audition (ParamData::filterAuditionLeft), 0);
+        pressAndHold (centre);
         ASSERT_TRUE (pumpUntil ([&] { return ! h.handleWheelBracket->isActive(); }, 5000));
 
         EXPECT_NE (audition (ParamData::filterAuditionLeft), 0);
@@ -617,12 +635,7 @@ TEST_F (ChartPanelTest, AWheelBurstOnAHandleThatRunsOutMidDragLeavesTheDragItsGe
 
         mouse.drag (centre + juce::Point<float> (30.0f, -18.0f));
         mouse.drag (centre + juce::Point<float> (45.0f, -24.0f));
-        mouse.up (centre + juce::Point<float> (45.0f, -24.0f));
-
-        EXPECT_TRUE (oneClosedGestureEach (kind.dragIds));
-        EXPECT_EQ (audition (ParamData::filterAuditionLeft), 0);
-        EXPECT_EQ (audition (ParamData::filterAuditionRight), 0);
-        EXPECT_FALSE (h.dragInProgress);
+        releaseExpectingTheDragEnded (h, kind.dragIds, centre + juce::Point<float> (45.0f, -24.0f));
     }
 }
 
@@ -662,21 +675,13 @@ TEST_F (ChartPanelTest, AChannelSwitchWhileAHandleIsHeldLeavesItsReleaseToEndThe
         auto& h = handle (kind.section);
         recorder.clear();
 
-        mouse.down (centre);
-        mouse.drag (centre + juce::Point<float> (12.0f, -8.0f));
-        clock.advance (250.0);
-        ASSERT_NE (audition (ParamData::filterAuditionLeft), 0);
+        pressAndHold (centre);
 
         // The unit's channel key, or the host, shows the other channel under the held button.
         manager.setNonAutomatableParamValue (nullptr, ParamData::selectedChannel, 1);
         ASSERT_EQ (panel.getShownChannel()->getChannel(), 1);
         mouse.drag (centre + juce::Point<float> (24.0f, -16.0f));
-        mouse.up (centre + juce::Point<float> (24.0f, -16.0f));
-
-        EXPECT_TRUE (oneClosedGestureEach (kind.dragIds));
-        EXPECT_EQ (audition (ParamData::filterAuditionLeft), 0);
-        EXPECT_EQ (audition (ParamData::filterAuditionRight), 0);
-        EXPECT_FALSE (h.dragInProgress);
+        releaseExpectingTheDragEnded (h, kind.dragIds, centre + juce::Point<float> (24.0f, -16.0f));
     }
 }
 
