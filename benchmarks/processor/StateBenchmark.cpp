@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <utility>
+
 namespace
 {
 // A state whose rows differ; phase 1 gives the opposite switch positions, so that loading the
@@ -65,8 +67,17 @@ void BM_ReadHugeValue (benchmark::State& state)
     juce::ScopedJuceInitialiser_GUI juce;
     SolvanePluginInstance processor;
     const auto c = HugeValueStates::cases()[(size_t) state.range (0)];
-    const auto block = c.make ((size_t) state.range (1) << 20);
     state.SetLabel (c.name);
+
+    // The benchmark is called again for each trial of the iteration count: the state is made once.
+    static std::pair<int64_t, int64_t> madeFor { -1, -1 };
+    static juce::MemoryBlock block;
+
+    if (madeFor != std::make_pair (state.range (0), state.range (1)))
+    {
+        block = c.make ((size_t) state.range (1) << 20);
+        madeFor = { state.range (0), state.range (1) };
+    }
 
     for (auto _ : state)
         processor.setStateInformation (block.getData(), (int) block.getSize());

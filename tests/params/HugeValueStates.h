@@ -2,7 +2,9 @@
 
 #include "StateFixtures.h"
 
+#include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 /** Saved states of every accepted form that are whole and valid but for one huge value: a text or
@@ -24,8 +26,31 @@ inline juce::String validOldestFormXml()
     return StateFixtures::oldestFormXml ({ { 19, "0.1" } });
 }
 
-inline juce::var hugeText (size_t bytes, char c = '0') { return juce::String::repeatedString (juce::String::charToString (c), (int) bytes); }
+inline juce::var hugeText (size_t bytes, char c = '0') { return juce::String (std::string (bytes, c)); }
 inline juce::var hugeBinary (size_t bytes) { return juce::MemoryBlock (bytes, true); }
+
+/** The bytes with the first occurrence of `what` replaced by `with`. Huge values are spliced into
+    the stream this way: a tree holding one copies it several times on its way into the stream. */
+inline juce::MemoryBlock spliced (const juce::MemoryBlock& bytes, const juce::MemoryBlock& what, const juce::MemoryBlock& with)
+{
+    const auto* begin = static_cast<const char*> (bytes.getData());
+    const auto* end = begin + bytes.getSize();
+    const auto* w = static_cast<const char*> (what.getData());
+    const auto* at = std::search (begin, end, w, w + what.getSize());
+    jassert (at != end);
+
+    juce::MemoryBlock result (begin, (size_t) (at - begin));
+    result.append (with.getData(), with.getSize());
+    result.append (at + what.getSize(), (size_t) (end - at - (std::ptrdiff_t) what.getSize()));
+    return result;
+}
+
+inline juce::MemoryBlock streamed (const juce::var& value)
+{
+    juce::MemoryOutputStream out;
+    value.writeToStream (out);
+    return out.getMemoryBlock();
+}
 
 struct Case
 {
@@ -36,8 +61,6 @@ struct Case
 /** The states, each made with one value of valueBytes bytes. */
 inline std::vector<Case> cases()
 {
-    using juce::ValueTree;
-
     // The valid state with one property of the node at `path` (child indexes from the root) set.
     const auto withProperty = [] (const char* rootType, std::vector<int> path, const char* property, auto makeValue)
     {
@@ -49,8 +72,9 @@ inline std::vector<Case> cases()
             for (auto index : path)
                 node = node.getChild (index);
 
-            node.setProperty (property, makeValue (bytes), nullptr);
-            return StateFixtures::toBytes (root);
+            const juce::var placeholder ("@placeholder@");
+            node.setProperty (property, placeholder, nullptr);
+            return spliced (StateFixtures::toBytes (root), streamed (placeholder), streamed (makeValue (bytes)));
         };
     };
 
@@ -59,12 +83,12 @@ inline std::vector<Case> cases()
     const auto binary = [] (size_t bytes) { return hugeBinary (bytes); };
     const auto arrayOfText = [] (size_t bytes) { return juce::var (juce::Array<juce::var> { 1, hugeText (bytes) }); };
 
-    const auto oldestForm = [] (const juce::String& attribute, char c)
+    const auto oldestForm = [] (const char* attribute, char c)
     {
         return [=] (size_t bytes)
         {
-            const auto huge = juce::String::repeatedString (juce::String::charToString (c), (int) bytes);
-            return StateFixtures::xmlBlob (validOldestFormXml().replace ("paramNo_19=\"0.1\"", attribute + "=\"" + huge + "\" paramNo_19=\"0.1\""));
+            const auto huge = juce::String (attribute) + "=\"" + hugeText (bytes, c).toString() + "\" paramNo_19=\"0.1\"";
+            return StateFixtures::xmlBlob (validOldestFormXml().replace ("paramNo_19=\"0.1\"", huge));
         };
     };
 
