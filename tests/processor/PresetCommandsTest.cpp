@@ -34,7 +34,10 @@ ChildLoad loadInChildProcess (const juce::File& file, double timeoutMs)
         ::_exit (PresetFile::load (file).has_value() ? 1 : 0);
 
     if (pid < 0)
+    {
+        ADD_FAILURE() << "no child process";
         return ChildLoad::stillRunning;
+    }
 
     const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
     int status = 0;
