@@ -102,10 +102,18 @@ void SveFftAnalyserView::nonAutomatableParamValueChanged (int id, juce::var valu
     switch (id)
     {
         case ParamData::mouseOverChart:
+        {
+            const auto readoutBefore = ruler.getCursorReadoutBounds();
             mouseOverChart = (bool) value;
             ruler.cursorVisible = mouseOverChart && cursorRangeX.contains (cursorX) && cursorRangeY.contains (cursorY);
+
+            // The parent paints the readouts, over its other children and past this view's edges.
+            if (auto* parent = getParentComponent())
+                parent->repaint (readoutBefore.getUnion (ruler.getCursorReadoutBounds()));
+
             repaint();
             break;
+        }
 
         case ParamData::analyserResolution: applyResolution (value); break;
         case ParamData::analyserSpeed:      chartBuilder.setSpeed ((float) (double) value); break;
