@@ -132,7 +132,11 @@ void SveFftAnalyserView::applyResolution (const juce::var& value)
     // A damaged state may hold any number: only the settings window's resolutions reach the engine.
     const auto r = juce::jlimit (lowestResolution, highestResolution, (int) value);
     auto& engine = chartBuilder.processor;
-    engine.setFftSize (1 << (r + 3));
+
+    // The settings window writes back the resolution it shows when it opens: asking again for the size the
+    // engine has would only rebuild and restart the spectrum.
+    if (const auto size = 1 << (r + 3); size != engine.getFftSize())
+        engine.setFftSize (size);
 
     const auto k = r < 11 ? 1 : (r == 11 ? 4 : 8);
     const auto current = nearest (std::log2 ((double) juce::jmax (1, engine.getOverlap())));

@@ -47,6 +47,17 @@ protected:
         return pumpUntil ([this] { return ! engine.getPauseHandshake().isPauseRequested(); });
     }
 
+    // Every party passes its check: a block of audio and a display frame go by until the engine has rebuilt.
+    bool settleWithTraffic()
+    {
+        return pumpUntil ([this]
+        {
+            pushTone (1000.0, 0.1f);
+            clock.advanceFrames (1);
+            return ! engine.getPauseHandshake().isPauseRequested();
+        });
+    }
+
     // One block of a sine through the plug-in, phase kept across blocks.
     void pushTone (double hz, float amplitude)
     {
@@ -138,9 +149,24 @@ TEST_F (AnalyserViewTest, RepeatedResolutionRequestsNoOverlapChange)
     set (ParamData::analyserResolution, 11);
     makeView();
     ASSERT_TRUE (settle());
-    EXPECT_EQ (engine.getOverlap(), 16);
-    set (ParamData::analyserResolution, 11);
-    EXPECT_FALSE (engine.getPauseHandshake().isPauseRequested() && engine.getOverlap() != 16);
+    ASSERT_EQ (engine.getOverlap(), 16);
+
+    // From the settled engine, each resolution asks for what changes: the size, the overlap, both or nothing.
+    struct Step { int resolution, requests, fftSize, overlap; };
+    const Step steps[] { { 11, 0, 16384, 16 }, { 12, 2, 32768, 256 }, { 12, 0, 32768, 256 }, { 6, 2, 512, 2 },
+                         { 7, 1, 1024, 2 },    { 7, 0, 1024, 2 },     { 10, 1, 8192, 2 },    { 11, 2, 16384, 16 } };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.resolution);
+        const auto before = engine.getNumReconfigurationRequests();
+        set (ParamData::analyserResolution, step.resolution);
+        EXPECT_EQ (engine.getNumReconfigurationRequests() - before, step.requests);
+        EXPECT_EQ (engine.getPauseHandshake().isPauseRequested(), step.requests > 0);
+        EXPECT_EQ (engine.getFftSize(), step.fftSize);
+        EXPECT_EQ (engine.getOverlap(), step.overlap);
+        ASSERT_TRUE (settleWithTraffic());
+    }
 }
 
 TEST_F (AnalyserViewTest, CursorReadoutShowsOnlyInsideItsRangeWhileOverTheChart)
