@@ -178,15 +178,15 @@ void SveFftAnalyserView::applyRoute (int route)
     auto& engine = chartBuilder.processor;
     const bool on[] { inputOn, outputOn };
 
+    // The engine takes the route whether or not the builder has its curves yet (it has none until it is
+    // attached): the builder copies the engine's flags when it is attached and after every rebuild, so a route
+    // restored while no view was open would otherwise lose to the one playback was prepared with.
     for (int curve = 0; curve < 2; ++curve)
     {
         if (curve < chartBuilder.getNumCurveFlags())
-        {
             chartBuilder.setCurveEnabled (curve, on[curve]);
 
-            if (curve < engine.getNumLayouts())
-                engine.setLayoutEnabled (curve, on[curve]);
-        }
+        engine.setLayoutEnabled (curve, on[curve]);
     }
 }
 

@@ -169,6 +169,60 @@ TEST_F (AnalyserViewTest, RepeatedResolutionRequestsNoOverlapChange)
     }
 }
 
+TEST_F (AnalyserViewTest, ARouteRestoredWhileNoViewIsOpenIsTheOneAnalysedAndPainted)
+{
+    // A saved state with "output only"; playback is then prepared with both sides analysed.
+    set (ParamData::analyserIoRouteId, 1);
+    juce::MemoryBlock outputOnly;
+    instance.getStateInformation (outputOnly);
+    set (ParamData::analyserIoRouteId, 2);
+
+    // The state comes back before the engine has installed any layout, then after it installed the prepared ones.
+    for (const bool installedFirst : { false, true })
+    {
+        SCOPED_TRACE (installedFirst ? "layouts installed before the restore" : "restored before the first rebuild");
+        view.reset();
+        set (ParamData::analyserIoRouteId, 2);
+        prepare (44100.0);
+
+        if (installedFirst)
+        {
+            ASSERT_TRUE (settle());
+            ASSERT_TRUE (engine.isLayoutEnabled (0));
+        }
+
+        instance.setStateInformation (outputOnly.getData(), (int) outputOnly.getSize());
+        ASSERT_EQ ((int) manager.getNonAutomatableParamValue (ParamData::analyserIoRouteId), 1);
+
+        makeView();
+        ASSERT_TRUE (settle());
+        ASSERT_TRUE (pumpUntil ([this] { return engine.isAnalysisThreadRunning(); }));
+
+        auto& builder = view->chartBuilder;
+        ASSERT_EQ (builder.getNumCurveFlags(), 2);
+        EXPECT_FALSE (engine.isLayoutEnabled (0));
+        EXPECT_TRUE (engine.isLayoutEnabled (1));
+        EXPECT_FALSE (builder.curveEnabled[0]);
+        EXPECT_TRUE (builder.curveEnabled[1]);
+
+        // A tone through the plug-in: only the output side reaches the display.
+        const auto hop = engine.getHop();
+        ASSERT_GT (hop, 0);
+
+        for (int hops = 0; hops < engine.getFftSize() / hop + 8; ++hops)
+        {
+            for (int n = 0; n < hop; n += blockSize)
+                pushTone (1000.0, 0.5f);
+
+            ASSERT_TRUE (pumpUntil ([&] { return engine.getFifo()->getNumReady() < hop; }));
+            clock.advanceFrames (1);
+        }
+
+        EXPECT_TRUE (builder.paths[0].isEmpty());
+        EXPECT_FALSE (builder.paths[1].isEmpty());
+    }
+}
+
 TEST_F (AnalyserViewTest, CursorReadoutShowsOnlyInsideItsRangeWhileOverTheChart)
 {
     makeView();
