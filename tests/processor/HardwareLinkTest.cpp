@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <iostream>
-#include <thread>
 
 namespace
 {
@@ -582,23 +581,6 @@ TEST_F (HardwareHandshake, RecallAtAnyStepSendsNothingUncapturedAndBothSidesMeet
         removeInstances();
         bus.unplug (unit);
     }
-}
-
-/** Polls without running the message loop: the message thread stays held. */
-template <typename Predicate>
-bool waitHoldingTheMessageThread (Predicate predicate, int timeoutMs = 10000)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
-
-    while (! predicate())
-    {
-        if (juce::Time::getMillisecondCounterHiRes() > end)
-            return false;
-
-        std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    }
-
-    return true;
 }
 
 TEST_F (HardwareLink, UnitValueOvertakenByTheUsersBeforeItIsAppliedLeavesBothSidesAtTheUsers)
