@@ -52,8 +52,13 @@ protected:
         view->addToDesktop (0);
         view->setVisible (true);
         ASSERT_TRUE (pumpUntil ([this] { return view->isShowing() && view->getPeer() != nullptr; }));
+
+        // The window has the keyboard focus, as the plug-in's window has while it is used: an open menu stays
+        // open only while a window of the process has it.
+        view->getPeer()->grabFocus();
         view->repaint();
         windowPixels (*view);
+        ASSERT_TRUE (juce::Process::isForegroundProcess());
     }
 
     void TearDown() override
@@ -138,14 +143,15 @@ TEST_F (ChartReadoutOnScreen, TheZoomMenuIsNeverPaintedOver)
     ASSERT_TRUE (ruler().cursorVisible);
     view->getZoomButton().triggerClick();
     ASSERT_TRUE (pumpUntil ([] { return ! noMenuIsOpen(); }));
-    menu = juce::Component::getCurrentlyModalComponent();
-    ASSERT_NE (menu, nullptr);
-    ASSERT_EQ (menu->getBounds(), menuBounds);
+    juce::Component::SafePointer<juce::Component> openMenu (juce::Component::getCurrentlyModalComponent());
+    ASSERT_NE (openMenu, nullptr);
+    ASSERT_EQ (openMenu->getBounds(), menuBounds);
     ASSERT_TRUE (ruler().cursorVisible);
 
     // Where the menu paints itself opaquely, the window shows the menu alone.
     const auto onScreen = windowPixels (*view);
-    const auto alone = render (*menu);
+    ASSERT_NE (openMenu, nullptr) << "the menu closed by itself";
+    const auto alone = render (*openMenu);
     int covered = 0, checked = 0;
 
     for (int y = 0; y < alone.getHeight(); ++y)
