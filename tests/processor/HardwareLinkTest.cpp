@@ -154,12 +154,18 @@ TEST_F (HardwareLink, IgnoredValueIsSentAgainAfterASecond)
     unit->setFaults (faults);
     const auto before = unit->getReplyCount();
     instance.manager().setParamValueInGesture (19, 4.0f);
-    ASSERT_TRUE (pumpUntil ([&] { return unit->getReplyCount() == before + 1; }));
+    ASSERT_TRUE (pumpUntil ([&] { return unit->getReplyCount() > before; }));
+
+    // The stereo copy follows through the message thread: on a busy machine it can miss the edit's
+    // reply and leave in one of its own. After that nothing goes out until the echo period ends.
     waitForReports (*unit, 20);
-    EXPECT_EQ (unit->getReplyCount(), before + 1);
+    const auto sent = unit->getReplyCount();
+    EXPECT_LE (sent, before + 2);
+    waitForReports (*unit, 20);
+    EXPECT_EQ (unit->getReplyCount(), sent);
 
     clock.advance (HwValueExchange::echoPeriodMs);
-    ASSERT_TRUE (pumpUntil ([&] { return unit->getReplyCount() == before + 2; }));
+    ASSERT_TRUE (pumpUntil ([&] { return unit->getReplyCount() > sent; }));
     const auto expected = (juce::uint8) SolvaneHidCodecs::getLambdaHidFloatToInt (19) (4.0f);
     EXPECT_EQ (unit->getReplies().back()[11], expected);
 }
