@@ -63,6 +63,14 @@ ChartPanel::ChartPanel (SolvaneParamsManager& m, FrameClock& clock)
 
 ChartPanel::~ChartPanel()
 {
+    // Closed in the middle of a handle drag (the host closed the editor with the button down): the drag ends here,
+    // while everything is whole, so its gestures and the audition it started do not outlive the chart.
+    if (auto* channelSwitch = root.getChannelSwitch())
+        for (auto* channel : channelSwitch->getChannelNodes())
+            for (const auto& [section, node] : channel->getSectionMap())
+                if (auto* handle = node->getHandle(); handle != nullptr && (handle->gesturesOpen || handle->isHoldTimerRunning()))
+                    handle->onDragEndCallback();
+
     for (auto id : rootNonAutomatableIds)
         manager.removeNonAutomatableParamListener (&root, id);
     for (auto id : rootAutomatableIds)

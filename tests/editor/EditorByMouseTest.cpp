@@ -25,8 +25,8 @@ constexpr int eq2Gain = 27, eq2Bypass = 23;
 
 /** The whole editor of a real plug-in instance in a window of its own, driven through the window as the system
     delivers mouse and keys (JUCE's own dispatch: hit tests, double-clicks, the focused text field's keys), with the
-    undo history on a hand-moved clock and undo and redo clicked in the menu bar. */
-class UndoByMouse : public WindowFixture
+    undo history and the display frames on hand-moved clocks. */
+class EditorByMouse : public WindowFixture
 {
 protected:
     SolvanePluginInstance instance;
@@ -55,6 +55,14 @@ protected:
     {
         editor.reset();
         pumpPending();
+    }
+
+    bool anyGestureOpen() const
+    {
+        for (int id = 0; id < ParamData::numAutomatableParams; ++id)
+            if (manager.getGestureCount (id) != 0)
+                return true;
+        return false;
     }
 
 public:
@@ -133,18 +141,18 @@ protected:
 struct Unchanging
 {
     const char* name;
-    std::function<void (UndoByMouse&)> act;
+    std::function<void (EditorByMouse&)> act;
 };
 
 void PrintTo (const Unchanging& u, std::ostream* os) { *os << u.name; }
 
-class UndoByMouseAfterUndo : public UndoByMouse,
+class EditorByMouseAfterUndo : public EditorByMouse,
                              public ::testing::WithParamInterface<Unchanging>
 {
 };
 
 // After an undo, a click that changes nothing keeps Redo: the menu bar still offers it and it gives the value back.
-TEST_P (UndoByMouseAfterUndo, AClickThatChangesNothingKeepsRedo)
+TEST_P (EditorByMouseAfterUndo, AClickThatChangesNothingKeepsRedo)
 {
     const auto dragged = dragGainUp();
     ASSERT_NE (dragged, 0.0f);
@@ -174,17 +182,17 @@ TEST_P (UndoByMouseAfterUndo, AClickThatChangesNothingKeepsRedo)
 }
 
 INSTANTIATE_TEST_SUITE_P (
-    Actions, UndoByMouseAfterUndo,
+    Actions, EditorByMouseAfterUndo,
     ::testing::Values (
-        Unchanging { "ClickOnAValueRow", [] (UndoByMouse& t) { t.click (t.centreOf (t.gainRow())); } },
-        Unchanging { "ClickOnAHandle", [] (UndoByMouse& t)
+        Unchanging { "ClickOnAValueRow", [] (EditorByMouse& t) { t.click (t.centreOf (t.gainRow())); } },
+        Unchanging { "ClickOnAHandle", [] (EditorByMouse& t)
         {
             const auto p = t.eq2Handle();
             t.mouse (p);
             t.click (p);
             t.mouse ({ 5.0f, 5.0f });
         } },
-        Unchanging { "DoubleClickOpeningATextFieldThenEscape", [] (UndoByMouse& t)
+        Unchanging { "DoubleClickOpeningATextFieldThenEscape", [] (EditorByMouse& t)
         {
             const auto p = t.centreOf (t.gainRow());
             t.click (p);
@@ -197,4 +205,25 @@ INSTANTIATE_TEST_SUITE_P (
             EXPECT_EQ (t.gainRow().getLabel().getCurrentTextEditor(), nullptr) << "Escape closes it";
         } }),
     [] (const auto& info) { return std::string (info.param.name); });
+
+// The host closes the editor while a handle is held, audition playing: the drag ends with the chart, so no gesture
+// stays open for the host and the audio is no longer limited to the band.
+TEST_F (EditorByMouse, ClosingItInTheMiddleOfAHandleDragEndsTheDrag)
+{
+    manager.setNonAutomatableParamValue (nullptr, ParamData::auditingOption, true);
+    auto p = eq2Handle();
+    mouse (p);
+    mouse (p, juce::ModifierKeys::leftButtonModifier);
+    mouse (p += { 12.0f, -12.0f }, juce::ModifierKeys::leftButtonModifier);
+    clock.advance (250.0);
+    ASSERT_TRUE (anyGestureOpen());
+    ASSERT_NE (manager.getNonAutomatableParamValue (ParamData::filterAuditionLeft), juce::var (0)) << "the hold fired";
+
+    editor.reset();
+    pumpPending();
+
+    EXPECT_FALSE (anyGestureOpen());
+    EXPECT_EQ (manager.getNonAutomatableParamValue (ParamData::filterAuditionLeft), juce::var (0));
+    EXPECT_EQ (manager.getNonAutomatableParamValue (ParamData::filterAuditionRight), juce::var (0));
+}
 } // namespace
