@@ -74,6 +74,8 @@ void DorvelUndoManager::paramValueChanged (int id, float value)
 
     if (beginsStep)
         publishUndoState();
+    else if (openGestures == 0 && ! isSuspended() && liveEntryEqualsPrevious())
+        dropEmptyStep();
 }
 
 void DorvelUndoManager::paramGestureChanged (int, bool starting)
@@ -164,6 +166,22 @@ void DorvelUndoManager::giveBackStepIfUnchanged()
 
     keepStep();
     stepPending = true;
+}
+
+void DorvelUndoManager::dropEmptyStep()
+{
+    if (stepTentative)
+    {
+        giveBackStepIfUnchanged();
+    }
+    else
+    {
+        entries.erase (entries.begin() + currentIndex);
+        --currentIndex;
+        stepPending = true;
+    }
+
+    publishUndoState();
 }
 
 void DorvelUndoManager::keepStep() noexcept

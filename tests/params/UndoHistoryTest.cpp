@@ -435,6 +435,25 @@ TEST_F (UndoHistory, AnEditJustAfterAnUndoIsAStepOfItsOwn)
     EXPECT_EQ (manager.getParamValue (19), 3.0f);
 }
 
+// A change with no gesture open (the host, or a view writing outside a gesture) that takes the values back to those
+// before the last step leaves no step that changes nothing.
+TEST_F (UndoHistory, AChangeWithoutAGestureThatEmptiesTheLastStepDropsIt)
+{
+    FakeSource host (TdParamsManager::AutomatableParamListener::SourceKind::host);
+    manager.setParamValue (nullptr, 0, 2.0f);
+    waitPastMergeWindow();
+    edit (19, 3.0f);
+    waitPastMergeWindow();
+    edit (27, 2.0f);
+
+    manager.setParamValue (&host, 27, 0.0f);
+
+    EXPECT_EQ (manager.getUndoManager().getNumEntries(), 2);
+    send (cmd::undo);
+    EXPECT_EQ (manager.getParamValue (19), 0.0f) << "the one undo takes the edit before back";
+    EXPECT_FALSE (flag (manager, ParamData::canUndo));
+}
+
 // A value that changes with no gesture open (host automation) makes no step, even just after a click that began one.
 TEST_F (UndoHistory, AChangeWithoutAGestureMakesNoStepAfterAClickThatChangedNothing)
 {
