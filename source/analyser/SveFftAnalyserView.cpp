@@ -102,10 +102,18 @@ void SveFftAnalyserView::nonAutomatableParamValueChanged (int id, juce::var valu
     switch (id)
     {
         case ParamData::mouseOverChart:
+        {
+            const auto readoutBefore = ruler.getCursorReadoutBounds();
             mouseOverChart = (bool) value;
             ruler.cursorVisible = mouseOverChart && cursorRangeX.contains (cursorX) && cursorRangeY.contains (cursorY);
+
+            // The parent paints the readouts, over its other children and past this view's edges.
+            if (auto* parent = getParentComponent())
+                parent->repaint (readoutBefore.getUnion (ruler.getCursorReadoutBounds()));
+
             repaint();
             break;
+        }
 
         case ParamData::analyserResolution: applyResolution (value); break;
         case ParamData::analyserSpeed:      chartBuilder.setSpeed ((float) (double) value); break;
@@ -124,7 +132,11 @@ void SveFftAnalyserView::applyResolution (const juce::var& value)
     // A damaged state may hold any number: only the settings window's resolutions reach the engine.
     const auto r = juce::jlimit (lowestResolution, highestResolution, (int) value);
     auto& engine = chartBuilder.processor;
-    engine.setFftSize (1 << (r + 3));
+
+    // The settings window writes back the resolution it shows when it opens: asking again for the size the
+    // engine has would only rebuild and restart the spectrum.
+    if (const auto size = 1 << (r + 3); size != engine.getFftSize())
+        engine.setFftSize (size);
 
     const auto k = r < 11 ? 1 : (r == 11 ? 4 : 8);
     const auto current = nearest (std::log2 ((double) juce::jmax (1, engine.getOverlap())));
@@ -166,15 +178,15 @@ void SveFftAnalyserView::applyRoute (int route)
     auto& engine = chartBuilder.processor;
     const bool on[] { inputOn, outputOn };
 
+    // The engine takes the route whether or not the builder has its curves yet (it has none until it is
+    // attached): the builder copies the engine's flags when it is attached and after every rebuild, so a route
+    // restored while no view was open would otherwise lose to the one playback was prepared with.
     for (int curve = 0; curve < 2; ++curve)
     {
         if (curve < chartBuilder.getNumCurveFlags())
-        {
             chartBuilder.setCurveEnabled (curve, on[curve]);
 
-            if (curve < engine.getNumLayouts())
-                engine.setLayoutEnabled (curve, on[curve]);
-        }
+        engine.setLayoutEnabled (curve, on[curve]);
     }
 }
 

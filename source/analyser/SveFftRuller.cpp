@@ -49,6 +49,28 @@ void SveFftRuller::updateCoursorTextPath (juce::Path& path)
     addFrequencyReadout (path);
 }
 
+juce::Rectangle<int> SveFftRuller::getCursorReadoutBounds() const
+{
+    if (! cursorVisible)
+        return {};
+
+    const auto rectangleOf = [] (Box b) { return juce::Rectangle<float> (b.x, b.y, b.w, b.h); };
+    auto area = rectangleOf (frequencyReadoutArea());
+
+    if (showDbReadout)
+    {
+        // The bubble lies 5 pixels right of the text's box.
+        const auto db = rectangleOf (dbReadoutArea());
+        area = area.getUnion (db.withWidth (db.getWidth() + 5.0f));
+    }
+
+    // The text last drawn, which may still sit where the cursor was before.
+    if (! cursorTextPath.isEmpty())
+        area = area.getUnion (cursorTextPath.getBounds());
+
+    return area.getSmallestIntegerContainer().expanded (1);
+}
+
 void SveFftRuller::drawRullerOnlyCursor (juce::Graphics& g)
 {
     if (! cursorVisible)

@@ -18,6 +18,9 @@ public:
     void updateLinesPath (juce::Path& path) override;
     void updateCoursorTextPath (juce::Path& path) override;
 
+    /** Where drawRullerOnlyCursor draws, in the coordinates it draws in; empty while the readout is hidden. */
+    juce::Rectangle<int> getCursorReadoutBounds() const;
+
     float originX = 0.0f, originY = 0.0f;
     juce::Path topLabelPath;
     bool showDbReadout = true;

@@ -1,5 +1,6 @@
 #include "SveFftSettingsWindow.h"
 
+#include <lookandfeel/TypingOnlyFocus.h>
 #include <params/ParamData.h>
 #include <params/ValueTexts.h>
 
@@ -13,6 +14,9 @@ SveFftSettingsWindow::SveFftSettingsWindow (SolvaneParamsManager& paramsManager)
     setResizable (false, false);
     setContentNonOwned (&settingsComponent, true);
     setAlwaysOnTop (true);
+
+    // Its buttons and knobs leave Return and space alone; the window keeps the keys, for Escape.
+    TypingOnlyFocus::applyTo (*this);
 }
 
 SveFftSettingsWindow::~SveFftSettingsWindow()

@@ -233,6 +233,7 @@ void TdFftProcessor::setThreadEnabled (bool shouldRun)
 
 void TdFftProcessor::requestReconfiguration()
 {
+    ++numReconfigurationRequests;
     handshake.requestPause();
 
     if (! isTimerRunning())
@@ -466,6 +467,7 @@ void TdFftProcessor::rebuildIfPaused()
         return;
 
     stopTimer();
+    ++numRebuilds;
 
     // Everything below is reset here anyway, with every party out of the storage.
     fftClearRequested.exchange (false);

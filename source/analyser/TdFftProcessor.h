@@ -139,6 +139,11 @@ public:
     /** The reconfiguration step of the 100 ms timer, public so that tests can drive it. */
     void rebuildIfPaused();
 
+    /** How many reconfigurations were requested, and how many rebuilds ran, since construction:
+        each rebuild pauses the audio feed and may restart the display. Message thread. */
+    int getNumReconfigurationRequests() const noexcept { return numReconfigurationRequests; }
+    int getNumRebuilds() const noexcept { return numRebuilds; }
+
 private:
     void timerCallback() override;
     void run() override;
@@ -180,6 +185,7 @@ private:
     int layoutClass = 0;
     int hop = 0;
     double silenceTimeoutMs = 200.0;
+    int numReconfigurationRequests = 0, numRebuilds = 0;
 
     // Requests: values and change flags, written by exchange.
     std::atomic<bool> fftSizeChanged { false };

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace
 {
@@ -19,6 +20,12 @@ constexpr int rootAutomatableIds[] { ParamData::engageLParamId, ParamData::engag
 ChartTextBox* boxOf (const ChartHandle& h)
 {
     return dynamic_cast<ChartTextBox*> (h.getValueBox());
+}
+
+bool isOnEngageButton (const ChartHandle& h)
+{
+    auto* box = boxOf (h);
+    return box != nullptr && h.componentUnderMouse == &box->getEngageButton();
 }
 } // namespace
 
@@ -63,13 +70,14 @@ ChartPanel::ChartPanel (SolvaneParamsManager& m, FrameClock& clock)
 
 ChartPanel::~ChartPanel()
 {
-    // Closed in the middle of a handle drag (the host closed the editor with the button down): the drag ends here,
-    // while everything is whole, so its gestures and the audition it started do not outlive the chart.
-    if (auto* channelSwitch = root.getChannelSwitch())
-        for (auto* channel : channelSwitch->getChannelNodes())
-            for (const auto& [section, node] : channel->getSectionMap())
-                if (auto* handle = node->getHandle(); handle != nullptr && (handle->gesturesOpen || handle->isHoldTimerRunning()))
-                    handle->onDragEndCallback();
+    // Closed with the button down (the editor went away mid-drag): no release will come, so the
+    // press ends here, closing its gestures and its audition while the tree is still whole. The
+    // release is not handed to the field or button under it: a click must not land.
+    if (auto* handle = std::exchange (pressedHandle, nullptr))
+    {
+        handle->onDragEndCallback();
+        handle->dragInProgress = false;
+    }
 
     for (auto id : rootNonAutomatableIds)
         manager.removeNonAutomatableParamListener (&root, id);
@@ -227,6 +235,13 @@ void ChartPanel::refreshValueBoxHover (ChartHandle& handle)
 
 void ChartPanel::wheelEnded()
 {
+    // A press under way keeps its target; its release ends it and looks again.
+    if (pressedHandle != nullptr)
+    {
+        wheelGestureActive = false;
+        return;
+    }
+
     if (hoveredHandle != nullptr)
     {
         hoveredHandle->onDragEndCallback();
@@ -289,6 +304,10 @@ void ChartPanel::mouseDown (const juce::MouseEvent& e)
     if (isValueEditorOpen() || wheelGestureActive)
         return;
 
+    // A press whose release never reached the panel ends before the next one begins.
+    if (pressedHandle != nullptr)
+        endPress (e);
+
     manager.setNonAutomatableParamValue (nullptr, ParamData::mouseDragFilter, hoveredSection);
 
     if (hoveredSection == noSection)
@@ -301,6 +320,7 @@ void ChartPanel::mouseDown (const juce::MouseEvent& e)
         return;
     }
 
+    pressedHandle = handle;
     handle->dragStartBounds = handle->bounds;
     handle->mouseDownPosition = e.position;
     handle->performDragStart (e);
@@ -311,17 +331,19 @@ void ChartPanel::mouseDrag (const juce::MouseEvent& e)
 {
     publishCursor (e.position);
 
-    if (isValueEditorOpen() || wheelGestureActive || hoveredSection == noSection)
+    if (isValueEditorOpen() || wheelGestureActive || pressedHandle == nullptr)
         return;
 
-    auto* handle = findHandle (hoveredSection);
-    if (handle == nullptr)
+    // Once its channel is no longer shown, the pressed handle only waits for its release.
+    auto* handle = pressedHandle;
+    if (findHandle (handle->section) != handle)
         return;
 
     const auto e2 = e.getEventRelativeTo (this);
 
-    // The first drag on a bypassed section engages it, on the handle or on its value box.
-    if (handle->bypassed)
+    // The first drag on a bypassed section engages it, on the handle or on its value fields. A
+    // press on the engage button is the button's own click, which a little movement must not undo.
+    if (handle->bypassed && ! isOnEngageButton (*handle))
     {
         handle->bypassed = false;
         manager.setParamValue (static_cast<TdParamsManager::AutomatableParamListener*> (handle), handle->bypassId, 0.0f);
@@ -336,19 +358,27 @@ void ChartPanel::mouseDrag (const juce::MouseEvent& e)
 
 void ChartPanel::mouseUp (const juce::MouseEvent& e)
 {
-    if (isValueEditorOpen() || wheelGestureActive || hoveredSection == noSection)
+    // The handle pressed is the handle released, whatever the chart shows or does by then.
+    if (pressedHandle == nullptr)
         return;
 
-    auto* handle = findHandle (hoveredSection);
-    if (handle == nullptr)
+    endPress (e);
+
+    if (! isValueEditorOpen() && ! wheelGestureActive)
     {
-        repaint();
-        return;
+        // The release may have cleared the field the press went to: what lies under the mouse now
+        // takes the next press, also when the mouse does not move before it.
+        selectHover (e.position);
     }
 
+    repaint();
+}
+
+void ChartPanel::endPress (const juce::MouseEvent& e)
+{
+    auto* handle = std::exchange (pressedHandle, nullptr);
     handle->performDragEnd (e);
     handle->dragInProgress = false;
-    repaint();
 }
 
 void ChartPanel::mouseDoubleClick (const juce::MouseEvent& e)

@@ -68,6 +68,12 @@ public:
 
     int getHoveredSection() const noexcept { return hoveredSection; }
     ChartHandle* getHoveredHandle() const noexcept { return hoveredHandle; }
+
+    /** The handle a press went to, on it or on its value box, until that press's release; null
+        when no press runs. The release ends the press on this handle whatever the chart shows by
+        then.
+    */
+    ChartHandle* getPressedHandle() const noexcept { return pressedHandle; }
     bool isWheelGestureActive() const noexcept { return wheelGestureActive; }
     bool isOverValueBox() const noexcept { return overValueBox; }
     bool isOverEngageButton() const noexcept { return overEngageButton; }
@@ -92,10 +98,12 @@ private:
     void refreshValueBoxHover (ChartHandle& handle, juce::Point<int> p);
     void refreshValueBoxHover (ChartHandle& handle);
     void wheelEnded();
+    void endPress (const juce::MouseEvent& e);
 
     SolvaneParamsManager& manager;
     int hoveredSection = noSection;
     ChartHandle* hoveredHandle = nullptr;
+    ChartHandle* pressedHandle = nullptr;
     GraphRootComponent root;
     std::array<std::unique_ptr<AuditionGraphNode>, 2> overlays;
     TdMouseWheelWaitableEvent wheelBracket { 1000 };

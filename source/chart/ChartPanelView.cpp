@@ -167,6 +167,11 @@ void ChartPanelView::paintOverChildren (juce::Graphics& g)
     if (analyserRuler == nullptr)
         return;
 
+    // A popup opened inside the view (the zoom button's menu) lies above the chart: nothing is painted over it.
+    for (auto* child : getChildren())
+        if (child->isVisible() && ! isPartOfTheChart (*child))
+            g.excludeClipRegion (child->getBounds());
+
     if (analyserOn)
     {
         g.setColour (analyserRuler->textColour);
@@ -174,6 +179,19 @@ void ChartPanelView::paintOverChildren (juce::Graphics& g)
     }
 
     analyserRuler->drawRullerOnlyCursor (g);
+}
+
+bool ChartPanelView::isPartOfTheChart (const juce::Component& child) const
+{
+    if (&child == &chartPanel || &child == &background || &child == &analyserView || &child == &gradientMask
+        || &child == &zoomButton)
+        return true;
+
+    for (const auto* meter : meters)
+        if (&child == meter)
+            return true;
+
+    return false;
 }
 
 void ChartPanelView::resized()

@@ -69,6 +69,7 @@ private:
     void stopListeningToLevels();
     void showLevel (int id, const juce::var& value);
     void keepOnTop (juce::Component& c);
+    bool isPartOfTheChart (const juce::Component& child) const;
 
     SolvaneParamsManager& manager;
     ChartPanel chartPanel;

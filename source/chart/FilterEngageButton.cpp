@@ -9,6 +9,15 @@ FilterEngageButton::FilterEngageButton()
 
 FilterEngageButton::~FilterEngageButton() = default;
 
+void FilterEngageButton::mouseDrag (const juce::MouseEvent& e)
+{
+    // juce::Button asks isMouseOver(), which is always false here: the chart surface lies over the
+    // button and hands it the events. Without this a press that moved by a pixel would not click.
+    const auto over = getLocalBounds().toFloat().contains (e.position);
+    const auto canPress = isEnabled() && isVisible() && ! isCurrentlyBlockedByAnotherModalComponent();
+    setState (over && canPress ? buttonDown : buttonNormal);
+}
+
 void FilterEngageButton::resized()
 {
     iconPath.clear();

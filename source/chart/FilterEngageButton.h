@@ -15,8 +15,10 @@ public:
 
     // Public so that the handle can forward the chart surface's events.
     void mouseDown (const juce::MouseEvent& e) override { juce::Button::mouseDown (e); }
-    void mouseDrag (const juce::MouseEvent& e) override { juce::Button::mouseDrag (e); }
     void mouseUp (const juce::MouseEvent& e) override { juce::Button::mouseUp (e); }
+
+    /** Stays pressed while the drag is over the button, judged by the event's position. */
+    void mouseDrag (const juce::MouseEvent& e) override;
 
     void resized() override;
     void paintButton (juce::Graphics& g, bool highlighted, bool down) override;

@@ -1,5 +1,7 @@
 #include "chart/HandleSteps.h"
 
+#include "chart/ChartPanel.h"
+
 #include "lookandfeel/FigmaShadow.h"
 #include "lookandfeel/Sve_GUI.h"
 
@@ -19,7 +21,13 @@ void listenToMouseNotifications (ChartHandle& h, bool attach)
 void giveHandleWheelBracket (ChartHandle& h)
 {
     h.handleWheelBracket = std::make_unique<TdMouseWheelWaitableEvent> (1400);
-    h.handleWheelBracket->onWheelEnd = [&h] { h.onDragEndCallback(); };
+    h.handleWheelBracket->onWheelEnd = [&h]
+    {
+        // A burst that runs out while its handle is held leaves the press alone: the release ends
+        // both, so the drag keeps its gestures and its audition until then.
+        if (h.chartPanel == nullptr || h.chartPanel->getPressedHandle() != &h)
+            h.onDragEndCallback();
+    };
 }
 
 bool pressOnField (ChartHandle& h, juce::MouseEvent const& e)

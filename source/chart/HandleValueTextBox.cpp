@@ -47,7 +47,7 @@ HandleValueTextBox::HandleValueTextBox (SolvaneParamsManager& m,
       range (SolvaneParamsManager::getRangeForParam (id))
 {
     setInterceptsMouseClicks (false, false);
-    setWantsKeyboardFocus (true);
+    setWantsKeyboardFocus (false);   // only its text editor takes the keyboard, while it is typed into
 }
 
 HandleValueTextBox::~HandleValueTextBox() = default;

@@ -43,6 +43,7 @@ DeviceComponent::DeviceComponent (MainMenu* menu, juce::int64 sn, bool available
     }
 
     connectButton.setToggleState (isConnected, juce::dontSendNotification);
+    connectButton.setWantsKeyboardFocus (false);   // Return stays the host's; a click leaves the keys to the editor
 
     // The owner may be gone when a menu outlives it; the action then does nothing.
     connectButton.onClick = [this]

@@ -55,6 +55,9 @@ HeaderMasterSlider::HeaderMasterSlider (SolvaneParamsManager& manager, int id)
 
 HeaderMasterSlider::~HeaderMasterSlider()
 {
+    // A host may close the editor in the middle of a drag: its gesture ends here, while this knob is whole.
+    removeListener (this);
+    endDragAndUnhook();
     params.removeParamListener (this, paramId);
 }
 

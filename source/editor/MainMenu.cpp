@@ -2,6 +2,7 @@
 
 #include "DeviceComponent.h"
 #include "MenuBarGlyphs.h"
+#include "SolvaneAudioProcessorEditor.h"
 #include "analyser/SveFftSettingsWindow.h"
 #include "params/CommandIds.h"
 #include "params/ParamData.h"
@@ -390,15 +391,31 @@ void MainMenu::openDeviceSelector()
         return;
 
     juce::Component::SafePointer<MainMenu> safe (this);
-    deviceSelectorMenu->showMenuAsync (juce::PopupMenu::Options()
-                                           .withStandardItemHeight (37)
-                                           .withParentComponent (getParentComponent())
-                                           .withTargetComponent (&getToolbarButton (usbButtonIndex)),
+    deviceSelectorMenu->showMenuAsync (deviceSelectorOptions(),
                                        [safe] (int)
                                        {
                                            if (safe != nullptr)
                                                safe->popupLookAndFeel.itemCount = 0;
                                        });
+}
+
+juce::PopupMenu::Options MainMenu::deviceSelectorOptions()
+{
+    auto& usb = getToolbarButton (usbButtonIndex);
+    const auto options = juce::PopupMenu::Options().withStandardItemHeight (37).withTargetComponent (&usb);
+    auto* editor = dynamic_cast<SolvaneAudioProcessorEditor*> (getParentComponent());
+
+    if (editor == nullptr)
+        return options.withParentComponent (getParentComponent());
+
+    // In the editor the selector opens in the main view: it is drawn at the editor's scale, and the editor hears the
+    // pointer leave the window through it. The view starts below this bar, where a menu placed under the button
+    // itself would find no room and go to the view's far corner, so the button's column at the view's top edge
+    // stands for the button.
+    auto& view = editor->getMainView();
+    const auto button = usb.getScreenBounds();
+    return options.withParentComponent (&view)
+        .withTargetScreenArea ({ button.getX(), view.getScreenPosition().y, button.getWidth(), 1 });
 }
 
 void MainMenu::releaseBridge()

@@ -82,6 +82,10 @@ private:
     void closePopupMenu (std::unique_ptr<juce::PopupMenu>& menu);
     void releaseBridge();
 
+    /** Where the device selector opens: in the editor's main view when this bar sits in an editor, else in this
+        bar's parent (on the desktop when it has none), under the USB button. */
+    juce::PopupMenu::Options deviceSelectorOptions();
+
     TDPopupMenu_LAF popupLookAndFeel;
     SolvaneParamsManager& paramsManager;
     SolvanePluginInstance& processor;

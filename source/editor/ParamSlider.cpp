@@ -111,6 +111,9 @@ ParamSlider::ParamSlider (SolvaneParamsManager& manager, int id, juce::Colour se
 
 ParamSlider::~ParamSlider()
 {
+    // A host may close the editor in the middle of a drag: its gesture ends here, while this slider is whole.
+    removeListener (this);
+    endDragAndUnhook();
     valueLabel.setLookAndFeel (nullptr);
     paramsManager.removeParamListener (this, bypassId);
     paramsManager.removeParamListener (this, parameterId);

@@ -1,6 +1,7 @@
 #include "editor/SolvaneAudioProcessorEditor.h"
 
 #include "lookandfeel/GuiColours.h"
+#include "lookandfeel/TypingOnlyFocus.h"
 #include "params/ParamData.h"
 #include "params/SolvaneParamsManager.h"
 #include "processor/SolvaneEditorFactory.h"
@@ -61,6 +62,9 @@ SolvaneAudioProcessorEditor::SolvaneAudioProcessorEditor (SolvanePluginInstance&
     paramsManager.addNonAutomatableParamListener (this, ParamData::snapshotVisible, TdParamsManager::ListenerInitState (0));
 
     setResizable (true, false);
+
+    // Keys a host uses (space, Return) stay the host's: only a value being typed takes the keyboard.
+    TypingOnlyFocus::applyTo (*this);
 }
 
 SolvaneAudioProcessorEditor::~SolvaneAudioProcessorEditor()

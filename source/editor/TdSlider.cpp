@@ -1,5 +1,7 @@
 #include "editor/TdSlider.h"
 
+#include <utility>
+
 TdSlider::TdSlider()
 {
     setSliderStyle (juce::Slider::RotaryVerticalDrag);
@@ -7,7 +9,30 @@ TdSlider::TdSlider()
     setVelocityModeParameters (1.0, 1, 0.0, true, juce::ModifierKeys::shiftModifier);
 }
 
-TdSlider::~TdSlider() = default;
+TdSlider::~TdSlider()
+{
+    endDragAndUnhook();
+}
+
+void TdSlider::endDragAndUnhook()
+{
+    onDragStart = nullptr;
+    onValueChange = nullptr;
+    const auto endDrag = std::exchange (onDragEnd, nullptr);
+
+    if (std::exchange (dragOpen, false) && endDrag != nullptr)
+        endDrag();
+}
+
+void TdSlider::startedDragging()
+{
+    dragOpen = true;
+}
+
+void TdSlider::stoppedDragging()
+{
+    dragOpen = false;
+}
 
 void TdSlider::latchResetModifier (const juce::ModifierKeys& mods) noexcept
 {

@@ -36,10 +36,20 @@ public:
     void modifierKeysChanged (const juce::ModifierKeys& mods) override;
     double snapValue (double attemptedValue, juce::Slider::DragMode dragMode) override;
 
+protected:
+    /** Ends a drag still open, through onDragEnd, and drops the three drag callbacks. juce::Slider ends an open drag
+        from its own destructor, when a subclass's members and listener bases are gone: a subclass whose callbacks
+        or Slider::Listener reach into it unhooks its listener and calls this first thing in its destructor. */
+    void endDragAndUnhook();
+
+    void startedDragging() override;
+    void stoppedDragging() override;
+
 private:
     void latchResetModifier (const juce::ModifierKeys& mods) noexcept;
 
     bool resetModifierDown = false;
+    bool dragOpen = false;
     int resetModifierMask = juce::ModifierKeys::altModifier;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TdSlider)

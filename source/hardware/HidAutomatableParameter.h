@@ -42,6 +42,10 @@ public:
     /** HID thread: writes the last value marked, waiting or not. */
     void forcedUpdate (char* report);
 
+    /** Message thread, while the bridge builds no replies: the waiting value, if any, is taken as
+        sent without going out; the echo timer sends it later. */
+    bool drainIfPending() { return exchange.drainIfPending(); }
+
     //==============================================================================
     /** Message thread: the id's current value, marked to be sent. */
     void paramInit (float value);

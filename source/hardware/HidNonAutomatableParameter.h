@@ -37,6 +37,10 @@ public:
     /** HID thread: writes the waiting value, if any, into the reply. Returns whether it wrote. */
     bool shouldUpdate (char* report);
 
+    /** Message thread, while the bridge builds no replies: the waiting value, if any, is taken as
+        sent without going out; the echo timer sends it later. */
+    bool drainIfPending() { return exchange.drainIfPending(); }
+
     /** Any thread: the value last seen (stored by the model or taken from the unit) as an int. */
     int getValueAsInt() const noexcept { return valueAsInt.load(); }
 

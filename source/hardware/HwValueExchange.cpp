@@ -90,19 +90,37 @@ bool HwValueExchange::offerDeviceValue (int deviceValue) noexcept
 
 bool HwValueExchange::writeIfPending (char* report, const HwFrameWriter& writer) noexcept
 {
+    if (needsSend.load())
+    {
+        sendLatest (report, &writer);
+        return true;
+    }
+
+    // Still on its way to the unit: the unit's report this reply starts from holds the old value.
+    // Confirmed meanwhile by the echo timer, it is what the unit reported anyway.
+    const auto awaited = sentValue.load();
+
+    if (awaited != none && sentInReply.load())
+        writer (report, awaited);
+
+    return false;
+}
+
+bool HwValueExchange::drainIfPending() noexcept
+{
     if (! needsSend.load())
         return false;
 
-    sendLatest (report, writer);
+    sendLatest (nullptr, nullptr);
     return true;
 }
 
 void HwValueExchange::forceWrite (char* report, const HwFrameWriter& writer) noexcept
 {
-    sendLatest (report, writer);
+    sendLatest (report, &writer);
 }
 
-void HwValueExchange::sendLatest (char* report, const HwFrameWriter& writer) noexcept
+void HwValueExchange::sendLatest (char* report, const HwFrameWriter* writer) noexcept
 {
     // The echo wait starts before the flag drops, so the value is never seen as neither waiting
     // nor sent. A value marked while this runs raises the flag again: it goes with the next reply.
@@ -114,14 +132,17 @@ void HwValueExchange::sendLatest (char* report, const HwFrameWriter& writer) noe
         needsSend.store (true);
 }
 
-void HwValueExchange::write (char* report, const HwFrameWriter& writer, int deviceValue) noexcept
+void HwValueExchange::write (char* report, const HwFrameWriter* writer, int deviceValue) noexcept
 {
     if (deviceValue == none)
         return;
 
-    writer (report, deviceValue);
+    if (writer != nullptr)
+        (*writer) (report, deviceValue);
 
     // The deadline before the value: an echo timer that sees the new value sees its new deadline.
+    // A drained value awaits its echo like a sent one, but replies carry it only once it is sent.
     echoDeadline.store (clock.nowMs() + echoPeriodMs);
+    sentInReply.store (writer != nullptr);
     sentValue.store (deviceValue);
 }

@@ -14,8 +14,9 @@ using HwFrameWriter = std::function<void (char* report, int deviceValue)>;
 /** The send, echo and resend cycle of one value of the unit.
 
     Towards the unit: the message thread marks a device value to be sent; the HID thread writes it
-    into the next reply, after which it awaits the unit's echo. Until the unit reports it back, the
-    echo timer marks it again every second, so a lost or ignored reply is repeated.
+    into the next reply, after which it awaits the unit's echo. Until the unit reports it back,
+    every reply that other values ask for carries it too, and the echo timer marks it again every
+    second, so a lost or ignored reply is repeated.
 
     Towards the plug-in: the HID thread offers every device value it reads from a report. A new
     value is taken only while the plug-in has nothing of its own on the way (neither waiting to be
@@ -26,10 +27,11 @@ using HwFrameWriter = std::function<void (char* report, int deviceValue)>;
 
     Device value -1 means "nothing to send" (the snapshot selector and the meters never send).
 
-    Threads: markToSend, serviceEchoTimer and the values to apply on the message thread; offerDeviceValue,
-    writeIfPending and forceWrite on the HID thread (or on the message thread while the bridge builds
-    no replies). Every field crossing the two is one atomic word; the echo timer is a deadline that
-    both threads move by compare-and-swap. Nothing here locks or allocates. */
+    Threads: markToSend, serviceEchoTimer, drainIfPending and the values to apply on the message
+    thread; offerDeviceValue, writeIfPending and forceWrite on the HID thread (or on the message
+    thread while the bridge builds no replies). Every field crossing the two is one atomic word;
+    the echo timer is a deadline that both threads move by compare-and-swap. Nothing here locks or
+    allocates. */
 class HwValueExchange
 {
 public:
@@ -59,8 +61,19 @@ public:
     bool offerDeviceValue (int deviceValue) noexcept;
 
     /** HID thread: writes the waiting value, if any, into the reply being built and starts waiting
-        for its echo. Returns whether it wrote. */
+        for its echo. Returns whether it wrote it: only a waiting value asks for a reply.
+
+        Otherwise a value sent earlier and still awaiting its echo goes into the reply too, as the
+        plug-in holds it. A reply starts from the unit's last report, which does not hold a value
+        the unit has not taken yet; carried back in its old form, it would undo the new value on
+        the unit, and once the new value's echo had confirmed it, the old one would come back as a
+        turn of the unit's knob. */
     bool writeIfPending (char* report, const HwFrameWriter& writer) noexcept;
+
+    /** Message thread, while the bridge builds no replies: the waiting value, if any, is taken as
+        sent without going anywhere (it awaits its echo, and the echo timer sends it again), but
+        replies do not carry it until then. Returns whether a value was waiting. */
+    bool drainIfPending() noexcept;
 
     /** HID thread: as writeIfPending, but writes the last value marked whether or not it waits. */
     void forceWrite (char* report, const HwFrameWriter& writer) noexcept;
@@ -92,8 +105,8 @@ private:
     static int valueOf (juce::uint64 s) noexcept { return (int) (juce::uint32) (s & 0xffffffffu); }
     static juce::uint32 marksOf (juce::uint64 s) noexcept { return (juce::uint32) (s >> 32); }
 
-    void sendLatest (char* report, const HwFrameWriter& writer) noexcept;
-    void write (char* report, const HwFrameWriter& writer, int deviceValue) noexcept;
+    void sendLatest (char* report, const HwFrameWriter* writer) noexcept;
+    void write (char* report, const HwFrameWriter* writer, int deviceValue) noexcept;
 
     const HwClock& clock;
 
@@ -103,6 +116,7 @@ private:
     std::atomic<juce::uint32> marks { 0 };      // values the plug-in has marked; message thread writes
     std::atomic<int> valueToSend { none };      // the plug-in's value in device form
     std::atomic<int> sentValue { none };        // written into a reply, awaiting its echo
+    std::atomic<bool> sentInReply { false };    // sentValue went out (not drained): replies carry it
     std::atomic<bool> needsSend { false };      // valueToSend goes into the next reply
     std::atomic<juce::int64> echoDeadline { stopped };
 

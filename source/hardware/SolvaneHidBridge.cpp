@@ -212,24 +212,34 @@ void SolvaneHidBridge::readSettingsFrame (const juce::uint8* frame)
     std::memcpy (lastSettingsFrame.data(), frame, HidReport::size);
 }
 
+template <typename Visit>
+void SolvaneHidBridge::forEachMainFrameValue (Visit&& visit)
+{
+    for (auto s : mainFrameSettings)
+        visit (*settings[(size_t) s]);
+}
+
+template <typename Visit>
+void SolvaneHidBridge::forEachSettingsValue (Visit&& visit)
+{
+    for (int id = 0; id < numReportedParams; ++id)
+        visit (*hardwareParams.getUnchecked (id));
+
+    visit (*settings[selectedChannelSetting]);
+}
+
 bool SolvaneHidBridge::writeMainFrameValues (char* frame)
 {
     bool wrote = false;
-
-    for (auto s : mainFrameSettings)
-        wrote = settings[(size_t) s]->shouldUpdate (frame) || wrote;
-
+    forEachMainFrameValue ([&] (auto& param) { wrote = param.shouldUpdate (frame) || wrote; });
     return wrote;
 }
 
 bool SolvaneHidBridge::writeSettingsValues (char* frame)
 {
     bool wrote = false;
-
-    for (int id = 0; id < numReportedParams; ++id)
-        wrote = hardwareParams.getUnchecked (id)->shouldUpdate (frame) || wrote;
-
-    return settings[selectedChannelSetting]->shouldUpdate (frame) || wrote;
+    forEachSettingsValue ([&] (auto& param) { wrote = param.shouldUpdate (frame) || wrote; });
+    return wrote;
 }
 
 //==============================================================================
@@ -240,10 +250,9 @@ void SolvaneHidBridge::drainPendingSends()
     if (! isConnected() || ! sync.hasWrittenControlSet())
         return;
 
-    Frame scratch {};
-    auto* frame = reinterpret_cast<char*> (scratch.data());
-    writeMainFrameValues (frame);
-    writeSettingsValues (frame);
+    const auto drain = [] (auto& param) { param.drainIfPending(); };
+    forEachMainFrameValue (drain);
+    forEachSettingsValue (drain);
 }
 
 bool SolvaneHidBridge::isConnected() const

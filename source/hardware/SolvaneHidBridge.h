@@ -100,6 +100,13 @@ private:
     bool writeMainFrameValues (char* frame);
     bool writeSettingsValues (char* frame);
 
+    /** Calls visit on the mirror of every value a main-frame or a settings reply carries, in the
+        order they write. */
+    template <typename Visit>
+    void forEachMainFrameValue (Visit&& visit);
+    template <typename Visit>
+    void forEachSettingsValue (Visit&& visit);
+
     /** The settings type of the memory the unit had active when it was captured. HID thread. */
     int unitSettingsType() const noexcept;
 

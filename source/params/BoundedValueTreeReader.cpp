@@ -167,7 +167,7 @@ public:
                     return {};
             }
 
-            auto value = readVar (depth + 1);
+            auto value = readVar (depth + 1, name.has_value());
 
             if (! value)
                 return {};
@@ -243,7 +243,8 @@ private:
 
     // juce::var::readFromStream: a byte count, then a type marker and the value. As in JUCE, the
     // count only sizes strings and binary blocks and skips unknown markers; it must still fit.
-    std::optional<juce::var> readVar (int depth)
+    // A value that is not kept is checked as any other, but its text or binary block is not copied.
+    std::optional<juce::var> readVar (int depth, bool keep = true)
     {
         if (depth > BoundedValueTreeReader::maxDepth)
             return std::nullopt;
@@ -259,6 +260,16 @@ private:
         std::uint8_t marker = 0;
         take (&marker, 1);
         const auto payloadSize = (size_t) *numBytes - 1;
+        const auto isBlock = marker == markerString || marker == markerBinary;
+
+        if (isBlock && schema != nullptr && payloadSize > schema->maxValueBytes)
+            return std::nullopt;
+
+        if (isBlock && ! keep)
+        {
+            pos += payloadSize;
+            return juce::var();
+        }
 
         switch (marker)
         {
@@ -328,7 +339,7 @@ private:
 
                 for (int i = 0; i < *numItems; ++i)
                 {
-                    auto item = readVar (depth + 1);
+                    auto item = readVar (depth + 1, keep);
 
                     if (! item)
                         return std::nullopt;

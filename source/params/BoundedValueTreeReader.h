@@ -22,8 +22,10 @@ public:
 
     /** What a format holds, checked before any name becomes an identifier (which enters JUCE's
         process-wide string pool) or a property is stored (each stored name makes the next one's
-        store slower): node types and property names of other spellings are not pooled, and
-        counts above these limits reject the whole tree, so that no input makes reading slow. */
+        store slower): node types and property names of other spellings are not pooled, the
+        values of dropped properties are read past without being copied, and counts or value
+        sizes above these limits reject the whole tree before anything of that size is copied,
+        so that no input makes reading slow. */
     struct Schema
     {
         /** Node types read under their own name; a node of another type is read under
@@ -38,6 +40,7 @@ public:
         int maxChildren = 0;     // per node
         int maxNodes = 0;        // in the whole tree
         int maxArrayItems = 0;   // per array value
+        size_t maxValueBytes = 0; // per text (with its closing zero) or binary value
     };
 
     /** Reads the tree at the start of the bytes. The result is invalid when the root's type is

@@ -126,7 +126,8 @@ std::optional<juce::var> limitSerialNumber (const juce::var& value)
 }
 
 // What a saved state holds, with room to spare: 33 children of the root, 86 of a snapshot, 19 of
-// the settings, three properties a node, no arrays. Anything larger is no state of ours.
+// the settings, three properties a node, no arrays, values that are numbers and names of a few
+// dozen characters. Anything larger is no state of ours.
 const BoundedValueTreeReader::Schema& stateSchema()
 {
     static const BoundedValueTreeReader::Schema schema {
@@ -136,7 +137,8 @@ const BoundedValueTreeReader::Schema& stateSchema()
         16,     // properties per node
         1024,   // children per node
         16384,  // nodes
-        1024    // array items
+        1024,   // array items
+        1024    // bytes of one text or binary value
     };
 
     return schema;

@@ -103,7 +103,9 @@ public:
             }
             else if (startsWith ("<![CDATA["))
             {
-                if (! countElement() || ! skipPast (9, "]]>"))
+                const auto* start = p;
+
+                if (! countElement() || ! skipPast (9, "]]>") || ! isShortValue (start))
                     return false;
             }
             else if (startsWith ("<?"))
@@ -140,6 +142,9 @@ private:
     }
 
     bool countElement() noexcept { return ++elements <= XmlSubsetCheck::maxElements; }
+
+    // The value that began at start and ends at p is one the parser may copy.
+    bool isShortValue (const char* start) const noexcept { return p - start <= XmlSubsetCheck::maxValueLength; }
 
     bool name() noexcept
     {
@@ -193,9 +198,11 @@ private:
         if (! countElement())
             return false;
 
+        const auto* start = p;
+
         while (*p != '<')
         {
-            if (*p == 0)
+            if (*p == 0 || ! isShortValue (start))
                 return false;
 
             if (*p == '&')
@@ -265,9 +272,11 @@ private:
             if (quote != '"' && quote != '\'')
                 return false;
 
-            for (++p; *p != quote;)
+            const auto* valueStart = ++p;
+
+            for (; *p != quote;)
             {
-                if (*p == 0)
+                if (*p == 0 || ! isShortValue (valueStart))
                     return false;
 
                 if (*p == '&')

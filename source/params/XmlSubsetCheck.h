@@ -12,7 +12,8 @@
     walks the text once, sees comments, CDATA, processing instructions and quoted attribute
     values where the parser sees them, and refuses whatever lies outside that plain subset
     (a DOCTYPE, unknown entities, unterminated constructs, markup inside tags, non-ASCII names),
-    where it could not be sure to see the text as the parser does. It stops after the root
+    where it could not be sure to see the text as the parser does, and values (attribute values,
+    texts and CDATA) longer than a limit, which the parser would copy. It stops after the root
     element, as the parser does.
 
     Linear in the text; allocates only for the set of attribute names. Any thread; no state. */
@@ -24,6 +25,7 @@ public:
     static constexpr int maxAttributesPerElement = 1024;
     static constexpr int maxDistinctAttributeNames = 512;
     static constexpr int maxNameLength = 128;
+    static constexpr int maxValueLength = 1024;          // bytes of an attribute value, a text or CDATA block
 
     /** True when parsing the text is safe and quick. */
     static bool isSafeToParse (const juce::String& text);

@@ -8,8 +8,9 @@
 
     Saving never damages the file it replaces: the bytes go into a hidden temporary file beside
     the target, and only a complete write of the right size is moved over it. Loading reads the
-    whole file, and refuses what cannot be a preset (missing, a folder, larger than maxSize, or
-    read short).
+    whole file, and refuses at once what cannot be a preset: anything but a regular file (missing,
+    a folder, a FIFO or a device, also behind a link), a file larger than maxSize, or one that does
+    not hold exactly the size it reports.
 
     Any thread; the processor calls it on the message thread from its file-dialog callbacks. */
 class PresetFile

@@ -22,11 +22,11 @@ juce::AudioProcessor::BusesProperties SolvanePluginInstance::stereoInAndOut()
         .withOutput ("Output", juce::AudioChannelSet::stereo(), true);
 }
 
-SolvanePluginInstance::SolvanePluginInstance()
+SolvanePluginInstance::SolvanePluginInstance (const HwClock& hardwareClock)
     : TdPluginInstance (stereoInAndOut(), std::make_unique<SolvaneParamsManager> (*this)),
       solvaneParamsManager (dynamic_cast<SolvaneParamsManager*> (paramsManager.get())),
       isConnectedBarrier (*paramsManager, ParamData::isConnected),
-      hardwareLink (*solvaneParamsManager, *this, *this, isConnectedBarrier, hidManager, hidBridge),
+      hardwareLink (*solvaneParamsManager, *this, *this, isConnectedBarrier, hidManager, hidBridge, hardwareClock),
       presetCommands ([this] (juce::MemoryBlock& block) { getStateInformation (block); },
                       [this] (const void* data, int size)
                       {

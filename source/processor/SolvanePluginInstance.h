@@ -38,7 +38,8 @@ class SolvanePluginInstance final : public TdPluginInstance,
                                     public CommandManager
 {
 public:
-    SolvanePluginInstance();
+    /** The clock times the hardware link's echoes and gestures; tests hand in one they move. */
+    explicit SolvanePluginInstance (const HwClock& hardwareClock = HwClock::system());
     ~SolvanePluginInstance() override;
 
     juce::StringArray getAlternateDisplayNames() const override;

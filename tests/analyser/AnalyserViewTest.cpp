@@ -47,6 +47,17 @@ protected:
         return pumpUntil ([this] { return ! engine.getPauseHandshake().isPauseRequested(); });
     }
 
+    // Every party passes its check: a block of audio and a display frame go by until the engine has rebuilt.
+    bool settleWithTraffic()
+    {
+        return pumpUntil ([this]
+        {
+            pushTone (1000.0, 0.1f);
+            clock.advanceFrames (1);
+            return ! engine.getPauseHandshake().isPauseRequested();
+        });
+    }
+
     // One block of a sine through the plug-in, phase kept across blocks.
     void pushTone (double hz, float amplitude)
     {
@@ -138,9 +149,78 @@ TEST_F (AnalyserViewTest, RepeatedResolutionRequestsNoOverlapChange)
     set (ParamData::analyserResolution, 11);
     makeView();
     ASSERT_TRUE (settle());
-    EXPECT_EQ (engine.getOverlap(), 16);
-    set (ParamData::analyserResolution, 11);
-    EXPECT_FALSE (engine.getPauseHandshake().isPauseRequested() && engine.getOverlap() != 16);
+    ASSERT_EQ (engine.getOverlap(), 16);
+
+    // From the settled engine, each resolution asks for what changes: the size, the overlap, both or nothing.
+    struct Step { int resolution, requests, fftSize, overlap; };
+    const Step steps[] { { 11, 0, 16384, 16 }, { 12, 2, 32768, 256 }, { 12, 0, 32768, 256 }, { 6, 2, 512, 2 },
+                         { 7, 1, 1024, 2 },    { 7, 0, 1024, 2 },     { 10, 1, 8192, 2 },    { 11, 2, 16384, 16 } };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.resolution);
+        const auto before = engine.getNumReconfigurationRequests();
+        set (ParamData::analyserResolution, step.resolution);
+        EXPECT_EQ (engine.getNumReconfigurationRequests() - before, step.requests);
+        EXPECT_EQ (engine.getPauseHandshake().isPauseRequested(), step.requests > 0);
+        EXPECT_EQ (engine.getFftSize(), step.fftSize);
+        EXPECT_EQ (engine.getOverlap(), step.overlap);
+        ASSERT_TRUE (settleWithTraffic());
+    }
+}
+
+TEST_F (AnalyserViewTest, ARouteRestoredWhileNoViewIsOpenIsTheOneAnalysedAndPainted)
+{
+    // A saved state with "output only"; playback is then prepared with both sides analysed.
+    set (ParamData::analyserIoRouteId, 1);
+    juce::MemoryBlock outputOnly;
+    instance.getStateInformation (outputOnly);
+    set (ParamData::analyserIoRouteId, 2);
+
+    // The state comes back before the engine has installed any layout, then after it installed the prepared ones.
+    for (const bool installedFirst : { false, true })
+    {
+        SCOPED_TRACE (installedFirst ? "layouts installed before the restore" : "restored before the first rebuild");
+        view.reset();
+        set (ParamData::analyserIoRouteId, 2);
+        prepare (44100.0);
+
+        if (installedFirst)
+        {
+            ASSERT_TRUE (settle());
+            ASSERT_TRUE (engine.isLayoutEnabled (0));
+        }
+
+        instance.setStateInformation (outputOnly.getData(), (int) outputOnly.getSize());
+        ASSERT_EQ ((int) manager.getNonAutomatableParamValue (ParamData::analyserIoRouteId), 1);
+
+        makeView();
+        ASSERT_TRUE (settle());
+        ASSERT_TRUE (pumpUntil ([this] { return engine.isAnalysisThreadRunning(); }));
+
+        auto& builder = view->chartBuilder;
+        ASSERT_EQ (builder.getNumCurveFlags(), 2);
+        EXPECT_FALSE (engine.isLayoutEnabled (0));
+        EXPECT_TRUE (engine.isLayoutEnabled (1));
+        EXPECT_FALSE (builder.curveEnabled[0]);
+        EXPECT_TRUE (builder.curveEnabled[1]);
+
+        // A tone through the plug-in: only the output side reaches the display.
+        const auto hop = engine.getHop();
+        ASSERT_GT (hop, 0);
+
+        for (int hops = 0; hops < engine.getFftSize() / hop + 8; ++hops)
+        {
+            for (int n = 0; n < hop; n += blockSize)
+                pushTone (1000.0, 0.5f);
+
+            ASSERT_TRUE (pumpUntil ([&] { return engine.getFifo()->getNumReady() < hop; }));
+            clock.advanceFrames (1);
+        }
+
+        EXPECT_TRUE (builder.paths[0].isEmpty());
+        EXPECT_FALSE (builder.paths[1].isEmpty());
+    }
 }
 
 TEST_F (AnalyserViewTest, CursorReadoutShowsOnlyInsideItsRangeWhileOverTheChart)

@@ -1,3 +1,5 @@
+#include "ChartTestSupport.h"
+
 #include <chart/ChartPanel.h>
 #include <chart/ChartTextBox.h>
 #include <graph/ChannelGraphNode.h>
@@ -84,16 +86,126 @@ protected:
         manager.setParamValue (nullptr, eq2Bypass, 0.0f);
         manager.setParamValue (nullptr, eq2Freq, 400.0f);
         manager.setParamValue (nullptr, eq2Gain, -6.0f);
-        const auto centre = handle (ParamData::eq2L).bounds.getCentre();
-        mouse.enter (centre);
-        EXPECT_EQ (panel.getHoveredSection(), ParamData::eq2L);
+        return pointerOnField (ParamData::eq2L, 0);
+    }
 
-        auto& box = *dynamic_cast<ChartTextBox*> (handle (ParamData::eq2L).getValueBox());
-        const auto field = box.getField (0).getBounds().translated (box.getX(), box.getY()).toFloat().getCentre();
-        mouse.move (field);
+    /** Takes the pointer off the chart, then brings it back onto the centre of a section's handle,
+        every other handle of the channel moved far away; returns that point.
+    */
+    juce::Point<float> pointerOnHandle (int section)
+    {
+        panel.pointerOver = false;
+        mouse.exit ({ -1.0f, -1.0f });
+        panel.pointerOver = true;
+
+        handle (section).updateHandlePosition(); // back where its curve puts it
+        for (const auto& [s, node] : panel.getShownChannel()->getSectionMap())
+            if (s != section)
+                node->getHandle()->bounds = juce::Rectangle<float> (20.0f, 20.0f).withCentre ({ 2000.0f, 2000.0f });
+
+        const auto centre = handle (section).bounds.getCentre();
+        mouse.enter (centre);
+        EXPECT_EQ (panel.getHoveredSection(), section);
+        return centre;
+    }
+
+    /** Hovers a section and puts the mouse on the centre of one of its value fields (or, with
+        index -1, its engage button); returns that point.
+    */
+    juce::Point<float> pointerOnField (int section, int index)
+    {
+        pointerOnHandle (section);
+
+        auto& box = boxOf (handle (section));
+        juce::Component& target = index < 0 ? static_cast<juce::Component&> (box.getEngageButton()) : box.getField (index);
+        const auto p = target.getBounds().translated (box.getX(), box.getY()).toFloat().getCentre();
+        mouse.move (p);
         EXPECT_TRUE (panel.isOverValueBox());
-        EXPECT_EQ (handle (ParamData::eq2L).componentUnderMouse, &box.getField (0));
-        return field;
+        EXPECT_EQ (handle (section).componentUnderMouse, &target);
+        return p;
+    }
+
+    int audition (int id) const { return (int) manager.getNonAutomatableParamValue (id); }
+
+    /** No gesture begun or ended since the last clear, and none open on the ids. */
+    ::testing::AssertionResult noGestures (const std::vector<int>& ids) const
+    {
+        for (const auto& e : recorder.events())
+            if (e.kind == ParamRecorder::Event::Kind::begin || e.kind == ParamRecorder::Event::Kind::end)
+                return ::testing::AssertionFailure() << e.toString();
+        for (auto id : ids)
+            if (manager.getGestureCount (id) != 0)
+                return ::testing::AssertionFailure() << "open on " << id;
+        return ::testing::AssertionSuccess();
+    }
+
+    /** Each id had exactly one gesture since the last clear, every write to it inside, and none
+        is open now.
+    */
+    ::testing::AssertionResult oneClosedGestureEach (const std::vector<int>& ids) const
+    {
+        using Kind = ParamRecorder::Event::Kind;
+
+        for (auto id : ids)
+        {
+            const auto events = recorder.automatable (id);
+            auto fail = [&]
+            {
+                auto r = ::testing::AssertionFailure() << "id " << id << ":";
+                for (const auto& e : events)
+                    r << " [" << e.toString() << "]";
+                return r;
+            };
+
+            if (events.size() < 2 || events.front().kind != Kind::begin || events.back().kind != Kind::end)
+                return fail();
+            for (size_t i = 1; i + 1 < events.size(); ++i)
+                if (events[i].kind != Kind::set)
+                    return fail();
+            if (manager.getGestureCount (id) != 0)
+                return fail() << " still open";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    /** Presses at p, drags a little and holds past the audition delay: the section is auditioned. */
+    void pressAndHold (juce::Point<float> p)
+    {
+        mouse.down (p);
+        mouse.drag (p + juce::Point<float> (11.0f, -7.0f));
+        clock.advance (250.0);
+        EXPECT_NE (audition (ParamData::filterAuditionLeft), 0);
+    }
+
+    /** Releases at p; the drag of the handle h ended whole: one closed gesture on each id, every
+        write inside it, no audition, no drag in progress.
+    */
+    void releaseExpectingTheDragEnded (ChartHandle& h, const std::vector<int>& ids, juce::Point<float> p)
+    {
+        mouse.up (p);
+        EXPECT_TRUE (oneClosedGestureEach (ids));
+        EXPECT_EQ (audition (ParamData::filterAuditionLeft), 0);
+        EXPECT_EQ (audition (ParamData::filterAuditionRight), 0);
+        EXPECT_FALSE (h.dragInProgress);
+    }
+
+    /** What a sequence test needs to know of a section. */
+    struct Section
+    {
+        const char* name;
+        int section;
+        std::vector<int> dragIds; // the ids a drag of the handle itself opens gestures on
+        int bypassId;
+    };
+
+    static constexpr int hpfFreq = 7, hpfBypass = 5, lowFreq = 53, lowBoost = 49, highFreq = 59, highBoost = 55, passiveBypass = 47;
+
+    static std::vector<Section> sectionKinds()
+    {
+        return { { "EQ2", ParamData::eq2L, { eq2Freq, eq2Gain }, eq2Bypass },
+                 { "HPF", ParamData::hpfL, { hpfFreq }, hpfBypass },
+                 { "low boost", ParamData::loBoostL, { lowFreq, lowBoost }, passiveBypass },
+                 { "high boost", ParamData::hiBoostL, { highFreq, highBoost }, passiveBypass } };
     }
 
     ManualFrameClock clock;
@@ -443,4 +555,221 @@ TEST_F (ChartPanelTest, ASectionOfTheChannelNoLongerShownTakesNoPressDragOrRelea
     for (const auto& e : recorder.events())
         EXPECT_TRUE (e.id == ParamData::mouseDragFilter || e.id == ParamData::chartCursorXyCoord) << e.toString();
     EXPECT_EQ (panel.getShownChannel()->getSectionMap().size(), 10u);
+}
+
+//==============================================================================
+// Sequences: what one action leaves behind for the next.
+
+TEST_F (ChartPanelTest, APressRightAfterAReleaseOnAValueFieldGoesToTheFieldAgain)
+{
+    for (const auto& kind : sectionKinds())
+    {
+        SCOPED_TRACE (kind.name);
+        manager.setParamValue (nullptr, kind.bypassId, 0.0f);
+        const auto lastField = boxOf (handle (kind.section)).getNumFields() - 1;
+        const auto p = pointerOnField (kind.section, lastField);
+        auto& h = handle (kind.section);
+        auto& field = boxOf (h).getField (lastField);
+        const auto frequencyBefore = manager.getParamValue (kind.dragIds[0]);
+        recorder.clear();
+
+        // A click, then a press-drag at the same place without a move in between.
+        mouse.click (p);
+        mouse.down (p);
+        EXPECT_EQ (h.componentUnderMouse, &field);
+        mouse.drag (p + juce::Point<float> (0.0f, -20.0f));
+        mouse.drag (p + juce::Point<float> (0.0f, -40.0f));
+        EXPECT_FALSE (h.dragInProgress);
+        mouse.up (p + juce::Point<float> (0.0f, -40.0f));
+
+        EXPECT_TRUE (noGestures (kind.dragIds));
+        if (lastField > 0)
+            EXPECT_EQ (manager.getParamValue (kind.dragIds[0]), frequencyBefore);
+    }
+}
+
+TEST_F (ChartPanelTest, ADoubleClickOnAValueFieldOpensItsEditorAndNoGesture)
+{
+    for (const auto& kind : sectionKinds())
+    {
+        SCOPED_TRACE (kind.name);
+        manager.setParamValue (nullptr, kind.bypassId, 0.0f);
+        const auto p = pointerOnField (kind.section, 0);
+        auto& h = handle (kind.section);
+        recorder.clear();
+
+        mouse.doubleClick (p);
+
+        EXPECT_TRUE (boxOf (h).getField (0).isBeingEdited());
+        EXPECT_FALSE (h.dragInProgress);
+        EXPECT_TRUE (noGestures (kind.dragIds));
+        EXPECT_TRUE (recorder.automatable (kind.bypassId).empty());
+        boxOf (h).getField (0).hideEditor (true);
+    }
+}
+
+TEST_F (ChartPanelTest, AWheelBurstOnAHandleThatRunsOutMidDragLeavesTheDragItsGesturesAndItsAudition)
+{
+    manager.setNonAutomatableParamValue (nullptr, ParamData::auditingOption, true);
+
+    for (const auto& kind : sectionKinds())
+    {
+        auto& h = handle (kind.section);
+        if (h.handleWheelBracket == nullptr)
+            continue; // no wheel on this handle itself
+
+        SCOPED_TRACE (kind.name);
+        manager.setParamValue (nullptr, kind.bypassId, 0.0f);
+        const auto centre = pointerOnHandle (kind.section);
+        mouse.wheel (centre, 0.5f);
+        ASSERT_TRUE (h.handleWheelBracket->isActive());
+        recorder.clear();
+
+        // The drag starts inside the burst; the burst runs out while the button is held.
+        pressAndHold (centre);
+        ASSERT_TRUE (pumpUntil ([&] { return ! h.handleWheelBracket->isActive(); }, 5000));
+
+        EXPECT_NE (audition (ParamData::filterAuditionLeft), 0);
+        for (auto id : kind.dragIds)
+            EXPECT_EQ (manager.getGestureCount (id), 1) << id;
+
+        mouse.drag (centre + juce::Point<float> (30.0f, -18.0f));
+        mouse.drag (centre + juce::Point<float> (45.0f, -24.0f));
+        releaseExpectingTheDragEnded (h, kind.dragIds, centre + juce::Point<float> (45.0f, -24.0f));
+    }
+}
+
+TEST_F (ChartPanelTest, AWheelBurstOnTheHeldFieldThatRunsOutLeavesTheDragOnTheField)
+{
+    const auto field = pointerOnEq2FrequencyField();
+    auto& h = handle (ParamData::eq2L);
+    recorder.clear();
+
+    mouse.down (field);
+    mouse.wheel (field, 0.5f);
+    ASSERT_TRUE (panel.isWheelGestureActive());
+    ASSERT_TRUE (pumpUntil ([&] { return ! panel.isWheelGestureActive(); }, 5000));
+
+    // Still the frequency field's drag: straight up raises the frequency and leaves the gain.
+    const auto before = manager.getParamValue (eq2Freq);
+    mouse.drag (field + juce::Point<float> (0.0f, -20.0f));
+    mouse.drag (field + juce::Point<float> (0.0f, -40.0f));
+    EXPECT_FALSE (h.dragInProgress);
+    mouse.up (field + juce::Point<float> (0.0f, -40.0f));
+
+    EXPECT_GT (manager.getParamValue (eq2Freq), before);
+    EXPECT_EQ (manager.getParamValue (eq2Gain), -6.0f);
+    EXPECT_TRUE (noGestures ({ eq2Freq, eq2Gain }));
+}
+
+TEST_F (ChartPanelTest, AChannelSwitchWhileAHandleIsHeldLeavesItsReleaseToEndTheDrag)
+{
+    manager.setNonAutomatableParamValue (nullptr, ParamData::auditingOption, true);
+
+    for (const auto& kind : sectionKinds())
+    {
+        SCOPED_TRACE (kind.name);
+        manager.setNonAutomatableParamValue (nullptr, ParamData::selectedChannel, 0);
+        manager.setParamValue (nullptr, kind.bypassId, 0.0f);
+        const auto centre = pointerOnHandle (kind.section);
+        auto& h = handle (kind.section);
+        recorder.clear();
+
+        pressAndHold (centre);
+
+        // The unit's channel key, or the host, shows the other channel under the held button.
+        manager.setNonAutomatableParamValue (nullptr, ParamData::selectedChannel, 1);
+        ASSERT_EQ (panel.getShownChannel()->getChannel(), 1);
+        mouse.drag (centre + juce::Point<float> (24.0f, -16.0f));
+        releaseExpectingTheDragEnded (h, kind.dragIds, centre + juce::Point<float> (24.0f, -16.0f));
+    }
+}
+
+TEST_F (ChartPanelTest, AReleaseDuringAWheelBurstOnTheHeldFieldEndsThePress)
+{
+    manager.setNonAutomatableParamValue (nullptr, ParamData::auditingOption, true);
+    const auto field = pointerOnEq2FrequencyField();
+    auto& h = handle (ParamData::eq2L);
+
+    mouse.down (field);
+    clock.advance (250.0);
+    ASSERT_EQ (audition (ParamData::filterAuditionLeft), (int) ParamData::eq2Audition);
+    mouse.wheel (field, 0.5f);
+    ASSERT_TRUE (panel.isWheelGestureActive());
+    mouse.up (field);
+
+    EXPECT_EQ (audition (ParamData::filterAuditionLeft), 0);
+    EXPECT_EQ (audition (ParamData::filterAuditionRight), 0);
+    EXPECT_FALSE (h.isHoldTimerRunning());
+}
+
+TEST_F (ChartPanelTest, AChartClosedWhileAHandleIsHeldEndsItsGesturesAndItsAudition)
+{
+    manager.setNonAutomatableParamValue (nullptr, ParamData::auditingOption, true);
+    manager.setParamValue (nullptr, eq2Bypass, 0.0f);
+
+    auto second = std::make_unique<TestChartPanel> (manager, clock);
+    second->setSize (1038, 379);
+    second->setVisible (true);
+    {
+        SyntheticMouse secondMouse { *second };
+        const auto centre = second->findHandle (ParamData::eq2L)->bounds.getCentre();
+        secondMouse.enter (centre);
+        ASSERT_EQ (second->getHoveredSection(), ParamData::eq2L);
+        secondMouse.down (centre);
+        secondMouse.drag (centre + juce::Point<float> (10.0f, -10.0f));
+        clock.advance (250.0);
+    }
+    ASSERT_EQ (manager.getGestureCount (eq2Freq), 1);
+    ASSERT_EQ (audition (ParamData::filterAuditionLeft), (int) ParamData::eq2Audition);
+
+    second.reset(); // the editor closes with the button still down: no release will come
+
+    EXPECT_EQ (manager.getGestureCount (eq2Freq), 0);
+    EXPECT_EQ (manager.getGestureCount (eq2Gain), 0);
+    EXPECT_EQ (audition (ParamData::filterAuditionLeft), 0);
+    EXPECT_EQ (audition (ParamData::filterAuditionRight), 0);
+}
+
+TEST_F (ChartPanelTest, AClickOnTheEngageButtonTogglesTheSectionAlsoWhenTheMouseMovesALittle)
+{
+    struct Case
+    {
+        const char* name;
+        float bypassBefore;
+        juce::Point<float> moved; // between the press and the release
+        float bypassAfter;
+    };
+
+    const Case cases[] {
+        { "engaged, still", 0.0f, {}, 1.0f },
+        { "engaged, one pixel", 0.0f, { 1.0f, 0.0f }, 1.0f },
+        { "bypassed, still", 1.0f, {}, 0.0f },
+        { "bypassed, one pixel", 1.0f, { 0.0f, 1.0f }, 0.0f },
+        { "engaged, dragged off the button", 0.0f, { 0.0f, 40.0f }, 0.0f },
+        { "bypassed, dragged off the button", 1.0f, { 40.0f, 0.0f }, 1.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        manager.setParamValue (nullptr, eq2Bypass, c.bypassBefore);
+        const auto button = pointerOnField (ParamData::eq2L, -1);
+        recorder.clear();
+
+        mouse.down (button);
+        if (! c.moved.isOrigin())
+            mouse.drag (button + c.moved);
+        mouse.up (button + c.moved);
+
+        EXPECT_EQ (manager.getParamValue (eq2Bypass), c.bypassAfter);
+        auto& box = boxOf (handle (ParamData::eq2L));
+        const auto writes = recorder.automatable (eq2Bypass);
+        EXPECT_EQ (writes.size(), c.bypassAfter != c.bypassBefore ? 1u : 0u);
+        for (const auto& w : writes)
+            EXPECT_EQ (w.source, ParamRecorder::sourceOf (&box)) << "the button's click, and only it, writes";
+        EXPECT_EQ (box.getEngageButton().getToggleState(), c.bypassAfter == 0.0f);
+        EXPECT_TRUE (noGestures ({ eq2Freq, eq2Gain }));
+        EXPECT_FALSE (handle (ParamData::eq2L).dragInProgress);
+    }
 }

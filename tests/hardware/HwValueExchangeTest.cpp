@@ -12,12 +12,18 @@ namespace
 class ValueExchange : public ::testing::Test
 {
 protected:
-    /** Builds a reply; returns the value written into the field, or -1 when nothing was. */
+    /** Builds a reply; returns the value it asks to send (written into the field), or -1 when
+        nothing waits and the exchange asks for no reply. */
     int reply()
     {
-        report.fill (0);
-        writes = 0;
-        exchange.writeIfPending (report.data(), writer);
+        return build() ? (unsigned char) report[7] : -1;
+    }
+
+    /** Builds a reply from a report without asking for one; returns the value the field carries,
+        or -1 when the exchange left the field alone. */
+    int carried()
+    {
+        EXPECT_FALSE (build()) << "asked for a reply";
         return writes > 0 ? (unsigned char) report[7] : -1;
     }
 
@@ -25,6 +31,13 @@ protected:
     void unitTakes (int d)
     {
         exchange.offerDeviceValue (d);
+    }
+
+    bool build()
+    {
+        report.fill (0);
+        writes = 0;
+        return exchange.writeIfPending (report.data(), writer);
     }
 
     ManualHwClock clock;
@@ -156,6 +169,54 @@ TEST_F (ValueExchange, NewerValueReplacesTheOneAwaitingItsEcho)
     EXPECT_TRUE (exchange.isAwaitingEcho());
     exchange.offerDeviceValue (14);
     EXPECT_FALSE (exchange.isAwaitingEcho());
+}
+
+TEST_F (ValueExchange, ValueAwaitingItsEchoGoesIntoEveryLaterReplyUntilConfirmed)
+{
+    ASSERT_TRUE (exchange.offerDeviceValue (10));
+    exchange.markToSend (12);
+    EXPECT_EQ (reply(), 12);
+
+    // Replies other values ask for start from the unit's reports, which still hold 10.
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_FALSE (exchange.offerDeviceValue (10));
+        EXPECT_EQ (carried(), 12) << "as the plug-in holds it, not as the unit last reported it";
+    }
+
+    // Resent by the echo timer, then confirmed: from then on replies keep what the unit reports.
+    clock.advance (HwValueExchange::echoPeriodMs);
+    exchange.serviceEchoTimer (clock.nowMs());
+    EXPECT_EQ (reply(), 12);
+    EXPECT_EQ (carried(), 12);
+    EXPECT_FALSE (exchange.offerDeviceValue (12));
+    EXPECT_EQ (carried(), -1);
+
+    EXPECT_TRUE (exchange.offerDeviceValue (30)) << "the unit's knob is taken again";
+    EXPECT_EQ (carried(), -1);
+
+    // A newer value replaces the awaited one in the replies that carry it.
+    exchange.markToSend (14);
+    EXPECT_EQ (reply(), 14);
+    exchange.markToSend (16);
+    EXPECT_EQ (reply(), 16);
+    EXPECT_EQ (carried(), 16);
+}
+
+TEST_F (ValueExchange, DrainedValueAwaitsItsEchoButGoesOutOnlyWithTheResend)
+{
+    ASSERT_TRUE (exchange.offerDeviceValue (10));
+    exchange.markToSend (12);
+    EXPECT_TRUE (exchange.drainIfPending());
+    EXPECT_FALSE (exchange.drainIfPending()) << "nothing waits any more";
+    EXPECT_TRUE (exchange.isAwaitingEcho());
+    EXPECT_FALSE (exchange.offerDeviceValue (11)) << "the unit's values wait for it";
+    EXPECT_EQ (carried(), -1);
+
+    clock.advance (HwValueExchange::echoPeriodMs);
+    exchange.serviceEchoTimer (clock.nowMs());
+    EXPECT_EQ (reply(), 12);
+    EXPECT_EQ (carried(), 12);
 }
 
 TEST_F (ValueExchange, NothingToSendIsNeverWritten)

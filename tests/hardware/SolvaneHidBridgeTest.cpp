@@ -124,6 +124,80 @@ TEST_F (DeviceBridge, UnconfirmedValueIsSentAgainAfterASecond)
     EXPECT_TRUE (feed (frame));
 }
 
+/** The unit takes each reply late: the next reply is built while its reports still hold the old
+    values. Then it takes the replies one after the other and reports each. */
+TEST_F (DeviceBridge, EditAwaitingItsLateEchoIsNotUndoneByTheNextReply)
+{
+    const auto device = [] (int id, float v) { return (juce::uint8) SolvaneHidCodecs::getLambdaHidFloatToInt (id) (v); };
+    const auto field = [] (int id, const Report& r) { return HidSettingsFrame::fieldForParam (id).read (r.data()); };
+
+    const struct
+    {
+        const char* name;
+        bool secondControl;  // a second control edited next, or only the stereo copy of the first
+    } cases[] = { { "a second control edited straight after", true },
+                  { "the stereo copy going out in a reply of its own", false } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        bridge.reset();
+
+        for (const int id : { 19, 20, 27, 28 })
+            manager.setParamValueInGesture (id, 0.0f);
+
+        pumpPending();
+        bridge = std::make_unique<SolvaneHidBridge> (manager, owner, clock);
+        const auto unit = connect();
+        ASSERT_FALSE (feed (unit)) << "the echo confirms the handshake: both sides at 0 dB";
+
+        // "EQ1 L gain" to +8 dB; in stereo its copy to "EQ1 R gain" follows on a later turn.
+        manager.setParamValueInGesture (19, 8.0f);
+
+        if (c.secondControl)
+            pumpPending();
+
+        const auto first = feed (unit);
+        ASSERT_TRUE (first);
+        EXPECT_EQ (field (19, *first), device (19, 8.0f));
+
+        if (c.secondControl)
+            manager.setParamValueInGesture (27, 4.0f);  // "EQ2 L gain"
+
+        pumpPending();
+        const auto second = feed (unit);
+        ASSERT_TRUE (second);
+        EXPECT_EQ (field (19, *second), device (19, 8.0f)) << "sent, not yet confirmed: carried as the plug-in holds it";
+        EXPECT_EQ (field (20, *second), device (20, 8.0f));
+
+        const float eq2 = c.secondControl ? 4.0f : 0.0f;
+        EXPECT_EQ (field (27, *second), device (27, eq2));
+
+        // The unit takes the first reply (the echo confirms the edit), then the second.
+        EXPECT_FALSE (feed (*first));
+        EXPECT_FALSE (feed (*second));
+        EXPECT_FALSE (feed (*second));
+        pumpPending();
+
+        for (const int id : { 19, 20 })
+            EXPECT_FLOAT_EQ (manager.getParamValue (id), 8.0f) << id;
+
+        for (const int id : { 27, 28 })
+            EXPECT_FLOAT_EQ (manager.getParamValue (id), eq2) << id;
+
+        EXPECT_EQ (manager.getGestureCount (19), 0) << "nothing was taken as a turn of the unit's knob";
+
+        // A knob turned on the unit is taken as before.
+        auto turned = *second;
+        turned[11] = 60;
+        EXPECT_FALSE (feed (turned));
+        pumpPending();
+        EXPECT_FLOAT_EQ (manager.getParamValue (19), SolvaneHidCodecs::getLambdaHidIntToFloat (19) (60));
+        after (HwGestureTiming::firstIntervalMs);
+        pumpPending();
+    }
+}
+
 TEST_F (DeviceBridge, ResetPausesThenResendsWhatChanged)
 {
     auto frame = connect();

@@ -46,6 +46,36 @@ protected:
             pumpPending();
     }
 
+    // Everything a state load could change, for before/after comparisons.
+    struct Model
+    {
+        DorvelPreset::ValueSet live {};
+        std::array<DorvelPreset::ValueSet, 32> table {};
+        juce::Array<juce::var> settings;
+        int snapshot = -1;
+
+        bool operator== (const Model& o) const
+        {
+            return live == o.live && table == o.table && settings == o.settings && snapshot == o.snapshot;
+        }
+    };
+
+    Model capture()
+    {
+        Model m;
+
+        for (int id = 0; id < 86; ++id)
+            m.live[(size_t) id] = manager.getParamValue (id);
+
+        m.table = manager.getPreset().snapshots;
+
+        for (int id = 0; id < 51; ++id)
+            m.settings.add (manager.getNonAutomatableParamValue (id));
+
+        m.snapshot = manager.getCurrentSnapshotNumber();
+        return m;
+    }
+
     juce::uint32 now = 100000;
     ParamsTestProcessor processor;
     SolvaneParamsManager& manager = processor.getManager();

@@ -1,4 +1,5 @@
 #include "CraftedStates.h"
+#include "HugeValueStates.h"
 #include "ProductModelFixture.h"
 #include "StateFixtures.h"
 
@@ -232,4 +233,38 @@ TEST_F (SavedStateFuzz, DamagedStatesNeverCrashHangOrLeaveTheModelBroken)
     }
 
     RecordProperty ("slowestCaseMs", juce::String (slowest, 2).toStdString());
+}
+
+// One huge text or binary value where the format holds a number or a short text, or where it reads
+// nothing, in a state of every form that is otherwise whole: the state is refused and changes
+// nothing, while the same state with a value of a usual length loads. How fast is the benchmark's
+// to show.
+TEST_F (SavedStateFuzz, HugeSingleValuesRefuseTheWholeState)
+{
+    const auto other = seedStates()[0];
+
+    for (const auto& c : HugeValueStates::cases())
+    {
+        SCOPED_TRACE (c.name);
+        manager.setStateInformation (other.getData(), (int) other.getSize());
+        settle();
+        const auto before = capture();
+
+        const auto huge = c.make (8 << 20);
+        manager.setStateInformation (huge.getData(), (int) huge.getSize());
+        settle();
+        EXPECT_TRUE (capture() == before) << "refused";
+        expectModelIntact();
+
+        for (size_t n : { 3, 512 })
+        {
+            manager.setStateInformation (other.getData(), (int) other.getSize());
+            settle();
+            const auto small = c.make (n);
+            manager.setStateInformation (small.getData(), (int) small.getSize());
+            settle();
+            EXPECT_FALSE (capture() == before) << "with a value of " << n << " bytes the state loads";
+            expectModelIntact();
+        }
+    }
 }

@@ -16,6 +16,18 @@ protected:
         pumpUntil ([&] { return juce::Time::getMillisecondCounterHiRes() >= until; });
     }
 
+    /** Now and then a unit misbehaves: it takes replies late, sends random bytes, or declares an
+        output report size other than its reports'. */
+    SimulatedUnit::Faults randomFaults()
+    {
+        SimulatedUnit::Faults f;
+        f.echoDelayMs = random.nextInt (3) == 0 ? 1 + random.nextInt (50) : 0;
+        f.garbageValues = random.nextInt (4) == 0;
+        const int outputSizes[] = { 64, 64, 8, 63, 65, 1024 };
+        f.declaredOutputSize = outputSizes[random.nextInt (6)];
+        return f;
+    }
+
     juce::Random random { 20261212 };
     SimulatedHidBus bus;
     SimulatedHidBus::ScopedDefault useBus { bus };
@@ -49,12 +61,13 @@ TEST_F (HardwareLinkStress, TwoHundredPlugCyclesWithInstancesAttachedLeaveNothin
 
         auto& instance = *instances[random.nextInt (2)];
 
-        switch (random.nextInt (5))
+        switch (random.nextInt (6))
         {
             case 0: instance.link.attemptConnection(); break;
             case 1: instance.manager().setParamValueInGesture (19, (float) random.nextInt (41) - 20.0f); break;
             case 2: unit->setSettingsByte (random.nextInt (2), 11, (juce::uint8) random.nextInt (251)); break;
             case 3: instance.link.resetControls(); break;
+            case 4: unit->setFaults (randomFaults()); break;
             default: instance.link.revertHardwareSettings(); break;
         }
 

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <iostream>
-#include <thread>
 
 namespace
 {
@@ -584,23 +583,6 @@ TEST_F (HardwareHandshake, RecallAtAnyStepSendsNothingUncapturedAndBothSidesMeet
     }
 }
 
-/** Polls without running the message loop: the message thread stays held. */
-template <typename Predicate>
-bool waitHoldingTheMessageThread (Predicate predicate, int timeoutMs = 10000)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
-
-    while (! predicate())
-    {
-        if (juce::Time::getMillisecondCounterHiRes() > end)
-            return false;
-
-        std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    }
-
-    return true;
-}
-
 TEST_F (HardwareLink, UnitValueOvertakenByTheUsersBeforeItIsAppliedLeavesBothSidesAtTheUsers)
 {
     auto unit = plug (1234);
@@ -627,5 +609,88 @@ TEST_F (HardwareLink, UnitValueOvertakenByTheUsersBeforeItIsAppliedLeavesBothSid
     EXPECT_FLOAT_EQ (instance.manager().getParamValue (19), 4.0f);
     EXPECT_EQ (unit->getSettingsFrame (0)[11], users);
     EXPECT_TRUE (isSettled (*instance.hidBridge));
+}
+
+TEST_F (HardwareLink, UnitThatMisbehavesForAWhileKeepsItsLinkAndBothSidesMeetAgain)
+{
+    const auto faultsWith = [] (int echoDelayMs, bool garbageValues, int declaredOutputSize)
+    {
+        SimulatedUnit::Faults f;
+        f.echoDelayMs = echoDelayMs;
+        f.garbageValues = garbageValues;
+        f.declaredOutputSize = declaredOutputSize;
+        return f;
+    };
+
+    const struct
+    {
+        const char* name;
+        SimulatedUnit::Faults faults;
+        bool valuesFromTheUnit;  // the plug-in takes what the unit sends, so only the link is checked
+    } cases[] = {
+        { "replies taken 15 ms late", faultsWith (15, false, 64), false },
+        { "random bytes in every report", faultsWith (0, true, 64), true },
+        { "a declared output report size of 32", faultsWith (0, false, 32), false },
+        { "a declared output report size of 1024", faultsWith (0, false, 1024), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto unit = plug (1234);
+        auto& instance = addInstance();
+
+        // Random bytes would hide the serial number: that fault starts once the unit is bound.
+        if (! c.faults.garbageValues)
+            unit->setFaults (c.faults);
+
+        ASSERT_TRUE (waitForSerials (instance, 1));
+        ASSERT_TRUE (connect (instance));
+        unit->setFaults (c.faults);
+
+        // The user moves several controls in quick succession while the unit's knob turns too.
+        juce::Random random { 7 };
+
+        for (int i = 0; i < 20; ++i)
+        {
+            const int ids[] = { 19, 27, 35, 43 };
+            instance.manager().setParamValueInGesture (ids[i % 4], SolvaneHidCodecs::getLambdaHidIntToFloat (19) (random.nextInt (251)));
+
+            if (i % 5 == 4)
+                unit->setSettingsByte (0, 23, (juce::uint8) (10 * random.nextInt (11)));  // "PUL L lo cut"
+
+            waitForReports (*unit, 1 + random.nextInt (3));
+        }
+
+        waitForReports (*unit, 20);
+        unit->setFaults (faultsWith (0, false, c.faults.declaredOutputSize));
+        ASSERT_TRUE (waitUntilSettled (instance));
+        EXPECT_TRUE (instance.isConnected());
+        EXPECT_EQ (instance.hidBridge->getSyncState(), Sync::synchronised);
+
+        const auto memory = unit->getMainFrame()[51] & 1;
+        EXPECT_TRUE (pumpUntil ([&] { return (int) instance.manager().getNonAutomatableParamValue (ParamData::hardwareAB) == memory; }))
+            << "both sides on one memory";
+
+        if (! c.valuesFromTheUnit)
+        {
+            EXPECT_TRUE (pumpUntil ([&] { return unit->getSettingsFrame (memory) == settingsFrameOf (instance.manager(), memory + 1); }))
+                << "every edit stands on both sides";
+        }
+
+        // Both directions work: an edit reaches the unit and its knob reaches the plug-in.
+        const auto gain = (int) SolvaneHidCodecs::getLambdaHidFloatToInt (27) (instance.manager().getParamValue (27));
+        const auto newGain = (gain + 40) % 251;
+        instance.manager().setParamValueInGesture (27, SolvaneHidCodecs::getLambdaHidIntToFloat (27) (newGain));
+        EXPECT_TRUE (pumpUntil ([&] { return unit->getSettingsFrame (memory)[14] == newGain; }));
+
+        const auto knob = (juce::uint8) ((unit->getSettingsFrame (memory)[17] + 40) % 251);  // "EQ3 L gain"
+        unit->setSettingsByte (memory, 17, knob);
+        EXPECT_TRUE (pumpUntil ([&] { return instance.manager().getParamValue (35) == SolvaneHidCodecs::getLambdaHidIntToFloat (35) (knob); }));
+        EXPECT_TRUE (waitUntilSettled (instance));
+
+        removeInstances();
+        bus.unplug (unit);
+    }
 }
 } // namespace

@@ -8,6 +8,26 @@
 #include <params/ParamData.h>
 #include <processor/SolvaneHardwareLink.h>
 
+#include <chrono>
+#include <thread>
+
+/** Polls without running the message loop: the message thread stays held. */
+template <typename Predicate>
+bool waitHoldingTheMessageThread (Predicate predicate, int timeoutMs = 10000)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+
+    while (! predicate())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() > end)
+            return false;
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+
+    return true;
+}
+
 /** Whether a gesture is open on any automatable id. */
 inline bool hasOpenGestures (const TdParamsManager& manager)
 {

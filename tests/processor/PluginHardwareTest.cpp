@@ -5,6 +5,7 @@
 
 #include <hardware/SolvaneHidManager.h>
 #include <params/CommandIds.h>
+#include <hardware/HidSettingsFrame.h>
 #include <support/MessageFixture.h>
 
 namespace
@@ -31,9 +32,9 @@ protected:
         return unit;
     }
 
-    SolvanePluginInstance& addProcessor (juce::int64 rememberedSerial)
+    SolvanePluginInstance& addProcessor (juce::int64 rememberedSerial, const HwClock& clock = HwClock::system())
     {
-        processors.push_back (std::make_unique<SolvanePluginInstance>());
+        processors.push_back (std::make_unique<SolvanePluginInstance> (clock));
         auto& p = *processors.back();
         p.solvaneParamsManager->setNonAutomatableParamValue (nullptr, ParamData::connectedDevSn, juce::var (rememberedSerial));
         return p;
@@ -151,5 +152,187 @@ TEST_F (PluginHardware, SelectorRequestsWaitForAnEditorOneAtATime)
     ASSERT_TRUE (pumpUntil ([&] { return p.getNumQueuedCommands() == 0; }));
     ASSERT_NE (p.parkedCommand, nullptr);
     EXPECT_EQ (p.parkedCommand->getName(), Ids::tdSolvane::showDeviceSelector);
+}
+//==============================================================================
+/** A unit that takes each reply late, and a plug-in instance beside it on one hand-moved clock:
+    the unit's delay and the link's echo and gesture timers run on it, while the unit's reports
+    and the HID thread run in real time. */
+class PluginHardwareLateUnit : public PluginHardware
+{
+protected:
+    void TearDown() override
+    {
+        clock.advance (HwValueExchange::echoPeriodMs);  // gestures the unit opened may close
+        PluginHardware::TearDown();
+
+        if (unit != nullptr)
+            bus.unplug (unit);
+    }
+
+    /** A unit and an instance in step (connected on the first call), then the unit's replies
+        delayed from here on. */
+    void connectLateUnit (int delayMs)
+    {
+        if (plugin == nullptr)
+        {
+            unit = std::make_shared<SimulatedUnit> (1234, 2, clock);
+            bus.plug (unit);
+            plugin = &addProcessor (1234, clock);
+            ASSERT_TRUE (connect (*plugin, 1));
+        }
+
+        ASSERT_TRUE (settled (*plugin));
+        SimulatedUnit::Faults faults;
+        faults.echoDelayMs = delayMs;
+        unit->setFaults (faults);
+    }
+
+    SolvaneParamsManager& model() { return *plugin->solvaneParamsManager; }
+    const HwValueExchange& exchange (int id) { return plugin->hidBridge->getHardwareParam (id).getExchange(); }
+
+    /** Whether every value marked so far has gone out in a reply. */
+    bool nothingWaits()
+    {
+        for (int id = 0; id < 85; ++id)
+            if (exchange (id).isWaitingToSend())
+                return false;
+
+        return true;
+    }
+
+    /** The user's edit, with its stereo copy, out to the unit. */
+    void edit (int id, float value)
+    {
+        model().setParamValueInGesture (id, value);
+        sendWhatWaits();
+    }
+
+    /** Runs what is queued (the linkers' copies), then waits until it has all gone out and the
+        unit has the replies (on the clock's present time). */
+    void sendWhatWaits()
+    {
+        pumpPending();
+        ASSERT_TRUE (pumpUntil ([&] { return nothingWaits(); }));
+        ASSERT_TRUE (pumpUntil (reportsFromNow (2)));
+    }
+
+    /** Whether the unit has sent this many reports more than now. Once it sends the next report,
+        the HID thread has finished with the last one and its reply. */
+    std::function<bool()> reportsFromNow (int count)
+    {
+        const auto target = unit->getReportCount() + count;
+        return [this, target] { return unit->getReportCount() >= target; };
+    }
+
+    /** Moves the clock on, runs the link's timers and sends what they marked, then lets the unit
+        take what is due and send a few reports. */
+    void advance (int ms)
+    {
+        clock.advance (ms);
+        plugin->hidBridge->serviceTimers (clock.nowMs());
+        sendWhatWaits();
+        ASSERT_TRUE (pumpUntil (reportsFromNow (6)));
+    }
+
+    /** The plug-in's parameters and the unit's memory A both hold these values. */
+    ::testing::AssertionResult bothSidesHold (std::initializer_list<std::pair<int, float>> values)
+    {
+        const auto frame = unit->getSettingsFrame (0);
+
+        for (const auto& [id, value] : values)
+        {
+            if (model().getParamValue (id) != value)
+                return ::testing::AssertionFailure() << "id " << id << " is " << model().getParamValue (id) << " in the plug-in, not " << value;
+
+            const auto d = SolvaneHidCodecs::getLambdaHidFloatToInt (id) (value);
+
+            if (HidSettingsFrame::fieldForParam (id).read (frame.data()) != d)
+                return ::testing::AssertionFailure() << "id " << id << " is " << HidSettingsFrame::fieldForParam (id).read (frame.data())
+                                                     << " on the unit, not " << d;
+        }
+
+        return ::testing::AssertionSuccess();
+    }
+
+    static float gainAtStep (int step) { return SolvaneHidCodecs::getLambdaHidIntToFloat (19) (step); }
+
+    ManualHwClock clock;
+    std::shared_ptr<SimulatedUnit> unit;
+    SolvanePluginInstance* plugin = nullptr;
+};
+
+TEST_F (PluginHardwareLateUnit, SecondEditWhileTheFirstAwaitsItsLateEchoLeavesBothEditsOnBothSides)
+{
+    // The unit's delay, and how long after the first edit the second comes (within the delay).
+    const struct
+    {
+        int delayMs, lagMs;
+    } cases[] = { { 5, 3 }, { 20, 6 }, { 200, 6 } };
+
+    // "EQ1 L gain" and "EQ2 L gain" as steps of the gain table, a change of both in every run.
+    const std::pair<int, int> runs[] = { { 205, 165 }, { 60, 90 }, { 180, 200 }, { 240, 30 }, { 10, 150 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("replies taken " + juce::String (c.delayMs) + " ms late, second edit " + juce::String (c.lagMs) + " ms after the first");
+        connectLateUnit (c.delayMs);
+
+        for (const auto& [step1, step2] : runs)
+        {
+            SCOPED_TRACE ("steps " + juce::String (step1) + ", " + juce::String (step2));
+            const auto eq1 = gainAtStep (step1), eq2 = gainAtStep (step2);
+            edit (19, eq1);
+            advance (c.lagMs);
+            edit (27, eq2);
+
+            // The unit takes the first reply and reports it, then the second, then whatever the
+            // echo timers repeated.
+            advance (c.delayMs - c.lagMs);
+            EXPECT_TRUE (bothSidesHold ({ { 19, eq1 }, { 20, eq1 } }));
+            advance (c.lagMs);
+            EXPECT_TRUE (bothSidesHold ({ { 19, eq1 }, { 20, eq1 }, { 27, eq2 }, { 28, eq2 } }));
+            advance (HwValueExchange::echoPeriodMs + c.delayMs);
+            EXPECT_TRUE (bothSidesHold ({ { 19, eq1 }, { 20, eq1 }, { 27, eq2 }, { 28, eq2 } }));
+            EXPECT_TRUE (isSettled (*plugin->hidBridge));
+            EXPECT_FALSE (hasOpenGestures (model())) << "nothing was taken as a turn of the unit's knob";
+        }
+
+        // The unit's own knob is still taken, however late it takes replies.
+        const auto knob = (juce::uint8) (100 + c.delayMs % 100);  // "EQ3 L gain"
+        unit->setSettingsByte (0, 17, knob);
+        EXPECT_TRUE (pumpUntil ([&] { return model().getParamValue (35) == SolvaneHidCodecs::getLambdaHidIntToFloat (35) (knob); }));
+        advance (HwValueExchange::echoPeriodMs);
+    }
+}
+
+TEST_F (PluginHardwareLateUnit, SingleEditStandsWhenItsStereoCopyGoesOutLaterAndTheUnitTakesRepliesSecondsLate)
+{
+    connectLateUnit (2500);
+    const auto eq1 = gainAtStep (205);
+
+    // The edit goes out before the message thread has come round to its stereo copy, which goes
+    // out in a reply of its own 6 ms later.
+    model().setParamValueInGesture (19, eq1);
+    ASSERT_TRUE (waitHoldingTheMessageThread ([&] { return exchange (19).isAwaitingEcho() && ! exchange (19).isWaitingToSend(); }));
+    ASSERT_TRUE (waitHoldingTheMessageThread (reportsFromNow (2)));
+    ASSERT_FALSE (exchange (20).isWaitingToSend()) << "the copy comes later";
+    advance (6);
+    ASSERT_TRUE (exchange (20).isAwaitingEcho());
+
+    // The echo timers repeat both every second; the unit takes each reply 2.5 s after it came.
+    int now = 6;
+
+    for (const int at : { 1000, 1006, 2000, 2006, 2500, 2506, 3500, 3506, 4500, 4506 })
+    {
+        SCOPED_TRACE (juce::String (at) + " ms after the edit");
+        advance (at - now);
+        now = at;
+        EXPECT_EQ (model().getParamValue (19), eq1);
+        EXPECT_EQ (model().getParamValue (20), eq1);
+    }
+
+    advance (HwValueExchange::echoPeriodMs);
+    EXPECT_TRUE (bothSidesHold ({ { 19, eq1 }, { 20, eq1 } }));
+    EXPECT_TRUE (isSettled (*plugin->hidBridge));
 }
 } // namespace

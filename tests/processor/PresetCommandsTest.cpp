@@ -3,8 +3,60 @@
 
 #include <support/MessageFixture.h>
 
+#include <csignal>
+#include <ostream>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace
 {
+enum class ChildLoad
+{
+    refused,
+    loaded,
+    stillRunning
+};
+
+std::ostream& operator<< (std::ostream& out, ChildLoad outcome)
+{
+    return out << (outcome == ChildLoad::refused ? "refused" : outcome == ChildLoad::loaded ? "loaded" : "still loading after the time");
+}
+
+// PresetFile::load in a child process, so that a load that never returns fails the test instead of
+// hanging it (and a read of /dev/zero, which grows without end, dies with the child).
+ChildLoad loadInChildProcess (const juce::File& file, double timeoutMs)
+{
+    const auto pid = ::fork();
+
+    if (pid == 0)
+        ::_exit (PresetFile::load (file).has_value() ? 1 : 0);
+
+    if (pid < 0)
+    {
+        ADD_FAILURE() << "no child process";
+        return ChildLoad::stillRunning;
+    }
+
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+    int status = 0;
+
+    while (::waitpid (pid, &status, WNOHANG) == 0)
+    {
+        if (juce::Time::getMillisecondCounterHiRes() > deadline)
+        {
+            ::kill (pid, SIGKILL);
+            ::waitpid (pid, &status, 0);
+            return ChildLoad::stillRunning;
+        }
+
+        juce::Thread::sleep (2);
+    }
+
+    return WIFEXITED (status) && WEXITSTATUS (status) == 0 ? ChildLoad::refused : ChildLoad::loaded;
+}
+
 /** Preset commands over a fake state, with the questions and messages recorded. */
 class PresetDialogs : public solvanor::test::MessageFixture
 {
@@ -76,6 +128,59 @@ TEST_F (PresetDialogs, LoadRestoresTheBytesOrTellsWhyNot)
     commands.loadChosen (folder.getChildFile ("none.tdrp"));
     EXPECT_EQ (messages.size(), 2);
     EXPECT_EQ (restored.getSize(), 0u) << "nothing reached the state reader";
+}
+
+TEST_F (PresetDialogs, SpecialFilesAreRefusedAtOnceAsADamagedPresetIs)
+{
+    const auto valid = folder.getChildFile ("valid.tdrp");
+    ASSERT_TRUE (PresetFile::save (valid, state));
+
+    // The message a preset the state reader refuses gets, as the model for the others.
+    acceptState = false;
+    commands.loadChosen (valid);
+    ASSERT_EQ (messages.size(), 1);
+    const auto damagedMessage = messages[0];
+    acceptState = true;
+    restored.reset();
+
+    const auto zero = folder.getChildFile ("zero.tdrp");
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (zero, false));
+    const auto fifo = folder.getChildFile ("fifo.tdrp");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto directory = folder.getChildFile ("x.tdrp");
+    ASSERT_TRUE (directory.createDirectory());
+
+    for (const auto& file : { zero, fifo, directory })
+    {
+        SCOPED_TRACE (file.getFileName());
+        messages.clear();
+
+        const auto outcome = loadInChildProcess (file, 1000.0);
+        EXPECT_EQ (outcome, ChildLoad::refused);
+
+        // Only a load known to return is run here, on the message thread as the dialog runs it.
+        if (outcome != ChildLoad::refused)
+            continue;
+
+        commands.loadChosen (file);
+        ASSERT_EQ (messages.size(), 1);
+        EXPECT_EQ (messages[0], damagedMessage.replace (valid.getFullPathName(), file.getFullPathName()));
+        EXPECT_EQ (restored.getSize(), 0u) << "nothing reached the state";
+    }
+
+    // A link to a regular file is followed, and a valid preset still loads.
+    const auto link = folder.getChildFile ("link.tdrp");
+    ASSERT_TRUE (valid.createSymbolicLink (link, false));
+    messages.clear();
+
+    for (const auto& file : { link, valid })
+    {
+        restored.reset();
+        commands.loadChosen (file);
+        EXPECT_EQ (restored, state) << file.getFileName();
+    }
+
+    EXPECT_TRUE (messages.isEmpty());
 }
 
 TEST_F (PresetDialogs, NoFileChosenDoesNothing)

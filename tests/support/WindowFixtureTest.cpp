@@ -1,6 +1,8 @@
 #include "ManualFrameClock.h"
 
+#include "Pixels.h"
 #include "WindowFixture.h"
+#include "WindowPixels.h"
 
 using namespace solvanor::test;
 
@@ -49,4 +51,45 @@ TEST_F (WindowFixtureTest, ADocumentWindowAndAPopupMenuOpen)
 
     EXPECT_TRUE (pumpUntil ([] { return juce::PopupMenu::dismissAllActiveMenus(); }));
     EXPECT_TRUE (pumpUntil ([&] { return result == 0; }));
+}
+
+namespace
+{
+using WindowPixelsTest = WindowFixture;
+
+/** A window's content in one colour, which changes without a repaint of its own. */
+struct Patch : juce::Component
+{
+    void paint (juce::Graphics& g) override { g.fillAll (colour); }
+    juce::Colour colour { juce::Colours::red };
+};
+} // namespace
+
+// What the window shows, not a fresh paint: pixels no repaint reached keep their old colour, and the pointer moved
+// on the display reaches the component through JUCE's own dispatch.
+TEST_F (WindowPixelsTest, ShowsWhatRepaintsReachedAndThePointerMoves)
+{
+    Patch patch;
+    patch.setBounds (0, 0, 120, 80);
+    patch.addToDesktop (0);
+    patch.setVisible (true);
+    patch.repaint();
+
+    auto pixels = windowPixels (patch);
+    ASSERT_EQ (pixels.getWidth(), 120);
+    EXPECT_TRUE (pixelNear (pixels, 100, 60, juce::Colours::red, 0));
+
+    patch.colour = juce::Colours::blue;
+    patch.repaint (0, 0, 40, 40);
+    pixels = windowPixels (patch);
+    EXPECT_TRUE (pixelNear (pixels, 10, 10, juce::Colours::blue, 0));
+    EXPECT_TRUE (pixelNear (pixels, 100, 60, juce::Colours::red, 0));
+
+    movePointerTo ({ 500, 500 });
+    EXPECT_FALSE (patch.isMouseOver());
+    movePointerTo ({ 60, 40 });
+    EXPECT_TRUE (patch.isMouseOver());
+    movePointerTo ({ 500, 500 });
+    EXPECT_FALSE (patch.isMouseOver());
+    patch.removeFromDesktop();
 }

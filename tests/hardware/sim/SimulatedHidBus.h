@@ -4,6 +4,7 @@
 
 #include <hardware/HidPlatform.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "SimulatedUnit.h"
 
-SimulatedUnit::SimulatedUnit (int serialWord, int reportIntervalMs)
-    : intervalMs (reportIntervalMs)
+SimulatedUnit::SimulatedUnit (int serialWord, int reportIntervalMs, const HwClock& c)
+    : intervalMs (reportIntervalMs), clock (c)
 {
     mainFrame[0] = 0;
     mainFrame[1] = (juce::uint8) ((serialWord >> 8) & 0xff);
@@ -121,13 +121,13 @@ void SimulatedUnit::receiveReply (const juce::uint8* data, int length)
     if (faults.noEcho)
         return;
 
-    pendingReplies.emplace_back (Clock::now() + std::chrono::milliseconds (faults.echoDelayMs), reply);
+    pendingReplies.emplace_back (clock.nowMs() + faults.echoDelayMs, reply);
     applyDueReplies();
 }
 
 void SimulatedUnit::applyDueReplies()
 {
-    const auto now = Clock::now();
+    const auto now = clock.nowMs();
 
     while (! pendingReplies.empty() && pendingReplies.front().first <= now)
     {

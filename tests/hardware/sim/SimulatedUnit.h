@@ -1,9 +1,8 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <hardware/HwClock.h>
 
 #include <array>
-#include <chrono>
 #include <deque>
 #include <mutex>
 #include <vector>
@@ -25,7 +24,7 @@ public:
     struct Faults
     {
         bool noEcho = false;            ///< replies are ignored
-        int echoDelayMs = 0;            ///< replies take effect this much later
+        int echoDelayMs = 0;            ///< replies take effect this much later, by the unit's clock
         int reportLength = reportSize;  ///< the length of every report sent (63 or 65 to test)
         bool unknownTypes = false;      ///< every third report has a type from 3 to 15
         bool garbageValues = false;     ///< reports carry random bytes after the type
@@ -39,8 +38,9 @@ public:
         bool statusOnly = false;        ///< sends only status reports, never a settings report
     };
 
-    /** serialWord is the raw 16-bit number in bytes 1 and 2 of the status report. */
-    explicit SimulatedUnit (int serialWord, int reportIntervalMs = 2);
+    /** serialWord is the raw 16-bit number in bytes 1 and 2 of the status report. The clock times
+        late replies (a test hands in the one it moves by hand); reports go out in real time. */
+    explicit SimulatedUnit (int serialWord, int reportIntervalMs = 2, const HwClock& clock = HwClock::system());
 
     void setFaults (const Faults& faults);
     Faults getFaults() const;
@@ -69,18 +69,17 @@ public:
     void receiveReply (const juce::uint8* data, int length);
 
 private:
-    using Clock = std::chrono::steady_clock;
-
     void applyDueReplies();
     void apply (const Report& reply);
 
     mutable std::mutex mutex;
     const int intervalMs;
+    const HwClock& clock;
     Faults faults;
     Report mainFrame {};
     std::array<Report, 2> memories {};
     std::vector<Report> replies;
-    std::deque<std::pair<Clock::time_point, Report>> pendingReplies;
+    std::deque<std::pair<juce::int64, Report>> pendingReplies;  // when each takes effect
     int reportCount = 0;
     juce::Random random { 1234 };
 
