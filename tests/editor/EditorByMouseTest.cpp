@@ -206,6 +206,24 @@ INSTANTIATE_TEST_SUITE_P (
         } }),
     [] (const auto& info) { return std::string (info.param.name); });
 
+// A drag that begins on a value's open text field: when the field closes, the row's drag still ends with the release.
+TEST_F (EditorByMouse, ADragFromAnOpenTextFieldEndsItsGestureOnRelease)
+{
+    auto p = centreOf (gainRow());
+    click (p);
+    click (p);
+    ASSERT_NE (gainRow().getLabel().getCurrentTextEditor(), nullptr);
+
+    const auto shift = juce::ModifierKeys (juce::ModifierKeys::shiftModifier);
+    mouse (p, shift.withFlags (juce::ModifierKeys::leftButtonModifier));
+    for (int step = 0; step < 4; ++step)
+        mouse (p += { 0.0f, -10.0f }, shift.withFlags (juce::ModifierKeys::leftButtonModifier));
+    mouse (p, shift);
+    pumpPending();
+
+    EXPECT_FALSE (anyGestureOpen());
+}
+
 // The host closes the editor while a handle is held, audition playing: the drag ends with the chart, so no gesture
 // stays open for the host and the audio is no longer limited to the band.
 TEST_F (EditorByMouse, ClosingItInTheMiddleOfAHandleDragEndsTheDrag)
