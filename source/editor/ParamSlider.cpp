@@ -7,6 +7,7 @@
 #include "params/SolvaneParamsManager.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -156,8 +157,27 @@ void ParamSlider::mouseExit (const juce::MouseEvent& e)
     repaint();
 }
 
+void ParamSlider::mouseDown (const juce::MouseEvent& e)
+{
+    // A press in the value's open text field belongs to the field (the caret): it takes no hold of the value, so no
+    // drag begins that the field's closing could leave without its release.
+    pressInTextField = valueLabel.isBeingEdited();
+
+    if (! pressInTextField)
+        TdSlider::mouseDown (e);
+}
+
+void ParamSlider::mouseUp (const juce::MouseEvent& e)
+{
+    if (! std::exchange (pressInTextField, false))
+        TdSlider::mouseUp (e);
+}
+
 void ParamSlider::mouseDrag (const juce::MouseEvent& e)
 {
+    if (pressInTextField)
+        return;
+
     // Taking hold of a bandwidth under auto-Q hands it back to the user, bare: the drag's own
     // gesture is on the bandwidth.
     if (autoQOn)

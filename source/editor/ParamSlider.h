@@ -56,7 +56,9 @@ public:
 
     void mouseEnter (const juce::MouseEvent& e) override;
     void mouseExit (const juce::MouseEvent& e) override;
+    void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
     void resized() override;
 
@@ -75,6 +77,7 @@ private:
     bool bypassed = true;
     bool autoQOn = false;
     bool hovered = false;
+    bool pressInTextField = false;
     const juce::Colour colour;
     juce::Path hoverPath;
     juce::NormalisableRange<double> valueRange;

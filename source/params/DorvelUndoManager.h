@@ -10,6 +10,12 @@
 /** The undo history: complete value sets, cut into steps at the starts of user gestures. The entry at the current
     index tracks the live values; entries before it are undo states, entries after it redo states. A gesture that
     starts while no other is open and more than the merge window after the last gesture event begins a new step.
+
+    A step is kept only when it changes a value: the history takes it at the first change made while a gesture is
+    open, and gives it back (with the redo branch and the oldest entry it pushed out) when its gestures all end
+    with the values where they were. So a click that changes nothing leaves undo and redo as they were. A change
+    made with no gesture open that takes the values back to the step before drops the step it emptied.
+
     It writes "CAN UNDO" and "CAN REDO" through the manager. Message thread only. */
 class DorvelUndoManager : public TdParamsManager::AutomatableParamListener
 {
@@ -30,13 +36,14 @@ public:
     void setLiveValue (int id, float value);
 
     const ValueSet& getLiveEntry() const noexcept { return *entries[(size_t) currentIndex]; }
+    const ValueSet& getEntry (int index) const noexcept { return *entries[(size_t) index]; }
     int getCurrentIndex() const noexcept { return currentIndex; }
     int getNumEntries() const noexcept { return (int) entries.size(); }
     bool canUndo() const noexcept { return currentIndex > 0; }
     bool canRedo() const noexcept { return currentIndex + 1 < getNumEntries(); }
 
     /** Moves the current index one entry back (or forward), if there is one. The caller then applies the live
-        entry while the history is suspended. */
+        entry while the history is suspended. The next change made in a gesture begins a step of its own. */
     bool stepBack();
     bool stepForward();
 
@@ -59,10 +66,27 @@ public:
     using TdParamsManager::AutomatableParamListener::paramGestureChanged;
 
 private:
-    void appendStep();
+    /** What appending a step pushed out of the history: the redo branch and, at the length limit, the oldest entry. */
+    struct DroppedEntries
+    {
+        std::vector<std::unique_ptr<ValueSet>> redoBranch;
+        std::unique_ptr<ValueSet> oldest;
+    };
+
+    DroppedEntries appendStep();
+    void takePendingStep();
+    void giveBackStepIfUnchanged();
+    void dropEmptyStep();
+    void keepStep() noexcept;
+    bool liveEntryEqualsPrevious() const noexcept;
 
     TdParamsManager& manager;
     Clock clock;
+    // a step has begun and no value has changed in it yet: the history does not hold it
+    bool stepPending = false;
+    // the step taken last, and what it pushed out, while its gestures may still end with nothing changed
+    bool stepTentative = false;
+    DroppedEntries droppedByStep;
     int openGestures = 0;
     int suspendCount = 0;
     int currentIndex = 0;

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <map>
 #include <random>
+#include <sstream>
 
 using namespace solvanor::test;
 
@@ -23,8 +24,10 @@ namespace
 // Still thousands under the sanitizers (every paint and event is many times slower there, about
 // 0.1 s an action): memory faults found by random input are the ones this run is for.
 constexpr int numActions = 2000;
+constexpr std::uint32_t fixedSeeds[] = { 20261213u };
 #else
 constexpr int numActions = 2500;
+constexpr std::uint32_t fixedSeeds[] = { 20261213u, 1u, 2u, 3u, 4u, 5u, 6u, 7u };
 #endif
 
 bool noModalIsOpen()
@@ -35,12 +38,16 @@ bool noModalIsOpen()
 /** The whole editor of a real plug-in instance, connected to a simulated unit, in a window of its own: random mouse
     and keyboard input arrives through the window as the system would deliver it (JUCE's own dispatch: hit tests,
     enter and exit, drags, double-clicks, wheel, the focused component's keys). */
-class EditorRandomInput : public WindowFixture
+class EditorRandomInput : public WindowFixture,
+                          public ::testing::WithParamInterface<std::uint32_t>
 {
 protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
+
+        // the undo history's merge window runs on the input's own time, so pauses between edits make steps
+        manager.getUndoManager().setClock ([this] { return (juce::uint32) time; });
 
         bus.plug (unit);
         manager.setNonAutomatableParamValue (nullptr, ParamData::connectedDevSn, juce::var ((juce::int64) 4321));
@@ -59,11 +66,7 @@ protected:
         // audio flows, so the analyser has something to show when the input turns it on
         instance.prepareToPlay (44100.0, 512);
 
-        editor = std::make_unique<SolvaneAudioProcessorEditor> (instance, manager, clock);
-        editor->setTopLeftPosition (0, 0);
-        editor->addToDesktop (0);
-        editor->setVisible (true);
-        ASSERT_NE (editor->getPeer(), nullptr);
+        openEditor();
     }
 
     void TearDown() override
@@ -71,10 +74,20 @@ protected:
         closePopups();
         editor.reset();
         instance.releaseResources();
-        pumpUntil (noModalIsOpen);
-        pumpUntil ([] { return juce::ComponentPeer::getNumPeers() == 0; });
-        pumpUntil ([&] { return ! hasOpenGestures(); });
+        EXPECT_TRUE (pumpUntil (noModalIsOpen));
+        EXPECT_TRUE (pumpUntil ([] { return juce::ComponentPeer::getNumPeers() == 0; }));
+        EXPECT_TRUE (pumpUntil ([&] { return ! hasOpenGestures(); }))
+            << "gestures left open with the editor closed:" << openGestures (false);
         pumpPending();
+    }
+
+    void openEditor()
+    {
+        editor = std::make_unique<SolvaneAudioProcessorEditor> (instance, manager, clock);
+        editor->setTopLeftPosition (0, 0);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        ASSERT_NE (editor->getPeer(), nullptr);
     }
 
     //==============================================================================
@@ -142,6 +155,28 @@ protected:
             mouse (p, keys.withFlags (juce::ModifierKeys::leftButtonModifier));
         }
 
+        mouse (p, keys);
+    }
+
+    /** A press and a few moves, then the host closes the editor with the button still down, opens it again, and
+        the button comes up over the new window. */
+    void closeMidDrag()
+    {
+        const auto keys = randomKeys();
+        auto p = randomPoint();
+        mouse (p, keys);
+        mouse (p, keys.withFlags (juce::ModifierKeys::leftButtonModifier));
+
+        for (int steps = chance (6); --steps >= 0;)
+        {
+            p += { (float) (chance (41) - 20), (float) (chance (41) - 20) };
+            mouse (p, keys.withFlags (juce::ModifierKeys::leftButtonModifier));
+        }
+
+        closePopups();
+        editor.reset();
+        pumpPending();
+        openEditor();
         mouse (p, keys);
     }
 
@@ -224,6 +259,77 @@ protected:
         return false;
     }
 
+    /** Whether the unit holds a gesture open on the id: its changes come in gestures that end on their own timers. */
+    bool unitHoldsGesture (int id) const
+    {
+        return instance.hidBridge != nullptr && juce::isPositiveAndBelow (id, ParamData::snapshotParamId)
+            && instance.hidBridge->getHardwareParam (id).isGestureActive();
+    }
+
+    /** The other channel's id of a left or right id, or -1. */
+    int partnerOf (int id) const
+    {
+        const auto& left = manager.getLeftChannelParamIds();
+        const auto& right = manager.getRightChannelParamIds();
+        for (size_t k = 0; k < left.size(); ++k)
+        {
+            if (left[k] == id)
+                return right[k];
+            if (right[k] == id)
+                return left[k];
+        }
+        return -1;
+    }
+
+    /** The ids with gestures open, each with its count ("27x1"); when asked, without those the unit holds: its own
+        and, in stereo, the one the linker opens alongside a gesture of the unit on the other channel. */
+    std::string openGestures (bool withoutTheUnits) const
+    {
+        std::ostringstream out;
+        for (int id = 0; id < ParamData::numAutomatableParams; ++id)
+        {
+            const auto count = manager.getGestureCount (id);
+            const auto allowed = withoutTheUnits ? (int) unitHoldsGesture (id) + (int) unitHoldsGesture (partnerOf (id)) : 0;
+            if (count < 0 || count > allowed)
+                out << " " << id << "x" << count;
+        }
+        return out.str();
+    }
+
+    /** The last automatable events (or only writes) and audition writes, for a failure's message. */
+    std::string recentTraffic (bool writesOnly = false) const
+    {
+        std::vector<std::string> lines;
+        for (const auto& e : recorder.events())
+            if ((e.isAutomatable() && ! (writesOnly && e.kind != ParamRecorder::Event::Kind::set))
+                || e.id == ParamData::filterAuditionLeft || e.id == ParamData::filterAuditionRight)
+                lines.push_back (e.toString());
+
+        std::string out = "\nlast traffic:";
+        for (auto i = lines.size() > 40 ? lines.size() - 40 : 0; i < lines.size(); ++i)
+            out += " | " + lines[i];
+        return out;
+    }
+
+    /** With no button down nothing is held: no gesture open but the unit's, no filter auditioned, and every step of
+        the undo history changes a value. */
+    void expectNothingHeld (int action)
+    {
+        const auto open = openGestures (true);
+        ASSERT_TRUE (open.empty()) << "gestures open after action " << action << " (" << lastAction << "):" << open
+                                   << recentTraffic();
+        ASSERT_EQ (manager.getNonAutomatableParamValue (ParamData::filterAuditionLeft), juce::var (0))
+            << "after action " << action << " (" << lastAction << ")";
+        ASSERT_EQ (manager.getNonAutomatableParamValue (ParamData::filterAuditionRight), juce::var (0))
+            << "after action " << action << " (" << lastAction << ")";
+
+        auto& undo = manager.getUndoManager();
+        for (int i = 0; i + 1 < undo.getNumEntries(); ++i)
+            ASSERT_NE (undo.getEntry (i), undo.getEntry (i + 1))
+                << "undo step " << i + 1 << " of " << undo.getNumEntries() - 1 << " changes nothing, after action "
+                << action << " (" << lastAction << "), the live entry is " << undo.getCurrentIndex() << recentTraffic();
+    }
+
     void expectValuesInRange (int action)
     {
         for (int id = 0; id < ParamData::numAutomatableParams; ++id)
@@ -270,41 +376,67 @@ protected:
     ManualFrameClock clock;
     ParamRecorder recorder { manager };
     std::unique_ptr<SolvaneAudioProcessorEditor> editor;
-    // a fixed seed; SOLVANOR_RANDOM_SEED tries another one
-    std::mt19937 random { std::getenv ("SOLVANOR_RANDOM_SEED") != nullptr
-                              ? (std::uint32_t) std::strtoul (std::getenv ("SOLVANOR_RANDOM_SEED"), nullptr, 10)
-                              : 20261213u };
+    std::mt19937 random { GetParam() };
     juce::int64 time = 1000000;
+    const char* lastAction = "";
     juce::AudioBuffer<float> audio { 2, 512 };
     juce::MidiBuffer midi;
     juce::int64 sample = 0;
 };
 
-TEST_F (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
+TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
 {
     for (int action = 0; action < numActions; ++action)
     {
+        // now and then the user pauses, long enough for the next edit to be an undo step of its own
+        if (chance (4) == 0)
+            time += DorvelUndoManager::mergeWindowMs + 100;
+
         const auto kind = chance (100);
 
-        if (kind < 30)
+        if (kind == 0)
+        {
+            lastAction = "editor closed mid-drag";
+            closeMidDrag();
+        }
+        else if (kind < 30)
+        {
+            lastAction = "move";
             mouse (randomPoint(), randomKeys());
+        }
         else if (kind < 50)
+        {
+            lastAction = "click";
             click (randomPoint(), randomKeys(), chance (10) == 0);
+        }
         else if (kind < 68)
+        {
+            lastAction = "drag";
             drag();
+        }
         else if (kind < 82)
+        {
+            lastAction = "wheel";
             wheel (randomPoint(), chance (4) == 0 ? 0.1f : 0.0f, (float) (chance (7) - 3) * 0.1f);
+        }
         else if (kind < 90)
         {
+            lastAction = "double-click";
             const auto p = randomPoint();
             const auto keys = randomKeys();
             click (p, keys);
             click (p, keys);
         }
         else if (kind < 96)
+        {
+            lastAction = "typing";
             typeText();
+        }
         else
+        {
+            lastAction = "key";
             pressKey();
+        }
 
         // display frames now and then (each one repaints the chart): slides, fades and the analyser move on
         if (action % 8 == 0)
@@ -320,6 +452,7 @@ TEST_F (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
         pumpPending();
 
         expectValuesInRange (action);
+        expectNothingHeld (action);
 
         if (action % 50 == 0)
             expectUndoHistoryConsistent (action);
@@ -364,21 +497,29 @@ TEST_F (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
     expectUndoHistoryConsistent (numActions);
     const auto last = values();
     auto& undo = manager.getUndoManager();
+    const auto entries = undo.getNumEntries();
     int steps = 0;
 
     while (undo.canUndo() && steps++ < DorvelUndoManager::maximumEntries)
     {
+        const auto before = values();
         manager.undo();
         pumpPending();
         expectValuesInRange (numActions);
+        EXPECT_NE (values(), before) << "undo " << steps << " changes nothing";
+        ASSERT_EQ (undo.getNumEntries(), entries) << "a write after undo " << steps << " made a step"
+                                                  << recentTraffic (true);
     }
 
     EXPECT_FALSE (undo.canUndo());
 
     while (undo.canRedo())
     {
+        const auto before = values();
         manager.redo();
         pumpPending();
+        EXPECT_NE (values(), before) << "a redo changes nothing";
+        ASSERT_EQ (undo.getNumEntries(), entries) << "a write after a redo made a step" << recentTraffic (true);
     }
 
     ASSERT_TRUE (pumpUntil ([&] { return ! hasOpenGestures(); }));
@@ -386,5 +527,17 @@ TEST_F (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
     expectUndoHistoryConsistent (numActions);
     EXPECT_GT (recorder.events().size(), 100u) << "the input should have reached the model";
 }
+
+/** The fixed seeds, or only the one SOLVANOR_RANDOM_SEED names. */
+std::vector<std::uint32_t> seeds()
+{
+    if (const auto* chosen = std::getenv ("SOLVANOR_RANDOM_SEED"))
+        return { (std::uint32_t) std::strtoul (chosen, nullptr, 10) };
+
+    return std::vector<std::uint32_t> (std::begin (fixedSeeds), std::end (fixedSeeds));
+}
+
+INSTANTIATE_TEST_SUITE_P (Seeds, EditorRandomInput, ::testing::ValuesIn (seeds()),
+                          [] (const auto& info) { return "seed" + std::to_string (info.param); });
 } // namespace
 

@@ -125,11 +125,32 @@ TEST_F (EngageSection, LinkIconIsDrawnAtTheHeaderButtonOpacity)
 
 TEST_F (EngageSection, LeavesNoListenerBehind)
 {
+    const int automatableIds[] = { ParamData::engageLParamId, ParamData::engageRParamId, ParamData::eqModeParamId };
+    const int naIds[] = { ParamData::selectedChannel, ParamData::linkedEngage };
+
+    const auto counts = [&]
+    {
+        std::vector<int> n;
+        for (auto id : automatableIds)
+            n.push_back (manager.getAutomatableParameter (id)->listeners.size());
+        for (auto id : naIds)
+            n.push_back (manager.getNumNonAutomatableListeners (id));
+        return n;
+    };
+
+    const auto before = counts();
     auto section = std::make_unique<EngageButton> (manager);
+    const auto registered = counts();
+
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ (registered[i], before[i] + 1) << "the section follows each of its ids once (" << i << ")";
+
     section.reset();
+    EXPECT_EQ (counts(), before);
+
+    // nothing is called on the deleted section (ASan would see it)
     manager.setParamValue (nullptr, ParamData::engageLParamId, 1.0f);
     setSelected (1);
     manager.setNonAutomatableParamValue (nullptr, ParamData::linkedEngage, false);
-    SUCCEED(); // a listener left behind would be called on a deleted section (ASan)
 }
 } // namespace

@@ -36,6 +36,8 @@ INSTANTIATE_TEST_SUITE_P (
         // units and the suffixes that scale into them
         ParseCase { "2,5 kHz", "Hz", true, "2500" },
         ParseCase { "2.5k", "Hz", false, "2.5k" },
+        ParseCase { "2.5 kHz", "Hz", true, "2500" },
+        ParseCase { "2500", "Hz", true, "2500" },
         ParseCase { " 440 HZ ", "Hz", true, "440" },
         ParseCase { "0.3s", "ms", true, "300" },
         ParseCase { "5 ms", "ms", true, "5" },

@@ -220,10 +220,13 @@ TEST_F (Linking, MirroredGesturesCloseWhenTheLinkDropsMidGesture)
             EXPECT_EQ (hostSide.countGestures (c.mirrored, true), hostSide.countGestures (c.mirrored, false));
             manager.removeParamListener (&hostSide, c.mirrored);
 
-            // The undo history is not left waiting for a gesture end: the next edit makes a step.
+            // The undo history is not left waiting for a gesture end: the next edit (one that changes the value,
+            // from one end of its range to the other) makes a step.
             const auto steps = manager.getUndoManager().getCurrentIndex();
+            const auto* slot = manager.getAutomatableParameter (c.mirrored);
+            const auto lowest = slot->snapToLegalValue (-1.0e9f), highest = slot->snapToLegalValue (1.0e9f);
             waitPastMergeWindow();
-            edit (c.mirrored, manager.getParamValue (c.mirrored) == 0.0f ? 1.0f : 0.0f);
+            edit (c.mirrored, manager.getParamValue (c.mirrored) == lowest ? highest : lowest);
             EXPECT_EQ (manager.getUndoManager().getCurrentIndex(), juce::jmin (steps + 1, DorvelUndoManager::maximumEntries - 1));
             settle();
         }

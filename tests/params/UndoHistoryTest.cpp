@@ -2,6 +2,9 @@
 
 #include <params/CommandIds.h>
 
+#include <functional>
+#include <string>
+
 using namespace solvanor::test;
 using Event = RecordingListener::Event;
 using UndoHistory = ProductModel;
@@ -267,6 +270,206 @@ TEST_F (UndoHistory, UndoIntoAnotherSnapshotRestoresTheEntrysValuesNotTheRows)
     EXPECT_EQ (manager.getCurrentSnapshotNumber(), 1);
     EXPECT_EQ (manager.getParamValue (19), 0.0f);
     EXPECT_EQ (row (0, 19), 0.0f);
+}
+
+// Gestures that end with every value where it was: a press and release on a value row or handle (the handle writes
+// the values it already holds), the two clicks of a double-click that opens a text field, a drag out and back.
+struct UnchangingGesture
+{
+    const char* name;
+    std::function<void (SolvaneParamsManager&, juce::uint32& clockMs)> act;
+    bool changesOnTheWay = false;   // Undo and Redo may show the edit while it lasts
+};
+
+void PrintTo (const UnchangingGesture& g, std::ostream* os) { *os << g.name; }
+
+class UndoHistoryWithNothingChanged : public ProductModel,
+                                      public ::testing::WithParamInterface<UnchangingGesture>
+{
+protected:
+    /** After two separate edits and one undo: one step to undo, one to redo. */
+    void editTwiceAndUndo()
+    {
+        manager.setParamValue (nullptr, 0, 2.0f);   // no stereo linking in the way
+        waitPastMergeWindow();
+        edit (19, 3.0f);
+        waitPastMergeWindow();
+        edit (19, 5.0f);
+        send (cmd::undo);
+        ASSERT_EQ (manager.getParamValue (19), 3.0f);
+    }
+
+    void act()
+    {
+        waitPastMergeWindow();
+        GetParam().act (manager, now);
+    }
+};
+
+TEST_P (UndoHistoryWithNothingChanged, LeavesTheHistoryAndItsFlagsAsTheyWere)
+{
+    editTwiceAndUndo();
+    auto& history = manager.getUndoManager();
+    const auto entries = history.getNumEntries();
+    const auto index = history.getCurrentIndex();
+
+    RecordingNaListener flags;
+    manager.addNonAutomatableParamListener (&flags, ParamData::canUndo, TdParamsManager::registerOnly);
+    manager.addNonAutomatableParamListener (&flags, ParamData::canRedo, TdParamsManager::registerOnly);
+
+    act();
+
+    EXPECT_EQ (history.getNumEntries(), entries);
+    EXPECT_EQ (history.getCurrentIndex(), index);
+    EXPECT_TRUE (flag (manager, ParamData::canUndo));
+    EXPECT_TRUE (flag (manager, ParamData::canRedo));
+
+    if (! GetParam().changesOnTheWay)
+        for (const auto& [id, value] : flags.events)
+            EXPECT_TRUE ((bool) value) << "the menu bar greyed out " << (id == ParamData::canUndo ? "Undo" : "Redo");
+
+    send (cmd::redo);
+    EXPECT_EQ (manager.getParamValue (19), 5.0f);
+    send (cmd::undo);
+    send (cmd::undo);
+    EXPECT_EQ (manager.getParamValue (19), 0.0f) << "each undo takes back an edit";
+    EXPECT_FALSE (flag (manager, ParamData::canUndo));
+}
+
+// The oldest entry that a new step pushes out at the length limit comes back too.
+TEST_P (UndoHistoryWithNothingChanged, KeepsTheOldestStepAtTheLengthLimit)
+{
+    manager.setParamValue (nullptr, 0, 2.0f);
+
+    for (int step = 1; step <= 40; ++step)
+    {
+        waitPastMergeWindow();
+        edit (19, (float) step * 0.1f);
+    }
+
+    act();
+
+    ASSERT_EQ (manager.getUndoManager().getNumEntries(), DorvelUndoManager::maximumEntries);
+    for (int i = 0; i < 32; ++i)
+        send (cmd::undo);
+    EXPECT_FLOAT_EQ (manager.getParamValue (19), 0.8f);
+}
+
+// A step begun by a gesture that changed nothing is still there for an edit that follows within the merge window:
+// that edit is a step of its own, not part of the edit before it.
+TEST_P (UndoHistoryWithNothingChanged, AnEditJustAfterItIsAStepOfItsOwn)
+{
+    manager.setParamValue (nullptr, 0, 2.0f);
+    waitPastMergeWindow();
+    edit (19, 3.0f);
+
+    act();
+    now += 300;
+    edit (27, 2.0f);
+
+    send (cmd::undo);
+    EXPECT_EQ (manager.getParamValue (27), 0.0f);
+    EXPECT_EQ (manager.getParamValue (19), 3.0f);
+    EXPECT_TRUE (flag (manager, ParamData::canRedo));
+
+    send (cmd::undo);
+    EXPECT_EQ (manager.getParamValue (19), 0.0f);
+    EXPECT_FALSE (flag (manager, ParamData::canUndo));
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Gestures, UndoHistoryWithNothingChanged,
+    ::testing::Values (
+        UnchangingGesture { "PressAndRelease", [] (SolvaneParamsManager& m, juce::uint32&)
+        {
+            m.beginParamGesture (nullptr, 19);
+            m.endParamGesture (nullptr, 19);
+        } },
+        UnchangingGesture { "HandleClickWritingItsOwnValues", [] (SolvaneParamsManager& m, juce::uint32&)
+        {
+            m.beginParamGesture (nullptr, 17);
+            m.beginParamGesture (nullptr, 19);
+            m.setParamValue (nullptr, 17, m.getParamValue (17));
+            m.setParamValue (nullptr, 19, m.getParamValue (19));
+            m.endParamGesture (nullptr, 17);
+            m.endParamGesture (nullptr, 19);
+        } },
+        UnchangingGesture { "DoubleClickOpeningATextField", [] (SolvaneParamsManager& m, juce::uint32& now)
+        {
+            for (int click = 0; click < 2; ++click)
+            {
+                m.beginParamGesture (nullptr, 21);
+                now += 80;
+                m.endParamGesture (nullptr, 21);
+                now += 120;
+            }
+        } },
+        UnchangingGesture { "DragOutAndBack", [] (SolvaneParamsManager& m, juce::uint32&)
+        {
+            const auto start = m.getParamValue (19);
+            m.beginParamGesture (nullptr, 19);
+            m.setParamValue (nullptr, 19, start + 2.0f);
+            m.setParamValue (nullptr, 19, start);
+            m.endParamGesture (nullptr, 19);
+        }, true }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+// An edit soon after an undo (within the merge window of the gesture before) is a new step: redo is gone and cannot
+// write over it, and undo takes it back to the state that undo reached.
+TEST_F (UndoHistory, AnEditJustAfterAnUndoIsAStepOfItsOwn)
+{
+    manager.setParamValue (nullptr, 0, 2.0f);
+    waitPastMergeWindow();
+    edit (19, 3.0f);
+    waitPastMergeWindow();
+    edit (19, 5.0f);
+
+    now += 100;
+    send (cmd::undo);
+    now += 100;
+    edit (27, 2.0f);
+
+    EXPECT_FALSE (flag (manager, ParamData::canRedo));
+    send (cmd::undo);
+    EXPECT_EQ (manager.getParamValue (27), 0.0f);
+    EXPECT_EQ (manager.getParamValue (19), 3.0f);
+}
+
+// A change with no gesture open (the host, or a view writing outside a gesture) that takes the values back to those
+// before the last step leaves no step that changes nothing.
+TEST_F (UndoHistory, AChangeWithoutAGestureThatEmptiesTheLastStepDropsIt)
+{
+    FakeSource host (TdParamsManager::AutomatableParamListener::SourceKind::host);
+    manager.setParamValue (nullptr, 0, 2.0f);
+    waitPastMergeWindow();
+    edit (19, 3.0f);
+    waitPastMergeWindow();
+    edit (27, 2.0f);
+
+    manager.setParamValue (&host, 27, 0.0f);
+
+    EXPECT_EQ (manager.getUndoManager().getNumEntries(), 2);
+    send (cmd::undo);
+    EXPECT_EQ (manager.getParamValue (19), 0.0f) << "the one undo takes the edit before back";
+    EXPECT_FALSE (flag (manager, ParamData::canUndo));
+}
+
+// A value that changes with no gesture open (host automation) makes no step, even just after a click that began one.
+TEST_F (UndoHistory, AChangeWithoutAGestureMakesNoStepAfterAClickThatChangedNothing)
+{
+    manager.setParamValue (nullptr, 0, 2.0f);
+    waitPastMergeWindow();
+    edit (19, 3.0f);
+    send (cmd::undo);
+
+    waitPastMergeWindow();
+    manager.beginParamGesture (nullptr, 27);
+    manager.endParamGesture (nullptr, 27);
+    FakeSource host (TdParamsManager::AutomatableParamListener::SourceKind::host);
+    manager.setParamValue (&host, 27, 2.0f);
+
+    EXPECT_TRUE (flag (manager, ParamData::canRedo));
+    EXPECT_EQ (manager.getUndoManager().getNumEntries(), 2);
 }
 
 //==============================================================================
