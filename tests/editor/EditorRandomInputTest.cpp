@@ -66,6 +66,9 @@ protected:
         // audio flows, so the analyser has something to show when the input turns it on
         instance.prepareToPlay (44100.0, 512);
 
+        // holding a handle auditions its section, so a drag can leave an audition behind
+        manager.setNonAutomatableParamValue (nullptr, ParamData::auditingOption, true);
+
         openEditor();
     }
 
@@ -153,6 +156,13 @@ protected:
         {
             p += { (float) (chance (81) - 40), (float) (chance (81) - 40) };
             mouse (p, keys.withFlags (juce::ModifierKeys::leftButtonModifier));
+
+            // the user holds still past the audition hold, or the unit's channel key switches the channel shown
+            if (chance (4) == 0)
+                clock.advance (250.0);
+            if (chance (20) == 0)
+                manager.setNonAutomatableParamValue (nullptr, ParamData::selectedChannel,
+                                                     manager.getNonAutomatableParamValue (ParamData::selectedChannel) == juce::var (1) ? 0 : 1);
         }
 
         mouse (p, keys);
