@@ -243,51 +243,67 @@ void TdFftProcessor::requestReconfiguration()
 //==============================================================================
 void TdFftProcessor::pushAudioBlock (const BufferSet& copies, int numSamples) noexcept
 {
-    using Party = TdFftPauseHandshake::Party;
+    BlockWriter writer (*this, numSamples);
 
-    if (! handshake.beginAccess (Party::audio))
+    for (int k = 0; k < numLayouts; ++k)
+        writer.writeLayout (k, static_cast<size_t> (k) < copies.size() ? &copies[static_cast<size_t> (k)] : nullptr);
+}
+
+TdFftProcessor::BlockWriter::BlockWriter (TdFftProcessor& engineToWrite, int numSamples) noexcept
+    : engine (engineToWrite)
+{
+    if (! engine.handshake.beginAccess (TdFftPauseHandshake::Party::audio))
         return;
 
-    if (fifo != nullptr)
+    if (engine.fifo == nullptr)
     {
-        int start1 = 0, size1 = 0, start2 = 0, size2 = 0;
-        fifo->prepareToWrite (juce::jmax (0, numSamples), start1, size1, start2, size2);
-
-        const auto writesAudio = threadEnabled.load();
-        const auto layouts = juce::jmin (numLayouts, static_cast<int> (fifoBuffers.size()));
-
-        for (int k = 0; k < layouts; ++k)
-        {
-            if (! layoutEnabled[static_cast<size_t> (k)].load())
-                continue;
-
-            auto& dest = fifoBuffers[static_cast<size_t> (k)];
-            const auto* source = static_cast<size_t> (k) < copies.size() ? &copies[static_cast<size_t> (k)] : nullptr;
-
-            for (int c = 0; c < dest.getNumChannels(); ++c)
-            {
-                if (writesAudio)
-                {
-                    // Never read past the copy the processor sized for this layout.
-                    if (source == nullptr || c >= source->getNumChannels() || size1 + size2 > source->getNumSamples())
-                        continue;
-
-                    copyRegion (dest, c, start1, *source, 0, size1);
-                    copyRegion (dest, c, start2, *source, size1, size2);
-                }
-                else
-                {
-                    clearRegion (dest, c, start1, size1);
-                    clearRegion (dest, c, start2, size2);
-                }
-            }
-        }
-
-        dataReady.signal();
-        fifo->finishedWrite (size1 + size2);
+        engine.handshake.endAccess (TdFftPauseHandshake::Party::audio);
+        return;
     }
 
-    handshake.endAccess (Party::audio);
+    active = true;
+    writesAudio = engine.threadEnabled.load();
+    engine.fifo->prepareToWrite (juce::jmax (0, numSamples), start1, size1, start2, size2);
+}
+
+void TdFftProcessor::BlockWriter::writeLayout (int layoutIndex, const juce::AudioBuffer<float>* source) noexcept
+{
+    if (! active || layoutIndex < 0 || layoutIndex >= juce::jmin (engine.numLayouts, static_cast<int> (engine.fifoBuffers.size())))
+        return;
+
+    if (! engine.layoutEnabled[static_cast<size_t> (layoutIndex)].load())
+        return;
+
+    auto& dest = engine.fifoBuffers[static_cast<size_t> (layoutIndex)];
+
+    for (int c = 0; c < dest.getNumChannels(); ++c)
+    {
+        if (writesAudio)
+        {
+            // Never read past the block the processor hands over.
+            if (source == nullptr || c >= source->getNumChannels() || size1 + size2 > source->getNumSamples())
+                continue;
+
+            copyRegion (dest, c, start1, *source, 0, size1);
+            copyRegion (dest, c, start2, *source, size1, size2);
+        }
+        else
+        {
+            clearRegion (dest, c, start1, size1);
+            clearRegion (dest, c, start2, size2);
+        }
+    }
+}
+
+void TdFftProcessor::BlockWriter::finish() noexcept
+{
+    if (! active)
+        return;
+
+    active = false;
+    engine.dataReady.signal();
+    engine.fifo->finishedWrite (size1 + size2);
+    engine.handshake.endAccess (TdFftPauseHandshake::Party::audio);
 }
 
 //==============================================================================

@@ -77,6 +77,33 @@ public:
         nothing while a pause is requested or acknowledged. Never allocates, never locks. */
     void pushAudioBlock (const BufferSet& copies, int numSamples) noexcept;
 
+    /** Audio thread: one block's write into the FIFO, taken in steps so that each layout is read
+        straight from the host's block at the moment the block holds it (the input before
+        processing, the output after) and needs no copy of its own. The constructor takes the audio
+        party's access and the FIFO region; finish (or the destructor) signals the data event and
+        commits. While a pause is requested, or before the first rebuild, it does nothing.
+        Never allocates, never locks. */
+    class BlockWriter
+    {
+    public:
+        BlockWriter (TdFftProcessor& engine, int numSamples) noexcept;
+        ~BlockWriter() { finish(); }
+
+        /** Writes layout k from the first channels of source, or silence while the thread is
+            disabled. A disabled layout is skipped, and so is audio from a missing source or one
+            shorter than the block. */
+        void writeLayout (int layoutIndex, const juce::AudioBuffer<float>* source) noexcept;
+
+        void finish() noexcept;
+
+    private:
+        TdFftProcessor& engine;
+        bool active = false, writesAudio = false;
+        int start1 = 0, size1 = 0, start2 = 0, size2 = 0;
+
+        JUCE_DECLARE_NON_COPYABLE (BlockWriter)
+    };
+
     //==============================================================================
     /** Message thread, once per display frame: takes the newest spectrum, resets the display after
         a silence, and lets the builder draw the front set. */

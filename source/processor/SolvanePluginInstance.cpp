@@ -11,8 +11,8 @@ namespace
 constexpr int connectionPeriodMs = 1000;
 
 // The analyser layouts: the plug-in's input, then its output.
-constexpr size_t inputCopy = 0;
-constexpr size_t outputView = 1;
+constexpr int inputLayout = 0;
+constexpr int outputLayout = 1;
 } // namespace
 
 juce::AudioProcessor::BusesProperties SolvanePluginInstance::stereoInAndOut()
@@ -90,23 +90,6 @@ void SolvanePluginInstance::prepareToPlay (double sampleRate, int maximumExpecte
     fftProcessor.setRoutingMode (fftProcessor.getRoutingMode());
     fftProcessor.setThreadEnabled (fftProcessor.isThreadEnabled());
 
-    // Entry 0 is a copy of the block as it arrives; entry 1 refers to the block itself once
-    // processed (see processChunk), so it owns no storage.
-    // The engine installs the list at its next rebuild: size the copies from the list itself.
-    analyserBuffers.resize (static_cast<size_t> (analyserLayout.getNumLayouts()));
-
-    for (size_t k = 0; k < analyserBuffers.size(); ++k)
-    {
-        if (k == inputCopy)
-        {
-            inputCopyStorage.allocate (analyserBuffers[k], analyserLayout.layouts[k].numChannels, maximumExpectedSamplesPerBlock);
-        }
-        else
-        {
-            analyserBuffers[k] = juce::AudioBuffer<float>();
-        }
-    }
-
     dspEqManager.getDspEq().prepare (sampleRate, maximumExpectedSamplesPerBlock, juce::jmin (numOutputs, 2));
     dspEqManager.addAllParamListeners();
     msMatrix.prepare (sampleRate, maximumExpectedSamplesPerBlock);
@@ -142,7 +125,9 @@ void SolvanePluginInstance::processChunk (juce::AudioBuffer<float>& buffer) noex
     const auto numSamples = buffer.getNumSamples();
     const auto numChannels = buffer.getNumChannels();
 
-    copyForAnalyser (inputCopy, buffer);
+    // The analyser reads the block itself, as it arrives and as it leaves: no copy of its own.
+    TdFftProcessor::BlockWriter analyserFeed (fftProcessor, numSamples);
+    analyserFeed.writeLayout (inputLayout, &buffer);
 
     if (msCapable && numChannels > 1 && numSamples > 0)
         msMatrix.process (buffer);
@@ -154,27 +139,7 @@ void SolvanePluginInstance::processChunk (juce::AudioBuffer<float>& buffer) noex
 
     dspEq.processRouting (buffer, dspEqManager.getRoutingMode());
 
-    // Nothing touches the block between here and the FIFO write, so the block as it leaves is read
-    // in place rather than copied first: this halves the copying of the analyser feed.
-    if (outputView < analyserBuffers.size())
-        analyserBuffers[outputView].setDataToReferTo (buffer.getArrayOfWritePointers(), numChannels, numSamples);
-
-    fftProcessor.pushAudioBlock (analyserBuffers, numSamples);
-}
-
-void SolvanePluginInstance::copyForAnalyser (size_t entry, const juce::AudioBuffer<float>& buffer) noexcept
-{
-    if (entry >= analyserBuffers.size())
-        return;
-
-    auto& copy = analyserBuffers[entry];
-    const auto numSamples = juce::jmin (buffer.getNumSamples(), copy.getNumSamples());
-
-    if (numSamples <= 0)
-        return;
-
-    for (int channel = 0; channel < juce::jmin (buffer.getNumChannels(), copy.getNumChannels()); ++channel)
-        juce::FloatVectorOperations::copy (copy.getWritePointer (channel), buffer.getReadPointer (channel), numSamples);
+    analyserFeed.writeLayout (outputLayout, &buffer);
 }
 
 //==============================================================================

@@ -75,17 +75,14 @@ public:
     SVE_DspEqManager dspEqManager;
     SVE_MsMatrix<float> msMatrix;
     TdFftProcessor fftProcessor { 2048, 5, 2, 44100.0 };
-    std::vector<juce::AudioBuffer<float>> analyserBuffers;    ///< 0: a copy of the block as it arrives; 1: the block as it leaves (a view, valid during processBlock)
     bool msCapable = false;                                   ///< two inputs and two outputs: mid/side can run
 
 private:
     static BusesProperties stereoInAndOut();
     void processChunk (juce::AudioBuffer<float>& buffer) noexcept;
-    void copyForAnalyser (size_t entry, const juce::AudioBuffer<float>& buffer) noexcept;
 
     // Set by prepareToPlay; longer host blocks are processed in chunks of this size.
     int preparedBlockSize = 0;
-    TdAlignedAudioStorage inputCopyStorage;   // the samples of the analyser's input copy
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SolvanePluginInstance)
 };

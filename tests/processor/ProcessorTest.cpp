@@ -53,7 +53,7 @@ TEST_F (ProcessorTest, AnswersTheHostAsAStereoEffect)
     EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
     EXPECT_TRUE (processor.hasEditor());
     EXPECT_FALSE (processor.msCapable);
-    EXPECT_TRUE (processor.analyserBuffers.empty());
+    EXPECT_EQ (processor.fftProcessor.getFifo(), nullptr);
     EXPECT_TRUE (processor.isTimerRunning());
     EXPECT_NE (processor.hidBridge, nullptr);
 
@@ -108,24 +108,52 @@ TEST_F (ProcessorTest, AnUnpreparedProcessorPassesAudioThroughUnchanged)
     }
 }
 
-TEST_F (ProcessorTest, AnalyserCopiesMatchTheBlockWithoutAudition)
+// The analyser's input layout sees the block as it arrived and its output layout the block as it
+// leaves, whether or not an audition changes it on the way.
+TEST_F (ProcessorTest, AnalyserFifoHoldsTheBlockAsItArrivesAndAsItLeaves)
 {
     prepare();
-    ASSERT_EQ (processor.analyserBuffers.size(), 2u);
-    EXPECT_EQ (processor.analyserBuffers[0].getNumSamples(), preparedSize);
     EXPECT_TRUE (processor.msCapable);
+    processor.fftProcessor.setThreadEnabled (true);
+    ASSERT_TRUE (pumpUntil ([this] { return ! processor.fftProcessor.getPauseHandshake().isPauseRequested(); }));
+    auto* fifo = processor.fftProcessor.getFifo();
+    ASSERT_NE (fifo, nullptr);
+    ASSERT_EQ (processor.fftProcessor.getFifoBuffers().size(), 2u);
 
+    auto& params = *processor.solvaneParamsManager;
     juce::Random random (3);
-    juce::AudioBuffer<float> block (2, 300), original (2, 300);
-    fillNoise (block, random);
-    original.makeCopyOf (block);
     juce::MidiBuffer midi;
-    processor.processBlock (block, midi);
 
-    for (int c = 0; c < 2; ++c)
+    for (const bool auditioned : { false, true })
     {
-        EXPECT_TRUE (sameSamples (processor.analyserBuffers[0], c, original, c, 300));
-        EXPECT_TRUE (sameSamples (processor.analyserBuffers[1], c, original, c, 300));
+        SCOPED_TRACE (auditioned ? "EQ1 auditioned" : "no audition");
+        params.setNonAutomatableParamValue (nullptr, ParamData::auditingOption, auditioned);
+        params.setNonAutomatableParamValue (nullptr, ParamData::filterAuditionLeft, auditioned ? 4 : 0);
+        params.setNonAutomatableParamValue (nullptr, ParamData::filterAuditionRight, auditioned ? 4 : 0);
+
+        juce::AudioBuffer<float> block (2, 300), original (2, 300);
+
+        for (int round = 0; round < 4; ++round)
+        {
+            fifo->finishedRead (fifo->getNumReady());
+            fillNoise (block, random);
+            original.makeCopyOf (block);
+            processor.processBlock (block, midi);
+        }
+
+        ASSERT_EQ (fifo->getNumReady(), 300);
+        int start1 = 0, size1 = 0, start2 = 0, size2 = 0;
+        fifo->prepareToRead (300, start1, size1, start2, size2);
+        ASSERT_EQ (size1, 300) << "the test reads one contiguous region";
+        EXPECT_EQ (! sameSamples (block, 0, original, 0, 300), auditioned);
+
+        const auto& fifoBuffers = processor.fftProcessor.getFifoBuffers();
+
+        for (int c = 0; c < 2; ++c)
+        {
+            EXPECT_EQ (std::memcmp (fifoBuffers[0].getReadPointer (c, start1), original.getReadPointer (c), sizeof (float) * 300), 0);
+            EXPECT_EQ (std::memcmp (fifoBuffers[1].getReadPointer (c, start1), block.getReadPointer (c), sizeof (float) * 300), 0);
+        }
     }
 }
 
@@ -176,7 +204,6 @@ TEST_F (ProcessorTest, MonoInStereoOutClearsTheUnfedOutputAndSkipsMidSide)
     ASSERT_TRUE (processor.setBusesLayout (layout));
     processor.prepareToPlay (sampleRate, preparedSize);
     EXPECT_FALSE (processor.msCapable);
-    EXPECT_EQ (processor.analyserBuffers[0].getNumChannels(), 1);
 
     juce::AudioBuffer<float> block (2, 128), original (2, 128);
     juce::Random random (9);
@@ -187,7 +214,11 @@ TEST_F (ProcessorTest, MonoInStereoOutClearsTheUnfedOutputAndSkipsMidSide)
 
     EXPECT_TRUE (sameSamples (block, 0, original, 0, 128));
     EXPECT_EQ (block.getMagnitude (1, 0, 128), 0.0f);
-    EXPECT_EQ (processor.analyserBuffers[1].getNumChannels(), 2) << "the output side sees both channels";
+
+    ASSERT_TRUE (pumpUntil ([this] { return ! processor.fftProcessor.getPauseHandshake().isPauseRequested(); }));
+    ASSERT_EQ (processor.fftProcessor.getFifoBuffers().size(), 2u);
+    EXPECT_EQ (processor.fftProcessor.getFifoBuffers()[0].getNumChannels(), 1);
+    EXPECT_EQ (processor.fftProcessor.getFifoBuffers()[1].getNumChannels(), 2) << "the output side sees both channels";
 }
 
 TEST_F (ProcessorTest, ParkedCommandReachesTheFirstEditorOnly)
