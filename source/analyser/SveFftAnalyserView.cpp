@@ -348,5 +348,5 @@ void SveFftAnalyserView::paint (juce::Graphics& g)
         ruler.updateTextPath (ruler.textPath);
 
     g.setColour (ruler.textColour);
-    g.fillPath (ruler.textPath);
+    rulerTextFill.fill (g, ruler.textPath, getLocalBounds());
 }

@@ -2,6 +2,7 @@
 
 #include "SveFftRuller.h"
 #include "TdFftChartBuilder.h"
+#include "lookandfeel/CachedPathFill.h"
 #include "lookandfeel/DisplayFrameAttachment.h"
 #include "params/TdParamsManager.h"
 
@@ -71,6 +72,7 @@ private:
     static juce::Image makeBubble (float w, float h);
 
     FrameClock& frameClock;
+    CachedPathFill rulerTextFill;   // the ruler's labels, scan-converted while they stay
 
     // The curves as last asked to be shown (empty when not shown), to tell a moving frame from a still one.
     std::array<juce::Path, 2> shownPaths;

@@ -99,5 +99,5 @@ void ChartBackground::resized()
 void ChartBackground::paint (juce::Graphics& g)
 {
     g.setColour (GuiColours::labelColour);
-    g.fillPath (gridPath);
+    gridFill.fill (g, gridPath, getLocalBounds());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lookandfeel/CachedPathFill.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
@@ -40,6 +42,7 @@ public:
 private:
     int graphScale = 0;
     juce::Path gridPath;
+    CachedPathFill gridFill;   // the grid with its label glyphs, scan-converted once per layout
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChartBackground)
 };

@@ -175,7 +175,7 @@ void ChartPanelView::paintOverChildren (juce::Graphics& g)
     if (analyserOn)
     {
         g.setColour (analyserRuler->textColour);
-        g.fillPath (analyserRuler->topLabelPath);
+        topLabelFill.fill (g, analyserRuler->topLabelPath, getLocalBounds());
     }
 
     analyserRuler->drawRullerOnlyCursor (g);

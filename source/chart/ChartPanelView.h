@@ -5,6 +5,7 @@
 #include "chart/ChartPanel.h"
 #include "chart/IOMeterPanel.h"
 #include "chart/ZoomButton.h"
+#include "lookandfeel/CachedPathFill.h"
 #include "lookandfeel/TdGradientMaskComponent.h"
 #include "params/TdParamsManager.h"
 
@@ -79,6 +80,7 @@ private:
     TdGradientMaskComponent gradientMask;
     bool analyserOn = false;
     SveFftRuller* analyserRuler = nullptr;
+    CachedPathFill topLabelFill;   // the analyser's top labels, scan-converted while they stay
     ZoomButton zoomButton;
     int levelGroup = -1;
 

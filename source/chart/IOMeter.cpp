@@ -22,6 +22,12 @@ void IOMeter::resized()
         diodes.back().applyTransform (juce::AffineTransform::translation (0.0f, (float) i * laidOutPitch));
     }
 
+    diodeFills.resize (diodes.size());
+
+    for (auto& fill : diodeFills)
+        if (fill == nullptr)
+            fill = std::make_unique<CachedPathFill>();
+
     litGradient = juce::ColourGradient (topColour, 0.0f, 0.0f, bottomColour, 0.0f, (float) getHeight(), false);
     repaint();
 }
@@ -34,10 +40,10 @@ void IOMeter::paint (juce::Graphics& g)
     g.setColour (darkDiodeColour);
 
     for (size_t i = 0; i < dark; ++i)
-        g.fillPath (diodes[i]);
+        diodeFills[i]->fill (g, diodes[i], getLocalBounds());
 
     g.setGradientFill (litGradient);
 
     for (size_t i = dark; i < diodes.size(); ++i)
-        g.fillPath (diodes[i]);
+        diodeFills[i]->fill (g, diodes[i], getLocalBounds());
 }

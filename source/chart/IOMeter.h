@@ -1,7 +1,9 @@
 #pragma once
 
 #include "IOMeterPeak.h"
+#include "lookandfeel/CachedPathFill.h"
 
+#include <memory>
 #include <vector>
 
 /** An LED-style level bar: a column of diodes lit from the bottom up to the level, each lit diode in the colour of
@@ -27,6 +29,7 @@ public:
 private:
     juce::ColourGradient litGradient;
     std::vector<juce::Path> diodes;
+    std::vector<std::unique_ptr<CachedPathFill>> diodeFills;   // one per diode: meters repaint at every level change
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IOMeter)
 };

@@ -398,13 +398,13 @@ void AuditionGraphNode::paintGraph (juce::Graphics& g)
     if (fillAlpha > 0.0f)
     {
         g.setColour (GraphFades::withAlpha (auditionFilterColour, fillAlpha));
-        g.fillPath (fillPath);
+        paintFillPath (g);
     }
 
     if (lineAlpha > 0.0f)
     {
         g.setColour (GraphFades::withAlpha (auditionFilterColour, lineAlpha));
-        g.fillPath (linePath);
+        paintLinePath (g);
     }
 }
 

@@ -503,13 +503,13 @@ void ChannelGraphNode::paintGraph (juce::Graphics& g)
     if (fillAlpha > 0.0f)
     {
         g.setColour (GraphFades::withAlpha (Sve_GUI::chartMainNodeColour, fillAlpha));
-        g.fillPath (mainFillPath);
+        mainFillCache.fill (g, mainFillPath, getGraphArea());
     }
 
     if (lineAlpha > 0.0f)
     {
         g.setColour (GraphFades::withAlpha (Sve_GUI::chartMainNodeColour, lineAlpha));
-        g.fillPath (fillPath);
+        paintFillPath (g);
     }
 
     for (auto bit : paintOrder)

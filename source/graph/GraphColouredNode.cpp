@@ -56,13 +56,13 @@ void GraphColouredNode::paintGraph (juce::Graphics& g)
     if (fillAlpha > 0.0f)
     {
         g.setColour (GraphFades::withAlpha (colour, fillAlpha));
-        g.fillPath (fillPath);
+        paintFillPath (g);
     }
 
     if (lineAlpha > 0.0f)
     {
         g.setColour (GraphFades::withAlpha (colour, lineAlpha));
-        g.fillPath (linePath);
+        paintLinePath (g);
     }
 }
 

@@ -24,6 +24,7 @@ public:
 
 protected:
     juce::Path mainFillPath;
+    CachedPathFill mainFillCache;   // its scan conversion, kept between paints
     bool editorHovered = false;
     bool highlighted = false;
     bool engaged = false;

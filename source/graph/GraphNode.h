@@ -81,6 +81,7 @@ public:
     juce::Range<float> getChartFrequencyRange() const noexcept { return chartFrequencyRange; }
     int getGraphWidth() const noexcept { return width; }
     int getGraphHeight() const noexcept { return height; }
+    juce::Rectangle<int> getGraphArea() const noexcept { return { width, height }; }
 
 protected:
     /** Stores the gain range here (and in the subtree when recursive) without rebuilding any

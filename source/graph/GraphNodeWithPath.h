@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graph/GraphNode.h"
+#include "lookandfeel/CachedPathFill.h"
 
 /** A graph node that draws a curve: one value in dB per pixel column, turned into pixels by one
     gain transform (column stays x; y = (gmax - dB) * height / (gmax - gmin)).
@@ -41,10 +42,17 @@ protected:
     /** New transform from the height and the gain range, when both are usable. */
     bool updateGainTransform();
 
+    /** Fill fillPath or linePath with g's colour; their scan conversion is kept between paints,
+        which repeat far more often than the curves change. */
+    void paintFillPath (juce::Graphics& g) { fillCache.fill (g, fillPath, getGraphArea()); }
+    void paintLinePath (juce::Graphics& g) { lineCache.fill (g, linePath, getGraphArea()); }
+
     juce::Path fillPath;
     juce::Path linePath;
     juce::AffineTransform gainTransform;
 
 private:
+    CachedPathFill fillCache, lineCache;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GraphNodeWithPath)
 };

@@ -584,7 +584,9 @@ TEST_F (ChartPanelTest, APressRightAfterAReleaseOnAValueFieldGoesToTheFieldAgain
 
         EXPECT_TRUE (noGestures (kind.dragIds));
         if (lastField > 0)
+        {
             EXPECT_EQ (manager.getParamValue (kind.dragIds[0]), frequencyBefore);
+        }
     }
 }
 

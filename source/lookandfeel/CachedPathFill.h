@@ -1,0 +1,44 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <memory>
+
+/** Fills a path as Graphics::fillPath does, but keeps the scan-converted shape (JUCE's edge table)
+    and reuses it while the path, the context's transform and the area stay the same.
+
+    Turning a path into an edge table is most of what a fill of a large or detailed shape costs; the
+    shapes behind the analyser (response curves, grid labels) change seldom while the analyser
+    repaints them many times a second. The table is built exactly as fillPath builds it and filled
+    through the same software-renderer step, so the pixels are the same: byte for byte when the
+    clip holds the whole area, and at most one level apart in the clip's last column otherwise
+    (fillPath clamps crossings beyond the clip there, the table built for the whole area doesn't).
+    Contexts other than JUCE's software renderer get a plain fillPath.
+
+    Thread: the message thread (paint calls).
+*/
+class CachedPathFill
+{
+public:
+    CachedPathFill();
+    ~CachedPathFill();
+
+    /** Fills path with g's current fill. area is the painted component's local bounds: the table
+        covers the path inside it, in device pixels. */
+    void fill (juce::Graphics& g, const juce::Path& path, juce::Rectangle<int> area);
+
+    /** Drops the table (e.g. when the path will not be painted again for a while). */
+    void reset();
+
+    /** How many tables were built since construction (for tests). */
+    int getNumBuilds() const noexcept { return numBuilds; }
+
+private:
+    juce::Path cachedPath;
+    juce::AffineTransform cachedTransform;
+    juce::Rectangle<int> cachedDeviceArea;
+    std::unique_ptr<juce::EdgeTable> table;
+    int numBuilds = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (CachedPathFill)
+};
