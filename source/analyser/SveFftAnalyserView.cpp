@@ -93,18 +93,106 @@ void SveFftAnalyserView::updateVBlankAttachment (bool attach)
 void SveFftAnalyserView::onDisplayFrame()
 {
     chartBuilder.processor.onDisplayFrame();
-    lastFrameRepainted = takeCurvesIfMoved();
+    const auto moved = takeMovedCurves();
+    lastFrameRepainted = ! moved.isEmpty();
 
-    if (lastFrameRepainted)
-        repaint();
+    for (const auto& area : moved)
+        repaint (area);
 }
 
-bool SveFftAnalyserView::takeCurvesIfMoved()
+namespace
+{
+// How far a segment's pixels can reach beyond its end points: half the widest line, a miter
+// (at most three line widths) and a pixel of smoothing, with room to spare.
+constexpr float segmentReach = 8.0f;
+
+// Bands no wider than this are merged, so that a frame repaints a few rectangles, not hundreds.
+constexpr int bandWidth = 32;
+
+/** Adds to area the box of every segment of after that differs from the same segment of before,
+    together with the old segment; false when the two paths are not made of the same elements. */
+bool addMovedSegments (const juce::Path& before, const juce::Path& after, juce::RectangleList<float>& area)
+{
+    juce::Path::Iterator a (before), b (after);
+    juce::Point<float> lastA, lastB, startA, startB;
+
+    for (;;)
+    {
+        const auto moreA = a.next(), moreB = b.next();
+
+        if (moreA != moreB || (moreA && a.elementType != b.elementType))
+            return false;
+
+        if (! moreA)
+            return true;
+
+        using Element = juce::Path::Iterator::PathElementType;
+        juce::Point<float> pa[3], pb[3];
+        int n = 0;
+
+        switch (a.elementType)
+        {
+            case Element::startNewSubPath:
+            case Element::lineTo:        pa[0] = { a.x1, a.y1 }; pb[0] = { b.x1, b.y1 }; n = 1; break;
+            case Element::quadraticTo:   pa[0] = { a.x1, a.y1 }; pa[1] = { a.x2, a.y2 };
+                                         pb[0] = { b.x1, b.y1 }; pb[1] = { b.x2, b.y2 }; n = 2; break;
+            case Element::cubicTo:       pa[0] = { a.x1, a.y1 }; pa[1] = { a.x2, a.y2 }; pa[2] = { a.x3, a.y3 };
+                                         pb[0] = { b.x1, b.y1 }; pb[1] = { b.x2, b.y2 }; pb[2] = { b.x3, b.y3 }; n = 3; break;
+            case Element::closePath:     pa[0] = startA; pb[0] = startB; n = 1; break;
+        }
+
+        bool same = true;
+        for (int i = 0; i < n; ++i)
+            same = same && pa[i] == pb[i];
+
+        if (! same)
+        {
+            // A segment runs from the last point; a new sub-path starts afresh. (Points are
+            // gathered by hand: a rectangle of no width counts as empty to getUnion.)
+            auto left = pa[0].x, right = pa[0].x, top = pa[0].y, bottom = pa[0].y;
+            auto include = [&] (juce::Point<float> p)
+            {
+                left = juce::jmin (left, p.x);
+                right = juce::jmax (right, p.x);
+                top = juce::jmin (top, p.y);
+                bottom = juce::jmax (bottom, p.y);
+            };
+
+            if (a.elementType != Element::startNewSubPath)
+            {
+                include (lastA);
+                include (lastB);
+            }
+
+            for (int i = 0; i < n; ++i)
+            {
+                include (pa[i]);
+                include (pb[i]);
+            }
+
+            const auto box = juce::Rectangle<float>::leftTopRightBottom (left, top, right, bottom);
+            area.addWithoutMerging (box.expanded (segmentReach));
+        }
+
+        if (a.elementType == Element::startNewSubPath)
+        {
+            startA = pa[0];
+            startB = pb[0];
+        }
+
+        lastA = pa[n - 1];
+        lastB = pb[n - 1];
+    }
+}
+} // namespace
+
+juce::RectangleList<int> SveFftAnalyserView::takeMovedCurves()
 {
     static const juce::Path none;
     const auto& paths = chartBuilder.paths;
     const auto& enabled = chartBuilder.curveEnabled;
-    bool moved = false;
+    juce::RectangleList<float> segments;
+    bool whole = false;
 
     for (size_t i = 0; i < shownPaths.size(); ++i)
     {
@@ -112,12 +200,48 @@ bool SveFftAnalyserView::takeCurvesIfMoved()
         const auto shown = i < paths.size() && i < enabled.size() && enabled[i] && ! paths[i].isEmpty();
         const auto& now = shown ? paths[i] : none;
 
-        if (now != shownPaths[i])
-        {
-            shownPaths[i] = now;
-            moved = true;
-        }
+        if (now == shownPaths[i])
+            continue;
+
+        // A curve that appears, goes or changes its make-up (layout, style) repaints the view.
+        whole = whole || now.isEmpty() || shownPaths[i].isEmpty() || ! addMovedSegments (shownPaths[i], now, segments);
+        shownPaths[i] = now;
     }
+
+    juce::RectangleList<int> moved;
+
+    if (whole)
+    {
+        moved.add (getLocalBounds());
+        return moved;
+    }
+
+    // Neighbouring boxes merge into bands up to bandWidth wide, in x order.
+    std::vector<juce::Rectangle<int>> boxes;
+    for (const auto& r : segments)
+        if (auto box = r.getSmallestIntegerContainer().getIntersection (getLocalBounds()); ! box.isEmpty())
+            boxes.push_back (box);
+
+    std::sort (boxes.begin(), boxes.end(), [] (const auto& l, const auto& r) { return l.getX() < r.getX(); });
+
+    juce::Rectangle<int> band;
+
+    for (const auto& box : boxes)
+    {
+        if (! band.isEmpty() && box.getX() <= band.getRight() && box.getRight() - band.getX() <= bandWidth)
+        {
+            band = band.getUnion (box);
+            continue;
+        }
+
+        if (! band.isEmpty())
+            moved.addWithoutMerging (band);
+
+        band = box;
+    }
+
+    if (! band.isEmpty())
+        moved.addWithoutMerging (band);
 
     return moved;
 }
@@ -339,9 +463,9 @@ void SveFftAnalyserView::paint (juce::Graphics& g)
             continue;
 
         g.setColour (i == 0 ? inputFillColour : outputFillColour);
-        g.fillPath (builder.paths[i]);
+        curveFills[i].fill (g, builder.paths[i], getLocalBounds());
         g.setColour (i == 0 ? inputLineColour : outputLineColour);
-        g.strokePath (builder.paths[i], i == 0 ? inputStroke : outputStroke);
+        curveStrokes[i].stroke (g, builder.paths[i], i == 0 ? inputStroke : outputStroke, getLocalBounds());
     }
 
     if (ruler.textDirty.exchange (false))

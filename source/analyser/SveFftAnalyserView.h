@@ -63,7 +63,7 @@ public:
 
 private:
     void onDisplayFrame();
-    bool takeCurvesIfMoved();
+    juce::RectangleList<int> takeMovedCurves();
     void applyResolution (const juce::var& value);
     void applyZoom (const juce::var& value);
     void applyRoute (int route);
@@ -73,6 +73,7 @@ private:
 
     FrameClock& frameClock;
     CachedPathFill rulerTextFill;   // the ruler's labels, scan-converted while they stay
+    std::array<CachedPathFill, 2> curveFills, curveStrokes;   // kept for repaints with no new spectrum
 
     // The curves as last asked to be shown (empty when not shown), to tell a moving frame from a still one.
     std::array<juce::Path, 2> shownPaths;

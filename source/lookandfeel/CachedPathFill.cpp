@@ -28,7 +28,41 @@ void CachedPathFill::reset()
 {
     table.reset();
     cachedPath.clear();
+    stroked.clear();
+    cachedStroke.reset();
 }
+
+bool CachedPathFill::isCurrent (const juce::AffineTransform& transform, juce::Rectangle<int> deviceArea) const
+{
+    return table != nullptr && deviceArea == cachedDeviceArea && transform == cachedTransform;
+}
+
+void CachedPathFill::build (const juce::Path& shape, const juce::AffineTransform& transform, juce::Rectangle<int> deviceArea)
+{
+    table = std::make_unique<juce::EdgeTable> (deviceArea, shape, transform);
+    table->optimiseTable();
+    cachedTransform = transform;
+    cachedDeviceArea = deviceArea;
+    ++numBuilds;
+}
+
+namespace
+{
+// The area in device pixels a table of shape needs: the shape's pixels inside the painted area,
+// with a pixel of margin that keeps every crossing inside the table, where fillPath would not
+// clamp it either. Empty when nothing of it can show in the clip.
+juce::Rectangle<int> tableArea (const SoftwareState& state, const juce::Path& shape, const juce::AffineTransform& transform,
+                                juce::Rectangle<int> area)
+{
+    const auto shapeBounds = shape.getBoundsTransformed (transform).getSmallestIntegerContainer();
+
+    // The same early out as fillPath.
+    if (! shapeBounds.intersects (state.clip->getClipBounds()))
+        return {};
+
+    return area.toFloat().transformedBy (transform).getSmallestIntegerContainer().getIntersection (shapeBounds.expanded (1));
+}
+} // namespace
 
 void CachedPathFill::fill (juce::Graphics& g, const juce::Path& path, juce::Rectangle<int> area)
 {
@@ -44,26 +78,54 @@ void CachedPathFill::fill (juce::Graphics& g, const juce::Path& path, juce::Rect
         return;
 
     const auto transform = state->transform.getTransform();
-    const auto pathBounds = path.getBoundsTransformed (transform).getSmallestIntegerContainer();
+    const auto deviceArea = tableArea (*state, path, transform, area);
 
-    // The same early out as fillPath.
-    if (! pathBounds.intersects (state->clip->getClipBounds()))
+    if (deviceArea.isEmpty())
         return;
 
-    // Only the rows and columns the shape can touch; the pixel of margin keeps every crossing
-    // inside the table, where fillPath would not clamp it either.
-    const auto deviceArea = area.toFloat().transformedBy (transform).getSmallestIntegerContainer()
-                                .getIntersection (pathBounds.expanded (1));
-
-    if (table == nullptr || deviceArea != cachedDeviceArea || transform != cachedTransform || path != cachedPath)
+    if (cachedStroke != nullptr || ! isCurrent (transform, deviceArea) || path != cachedPath)
     {
-        table = std::make_unique<juce::EdgeTable> (deviceArea, path, transform);
-        table->optimiseTable();
+        cachedStroke.reset();
+        stroked.clear();
         cachedPath = path;
-        cachedTransform = transform;
-        cachedDeviceArea = deviceArea;
-        ++numBuilds;
+        build (path, transform, deviceArea);
     }
+
+    state->fillShape (*new SoftwareState::EdgeTableRegionType (*table), false);
+}
+
+void CachedPathFill::stroke (juce::Graphics& g, const juce::Path& path, const juce::PathStrokeType& strokeType, juce::Rectangle<int> area)
+{
+    auto* state = SoftwareStateAccess::of (g.getInternalContext());
+
+    if (state == nullptr)
+    {
+        g.strokePath (path, strokeType);
+        return;
+    }
+
+    if (state->clip == nullptr || path.isEmpty())
+        return;
+
+    const auto transform = state->transform.getTransform();
+
+    if (cachedStroke == nullptr || *cachedStroke != strokeType || path != cachedPath || transform != cachedTransform)
+    {
+        // As Graphics::strokePath makes it: the physical scale only sets how finely curves are flattened.
+        stroked.clear();
+        strokeType.createStrokedPath (stroked, path, {}, g.getInternalContext().getPhysicalPixelScaleFactor());
+        cachedPath = path;
+        cachedStroke = std::make_unique<juce::PathStrokeType> (strokeType);
+        table.reset();
+    }
+
+    const auto deviceArea = tableArea (*state, stroked, transform, area);
+
+    if (deviceArea.isEmpty())
+        return;
+
+    if (! isCurrent (transform, deviceArea))
+        build (stroked, transform, deviceArea);
 
     state->fillShape (*new SoftwareState::EdgeTableRegionType (*table), false);
 }

@@ -27,6 +27,10 @@ public:
         covers the path inside it, in device pixels. */
     void fill (juce::Graphics& g, const juce::Path& path, juce::Rectangle<int> area);
 
+    /** Strokes path as Graphics::strokePath does (no transform of its own), keeping the stroke's
+        table while the path, the stroke and the transform stay the same. */
+    void stroke (juce::Graphics& g, const juce::Path& path, const juce::PathStrokeType& strokeType, juce::Rectangle<int> area);
+
     /** Drops the table (e.g. when the path will not be painted again for a while). */
     void reset();
 
@@ -34,7 +38,12 @@ public:
     int getNumBuilds() const noexcept { return numBuilds; }
 
 private:
-    juce::Path cachedPath;
+    bool isCurrent (const juce::AffineTransform& transform, juce::Rectangle<int> deviceArea) const;
+    void build (const juce::Path& shape, const juce::AffineTransform& transform, juce::Rectangle<int> deviceArea);
+
+    juce::Path cachedPath;          // the path filled, or the path stroked
+    juce::Path stroked;             // its outline, while stroking
+    std::unique_ptr<juce::PathStrokeType> cachedStroke;
     juce::AffineTransform cachedTransform;
     juce::Rectangle<int> cachedDeviceArea;
     std::unique_ptr<juce::EdgeTable> table;

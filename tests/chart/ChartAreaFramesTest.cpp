@@ -12,8 +12,8 @@
 using namespace solvanor::test;
 
 // What the chart area asks to repaint, display frame by display frame, with the analyser running on a
-// hand-moved clock: nothing while every curve rests, the analyser's own rectangle when a spectrum
-// comes, and never the picture of the grid and curves over it.
+// hand-moved clock: nothing while every curve rests, parts of the analyser's own rectangle when a
+// spectrum comes, and what those parts repaint adds up to what a whole paint shows.
 namespace
 {
 /** Records every repaint asked for inside the component it is set on (its own and its children's). */
@@ -112,6 +112,42 @@ protected:
 
     juce::Rectangle<int> analyserRectangle() const { return view->getAnalyserView().getBounds(); }
 
+    /** Paints only what was asked to be repainted since the last call, as a window does. */
+    void paintRecordedAreas()
+    {
+        juce::RectangleList<int> region;
+        for (const auto& area : recorder->areas)
+            region.add (area);
+        recorder->areas.clear();
+
+        if (region.isEmpty())
+            return;
+
+        juce::Graphics g (areaImage);
+        g.reduceClipRegion (region);
+        host.paintEntireComponent (g, true);
+    }
+
+    /** The largest difference of any channel between the area as repainted so far and a whole paint. */
+    int differenceFromAWholePaint()
+    {
+        juce::Image whole (juce::Image::RGB, areaImage.getWidth(), areaImage.getHeight(), true);
+        {
+            juce::Graphics g (whole);
+            host.paintEntireComponent (g, true);
+        }
+
+        int worst = 0;
+        const juce::Image::BitmapData a (areaImage, juce::Image::BitmapData::readOnly), b (whole, juce::Image::BitmapData::readOnly);
+
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x)
+                for (int c = 0; c < 3; ++c)
+                    worst = juce::jmax (worst, std::abs ((int) a.getPixelPointer (x, y)[c] - (int) b.getPixelPointer (x, y)[c]));
+
+        return worst;
+    }
+
     static constexpr double sampleRate = 48000.0;
     static constexpr int blockSize = 512;
     TdFftProcessor& engine { instance.fftProcessor };
@@ -152,8 +188,9 @@ TEST_F (ChartAreaFramesTest, RestingAnalyserPaintsNothingAndEachSpectrumRepaints
         clock.advanceFrames (1);
         firstMovingFrame = recorder->areas;
     }
-    ASSERT_EQ (firstMovingFrame.size(), 1u);
-    EXPECT_EQ (firstMovingFrame.front(), analyserRectangle());
+    ASSERT_FALSE (firstMovingFrame.empty());
+    for (const auto& area : firstMovingFrame)
+        EXPECT_TRUE (analyserRectangle().contains (area)) << area.toString();
     paintArea();
 
     // The curves rise over the next frames and come to rest again, and the frames go quiet.
@@ -162,6 +199,56 @@ TEST_F (ChartAreaFramesTest, RestingAnalyserPaintsNothingAndEachSpectrumRepaints
     clock.advanceFrames (60);
     EXPECT_TRUE (recorder->areas.empty());
     paintArea();
+}
+
+// A spectrum repaints only around the segments of the curves that moved. Frame by frame, through a
+// tone that rises, changes level and goes, the parts repainted add up to the picture a whole paint
+// of the area gives, and a steady tone repaints far less than the analyser's rectangle.
+TEST_F (ChartAreaFramesTest, RepaintingWhereTheCurvesMovedShowsWhatAWholePaintShows)
+{
+    paintArea();
+    recorder->areas.clear();
+
+    int worst = 0;
+    auto frame = [&]
+    {
+        clock.advanceFrames (1);
+        paintRecordedAreas();
+        worst = juce::jmax (worst, differenceFromAWholePaint());
+    };
+
+    for (auto amplitude : { 0.5f, 0.5f, 0.05f, 0.9f, 0.9f, 0.9f })
+    {
+        ASSERT_TRUE (feedHop (amplitude));
+        frame();
+        frame();
+    }
+
+    // A steady tone: the frames taking its spectra repaint a small part of the analyser.
+    for (int i = 0; i < 40; ++i)
+    {
+        ASSERT_TRUE (feedHop (0.9f));
+        frame();
+    }
+
+    int64_t steadyPixels = 0;
+    for (int i = 0; i < 4; ++i)
+    {
+        ASSERT_TRUE (feedHop (0.9f));
+        clock.advanceFrames (1);
+        for (const auto& area : recorder->areas)
+            steadyPixels += area.getWidth() * area.getHeight();
+        paintRecordedAreas();
+        worst = juce::jmax (worst, differenceFromAWholePaint());
+    }
+    EXPECT_LT (steadyPixels, 4 * analyserRectangle().getWidth() * analyserRectangle().getHeight() / 4);
+
+    // The tone goes: the curves fall to the floor.
+    for (int i = 0; i < 120; ++i)
+        frame();
+
+    // Byte for byte, except where a repaint's edge cuts a shape JUCE fills directly: one level at most.
+    EXPECT_LE (worst, 1);
 }
 
 TEST_F (ChartAreaFramesTest, ARouteOrZoomChangeOnRestingCurvesIsShownOnce)
