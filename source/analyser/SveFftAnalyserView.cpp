@@ -106,8 +106,10 @@ namespace
 // (at most three line widths) and a pixel of smoothing, with room to spare.
 constexpr float segmentReach = 8.0f;
 
-// Bands no wider than this are merged, so that a frame repaints a few rectangles, not hundreds.
-constexpr int bandWidth = 32;
+// The moved boxes merge into at most this many bands, one per slice of the view's width: every
+// rectangle of a repaint costs each shape painted under it a pass of clipping, so a few bands
+// that repaint a little more are cheaper than many tight ones.
+constexpr int numBands = 8;
 
 /** Adds to area the box of every segment of after that differs from the same segment of before,
     together with the old segment; false when the two paths are not made of the same elements. */
@@ -216,32 +218,23 @@ juce::RectangleList<int> SveFftAnalyserView::takeMovedCurves()
         return moved;
     }
 
-    // Neighbouring boxes merge into bands up to bandWidth wide, in x order.
-    std::vector<juce::Rectangle<int>> boxes;
+    std::array<juce::Rectangle<int>, numBands> bands;
+    const auto sliceWidth = juce::jmax (1, (getWidth() + numBands - 1) / numBands);
+
     for (const auto& r : segments)
-        if (auto box = r.getSmallestIntegerContainer().getIntersection (getLocalBounds()); ! box.isEmpty())
-            boxes.push_back (box);
-
-    std::sort (boxes.begin(), boxes.end(), [] (const auto& l, const auto& r) { return l.getX() < r.getX(); });
-
-    juce::Rectangle<int> band;
-
-    for (const auto& box : boxes)
     {
-        if (! band.isEmpty() && box.getX() <= band.getRight() && box.getRight() - band.getX() <= bandWidth)
-        {
-            band = band.getUnion (box);
+        const auto box = r.getSmallestIntegerContainer().getIntersection (getLocalBounds());
+
+        if (box.isEmpty())
             continue;
-        }
 
-        if (! band.isEmpty())
-            moved.addWithoutMerging (band);
-
-        band = box;
+        auto& band = bands[(size_t) juce::jlimit (0, numBands - 1, box.getCentreX() / sliceWidth)];
+        band = band.isEmpty() ? box : band.getUnion (box);
     }
 
-    if (! band.isEmpty())
-        moved.addWithoutMerging (band);
+    for (const auto& band : bands)
+        if (! band.isEmpty())
+            moved.addWithoutMerging (band);
 
     return moved;
 }

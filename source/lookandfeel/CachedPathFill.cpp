@@ -62,6 +62,28 @@ juce::Rectangle<int> tableArea (const SoftwareState& state, const juce::Path& sh
 
     return area.toFloat().transformedBy (transform).getSmallestIntegerContainer().getIntersection (shapeBounds.expanded (1));
 }
+
+// Fills a kept table. A table much larger than the clip is first cut down to the clip's bounds:
+// clipping a whole table row by row to a clip of a few rectangles costs as much as building it.
+// Intersecting with a full rectangle leaves every level inside it exactly as it was.
+void fillTable (SoftwareState& state, const juce::EdgeTable& table)
+{
+    const auto tableBounds = table.getMaximumBounds();
+    const auto clipBounds = state.clip->getClipBounds().getIntersection (tableBounds);
+
+    if (clipBounds.isEmpty())
+        return;
+
+    if (clipBounds == tableBounds)
+    {
+        state.fillShape (*new SoftwareState::EdgeTableRegionType (table), false);
+        return;
+    }
+
+    auto* region = new SoftwareState::EdgeTableRegionType (clipBounds);
+    region->edgeTable.clipToEdgeTable (table);
+    state.fillShape (*region, false);
+}
 } // namespace
 
 void CachedPathFill::fill (juce::Graphics& g, const juce::Path& path, juce::Rectangle<int> area)
@@ -91,7 +113,7 @@ void CachedPathFill::fill (juce::Graphics& g, const juce::Path& path, juce::Rect
         build (path, transform, deviceArea);
     }
 
-    state->fillShape (*new SoftwareState::EdgeTableRegionType (*table), false);
+    fillTable (*state, *table);
 }
 
 void CachedPathFill::stroke (juce::Graphics& g, const juce::Path& path, const juce::PathStrokeType& strokeType, juce::Rectangle<int> area)
@@ -127,5 +149,5 @@ void CachedPathFill::stroke (juce::Graphics& g, const juce::Path& path, const ju
     if (! isCurrent (transform, deviceArea))
         build (stroked, transform, deviceArea);
 
-    state->fillShape (*new SoftwareState::EdgeTableRegionType (*table), false);
+    fillTable (*state, *table);
 }
