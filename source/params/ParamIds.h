@@ -41,6 +41,24 @@ enum Id : int
 /** The id of a control on one channel (0 left, anything else right), given the control's left id. */
 constexpr int onChannel (int leftId, int channel) noexcept { return channel == 0 ? leftId : leftId + 1; }
 
+/** The channel of an id: 0 left, 1 right, -1 for the ids that serve both channels (EQ MODE, the locks, SNAPSHOT)
+    and for ids outside the table. */
+constexpr int channelOf (int id) noexcept
+{
+    // each lock shifts which of two neighbouring ids is the left one
+    constexpr int firstLeftAfter[][2] { { eqMode, engageL },     { eq1Lock, eq1AutoQL }, { eq2Lock, eq2AutoQL },
+                                        { eq3Lock, eq3AutoQL }, { eq4Lock, eq4AutoQL }, { snapshot, -1 } };
+
+    for (int k = 0; k < 5; ++k)
+        if (id > firstLeftAfter[k][0] && id < firstLeftAfter[k + 1][0])
+            return (id - firstLeftAfter[k][1]) % 2;
+
+    return -1;
+}
+
+/** The left id of a control given either of its ids; an id without a channel is its own. */
+constexpr int leftOf (int id) noexcept { return channelOf (id) == 1 ? id - 1 : id; }
+
 /** Distance between the same control of two neighbouring parametric bands. */
 inline constexpr int bandStride = eq2BypassL - eq1BypassL;
 
@@ -83,5 +101,8 @@ constexpr int autoQOfBandwidth (int id) noexcept
 
 static_assert (eqGain (2, 1) == eq3GainR && eqBypass (3, 0) == eq4BypassL && eqBandwidth (0, 1) == eq1BandwidthR);
 static_assert (eqAutoQ (1, 1) == eq2AutoQR && eqLock (2) == eq3Lock && eqShelfEnable (3, 1) == eq4ShelfEnableR);
+static_assert (channelOf (engageL) == 0 && channelOf (hpfSlopeR) == 1 && channelOf (eq1AutoQL) == 0);
+static_assert (channelOf (eq2AutoQR) == 1 && channelOf (eq4ShelfEnableR) == 1 && channelOf (eq3Lock) == -1);
+static_assert (channelOf (eqMode) == -1 && channelOf (snapshot) == -1 && leftOf (eq1ShelfEnableR) == eq1ShelfEnableL);
 static_assert (autoQOfBandwidth (eq4BandwidthL) == eq4AutoQL && autoQOfBandwidth (eq4GainL) == -1);
 } // namespace ParamIds
