@@ -114,7 +114,7 @@ void DigitalPartGraphNode::nonAutomatableParamValueChanged (int id, juce::var va
 
 void DigitalPartGraphNode::updateListenersImplementation (bool attach)
 {
-    const auto shown = manager.getNumNonAutomatableParams() >= 2
+    const auto shown = manager.getNumNonAutomatableParams() > ParamData::selectedChannel
                          ? SectionBits::toInt (manager.getNonAutomatableParamValue (ParamData::selectedChannel), -1)
                          : -1;
 

@@ -334,7 +334,7 @@ void PassivePartGraphNode::nonAutomatableParamValueChanged (int id, juce::var va
 //==============================================================================
 void PassivePartGraphNode::updateListenersImplementation (bool attach)
 {
-    const auto shown = manager.getNumNonAutomatableParams() >= 2
+    const auto shown = manager.getNumNonAutomatableParams() > ParamData::selectedChannel
                          ? SectionBits::toInt (manager.getNonAutomatableParamValue (ParamData::selectedChannel), -1)
                          : -1;
 
