@@ -7,7 +7,7 @@
 #include <array>
 
 /** The layout of a settings report (type 1 for memory A, 2 for memory B): one field for every
-    automatable id 0 to 84 and one for "SELECTED CHANNEL". The right channel's fields sit 28 bytes
+    automatable id but SNAPSHOT and one for "SELECTED CHANNEL". The right channel's fields sit 28 bytes
     after the left's. Switch bits hold a parameter's 0/1, step bytes the position in its step
     table. Plain functions; any thread. */
 struct HidSettingsFrame
@@ -23,7 +23,7 @@ struct HidSettingsFrame
     /** Byte 1 bit 2: "SELECTED CHANNEL" (non-automatable). */
     static constexpr HidFrameField selectedChannel { 1, 0x04 };
 
-    /** The field of an automatable id 0 to 84; an invalid field for any other id. */
+    /** The field of an automatable id other than SNAPSHOT; an invalid field for any other id. */
     static HidFrameField fieldForParam (int id) noexcept;
 
     /** One field in the order a settings report is read. */
