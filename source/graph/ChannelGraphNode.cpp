@@ -142,18 +142,7 @@ void ChannelGraphNode::computeResponse()
         const auto* w = omega.data();
 
         if (state.hpOn)
-        {
-            const auto c = state.hp;
-            if (state.steep)
-                for (int i = 0; i < n; ++i)
-                {
-                    const auto m = highPassMagnitude (c, w[i]);
-                    v[i] *= m * m;
-                }
-            else
-                for (int i = 0; i < n; ++i)
-                    v[i] *= highPassMagnitude (c, w[i]);
-        }
+            multiplyByHighPass (state.hp, state.steep, v, w, n);
 
         if (state.lpOn)
         {

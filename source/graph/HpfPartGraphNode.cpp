@@ -51,17 +51,7 @@ bool HpfPartGraphNode::takeFrequency (float hertz)
 //==============================================================================
 void HpfPartGraphNode::multiplyResponse (float* v, const float* w, int n) const
 {
-    const auto c = coefficients;
-
-    if (steep)
-        for (int i = 0; i < n; ++i)
-        {
-            const auto m = highPassMagnitude (c, w[i]);
-            v[i] *= m * m;
-        }
-    else
-        for (int i = 0; i < n; ++i)
-            v[i] *= highPassMagnitude (c, w[i]);
+    multiplyByHighPass (coefficients, steep, v, w, n);
 }
 
 void HpfPartGraphNode::recalculateNodeHandle()
