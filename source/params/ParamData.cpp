@@ -125,6 +125,35 @@ constexpr bool channelPairsNameOneControl() noexcept
 }
 
 static_assert (channelPairsNameOneControl());
+
+/** True when every id's channel and left id agree with the pair tables, and ids outside them have no channel. */
+constexpr bool channelsFollowThePairs() noexcept
+{
+    for (int id = 0; id < numAutomatableParams; ++id)
+    {
+        int channel = -1, left = id;
+
+        for (std::size_t k = 0; k < leftChannelParamIds.size(); ++k)
+        {
+            if (leftChannelParamIds[k] == id)
+            {
+                channel = 0;
+            }
+            else if (rightChannelParamIds[k] == id)
+            {
+                channel = 1;
+                left = leftChannelParamIds[k];
+            }
+        }
+
+        if (ParamIds::channelOf (id) != channel || ParamIds::leftOf (id) != left)
+            return false;
+    }
+
+    return true;
+}
+
+static_assert (channelsFollowThePairs());
 } // namespace
 
 int getBypassParamForFilter (int filterHandleId) noexcept
