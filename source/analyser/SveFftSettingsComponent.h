@@ -12,9 +12,9 @@
 /** The content of the analyser settings window: the power switch, the RESOLUTION, SPEED, SLOPE and
     ZOOM knobs, Freeze and the Input and Output route switches.
 
-    It keeps no settings of its own: each control writes its non-automatable parameter (ids 37 to
-    43) with this component as the source when the user operates it, and follows the parameter
-    whenever anything else changes it. The layout follows "SCALE FACTOR" at every resize.
+    It keeps no settings of its own: each control writes its non-automatable parameter ("ANALYSER
+    RESOLUTION" to "ANALYSER I/O ROUTE ID") with this component as the source when the user
+    operates it, and follows the parameter whenever anything else changes it. The layout follows "SCALE FACTOR" at every resize.
     Message thread only. */
 class SveFftSettingsComponent : public juce::Component,
                                 private TdParamsManager::NonAutomatableParamListener

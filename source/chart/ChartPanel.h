@@ -29,8 +29,8 @@ class SolvaneParamsManager;
     whether the mouse is over the chart ("MOUSE OVER CHART"). While a value field's text editor is
     open only the cursor goes out.
 
-    Registrations: the root hears ids 9, 10, 11 and 34 (called back at once) and ENGAGE L and R;
-    the destructor removes exactly those.
+    Registrations: the root hears "MOUSE OVER EDITOR", "MOUSE OVER FILTER", "MOUSE DRAG FILTER" and
+    "GRAPH SCALE" (called back at once) and ENGAGE L and R; the destructor removes exactly those.
 
     Message thread only.
 */

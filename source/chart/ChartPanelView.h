@@ -24,8 +24,8 @@ class SolvanePluginInstance;
     "ANALYSER ON/OFF" for the analyser's top label, which it paints over all children together
     with the cursor readout.
 
-    Registrations: the view for ids 14, 34 and 42 and the current level group, the zoom button for
-    34, all called back at once; the destructor removes all of them before any child goes, and the
+    Registrations: the view for "LEVEL METER TYPE", "GRAPH SCALE" and "ANALYSER ON/OFF" and the
+    current level group, the zoom button for "GRAPH SCALE", all called back at once; the destructor removes all of them before any child goes, and the
     analyser view (with its thread) goes before the curve tree.
 
     Message thread only.

@@ -27,7 +27,7 @@ ChartTextBox::ChartTextBox (SolvaneParamsManager& m, int ch, ChartHandle& handle
     setOpaque (false);
 
     for (size_t i = 0; i < paramIds.size(); ++i)
-        paramIds[i] = kind.leftIds[i] < 0 ? -1 : kind.leftIds[i] + channel;
+        paramIds[i] = kind.leftIds[i] < 0 ? -1 : ParamIds::onChannel (kind.leftIds[i], channel);
 
     const auto section = (ParamData::FilterHandleId) (channel == 0 ? kind.leftSection : kind.leftSection << rightChannelShift);
 

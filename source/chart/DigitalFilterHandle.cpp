@@ -1,7 +1,6 @@
 #include "chart/DigitalFilterHandle.h"
 
 #include "chart/HandleSteps.h"
-#include "chart/SectionValueBoxes.h"
 #include "lookandfeel/ImageCacheKeys.h"
 
 DigitalFilterHandle::DigitalFilterHandle (ChartPanel* panel,
@@ -10,10 +9,8 @@ DigitalFilterHandle::DigitalFilterHandle (ChartPanel* panel,
                                           ParamData::FilterHandleId s,
                                           int ch,
                                           juce::Colour c)
-    : ChartHandle (panel, m, bracket, s, ch, c)
+    : SectionHandleBase (panel, m, bracket, s, ch, c)
 {
-    giveSectionValueBox (*this);
-
     DigitalFilterHandle::setDefaultSize (10.0f * scale, 10.0f * scale);
 }
 

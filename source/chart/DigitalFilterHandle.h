@@ -1,17 +1,17 @@
 #pragma once
 
-#include "graph/ChartHandle.h"
+#include "chart/SectionHandleBase.h"
 
-/** The handle base of the high-pass, low-pass and parametric sections: builds the section's value
-    box and gives the handle its round look (a disc in the section colour with a white inner glow,
-    and a white and a black ring). The picture is rendered once per section at twice the handle's
-    size and shared, through the image cache, by both channels and every editor.
+/** The handle base of the high-pass, low-pass and parametric sections: gives the handle its round
+    look (a disc in the section colour with a white inner glow, and a white and a black ring). The
+    picture is rendered once per section at twice the handle's size and shared, through the image
+    cache, by both channels and every editor.
 
     The section classes place the handle and turn the mouse into parameter changes.
 
     Message thread only.
 */
-class DigitalFilterHandle : public ChartHandle
+class DigitalFilterHandle : public SectionHandleBase
 {
 public:
     DigitalFilterHandle (ChartPanel* panel,

@@ -20,7 +20,7 @@ inline bool roundsToNonZero (float v) noexcept { return std::nearbyint (v) != 0.
 inline bool differs (float a, float b) noexcept { return ! (a == b); }
 
 /** The left channel's id, or the right one's (one more); -1 stays -1. */
-inline int sided (int leftId, int channel) noexcept { return leftId < 0 ? -1 : (channel == 0 ? leftId : leftId + 1); }
+inline int sided (int leftId, int channel) noexcept { return leftId < 0 ? -1 : ParamIds::onChannel (leftId, channel); }
 
 inline juce::NormalisableRange<double> rangeOf (int id)
 {
@@ -33,7 +33,8 @@ inline juce::Range<double> limitsOf (const juce::NormalisableRange<double>& rang
     return { range.start, juce::jmax (range.start, range.end) };
 }
 
-/** 9 MOUSE OVER EDITOR .. 12 MOUSE OVER CHART, called back at once when attaching. */
+/** MOUSE OVER EDITOR, MOUSE OVER FILTER, MOUSE DRAG FILTER and MOUSE OVER CHART, called back at once when
+    attaching. */
 void listenToMouseNotifications (ChartHandle& h, bool attach);
 
 /** The 1400 ms bracket of wheel bursts on the handle itself, whose end is the handle's end routine. */

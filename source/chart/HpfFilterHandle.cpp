@@ -6,7 +6,8 @@ using namespace HandleSteps;
 
 namespace
 {
-const PassFilterHandle::Kind highPass { 7, 5, ParamData::hpfAudition, false, true };
+const PassFilterHandle::Kind highPass { ParamIds::hpfFrequencyL, ParamIds::hpfBypassL, ParamData::hpfAudition, false,
+                                        true };
 } // namespace
 
 HpfFilterHandle::HpfFilterHandle (ChartPanel* panel,
@@ -17,10 +18,10 @@ HpfFilterHandle::HpfFilterHandle (ChartPanel* panel,
                                   juce::Colour c,
                                   juce::Point<float>& point)
     : PassFilterHandle (panel, m, bracket, s, ch, c, point, highPass),
-      resonantEnableId (sided (67, ch)),
-      resonanceRange (rangeOf (sided (9, ch)))
+      resonantEnableId (sided (ParamIds::hpfResonantEnableL, ch)),
+      resonanceRange (rangeOf (sided (ParamIds::hpfResonanceL, ch)))
 {
-    curvatureId = sided (9, ch);
+    curvatureId = sided (ParamIds::hpfResonanceL, ch);
     giveHandleWheelBracket (*this);
 }
 

@@ -2,7 +2,8 @@
 
 namespace
 {
-const PassFilterHandle::Kind lowPass { 13, 11, ParamData::lpfAudition, true, false };
+const PassFilterHandle::Kind lowPass { ParamIds::lpfFrequencyL, ParamIds::lpfBypassL, ParamData::lpfAudition, true,
+                                       false };
 } // namespace
 
 LpfFilterHandle::LpfFilterHandle (ChartPanel* panel,

@@ -6,16 +6,10 @@ using namespace HandleSteps;
 
 namespace
 {
-constexpr int leftAutoQIds[] { 70, 75, 78, 81 };
-
-int autoQIdFor (ParamData::ParametricEqNo band, int channel) noexcept
+/** One of a band's controls (ParamIds::eqGain, ...) on one channel; -1 for a band outside 0..3. */
+int bandId (ParamData::ParametricEqNo band, int channel, int (*control) (int band, int channel)) noexcept
 {
-    return band >= 0 && band <= 3 ? sided (leftAutoQIds[band], channel) : -1;
-}
-
-int bandId (ParamData::ParametricEqNo band, int channel, int leftIdOfEq1) noexcept
-{
-    return band >= 0 && band <= 3 ? sided (leftIdOfEq1 + 8 * (int) band, channel) : -1;
+    return band >= ParamData::eq1 && band <= ParamData::eq4 ? control (band, channel) : -1;
 }
 } // namespace
 
@@ -29,16 +23,16 @@ ParametricFilterHandle::ParametricFilterHandle (ChartPanel* panel,
                                                 ParamData::ParametricEqNo b)
     : DigitalFilterHandle (panel, m, bracket, s, ch, c),
       band (b),
-      autoQId (autoQIdFor (b, ch)),
+      autoQId (ParamIds::eqAutoQ (b, ch)),
       handlePositionPoint (point),
-      frequencyRange (rangeOf (bandId (b, ch, 17))),
-      gainRange (rangeOf (bandId (b, ch, 19))),
-      bandwidthRange (rangeOf (bandId (b, ch, 21)))
+      frequencyRange (rangeOf (bandId (b, ch, ParamIds::eqFrequency))),
+      gainRange (rangeOf (bandId (b, ch, ParamIds::eqGain))),
+      bandwidthRange (rangeOf (bandId (b, ch, ParamIds::eqBandwidth)))
 {
-    frequencyId = bandId (b, ch, 17);
-    gainId = bandId (b, ch, 19);
-    curvatureId = bandId (b, ch, 21);
-    sectionBypassId = bandId (b, ch, 15);
+    frequencyId = bandId (b, ch, ParamIds::eqFrequency);
+    gainId = bandId (b, ch, ParamIds::eqGain);
+    curvatureId = bandId (b, ch, ParamIds::eqBandwidth);
+    sectionBypassId = bandId (b, ch, ParamIds::eqBypass);
 
     gainLimits = limitsOf (gainRange);
     freqLimits = limitsOf (frequencyRange);
@@ -71,15 +65,6 @@ void ParametricFilterHandle::setHandleFreq (float const& hertz)
     if (differs (hertz, frequency) && ! dragInProgress)
     {
         frequency = hertz;
-        updateHandlePosition();
-    }
-}
-
-void ParametricFilterHandle::setHandleGain (float const& decibels)
-{
-    if (differs (decibels, gain) && ! dragInProgress)
-    {
-        gain = decibels;
         updateHandlePosition();
     }
 }
@@ -151,11 +136,6 @@ void ParametricFilterHandle::performDragging (juce::Point<float> const& position
     startHoldTimerIfAuditing (*this);
 }
 
-void ParametricFilterHandle::performDragEnd (juce::MouseEvent const& e)
-{
-    endDrag (*this, e);
-}
-
 void ParametricFilterHandle::onDragEndCallback()
 {
     componentUnderMouse = nullptr;
@@ -171,10 +151,14 @@ ParamData::AuditionFilterId ParametricFilterHandle::auditionId() const
 {
     switch (band)
     {
-        case ParamData::eq1: return roundsToNonZero (manager.getParamValue (sided (72, channel))) ? ParamData::eq1ShelfAudition : ParamData::eq1BellAudition;
+        case ParamData::eq1:
+            return roundsToNonZero (manager.getParamValue (ParamIds::eqShelfEnable (band, channel))) ? ParamData::eq1ShelfAudition
+                                                                                                     : ParamData::eq1BellAudition;
         case ParamData::eq2: return ParamData::eq2Audition;
         case ParamData::eq3: return ParamData::eq3Audition;
-        case ParamData::eq4: return roundsToNonZero (manager.getParamValue (sided (83, channel))) ? ParamData::eq4ShelfAudition : ParamData::eq4BellAudition;
+        case ParamData::eq4:
+            return roundsToNonZero (manager.getParamValue (ParamIds::eqShelfEnable (band, channel))) ? ParamData::eq4ShelfAudition
+                                                                                                     : ParamData::eq4BellAudition;
         default: return ParamData::noAudition;
     }
 }
@@ -185,11 +169,6 @@ void ParametricFilterHandle::timerCallback()
 
     if (const auto id = auditionId(); id != ParamData::noAudition)
         startFilterAudition (id);
-}
-
-void ParametricFilterHandle::doubleClicked (juce::MouseEvent const& e)
-{
-    doubleClick (*this, e);
 }
 
 void ParametricFilterHandle::switchAutoQOff()

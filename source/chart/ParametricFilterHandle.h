@@ -30,7 +30,6 @@ public:
     void updateListeners (bool attach) override;
 
     void setHandleFreq (float const& hertz) override;
-    void setHandleGain (float const& decibels) override;
     void setHandleCurv (float const& bandwidth) override;
     void recallPositionForAllParams (float const& hertz, float const& decibels, float const& bandwidth) override;
 
@@ -39,8 +38,6 @@ public:
 
     void performDragStart (juce::MouseEvent const& e) override;
     void performDragging (juce::Point<float> const& position, juce::MouseEvent const& e) override;
-    void performDragEnd (juce::MouseEvent const& e) override;
-    void doubleClicked (juce::MouseEvent const& e) override;
     void wheelMoved (juce::MouseEvent const& e, juce::MouseWheelDetails const& wheel) override;
     void updateHandlePosition() override;
 

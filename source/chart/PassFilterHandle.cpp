@@ -83,11 +83,6 @@ void PassFilterHandle::performDragging (juce::Point<float> const& position, juce
     updateHandlePosition();
 }
 
-void PassFilterHandle::performDragEnd (juce::MouseEvent const& e)
-{
-    endDrag (*this, e);
-}
-
 void PassFilterHandle::onDragEndCallback()
 {
     componentUnderMouse = nullptr;
@@ -100,11 +95,6 @@ void PassFilterHandle::timerCallback()
 {
     stopHoldTimer();
     startFilterAudition (kind.audition);
-}
-
-void PassFilterHandle::doubleClicked (juce::MouseEvent const& e)
-{
-    doubleClick (*this, e);
 }
 
 void PassFilterHandle::updateHandlePosition()

@@ -49,8 +49,6 @@ public:
 
     void performDragStart (juce::MouseEvent const& e) override;
     void performDragging (juce::Point<float> const& position, juce::MouseEvent const& e) override;
-    void performDragEnd (juce::MouseEvent const& e) override;
-    void doubleClicked (juce::MouseEvent const& e) override;
 
     /** Centred on the node's point, the value box always above it. */
     void updateHandlePosition() override;

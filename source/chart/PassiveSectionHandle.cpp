@@ -20,10 +20,14 @@ struct KindData
 const KindData& dataOf (Kind k)
 {
     static const KindData table[] {
-        { 53, 49, -1, 0.0, 15.0, ImageCacheKeys::lowBoostHandle, ParamData::loBoostAudition },
-        { 53, 51, -1, -20.0, 0.0, ImageCacheKeys::lowCutHandle, ParamData::loCutAudition },
-        { 59, 55, 57, 0.0, 20.0, ImageCacheKeys::highBoostHandle, ParamData::hiBoostAudition },
-        { 63, 61, -1, -15.0, 0.0, ImageCacheKeys::highCutHandle, ParamData::hiCutAudition },
+        { ParamIds::pulLoFrequencyL, ParamIds::pulLoBoostL, -1, 0.0, 15.0, ImageCacheKeys::lowBoostHandle,
+          ParamData::loBoostAudition },
+        { ParamIds::pulLoFrequencyL, ParamIds::pulLoCutL, -1, -20.0, 0.0, ImageCacheKeys::lowCutHandle,
+          ParamData::loCutAudition },
+        { ParamIds::pulHiBoostFrequencyL, ParamIds::pulHiBoostL, ParamIds::pulHiBoostBandwidthL, 0.0, 20.0,
+          ImageCacheKeys::highBoostHandle, ParamData::hiBoostAudition },
+        { ParamIds::pulHiCutFrequencyL, ParamIds::pulHiCutL, -1, -15.0, 0.0, ImageCacheKeys::highCutHandle,
+          ParamData::hiCutAudition },
     };
     return table[(int) k];
 }
@@ -77,7 +81,7 @@ PassiveSectionHandle::PassiveSectionHandle (ChartPanel* panel,
     frequencyId = sided (d.frequencyId, ch);
     gainId = sided (d.gainId, ch);
     curvatureId = sided (d.curvatureId, ch);
-    sectionBypassId = sided (47, ch);
+    sectionBypassId = sided (ParamIds::pulBypassL, ch);
 
     gainLimits = { d.lowestLevel, d.highestLevel };
     freqLimits = limitsOf (frequencyRange);
@@ -114,15 +118,6 @@ void PassiveSectionHandle::setHandleFreq (float const& hertz)
             frequency = hertz;
             updateHandlePosition();
         }
-    }
-}
-
-void PassiveSectionHandle::setHandleGain (float const& knob)
-{
-    if (differs (knob, gain) && ! dragInProgress)
-    {
-        gain = knob;
-        updateHandlePosition();
     }
 }
 
@@ -210,11 +205,6 @@ void PassiveSectionHandle::performDragging (juce::Point<float> const& position, 
     updateHandlePosition();
 }
 
-void PassiveSectionHandle::performDragEnd (juce::MouseEvent const& e)
-{
-    endDrag (*this, e);
-}
-
 void PassiveSectionHandle::onDragEndCallback()
 {
     componentUnderMouse = nullptr;
@@ -231,11 +221,6 @@ void PassiveSectionHandle::timerCallback()
 {
     stopHoldTimer();
     startFilterAudition (dataOf (kind).audition);
-}
-
-void PassiveSectionHandle::doubleClicked (juce::MouseEvent const& e)
-{
-    doubleClick (*this, e);
 }
 
 void PassiveSectionHandle::wheelMoved (juce::MouseEvent const& e, juce::MouseWheelDetails const& wheel)

@@ -39,7 +39,6 @@ public:
     void updateListeners (bool attach) override;
 
     void setHandleFreq (float const& hertz) override;
-    void setHandleGain (float const& knob) override;
     void setHandleCurv (float const& bandwidth) override;
     void recallPositionForAllParams (float const& hertz, float const& knob, float const& bandwidth) override;
 
@@ -48,8 +47,6 @@ public:
 
     void performDragStart (juce::MouseEvent const& e) override;
     void performDragging (juce::Point<float> const& position, juce::MouseEvent const& e) override;
-    void performDragEnd (juce::MouseEvent const& e) override;
-    void doubleClicked (juce::MouseEvent const& e) override;
     void wheelMoved (juce::MouseEvent const& e, juce::MouseWheelDetails const& wheel) override;
     void updateHandlePosition() override;
 

@@ -1,21 +1,16 @@
 #pragma once
 
-#include "graph/ChartHandle.h"
+#include "chart/SectionHandleBase.h"
 
-/** The handle base of the four passive sections: builds the section's value box; the passive
-    section classes give it its look (setDefaultSize) and its mouse behaviour.
+/** The handle base of the four passive sections; the passive section classes give it its look
+    (setDefaultSize) and its mouse behaviour.
 
     Message thread only.
 */
-class PultecHandle : public ChartHandle
+class PultecHandle : public SectionHandleBase
 {
 public:
-    PultecHandle (ChartPanel* panel,
-                  SolvaneParamsManager& manager,
-                  TdMouseWheelWaitableEvent* panelWheelBracket,
-                  ParamData::FilterHandleId section,
-                  int channel,
-                  juce::Colour colour);
+    using SectionHandleBase::SectionHandleBase;
 
     /** The standard size, 14 x scale; the argument is not read. */
     void defaultResizeImpl (float) override;

@@ -12,7 +12,6 @@ using J = juce::Justification;
 const juce::Rectangle<int> engageBounds { 8, 8, 22, 22 };
 const juce::Rectangle<int> lpfEngageBounds { 8, 5, 22, 22 };
 
-constexpr int passiveBypass = 47;
 
 ChartTextBox::Kind passiveKind (std::array<int, 4> ids, int section, std::vector<ChartTextBox::Field> fields, long long key)
 {
@@ -26,7 +25,8 @@ ChartTextBox::Kind parametricKind (ParamData::ParametricEqNo band)
     const juce::Colour colours[] { Sve_GUI::filterEq1Colour, Sve_GUI::filterEq2Colour, Sve_GUI::filterEq3Colour,
                                    Sve_GUI::filterEq4Colour };
     const auto key = ImageCacheKeys::eq1Box + n;
-    return { { 15 + 8 * n, 17 + 8 * n, 19 + 8 * n, 21 + 8 * n },
+    return { { ParamIds::eqBypass (n, 0), ParamIds::eqFrequency (n, 0), ParamIds::eqGain (n, 0),
+               ParamIds::eqBandwidth (n, 0) },
              ParamData::eq1L << n,
              { { 1, n < 2 ? Format::hertz : Format::offsetKilohertz, J::centredBottom },
                { 2, Format::plain, J::centred },
@@ -37,7 +37,8 @@ ChartTextBox::Kind parametricKind (ParamData::ParametricEqNo band)
 
 HpfChartTextBox::HpfChartTextBox (SolvaneParamsManager& m, int channel, ChartHandle& handle)
     : ChartTextBox (m, channel, handle,
-                    { { 5, 7, -1, 9 }, ParamData::hpfL,
+                    { { ParamIds::hpfBypassL, ParamIds::hpfFrequencyL, -1, ParamIds::hpfResonanceL },
+                      ParamData::hpfL,
                       { { 1, Format::hertz, J::centred }, { 3, Format::percent, J::centred } },
                       engageBounds, ImageCacheKeys::hpfBox, ImageCacheKeys::hpfBox + ImageCacheKeys::bypassedBoxOffset,
                       Sve_GUI::filterHpfColour, 0, false })
@@ -46,7 +47,9 @@ HpfChartTextBox::HpfChartTextBox (SolvaneParamsManager& m, int channel, ChartHan
 
 LpfChartTextBox::LpfChartTextBox (SolvaneParamsManager& m, int channel, ChartHandle& handle)
     : ChartTextBox (m, channel, handle,
-                    { { 11, 13, -1, -1 }, ParamData::lpfL, { { 1, Format::wholeKilohertz, J::centred } },
+                    { { ParamIds::lpfBypassL, ParamIds::lpfFrequencyL, -1, -1 },
+                      ParamData::lpfL,
+                      { { 1, Format::wholeKilohertz, J::centred } },
                       lpfEngageBounds, ImageCacheKeys::lpfBox, ImageCacheKeys::lpfBox + ImageCacheKeys::bypassedBoxOffset,
                       Sve_GUI::filterLpfColour, 20, false })
 {
@@ -60,7 +63,9 @@ ParametricChartTextBox::ParametricChartTextBox (SolvaneParamsManager& m, int cha
 
 PassiveHibChartTextBox::PassiveHibChartTextBox (SolvaneParamsManager& m, int channel, ChartHandle& handle)
     : ChartTextBox (m, channel, handle,
-                    passiveKind ({ passiveBypass, 59, 55, 57 }, ParamData::hiBoostL,
+                    passiveKind ({ ParamIds::pulBypassL, ParamIds::pulHiBoostFrequencyL, ParamIds::pulHiBoostL,
+                                   ParamIds::pulHiBoostBandwidthL },
+                                 ParamData::hiBoostL,
                                  { { 1, Format::wholeKilohertz, J::centredBottom },
                                    { 2, Format::plain, J::centred },
                                    { 3, Format::highBoostBandwidth, J::centredTop } },
@@ -70,7 +75,8 @@ PassiveHibChartTextBox::PassiveHibChartTextBox (SolvaneParamsManager& m, int cha
 
 PassiveHicChartTextBox::PassiveHicChartTextBox (SolvaneParamsManager& m, int channel, ChartHandle& handle)
     : ChartTextBox (m, channel, handle,
-                    passiveKind ({ passiveBypass, 63, 61, -1 }, ParamData::hiCutL,
+                    passiveKind ({ ParamIds::pulBypassL, ParamIds::pulHiCutFrequencyL, ParamIds::pulHiCutL, -1 },
+                                 ParamData::hiCutL,
                                  { { 1, Format::wholeKilohertz, J::centredBottom }, { 2, Format::plain, J::centredTop } },
                                  ImageCacheKeys::highCutBox))
 {
@@ -78,7 +84,8 @@ PassiveHicChartTextBox::PassiveHicChartTextBox (SolvaneParamsManager& m, int cha
 
 PassiveLobChartTextBox::PassiveLobChartTextBox (SolvaneParamsManager& m, int channel, ChartHandle& handle)
     : ChartTextBox (m, channel, handle,
-                    passiveKind ({ passiveBypass, 53, 49, -1 }, ParamData::loBoostL,
+                    passiveKind ({ ParamIds::pulBypassL, ParamIds::pulLoFrequencyL, ParamIds::pulLoBoostL, -1 },
+                                 ParamData::loBoostL,
                                  { { 1, Format::hertz, J::centredBottom }, { 2, Format::plain, J::centredTop } },
                                  ImageCacheKeys::lowBoostBox))
 {
@@ -87,7 +94,8 @@ PassiveLobChartTextBox::PassiveLobChartTextBox (SolvaneParamsManager& m, int cha
 PassiveLocChartTextBox::PassiveLocChartTextBox (SolvaneParamsManager& m, int channel, ChartHandle& handle)
     : ChartTextBox (m, channel, handle,
                     [] {
-                        auto k = passiveKind ({ passiveBypass, 53, 51, -1 }, ParamData::loCutL,
+                        auto k = passiveKind ({ ParamIds::pulBypassL, ParamIds::pulLoFrequencyL, ParamIds::pulLoCutL, -1 },
+                                              ParamData::loCutL,
                                               { { 1, Format::hertz, J::centredBottom }, { 2, Format::plain, J::centredTop } },
                                               ImageCacheKeys::lowCutBox);
                         k.registersBypassLast = true;

@@ -94,7 +94,7 @@ void ChannelMode::modeButtonClicked (int index)
         }
     }
 
-    const int current = paramsManager.getNumParams() > 0 ? roundEven (paramsManager.getParamValue (eqMode)) : 0;
+    const int current = paramsManager.getNumParams() > eqMode ? roundEven (paramsManager.getParamValue (eqMode)) : 0;
 
     if (k == current)
     {
@@ -124,7 +124,7 @@ void ChannelMode::commitMode (int k)
         paramsManager.setNonAutomatableParamValue (nullptr, ParamData::selectedChannel, juce::var (0));
     else
         paramsManager.setNonAutomatableParamValue (nullptr, ParamData::selectedChannel,
-                                            paramsManager.getNumNonAutomatableParams() >= 2
+                                            paramsManager.getNumNonAutomatableParams() > ParamData::selectedChannel
                                                 ? paramsManager.getNonAutomatableParamValue (ParamData::selectedChannel)
                                                 : juce::var (-1));
 
@@ -145,7 +145,7 @@ void ChannelMode::commitMode (int k)
         }
     }
 
-    const int focus = paramsManager.getNumNonAutomatableParams() >= 3
+    const int focus = paramsManager.getNumNonAutomatableParams() > ParamData::channelFocus
                           ? roundEven ((double) paramsManager.getNonAutomatableParamValue (ParamData::channelFocus))
                           : -1;
 

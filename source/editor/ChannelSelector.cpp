@@ -73,7 +73,7 @@ void ChannelSelector::setChannelMode (ChMode mode)
 
 void ChannelSelector::buttonClickedInternal (const juce::var& channel)
 {
-    const auto current = paramsManager.getNumNonAutomatableParams() >= 2 ? paramsManager.getNonAutomatableParamValue (selectedChannel)
+    const auto current = paramsManager.getNumNonAutomatableParams() > selectedChannel ? paramsManager.getNonAutomatableParamValue (selectedChannel)
                                                                   : juce::var (-1);
 
     if (channel != current)

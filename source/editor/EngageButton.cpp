@@ -89,7 +89,7 @@ void EngageButton::nonAutomatableParamValueChanged (int id, juce::var value)
     leftPower.setVisible (0.5f > s);
     rightPower.setVisible (! (0.5f > s));
 
-    if (paramsManager.getNumParams() > 0 && (int) std::nearbyint (paramsManager.getParamValue (eqMode)) != 0)
+    if (paramsManager.getNumParams() > eqMode && (int) std::nearbyint (paramsManager.getParamValue (eqMode)) != 0)
         return;
 
     // Stereo edits both channels through the left one.

@@ -9,15 +9,18 @@
 
 namespace
 {
-constexpr int hpfSlopeL = 65, hpfResonantL = 67, eq1ShelfL = 72, eq1ShelfR = 73, eq4ShelfL = 83, eq4ShelfR = 84;
-
 bool switchIsOn (float value) { return std::nearbyint (value) != 0.0f; }
 
 bool isRightChannel (int section) { return section >= ParamData::hpfR && section < ParamData::noFilter; }
 
 /** Every id this button may listen to, so the destructor can leave them all. */
-constexpr int bypassIds[] = { 5, 6, 11, 12, 15, 16, 23, 24, 31, 32, 39, 40, 47, 48 };
-constexpr int modeIds[] = { 65, 66, 67, 68, 72, 73, 83, 84 };
+constexpr int bypassIds[] = { ParamIds::hpfBypassL, ParamIds::hpfBypassR, ParamIds::lpfBypassL, ParamIds::lpfBypassR,
+                               ParamIds::eq1BypassL, ParamIds::eq1BypassR, ParamIds::eq2BypassL, ParamIds::eq2BypassR,
+                               ParamIds::eq3BypassL, ParamIds::eq3BypassR, ParamIds::eq4BypassL, ParamIds::eq4BypassR,
+                               ParamIds::pulBypassL, ParamIds::pulBypassR };
+constexpr int modeIds[] = { ParamIds::hpfSlopeL,       ParamIds::hpfSlopeR,       ParamIds::hpfResonantEnableL,
+                            ParamIds::hpfResonantEnableR, ParamIds::eq1ShelfEnableL, ParamIds::eq1ShelfEnableR,
+                            ParamIds::eq4ShelfEnableL, ParamIds::eq4ShelfEnableR };
 } // namespace
 
 FilterOnOffButton::FilterOnOffButton (SolvaneParamsManager& manager, int sectionBit, juce::Colour sectionColour)
@@ -37,8 +40,8 @@ FilterOnOffButton::FilterOnOffButton (SolvaneParamsManager& manager, int section
     {
         case ParamData::hpfL:
             listen (bypassId);
-            listen (hpfSlopeL + right);
-            listen (hpfResonantL + right);
+            listen (ParamIds::onChannel (ParamIds::hpfSlopeL, right));
+            listen (ParamIds::onChannel (ParamIds::hpfResonantEnableL, right));
             break;
         case ParamData::lpfL:
             setFilterIcon (FilterIconType::lpfIcon);
@@ -46,7 +49,7 @@ FilterOnOffButton::FilterOnOffButton (SolvaneParamsManager& manager, int section
             break;
         case ParamData::eq1L:
             listen (bypassId);
-            listen (eq1ShelfL + right);
+            listen (ParamIds::onChannel (ParamIds::eq1ShelfEnableL, right));
             break;
         case ParamData::eq2L:
         case ParamData::eq3L:
@@ -55,7 +58,7 @@ FilterOnOffButton::FilterOnOffButton (SolvaneParamsManager& manager, int section
             break;
         case ParamData::eq4L:
             listen (bypassId);
-            listen (eq4ShelfL + right);
+            listen (ParamIds::onChannel (ParamIds::eq4ShelfEnableL, right));
             break;
         case ParamData::loBoostL:
         case ParamData::loCutL:
@@ -167,7 +170,7 @@ void FilterOnOffButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsH
 
 void FilterOnOffButton::paramValueChanged (int id, float value)
 {
-    if (id < 5 || id > 84)
+    if (id < ParamIds::hpfBypassL || id > ParamIds::eq4ShelfEnableR)
         return;
 
     if (id == bypassId)
@@ -178,18 +181,18 @@ void FilterOnOffButton::paramValueChanged (int id, float value)
 
     switch (id)
     {
-        case hpfSlopeL:
-        case hpfSlopeL + 1:
-        case hpfResonantL:
-        case hpfResonantL + 1:
+        case ParamIds::hpfSlopeL:
+        case ParamIds::hpfSlopeR:
+        case ParamIds::hpfResonantEnableL:
+        case ParamIds::hpfResonantEnableR:
             updateHighPassIcon();
             break;
-        case eq1ShelfL:
-        case eq1ShelfR:
+        case ParamIds::eq1ShelfEnableL:
+        case ParamIds::eq1ShelfEnableR:
             setFilterIcon (switchIsOn (value) ? FilterIconType::lowShelfIcon : FilterIconType::bellIcon);
             break;
-        case eq4ShelfL:
-        case eq4ShelfR:
+        case ParamIds::eq4ShelfEnableL:
+        case ParamIds::eq4ShelfEnableR:
             setFilterIcon (switchIsOn (value) ? FilterIconType::highShelfIcon : FilterIconType::bellIcon);
             break;
         default:
@@ -202,8 +205,8 @@ void FilterOnOffButton::paramValueChanged (int id, float value)
 void FilterOnOffButton::updateHighPassIcon()
 {
     const int right = isRightChannel (section) ? 1 : 0;
-    const bool slope24 = switchIsOn (paramsManager.getParamValue (hpfSlopeL + right));
-    const bool resonant = switchIsOn (paramsManager.getParamValue (hpfResonantL + right));
+    const bool slope24 = switchIsOn (paramsManager.getParamValue (ParamIds::onChannel (ParamIds::hpfSlopeL, right)));
+    const bool resonant = switchIsOn (paramsManager.getParamValue (ParamIds::onChannel (ParamIds::hpfResonantEnableL, right)));
 
     if (resonant)
         setFilterIcon (slope24 ? FilterIconType::hpf24ResonantIcon : FilterIconType::hpf12ResonantIcon);

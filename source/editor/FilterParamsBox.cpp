@@ -14,7 +14,7 @@
 
 namespace
 {
-/** What a box holds, by its left-channel section; the right channel adds 1 to every id. */
+/** What a box holds, by its left-channel section, with left-channel ids. */
 struct BoxContent
 {
     int leftSection;
@@ -27,14 +27,21 @@ struct BoxContent
 
 const BoxContent& contentFor (int leftSection)
 {
+    using namespace ParamIds;
+
     static const BoxContent table[] {
-        { ParamData::hpfL, GuiColours::filterHpfColour, { 7, 9 }, -1, 67, true },
-        { ParamData::eq1L, GuiColours::filterEq1Colour, { 17, 21, 19 }, 70, 72, true },
-        { ParamData::eq2L, GuiColours::filterEq2Colour, { 25, 29, 27 }, 75, -1, false },
-        { ParamData::eq3L, GuiColours::filterEq3Colour, { 33, 37, 35 }, 78, -1, false },
-        { ParamData::eq4L, GuiColours::filterEq4Colour, { 41, 45, 43 }, 81, 83, true },
-        { ParamData::loBoostL, GuiColours::filterPasColour, { 49, 51, 53, 55, 57, 59, 61, 63 }, -1, -1, false },
-        { ParamData::lpfL, GuiColours::filterLpfColour, { 13 }, -1, -1, false },
+        { ParamData::hpfL, GuiColours::filterHpfColour, { hpfFrequencyL, hpfResonanceL }, -1, hpfResonantEnableL, true },
+        { ParamData::eq1L, GuiColours::filterEq1Colour, { eq1FrequencyL, eq1BandwidthL, eq1GainL }, eq1AutoQL, eq1ShelfEnableL,
+          true },
+        { ParamData::eq2L, GuiColours::filterEq2Colour, { eq2FrequencyL, eq2BandwidthL, eq2GainL }, eq2AutoQL, -1, false },
+        { ParamData::eq3L, GuiColours::filterEq3Colour, { eq3FrequencyL, eq3BandwidthL, eq3GainL }, eq3AutoQL, -1, false },
+        { ParamData::eq4L, GuiColours::filterEq4Colour, { eq4FrequencyL, eq4BandwidthL, eq4GainL }, eq4AutoQL, eq4ShelfEnableL,
+          true },
+        { ParamData::loBoostL, GuiColours::filterPasColour,
+          { pulLoBoostL, pulLoCutL, pulLoFrequencyL, pulHiBoostL, pulHiBoostBandwidthL, pulHiBoostFrequencyL, pulHiCutL,
+            pulHiCutFrequencyL },
+          -1, -1, false },
+        { ParamData::lpfL, GuiColours::filterLpfColour, { lpfFrequencyL }, -1, -1, false },
     };
 
     // Any passive bit gets the passive box's content.
@@ -54,7 +61,11 @@ bool isRightChannel (int section) { return section >= ParamData::hpfR && section
 int roundHalfEven (float v) { return (int) std::nearbyint (v); }
 
 /** Every mode and auto-Q id a box may listen to, so the destructor can leave them all. */
-constexpr int modeAndAutoQIds[] = { 67, 68, 70, 71, 72, 73, 75, 76, 78, 79, 81, 82, 83, 84 };
+constexpr int modeAndAutoQIds[] = { ParamIds::hpfResonantEnableL, ParamIds::hpfResonantEnableR, ParamIds::eq1AutoQL,
+                                     ParamIds::eq1AutoQR,          ParamIds::eq1ShelfEnableL,    ParamIds::eq1ShelfEnableR,
+                                     ParamIds::eq2AutoQL,          ParamIds::eq2AutoQR,          ParamIds::eq3AutoQL,
+                                     ParamIds::eq3AutoQR,          ParamIds::eq4AutoQL,          ParamIds::eq4AutoQR,
+                                     ParamIds::eq4ShelfEnableL,    ParamIds::eq4ShelfEnableR };
 } // namespace
 
 FilterParamsBox::FilterParamsBox (SolvaneParamsManager& manager, int sectionBit)
@@ -65,7 +76,7 @@ FilterParamsBox::FilterParamsBox (SolvaneParamsManager& manager, int sectionBit)
     const int right = isRightChannel (section) ? 1 : 0;
     const auto& content = contentFor (right != 0 ? section >> 10 : section);
 
-    autoQId = content.autoQId < 0 ? -1 : content.autoQId + right;
+    autoQId = content.autoQId < 0 ? -1 : ParamIds::onChannel (content.autoQId, right);
     colour = content.colour;
 
     constexpr int passiveL = ParamData::loBoostL | ParamData::loCutL | ParamData::hiBoostL | ParamData::hiCutL;
@@ -75,7 +86,7 @@ FilterParamsBox::FilterParamsBox (SolvaneParamsManager& manager, int sectionBit)
         passiveChannel = 2;
 
     for (auto id : content.sliderIds)
-        sliders.add (new ParamSlider (paramsManager, id + right, colour));
+        sliders.add (new ParamSlider (paramsManager, ParamIds::onChannel (id, right), colour));
 
     if (content.settings)
         settingsPanel = std::make_unique<FilterSettingsPanel> (*this);
@@ -110,7 +121,7 @@ FilterParamsBox::FilterParamsBox (SolvaneParamsManager& manager, int sectionBit)
     }
 
     if (content.modeId != -1)
-        paramsManager.addParamListener (this, content.modeId + right, TdParamsManager::callBackNow);
+        paramsManager.addParamListener (this, ParamIds::onChannel (content.modeId, right), TdParamsManager::callBackNow);
     if (autoQId != -1)
         paramsManager.addParamListener (this, autoQId, TdParamsManager::callBackNow);
     paramsManager.addParamListener (this, bypassId, TdParamsManager::callBackNow);
@@ -243,19 +254,21 @@ void FilterParamsBox::paramValueChanged (int id, float value)
 
     switch (id)
     {
-        case 70: case 71: case 75: case 76: case 78: case 79: case 81: case 82:
+        case ParamIds::eq1AutoQL: case ParamIds::eq1AutoQR: case ParamIds::eq2AutoQL: case ParamIds::eq2AutoQR:
+        case ParamIds::eq3AutoQL: case ParamIds::eq3AutoQR: case ParamIds::eq4AutoQL: case ParamIds::eq4AutoQR:
             if (autoQToggle != nullptr)
                 autoQToggle->setToggleState (n != 0, juce::dontSendNotification);
             break;
 
-        case 72: case 73: case 83: case 84:
+        case ParamIds::eq1ShelfEnableL: case ParamIds::eq1ShelfEnableR:
+        case ParamIds::eq4ShelfEnableL: case ParamIds::eq4ShelfEnableR:
             if (sliders.size() > 1)
                 sliders[1]->setVisible (n == 0);
             if (autoQToggle != nullptr)
                 autoQToggle->setVisible (n == 0);
             break;
 
-        case 67: case 68:
+        case ParamIds::hpfResonantEnableL: case ParamIds::hpfResonantEnableR:
             if (sliders.size() > 1)
                 sliders[1]->setVisible (n != 0);
             break;

@@ -20,25 +20,27 @@ struct ItemRow
 };
 
 constexpr ItemRow highPassItems[] {
-    { "12 dB/oct", FilterIconType::hpf12Icon, 10101, 65, 0.0f },
-    { "24 dB/oct", FilterIconType::hpf24Icon, 10101, 65, 1.0f },
-    { "Flat", FilterIconType::flatIcon, 20202, 67, 0.0f },
-    { "Resonant", FilterIconType::resonantIcon, 20202, 67, 1.0f },
+    { "12 dB/oct", FilterIconType::hpf12Icon, 10101, ParamIds::hpfSlopeL, 0.0f },
+    { "24 dB/oct", FilterIconType::hpf24Icon, 10101, ParamIds::hpfSlopeL, 1.0f },
+    { "Flat", FilterIconType::flatIcon, 20202, ParamIds::hpfResonantEnableL, 0.0f },
+    { "Resonant", FilterIconType::resonantIcon, 20202, ParamIds::hpfResonantEnableL, 1.0f },
 };
 
 // Both shelf choices show the low-shelf icon, the EQ4 one too.
 constexpr ItemRow eq1Items[] {
-    { "Bell", FilterIconType::bellIcon, 30303, 72, 0.0f },
-    { "Shelf", FilterIconType::lowShelfIcon, 30303, 72, 1.0f },
+    { "Bell", FilterIconType::bellIcon, 30303, ParamIds::eq1ShelfEnableL, 0.0f },
+    { "Shelf", FilterIconType::lowShelfIcon, 30303, ParamIds::eq1ShelfEnableL, 1.0f },
 };
 
 constexpr ItemRow eq4Items[] {
-    { "Bell", FilterIconType::bellIcon, 40404, 83, 0.0f },
-    { "Shelf", FilterIconType::lowShelfIcon, 40404, 83, 1.0f },
+    { "Bell", FilterIconType::bellIcon, 40404, ParamIds::eq4ShelfEnableL, 0.0f },
+    { "Shelf", FilterIconType::lowShelfIcon, 40404, ParamIds::eq4ShelfEnableL, 1.0f },
 };
 
 /** Every id a panel may listen to, so the destructor can leave them all. */
-constexpr int listenedIds[] = { 65, 66, 67, 68, 72, 73, 83, 84 };
+constexpr int listenedIds[] = { ParamIds::hpfSlopeL,       ParamIds::hpfSlopeR,       ParamIds::hpfResonantEnableL,
+                                 ParamIds::hpfResonantEnableR, ParamIds::eq1ShelfEnableL, ParamIds::eq1ShelfEnableR,
+                                 ParamIds::eq4ShelfEnableL, ParamIds::eq4ShelfEnableR };
 
 int roundHalfEven (float v) { return (int) std::nearbyint (v); }
 } // namespace
@@ -153,7 +155,7 @@ void FilterSettingsPanel::prepareMenuButtons()
 
     for (int i = 0; i < numRows; ++i)
     {
-        const int id = rows[i].leftParamId + right;
+        const int id = ParamIds::onChannel (rows[i].leftParamId, right);
         const float value = rows[i].value;
         auto* item = items[i];
 
@@ -168,7 +170,7 @@ void FilterSettingsPanel::prepareMenuButtons()
     }
 
     for (int i = 0; i < numRows; i += 2)
-        paramsManager.addParamListener (this, rows[i].leftParamId + right, TdParamsManager::callBackNow);
+        paramsManager.addParamListener (this, ParamIds::onChannel (rows[i].leftParamId, right), TdParamsManager::callBackNow);
 
     hasSeparator = (rows == highPassItems);
 }
@@ -227,7 +229,7 @@ void FilterSettingsPanel::resized()
 
 void FilterSettingsPanel::paramValueChanged (int id, float value)
 {
-    if (id < 65 || id > 84 || items.isEmpty())
+    if (id < ParamIds::hpfSlopeL || id > ParamIds::eq4ShelfEnableR || items.isEmpty())
         return;
 
     const bool second = roundHalfEven (value) != 0;
@@ -235,8 +237,14 @@ void FilterSettingsPanel::paramValueChanged (int id, float value)
 
     switch (id)
     {
-        case 65: case 66: case 72: case 73: case 83: case 84: first = 0; break;
-        case 67: case 68: first = 2; break;
+        case ParamIds::hpfSlopeL: case ParamIds::hpfSlopeR:
+        case ParamIds::eq1ShelfEnableL: case ParamIds::eq1ShelfEnableR:
+        case ParamIds::eq4ShelfEnableL: case ParamIds::eq4ShelfEnableR:
+            first = 0;
+            break;
+        case ParamIds::hpfResonantEnableL: case ParamIds::hpfResonantEnableR:
+            first = 2;
+            break;
         default: return;
     }
 

@@ -4,16 +4,10 @@
 
 #include <cmath>
 
-namespace
-{
-constexpr int outLevelL = 3;
-constexpr int outLevelR = 4;
-} // namespace
-
 MasterGain::MasterGain (SolvaneParamsManager& manager) : HeaderComponent ("OUTPUT", manager)
 {
-    sliders.add (new HeaderMasterSlider (manager, outLevelL));
-    sliders.add (new HeaderMasterSlider (manager, outLevelR));
+    sliders.add (new HeaderMasterSlider (manager, ParamIds::outLevelL));
+    sliders.add (new HeaderMasterSlider (manager, ParamIds::outLevelR));
 
     for (auto* slider : sliders)
         addAndMakeVisible (slider);
@@ -54,7 +48,8 @@ void MasterGain::nonAutomatableParamValueChanged (int id, juce::var value)
     sliders[0]->setVisible (0.5f > s);
     sliders[1]->setVisible (! (0.5f > s));
 
-    if (paramsManager.getNumParams() > 0 && (int) std::nearbyint (paramsManager.getParamValue (ParamData::eqModeParamId)) != 0)
+    if (paramsManager.getNumParams() > ParamData::eqModeParamId
+        && (int) std::nearbyint (paramsManager.getParamValue (ParamData::eqModeParamId)) != 0)
         return;
 
     sliders[0]->setVisible (true);

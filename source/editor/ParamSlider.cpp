@@ -13,29 +13,13 @@ namespace
 {
 constexpr float labelFontHeight = 17.5f;
 
-int autoQIdFor (int id)
-{
-    switch (id)
-    {
-        case 21: return 70;
-        case 22: return 71;
-        case 29: return 75;
-        case 30: return 76;
-        case 37: return 78;
-        case 38: return 79;
-        case 45: return 81;
-        case 46: return 82;
-        default: return -1;
-    }
-}
-
 bool isBandBandwidth (int id)
 {
-    return id == 21 || id == 22 || id == 29 || id == 30 || id == 37 || id == 38 || id == 45 || id == 46;
+    return ParamIds::autoQOfBandwidth (id) >= 0;
 }
 
 // The high boost's knob runs the other way: its top is the broadest setting.
-bool isHighBoostBandwidth (int id) { return id == 57 || id == 58; }
+bool isHighBoostBandwidth (int id) { return ParamIds::leftOf (id) == ParamIds::pulHiBoostBandwidthL; }
 
 bool readsOn (const TdParamsManager& manager, int id)
 {
@@ -67,7 +51,7 @@ ParamSlider::ParamSlider (SolvaneParamsManager& manager, int id, juce::Colour se
       parameterId (id),
       section (getParamHandleId (id)),
       bypassId (ParamData::getBypassParamForFilter (section)),
-      autoQId (autoQIdFor (id)),
+      autoQId (ParamIds::autoQOfBandwidth (id)),
       colour (sectionColour)
 {
     setVelocityModeParameters (1.0, 1, 0.0, true, juce::ModifierKeys::shiftModifier);

@@ -9,7 +9,7 @@
 
 namespace
 {
-constexpr int unknownAudition = 13;
+constexpr int unknownAudition = ParamData::lpfAudition + 1;
 constexpr float fadeMs = 250.0f;
 } // namespace
 
@@ -110,47 +110,48 @@ void AuditionGraphNode::recallAllParams()
 //==============================================================================
 void AuditionGraphNode::placeFromParams (int audition, int ch)
 {
-    const auto side = ch == 0 ? 0 : 1;
     const auto w = (float) width;
+    const auto read = [&] (int leftId) { return readParam (ParamIds::onChannel (leftId, ch)); };
+    const auto readSnappedOf = [&] (int leftId) { return readSnapped (ParamIds::onChannel (leftId, ch)); };
     lowEdgeOn = highEdgeOn = false;
     edgeOffset = 0.0f;
 
     auto bell = [&] (int frequencyLeftId, int bandwidthLeftId)
     {
-        lowFrequency = highFrequency = readParam (frequencyLeftId + side);
+        lowFrequency = highFrequency = read (frequencyLeftId);
         lowEdgeOn = highEdgeOn = true;
-        edgeOffset = bellHalfWidth (w, readParam (bandwidthLeftId + side));
+        edgeOffset = bellHalfWidth (w, read (bandwidthLeftId));
     };
 
     switch (audition)
     {
-        case ParamData::hpfAudition: highFrequency = readParam (7 + side); highEdgeOn = true; break;
-        case ParamData::eq1ShelfAudition: highFrequency = readParam (17 + side); highEdgeOn = true; break;
-        case ParamData::eq1BellAudition: bell (17, 21); break;
-        case ParamData::eq2Audition: bell (25, 29); break;
-        case ParamData::eq3Audition: bell (33, 37); break;
-        case ParamData::eq4BellAudition: bell (41, 45); break;
-        case ParamData::eq4ShelfAudition: lowFrequency = readParam (41 + side); lowEdgeOn = true; break;
+        case ParamData::hpfAudition: highFrequency = read (ParamIds::hpfFrequencyL); highEdgeOn = true; break;
+        case ParamData::eq1ShelfAudition: highFrequency = read (ParamIds::eq1FrequencyL); highEdgeOn = true; break;
+        case ParamData::eq1BellAudition: bell (ParamIds::eq1FrequencyL, ParamIds::eq1BandwidthL); break;
+        case ParamData::eq2Audition: bell (ParamIds::eq2FrequencyL, ParamIds::eq2BandwidthL); break;
+        case ParamData::eq3Audition: bell (ParamIds::eq3FrequencyL, ParamIds::eq3BandwidthL); break;
+        case ParamData::eq4BellAudition: bell (ParamIds::eq4FrequencyL, ParamIds::eq4BandwidthL); break;
+        case ParamData::eq4ShelfAudition: lowFrequency = read (ParamIds::eq4FrequencyL); lowEdgeOn = true; break;
         case ParamData::loBoostAudition:
         case ParamData::loCutAudition:
-            highFrequency = readSnapped (53 + side);
+            highFrequency = readSnappedOf (ParamIds::pulLoFrequencyL);
             highEdgeOn = true;
             edgeOffset = w * 0.125f;
             break;
         case ParamData::hiBoostAudition:
         {
-            lowFrequency = highFrequency = readSnapped (59 + side);
+            lowFrequency = highFrequency = readSnappedOf (ParamIds::pulHiBoostFrequencyL);
             lowEdgeOn = highEdgeOn = true;
-            const auto bw = readParam (57 + side);
+            const auto bw = read (ParamIds::pulHiBoostBandwidthL);
             edgeOffset = ((std::isfinite (bw) ? bw : 0.0f) / 10.0f + 1.0f) * w * 0.125f;
             break;
         }
         case ParamData::hiCutAudition:
-            lowFrequency = readSnapped (63 + side);
+            lowFrequency = readSnappedOf (ParamIds::pulHiCutFrequencyL);
             lowEdgeOn = true;
             edgeOffset = w * 0.125f;
             break;
-        case ParamData::lpfAudition: lowFrequency = readParam (13 + side); lowEdgeOn = true; break;
+        case ParamData::lpfAudition: lowFrequency = read (ParamIds::lpfFrequencyL); lowEdgeOn = true; break;
         default: break;
     }
 }
@@ -227,7 +228,7 @@ void AuditionGraphNode::paramValueChanged (int, float)
     if (auditionId.load() != ParamData::hpfAudition)
         return;
 
-    highFrequency = readParam (channel == 0 ? 7 : 8);
+    highFrequency = readParam (ParamIds::onChannel (ParamIds::hpfFrequencyL, channel));
     highEdgeOn = true;
     lowEdgeOn = false;
     edgeOffset = 0.0f;
@@ -312,7 +313,7 @@ void AuditionGraphNode::nonAutomatableParamValueChanged (int id, juce::var value
 
 void AuditionGraphNode::updateListenersImplementation (bool attach)
 {
-    const auto slopeId = channel == 0 ? 65 : 66;
+    const auto slopeId = ParamIds::onChannel (ParamIds::hpfSlopeL, channel);
 
     if (attach)
     {

@@ -12,40 +12,15 @@
 namespace
 {
 // Left-channel ids of the parameters the node hears, in registration order.
-enum LeftId
-{
-    engage = 1,
-    hpfBypass = 5,
-    hpfFrequency = 7,
-    hpfResonance = 9,
-    lpfBypass = 11,
-    lpfFrequency = 13,
-    eq1Bypass = 15,
-    eq1Frequency = 17,
-    eq1Gain = 19,
-    eq1Bandwidth = 21,
-    eqStride = 8,
-    eq4Bandwidth = 45,
-    pulBypass = 47,
-    pulLoBoost = 49,
-    pulLoCut = 51,
-    pulLoFrequency = 53,
-    pulHiBoost = 55,
-    pulHiBoostBandwidth = 57,
-    pulHiBoostFrequency = 59,
-    pulHiCut = 61,
-    pulHiCutFrequency = 63,
-    hpfSlope = 65,
-    hpfResonantEnable = 67,
-    eq1ShelfEnable = 72,
-    eq4ShelfEnable = 83
-};
-
 constexpr std::array<int, 35> leftRegistrationIds {
-    engage, hpfBypass, hpfFrequency, hpfResonance, hpfResonantEnable, hpfSlope, lpfBypass, lpfFrequency,
-    15, 17, 19, 21, eq1ShelfEnable, 23, 25, 27, 29, 31, 33, 35, 37, 39, 41, 43, 45, eq4ShelfEnable,
-    pulBypass, pulLoCut, pulLoBoost, pulLoFrequency, pulHiCut, pulHiCutFrequency, pulHiBoost,
-    pulHiBoostBandwidth, pulHiBoostFrequency
+    ParamIds::engageL, ParamIds::hpfBypassL, ParamIds::hpfFrequencyL, ParamIds::hpfResonanceL,
+    ParamIds::hpfResonantEnableL, ParamIds::hpfSlopeL, ParamIds::lpfBypassL, ParamIds::lpfFrequencyL,
+    ParamIds::eq1BypassL, ParamIds::eq1FrequencyL, ParamIds::eq1GainL, ParamIds::eq1BandwidthL, ParamIds::eq1ShelfEnableL,
+    ParamIds::eq2BypassL, ParamIds::eq2FrequencyL, ParamIds::eq2GainL, ParamIds::eq2BandwidthL,
+    ParamIds::eq3BypassL, ParamIds::eq3FrequencyL, ParamIds::eq3GainL, ParamIds::eq3BandwidthL,
+    ParamIds::eq4BypassL, ParamIds::eq4FrequencyL, ParamIds::eq4GainL, ParamIds::eq4BandwidthL, ParamIds::eq4ShelfEnableL,
+    ParamIds::pulBypassL, ParamIds::pulLoCutL, ParamIds::pulLoBoostL, ParamIds::pulLoFrequencyL, ParamIds::pulHiCutL,
+    ParamIds::pulHiCutFrequencyL, ParamIds::pulHiBoostL, ParamIds::pulHiBoostBandwidthL, ParamIds::pulHiBoostFrequencyL
 };
 
 constexpr std::array<int, 3> nonAutomatableIds { ParamData::selectedChannel, ParamData::mouseOverEditor,
@@ -71,9 +46,9 @@ float knob (float value)
 /** The left-channel id of an id of the given channel's registration table, or -1. */
 int toLeftId (int id, int channel)
 {
-    const auto left = channel == 0 ? id : id - 1;
+    const auto left = ParamIds::leftOf (id);
     const auto& ids = leftRegistrationIds;
-    return std::find (ids.begin(), ids.end(), left) != ids.end() ? left : -1;
+    return ParamIds::onChannel (left, channel) == id && std::find (ids.begin(), ids.end(), left) != ids.end() ? left : -1;
 }
 } // namespace
 
@@ -167,18 +142,7 @@ void ChannelGraphNode::computeResponse()
         const auto* w = omega.data();
 
         if (state.hpOn)
-        {
-            const auto c = state.hp;
-            if (state.steep)
-                for (int i = 0; i < n; ++i)
-                {
-                    const auto m = highPassMagnitude (c, w[i]);
-                    v[i] *= m * m;
-                }
-            else
-                for (int i = 0; i < n; ++i)
-                    v[i] *= highPassMagnitude (c, w[i]);
-        }
+            multiplyByHighPass (state.hp, state.steep, v, w, n);
 
         if (state.lpOn)
         {
@@ -252,31 +216,33 @@ void ChannelGraphNode::recalculatePath()
 //==============================================================================
 bool ChannelGraphNode::storeParam (int leftId, float value, bool onlyWhenChanged)
 {
+    using namespace ParamIds;
+
     auto& s = state;
     const auto on = SectionBits::isOn (value);
 
     switch (leftId)
     {
-        case engage:
+        case engageL:
             if (! assign (s.channelEngaged, on, onlyWhenChanged))
                 return false;
             setNodeEngaged (s.channelEngaged);
             return true;
 
-        case hpfBypass: return assign (s.hpOn, ! on, onlyWhenChanged);
-        case lpfBypass: return assign (s.lpOn, ! on, onlyWhenChanged);
-        case pulBypass: return assign (s.passiveOn, ! on, onlyWhenChanged);
-        case hpfSlope: return assign (s.steep, on, onlyWhenChanged);
-        case eq1ShelfEnable: return assign (s.eq1Shelf, on, onlyWhenChanged);
-        case eq4ShelfEnable: return assign (s.eq4Shelf, on, onlyWhenChanged);
+        case hpfBypassL: return assign (s.hpOn, ! on, onlyWhenChanged);
+        case lpfBypassL: return assign (s.lpOn, ! on, onlyWhenChanged);
+        case pulBypassL: return assign (s.passiveOn, ! on, onlyWhenChanged);
+        case hpfSlopeL: return assign (s.steep, on, onlyWhenChanged);
+        case eq1ShelfEnableL: return assign (s.eq1Shelf, on, onlyWhenChanged);
+        case eq4ShelfEnableL: return assign (s.eq4Shelf, on, onlyWhenChanged);
 
-        case hpfResonantEnable:
+        case hpfResonantEnableL:
             if (! assign (s.resonant, on, onlyWhenChanged))
                 return false;
             s.hp = makeHighPassCoefficients (s.hpSpan, s.hpT, s.resonant);
             return true;
 
-        case hpfFrequency:
+        case hpfFrequencyL:
         {
             const auto step = hpfStepForFrequency (value);
             s.hpStep = (float) step;
@@ -288,48 +254,48 @@ bool ChannelGraphNode::storeParam (int leftId, float value, bool onlyWhenChanged
             return true;
         }
 
-        case hpfResonance:
+        case hpfResonanceL:
             s.resonanceTerm = 100.0f - value;
             if (! assign (s.hpT, s.resonanceTerm + hpfResonanceBoost ((int) s.hpStep), onlyWhenChanged))
                 return false;
             s.hp = makeHighPassCoefficients (s.hpSpan, s.hpT, s.resonant);
             return true;
 
-        case lpfFrequency:
+        case lpfFrequencyL:
             if (! assign (s.lpPosition, lpfPosition (lpfStepForFrequency (value)), onlyWhenChanged))
                 return false;
             s.lp = makeLowPassCoefficients (s.lpPosition);
             return true;
 
-        case pulLoBoost:
+        case pulLoBoostL:
             if (! assign (s.passive[0], value, onlyWhenChanged)) return false;
             pultec.setLoBoostGain (knob (value));
             return true;
-        case pulLoCut:
+        case pulLoCutL:
             if (! assign (s.passive[1], value, onlyWhenChanged)) return false;
             pultec.setLoCutGain (knob (value));
             return true;
-        case pulLoFrequency:
+        case pulLoFrequencyL:
             if (! assign (s.passive[2], value, onlyWhenChanged)) return false;
             pultec.setLoFreq (value);
             return true;
-        case pulHiBoost:
+        case pulHiBoostL:
             if (! assign (s.passive[3], value, onlyWhenChanged)) return false;
             pultec.setHiBoostGain (knob (value));
             return true;
-        case pulHiBoostBandwidth:
+        case pulHiBoostBandwidthL:
             if (! assign (s.passive[4], value, onlyWhenChanged)) return false;
             pultec.setHiBoostBandwidth (knob (value));
             return true;
-        case pulHiBoostFrequency:
+        case pulHiBoostFrequencyL:
             if (! assign (s.passive[5], value, onlyWhenChanged)) return false;
             pultec.setHiBoostFreq (value);
             return true;
-        case pulHiCut:
+        case pulHiCutL:
             if (! assign (s.passive[6], value, onlyWhenChanged)) return false;
             pultec.setHiCutGain (knob (value));
             return true;
-        case pulHiCutFrequency:
+        case pulHiCutFrequencyL:
             if (! assign (s.passive[7], value, onlyWhenChanged)) return false;
             pultec.setHiCutFreq (value);
             return true;
@@ -338,21 +304,22 @@ bool ChannelGraphNode::storeParam (int leftId, float value, bool onlyWhenChanged
             break;
     }
 
-    // The four bands: bypass, frequency, gain, bandwidth at eq1Bypass + 8 * band + 0, 2, 4, 6.
-    if (leftId >= eq1Bypass && leftId <= eq4Bandwidth)
+    // The four bands: bypass, frequency, gain and bandwidth.
+    for (int b = ParamData::eq1; b <= ParamData::eq4; ++b)
     {
-        const auto band = (size_t) ((leftId - eq1Bypass) / eqStride);
-        const auto field = (leftId - eq1Bypass) % eqStride;
-
+        const auto band = (size_t) b;
         bool changed = false;
-        switch (field)
-        {
-            case 0: return assign (s.eqOn[band], ! on, onlyWhenChanged);
-            case 2: changed = assign (s.eqFrequency[band], value, onlyWhenChanged); break;
-            case 4: changed = assign (s.eqGain[band], value, onlyWhenChanged); break;
-            case 6: changed = assign (s.eqBandwidth[band], value, onlyWhenChanged); break;
-            default: return false;
-        }
+
+        if (leftId == eqBypass (b, 0))
+            return assign (s.eqOn[band], ! on, onlyWhenChanged);
+        if (leftId == eqFrequency (b, 0))
+            changed = assign (s.eqFrequency[band], value, onlyWhenChanged);
+        else if (leftId == eqGain (b, 0))
+            changed = assign (s.eqGain[band], value, onlyWhenChanged);
+        else if (leftId == eqBandwidth (b, 0))
+            changed = assign (s.eqBandwidth[band], value, onlyWhenChanged);
+        else
+            continue;
 
         if (! changed)
             return false;
@@ -395,7 +362,7 @@ void ChannelGraphNode::endParameterBurst()
 void ChannelGraphNode::recallOwnParams()
 {
     for (auto leftId : leftRegistrationIds)
-        storeParam (leftId, manager.getParamValue (channel == 0 ? leftId : leftId + 1), false);
+        storeParam (leftId, manager.getParamValue (ParamIds::onChannel (leftId, channel)), false);
 
     setNodeEngaged (state.channelEngaged);
 
@@ -431,7 +398,7 @@ void ChannelGraphNode::updateListenersImplementation (bool attach)
         rebuildPending = false;
 
         for (auto leftId : leftRegistrationIds)
-            manager.addParamListener (this, channel == 0 ? leftId : leftId + 1, TdParamsManager::callBackNow);
+            manager.addParamListener (this, ParamIds::onChannel (leftId, channel), TdParamsManager::callBackNow);
 
         for (auto id : nonAutomatableIds)
             manager.addNonAutomatableParamListener (this, id, TdParamsManager::callBackNow);
@@ -445,7 +412,7 @@ void ChannelGraphNode::updateListenersImplementation (bool attach)
     for (auto leftId : leftRegistrationIds)
     {
         manager.removeParamListener (this, leftId);
-        manager.removeParamListener (this, leftId + 1);
+        manager.removeParamListener (this, ParamIds::onChannel (leftId, 1));
     }
 
     for (auto id : nonAutomatableIds)

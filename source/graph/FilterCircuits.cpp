@@ -101,6 +101,19 @@ float highPassMagnitude (const FilterCoefficients& c, float w)
     return std::sqrt (re * re + im * im);
 }
 
+void multiplyByHighPass (const FilterCoefficients& c, bool steep, float* v, const float* w, int n)
+{
+    if (steep)
+        for (int i = 0; i < n; ++i)
+        {
+            const auto m = highPassMagnitude (c, w[i]);
+            v[i] *= m * m;
+        }
+    else
+        for (int i = 0; i < n; ++i)
+            v[i] *= highPassMagnitude (c, w[i]);
+}
+
 float lowPassMagnitude (const FilterCoefficients& c, float w)
 {
     // Not the circuit's exact response: the real part subtracts a where the circuit has b. The

@@ -55,6 +55,10 @@ float lpfPosition (int step);
 /** |H(jw)| of the high-pass at an angular frequency in rad/s (12 dB per octave; square it for 24). */
 float highPassMagnitude (const FilterCoefficients& c, float w);
 
+/** Multiplies n magnitudes by the high-pass's at n angular frequencies, squared for the steep (24 dB per octave)
+    slope. */
+void multiplyByHighPass (const FilterCoefficients& c, bool steep, float* magnitudes, const float* omega, int n);
+
 /** |H(jw)| of the low-pass as the unit's display has always drawn it: flatter than the circuit
     below the corner and about 18 dB per octave far above it.
 */

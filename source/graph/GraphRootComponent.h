@@ -20,7 +20,8 @@ class ChannelSwitchGraphNode;
     to its target and stops the frames.
 
     Its registrations with the parameter manager are made and removed by its owner (the chart
-    surface): ids 9, 10, 11 and 34 called back at once, then ENGAGE L and R without a call.
+    surface): "MOUSE OVER EDITOR", "MOUSE OVER FILTER", "MOUSE DRAG FILTER" and "GRAPH SCALE"
+    called back at once, then ENGAGE L and R without a call.
     Showing the root attaches the channel switch to "SELECTED CHANNEL"; hiding it detaches it.
 
     Message thread only.

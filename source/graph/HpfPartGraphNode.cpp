@@ -5,24 +5,16 @@
 
 #include <cmath>
 
-namespace
-{
-constexpr int sharedIds[] { ParamData::selectedChannel, ParamData::mouseOverEditor, ParamData::mouseOverFilter,
-                            ParamData::mouseDragFilter };
-} // namespace
-
 HpfPartGraphNode::HpfPartGraphNode (SolvaneParamsManager& m, int ch, juce::Colour c, HandleFactory factory)
-    : DigitalPartGraphNode (ch == 0 ? ParamData::hpfL : ParamData::hpfR, c, std::move (factory)),
-      manager (m),
-      channel (ch),
-      bypassId (ch == 0 ? 5 : 6),
-      frequencyId (ch == 0 ? 7 : 8),
-      resonanceId (ch == 0 ? 9 : 10),
-      resonantEnableId (ch == 0 ? 67 : 68),
-      slopeId (ch == 0 ? 65 : 66),
-      engageId (ch == 0 ? ParamData::engageLParamId : ParamData::engageRParamId),
+    : DigitalPartGraphNode (m, ch, ParamIds::onChannel (ParamIds::hpfBypassL, ch), 3,
+                            ch == 0 ? ParamData::hpfL : ParamData::hpfR, c, std::move (factory)),
+      frequencyId (ParamIds::onChannel (ParamIds::hpfFrequencyL, ch)),
+      resonanceId (ParamIds::onChannel (ParamIds::hpfResonanceL, ch)),
+      resonantEnableId (ParamIds::onChannel (ParamIds::hpfResonantEnableL, ch)),
+      slopeId (ParamIds::onChannel (ParamIds::hpfSlopeL, ch)),
       frequencyRange (SolvaneParamsManager::getRangeForParam (frequencyId))
 {
+    listenTo ({ engageId, bypassId, frequencyId, resonanceId, resonantEnableId, slopeId });
     updateCoefficients();
     defineHandle();
 }
@@ -57,29 +49,9 @@ bool HpfPartGraphNode::takeFrequency (float hertz)
 }
 
 //==============================================================================
-void HpfPartGraphNode::applyFilterToGraphData()
+void HpfPartGraphNode::multiplyResponse (float* v, const float* w, int n) const
 {
-    const auto n = (int) curve.size();
-    std::fill (curve.begin(), curve.end(), 1.0f);
-
-    if (gridUsable)
-    {
-        const auto c = coefficients;
-        auto* v = curve.data();
-        const auto* w = omega.data();
-
-        if (steep)
-            for (int i = 0; i < n; ++i)
-            {
-                const auto m = highPassMagnitude (c, w[i]);
-                v[i] *= m * m;
-            }
-        else
-            for (int i = 0; i < n; ++i)
-                v[i] *= highPassMagnitude (c, w[i]);
-    }
-
-    convertCurveToDecibels (curve.data(), n);
+    multiplyByHighPass (coefficients, steep, v, w, n);
 }
 
 void HpfPartGraphNode::recalculateNodeHandle()
@@ -90,8 +62,7 @@ void HpfPartGraphNode::recalculateNodeHandle()
 //==============================================================================
 void HpfPartGraphNode::recallAllParams()
 {
-    channelEngaged = SectionBits::isOn (manager.getParamValue (engageId));
-    bypassed = SectionBits::isOn (manager.getParamValue (bypassId));
+    recallEngageAndBypass();
 
     const auto hertz = manager.getParamValue (frequencyId);
     const auto resonance = manager.getParamValue (resonanceId);
@@ -114,27 +85,8 @@ void HpfPartGraphNode::recallAllParams()
         handle->recallPositionForAllParams (frequency, 0.0f, resonanceTerm);
 }
 
-void HpfPartGraphNode::paramValueChanged (int id, float value)
+void HpfPartGraphNode::sectionParamChanged (int id, float value)
 {
-    if (id == engageId)
-    {
-        channelEngaged = SectionBits::isOn (value);
-        updateEngaged();
-        return;
-    }
-
-    if (id == bypassId)
-    {
-        if (selectedChannel != channel)
-            return;
-        const auto b = SectionBits::isOn (value);
-        if (b == bypassed)
-            return;
-        bypassed = b;
-        updateEngaged();
-        return;
-    }
-
     if (id == frequencyId)
     {
         if (takeFrequency (value))
@@ -181,49 +133,13 @@ void HpfPartGraphNode::paramValueChanged (int id, float value)
     }
 }
 
-void HpfPartGraphNode::nonAutomatableParamValueChanged (int id, juce::var value)
+void HpfPartGraphNode::applyDragRecord (const juce::Array<juce::var>& record)
 {
-    if (applySharedNonAutomatable (id, value) || id != ParamData::handleXyqDrag)
-        return;
-
-    const auto* record = value.getArray();
-    if (record == nullptr || record->size() != 3 || SectionBits::toInt ((*record)[0], 0) != (int) section)
-        return;
-
-    if (! takeFrequency ((float) (double) (*record)[1]))
+    if (! takeFrequency ((float) (double) record[1]))
         return;
 
     manager.setParamValue (this, frequencyId, frequency);
     recalculatePath();
     if (handle != nullptr)
         handle->setHandleFreq (frequency);
-}
-
-//==============================================================================
-void HpfPartGraphNode::updateListenersImplementation (bool attach)
-{
-    const auto shown = manager.getNumNonAutomatableParams() >= 2
-                         ? SectionBits::toInt (manager.getNonAutomatableParamValue (ParamData::selectedChannel), -1)
-                         : -1;
-
-    if (attach && shown == channel)
-    {
-        manager.addParamListener (this, engageId, TdParamsManager::callBackNow);
-        for (auto id : { bypassId, frequencyId, resonanceId, resonantEnableId, slopeId })
-            manager.addParamListener (this, id, TdParamsManager::callBackNow);
-        manager.addNonAutomatableParamListener (this, ParamData::handleXyqDrag, TdParamsManager::registerOnly);
-        for (auto id : sharedIds)
-            manager.addNonAutomatableParamListener (this, id, TdParamsManager::callBackNow);
-        if (handle != nullptr)
-            handle->updateListeners (true);
-        return;
-    }
-
-    for (auto id : { engageId, bypassId, frequencyId, resonanceId, resonantEnableId, slopeId })
-        manager.removeParamListener (this, id);
-    manager.removeNonAutomatableParamListener (this, ParamData::handleXyqDrag);
-    for (auto id : sharedIds)
-        manager.removeNonAutomatableParamListener (this, id);
-    if (handle != nullptr)
-        handle->updateListeners (false);
 }

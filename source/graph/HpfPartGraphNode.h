@@ -2,9 +2,6 @@
 
 #include "graph/FilterCircuits.h"
 #include "graph/DigitalPartGraphNode.h"
-#include "params/TdParamsManager.h"
-
-class SolvaneParamsManager;
 
 /** The high-pass section's curve of one channel: a second-order circuit whose coefficients follow
     from the frequency step, the resonance and the resonant switch; 12 or 24 dB per octave.
@@ -16,21 +13,14 @@ class SolvaneParamsManager;
     Listens only while its channel is the selected one (the channel switch drives it). Message
     thread only.
 */
-class HpfPartGraphNode : public DigitalPartGraphNode,
-                         public TdParamsManager::AutomatableParamListener,
-                         public TdParamsManager::NonAutomatableParamListener
+class HpfPartGraphNode : public DigitalPartGraphNode
 {
 public:
     HpfPartGraphNode (SolvaneParamsManager& manager, int channel, juce::Colour colour, HandleFactory makeHandle = {});
     ~HpfPartGraphNode() override;
 
     void recallAllParams() override;
-    void updateListenersImplementation (bool attach) override;
-    void applyFilterToGraphData() override;
     void recalculateNodeHandle() override;
-
-    void paramValueChanged (int id, float value) override;
-    void nonAutomatableParamValueChanged (int id, juce::var value) override;
 
     int getStep() const noexcept { return step; }
     float getFrequency() const noexcept { return frequency; }
@@ -39,13 +29,15 @@ public:
     bool isResonant() const noexcept { return resonant; }
 
 private:
+    void multiplyResponse (float* magnitudes, const float* omega, int n) const override;
+    void sectionParamChanged (int id, float value) override;
+    void applyDragRecord (const juce::Array<juce::var>& record) override;
+
     /** Takes a frequency to its step; false when the step is unchanged or the value unusable. */
     bool takeFrequency (float hertz);
     void updateCoefficients();
 
-    SolvaneParamsManager& manager;
-    const int channel;
-    const int bypassId, frequencyId, resonanceId, resonantEnableId, slopeId, engageId;
+    const int frequencyId, resonanceId, resonantEnableId, slopeId;
 
     FilterCoefficients coefficients;
     bool resonant = false;

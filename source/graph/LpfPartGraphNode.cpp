@@ -5,21 +5,13 @@
 
 #include <cmath>
 
-namespace
-{
-constexpr int sharedIds[] { ParamData::selectedChannel, ParamData::mouseOverEditor, ParamData::mouseOverFilter,
-                            ParamData::mouseDragFilter };
-} // namespace
-
 LpfPartGraphNode::LpfPartGraphNode (SolvaneParamsManager& m, int ch, juce::Colour c, HandleFactory factory)
-    : DigitalPartGraphNode (ch == 0 ? ParamData::lpfL : ParamData::lpfR, c, std::move (factory)),
-      manager (m),
-      channel (ch),
-      bypassId (ch == 0 ? 11 : 12),
-      frequencyId (ch == 0 ? 13 : 14),
-      engageId (ch == 0 ? ParamData::engageLParamId : ParamData::engageRParamId),
+    : DigitalPartGraphNode (m, ch, ParamIds::onChannel (ParamIds::lpfBypassL, ch), 2,
+                            ch == 0 ? ParamData::lpfL : ParamData::lpfR, c, std::move (factory)),
+      frequencyId (ParamIds::onChannel (ParamIds::lpfFrequencyL, ch)),
       frequencyRange (SolvaneParamsManager::getRangeForParam (frequencyId))
 {
+    listenTo ({ engageId, bypassId, frequencyId });
     coefficients = makeLowPassCoefficients (lpfPosition (step));
     defineHandle();
 }
@@ -30,21 +22,11 @@ LpfPartGraphNode::~LpfPartGraphNode()
 }
 
 //==============================================================================
-void LpfPartGraphNode::applyFilterToGraphData()
+void LpfPartGraphNode::multiplyResponse (float* v, const float* w, int n) const
 {
-    const auto n = (int) curve.size();
-    std::fill (curve.begin(), curve.end(), 1.0f);
-
-    if (gridUsable)
-    {
-        const auto c = coefficients;
-        auto* v = curve.data();
-        const auto* w = omega.data();
-        for (int i = 0; i < n; ++i)
-            v[i] *= lowPassMagnitude (c, w[i]);
-    }
-
-    convertCurveToDecibels (curve.data(), n);
+    const auto c = coefficients;
+    for (int i = 0; i < n; ++i)
+        v[i] *= lowPassMagnitude (c, w[i]);
 }
 
 void LpfPartGraphNode::recalculateNodeHandle()
@@ -55,8 +37,7 @@ void LpfPartGraphNode::recalculateNodeHandle()
 //==============================================================================
 void LpfPartGraphNode::recallAllParams()
 {
-    channelEngaged = SectionBits::isOn (manager.getParamValue (engageId));
-    bypassed = SectionBits::isOn (manager.getParamValue (bypassId));
+    recallEngageAndBypass();
 
     const auto hertz = manager.getParamValue (frequencyId);
     if (std::isfinite (hertz))
@@ -73,27 +54,8 @@ void LpfPartGraphNode::recallAllParams()
         handle->recallPositionForAllParams (frequency, 0.0f, 0.0f);
 }
 
-void LpfPartGraphNode::paramValueChanged (int id, float value)
+void LpfPartGraphNode::sectionParamChanged (int id, float value)
 {
-    if (id == engageId)
-    {
-        channelEngaged = SectionBits::isOn (value);
-        updateEngaged();
-        return;
-    }
-
-    if (id == bypassId)
-    {
-        if (selectedChannel != channel)
-            return;
-        const auto b = SectionBits::isOn (value);
-        if (b == bypassed)
-            return;
-        bypassed = b;
-        updateEngaged();
-        return;
-    }
-
     if (id == frequencyId)
     {
         if (! std::isfinite (value))
@@ -110,16 +72,9 @@ void LpfPartGraphNode::paramValueChanged (int id, float value)
     }
 }
 
-void LpfPartGraphNode::nonAutomatableParamValueChanged (int id, juce::var value)
+void LpfPartGraphNode::applyDragRecord (const juce::Array<juce::var>& record)
 {
-    if (applySharedNonAutomatable (id, value) || id != ParamData::handleXyqDrag)
-        return;
-
-    const auto* record = value.getArray();
-    if (record == nullptr || record->size() != 2 || SectionBits::toInt ((*record)[0], 0) != (int) section)
-        return;
-
-    const auto f = (float) (double) (*record)[1];
+    const auto f = (float) (double) record[1];
     if (! std::isfinite (f))
         return;
 
@@ -137,32 +92,4 @@ void LpfPartGraphNode::nonAutomatableParamValueChanged (int id, juce::var value)
     if (handle != nullptr)
         handle->setHandleFreq (f);
     recalculatePath();
-}
-
-//==============================================================================
-void LpfPartGraphNode::updateListenersImplementation (bool attach)
-{
-    const auto shown = manager.getNumNonAutomatableParams() >= 2
-                         ? SectionBits::toInt (manager.getNonAutomatableParamValue (ParamData::selectedChannel), -1)
-                         : -1;
-
-    if (attach && shown == channel)
-    {
-        for (auto id : { engageId, bypassId, frequencyId })
-            manager.addParamListener (this, id, TdParamsManager::callBackNow);
-        manager.addNonAutomatableParamListener (this, ParamData::handleXyqDrag, TdParamsManager::registerOnly);
-        for (auto id : sharedIds)
-            manager.addNonAutomatableParamListener (this, id, TdParamsManager::callBackNow);
-        if (handle != nullptr)
-            handle->updateListeners (true);
-        return;
-    }
-
-    for (auto id : { engageId, bypassId, frequencyId })
-        manager.removeParamListener (this, id);
-    manager.removeNonAutomatableParamListener (this, ParamData::handleXyqDrag);
-    for (auto id : sharedIds)
-        manager.removeNonAutomatableParamListener (this, id);
-    if (handle != nullptr)
-        handle->updateListeners (false);
 }

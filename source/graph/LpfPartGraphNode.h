@@ -2,9 +2,6 @@
 
 #include "graph/FilterCircuits.h"
 #include "graph/DigitalPartGraphNode.h"
-#include "params/TdParamsManager.h"
-
-class SolvaneParamsManager;
 
 /** The low-pass section's curve of one channel, drawn in whole frequency steps.
 
@@ -15,29 +12,24 @@ class SolvaneParamsManager;
 
     Listens only while its channel is the selected one. Message thread only.
 */
-class LpfPartGraphNode : public DigitalPartGraphNode,
-                         public TdParamsManager::AutomatableParamListener,
-                         public TdParamsManager::NonAutomatableParamListener
+class LpfPartGraphNode : public DigitalPartGraphNode
 {
 public:
     LpfPartGraphNode (SolvaneParamsManager& manager, int channel, juce::Colour colour, HandleFactory makeHandle = {});
     ~LpfPartGraphNode() override;
 
     void recallAllParams() override;
-    void updateListenersImplementation (bool attach) override;
-    void applyFilterToGraphData() override;
     void recalculateNodeHandle() override;
-
-    void paramValueChanged (int id, float value) override;
-    void nonAutomatableParamValueChanged (int id, juce::var value) override;
 
     int getStep() const noexcept { return step; }
     float getFrequency() const noexcept { return frequency; }
 
 private:
-    SolvaneParamsManager& manager;
-    const int channel;
-    const int bypassId, frequencyId, engageId;
+    void multiplyResponse (float* magnitudes, const float* omega, int n) const override;
+    void sectionParamChanged (int id, float value) override;
+    void applyDragRecord (const juce::Array<juce::var>& record) override;
+
+    const int frequencyId;
 
     FilterCoefficients coefficients;
     float frequency = -1.0f;

@@ -7,34 +7,18 @@
 
 namespace
 {
-constexpr int sharedIds[] { ParamData::selectedChannel, ParamData::mouseOverEditor, ParamData::mouseOverFilter,
-                            ParamData::mouseDragFilter };
-constexpr int noId = 86;
+// A band outside 0..3 has ids outside the table, which the manager ignores.
+constexpr int noId = ParamData::numAutomatableParams;
 
 bool validBand (int band) noexcept
 {
-    return band >= 0 && band <= 3;
+    return band >= ParamData::eq1 && band <= ParamData::eq4;
 }
 
-/** The band's left-channel id: bypass 15 + 8 band, frequency +2, gain +4, bandwidth +6. */
-int bandId (int band, int channel, int offset) noexcept
+/** One of a band's controls (ParamIds::eqGain, ...) on one channel; noId for a band outside 0..3. */
+int bandId (int band, int channel, int (*control) (int band, int channel)) noexcept
 {
-    return validBand (band) ? 15 + 8 * band + offset + (channel == 0 ? 0 : 1) : noId;
-}
-
-int shelfIdFor (int band, int channel) noexcept
-{
-    if (band == 0)
-        return channel == 0 ? 72 : 73;
-    if (band == 3)
-        return channel == 0 ? 83 : 84;
-    return -1;
-}
-
-int autoQIdFor (int band, int channel) noexcept
-{
-    constexpr int left[] { 70, 75, 78, 81 };
-    return validBand (band) ? left[band] + (channel == 0 ? 0 : 1) : -1;
+    return validBand (band) ? control (band, channel) : noId;
 }
 
 /** Unchanged, with NaN never equal. */
@@ -53,18 +37,19 @@ ParamData::FilterHandleId ParametricPartGraphNode::sectionFor (int band, int cha
 
 ParametricPartGraphNode::ParametricPartGraphNode (SolvaneParamsManager& m, int ch, juce::Colour c,
                                                   ParamData::ParametricEqNo b, HandleFactory factory)
-    : DigitalPartGraphNode (sectionFor (b, ch), c, std::move (factory)),
-      manager (m),
+    : DigitalPartGraphNode (m, ch, bandId (b, ch, ParamIds::eqBypass), 4, sectionFor (b, ch), c, std::move (factory)),
       band (b),
-      channel (ch),
-      bypassId (bandId (b, ch, 0)),
-      gainId (bandId (b, ch, 4)),
-      frequencyId (bandId (b, ch, 2)),
-      bandwidthId (bandId (b, ch, 6)),
-      shelfId (shelfIdFor (b, ch)),
-      autoQId (autoQIdFor (b, ch)),
-      engageId (ch == 0 ? ParamData::engageLParamId : ParamData::engageRParamId)
+      gainId (bandId (b, ch, ParamIds::eqGain)),
+      frequencyId (bandId (b, ch, ParamIds::eqFrequency)),
+      bandwidthId (bandId (b, ch, ParamIds::eqBandwidth)),
+      shelfId (ParamIds::eqShelfEnable (b, ch)),
+      autoQId (ParamIds::eqAutoQ (b, ch))
 {
+    if (validBand (band) && shelfId >= 0)
+        listenTo ({ engageId, bypassId, frequencyId, gainId, bandwidthId, shelfId });
+    else if (validBand (band))
+        listenTo ({ engageId, bypassId, frequencyId, gainId, bandwidthId });
+
     rebuildSets();
     defineHandle();
 }
@@ -84,37 +69,29 @@ void ParametricPartGraphNode::rebuildSets()
 }
 
 //==============================================================================
-void ParametricPartGraphNode::applyFilterToGraphData()
+void ParametricPartGraphNode::multiplyResponse (float* v, const float* w, int n) const
 {
-    const auto n = (int) curve.size();
-    std::fill (curve.begin(), curve.end(), 1.0f);
+    if (! (frequency > 0.0f && std::isfinite (frequency)))
+        return;
 
-    if (gridUsable && frequency > 0.0f && std::isfinite (frequency))
+    if (shelfOn && band == 0)
     {
-        auto* v = curve.data();
-        const auto* w = omega.data();
-
-        if (shelfOn && band == 0)
-        {
-            const auto s = lowShelf;
-            for (int i = 0; i < n; ++i)
-                v[i] *= lowShelfMagnitude (s, w[i]);
-        }
-        else if (shelfOn && band == 3)
-        {
-            const auto s = highShelf;
-            for (int i = 0; i < n; ++i)
-                v[i] *= highShelfMagnitude (s, w[i]);
-        }
-        else
-        {
-            const auto s = bell;
-            for (int i = 0; i < n; ++i)
-                v[i] *= bellMagnitude (s, w[i]);
-        }
+        const auto s = lowShelf;
+        for (int i = 0; i < n; ++i)
+            v[i] *= lowShelfMagnitude (s, w[i]);
     }
-
-    convertCurveToDecibels (curve.data(), n);
+    else if (shelfOn && band == 3)
+    {
+        const auto s = highShelf;
+        for (int i = 0; i < n; ++i)
+            v[i] *= highShelfMagnitude (s, w[i]);
+    }
+    else
+    {
+        const auto s = bell;
+        for (int i = 0; i < n; ++i)
+            v[i] *= bellMagnitude (s, w[i]);
+    }
 }
 
 void ParametricPartGraphNode::recalculateNodeHandle()
@@ -125,8 +102,7 @@ void ParametricPartGraphNode::recalculateNodeHandle()
 //==============================================================================
 void ParametricPartGraphNode::recallAllParams()
 {
-    channelEngaged = SectionBits::isOn (manager.getParamValue (engageId));
-    bypassed = SectionBits::isOn (manager.getParamValue (bypassId));
+    recallEngageAndBypass();
     frequency = manager.getParamValue (frequencyId);
     gain = manager.getParamValue (gainId);
     bandwidth = manager.getParamValue (bandwidthId);
@@ -142,27 +118,9 @@ void ParametricPartGraphNode::recallAllParams()
         handle->recallPositionForAllParams (frequency, gain, bandwidth);
 }
 
-void ParametricPartGraphNode::paramValueChanged (int id, float value)
+void ParametricPartGraphNode::sectionParamChanged (int id, float value)
 {
-    if (! validBand (band))
-        return;
-
-    if (id == engageId)
-    {
-        channelEngaged = SectionBits::isOn (value);
-        updateEngaged();
-    }
-    else if (id == bypassId)
-    {
-        if (selectedChannel != channel)
-            return;
-        const auto b = SectionBits::isOn (value);
-        if (b == bypassed)
-            return;
-        bypassed = b;
-        updateEngaged();
-    }
-    else if (id == frequencyId)
+    if (id == frequencyId)
     {
         if (same (value, frequency))
             return;
@@ -202,18 +160,11 @@ void ParametricPartGraphNode::paramValueChanged (int id, float value)
     }
 }
 
-void ParametricPartGraphNode::nonAutomatableParamValueChanged (int id, juce::var value)
+void ParametricPartGraphNode::applyDragRecord (const juce::Array<juce::var>& record)
 {
-    if (applySharedNonAutomatable (id, value) || id != ParamData::handleXyqDrag)
-        return;
-
-    const auto* record = value.getArray();
-    if (record == nullptr || record->size() != 4 || SectionBits::toInt ((*record)[0], 0) != (int) section)
-        return;
-
-    const auto f = (float) (double) (*record)[1];
-    const auto g = (float) (double) (*record)[2];
-    const auto q = (float) (double) (*record)[3];
+    const auto f = (float) (double) record[1];
+    const auto g = (float) (double) record[2];
+    const auto q = (float) (double) record[3];
     if (! (f > 0.0f && std::isfinite (f) && std::isfinite (g) && std::isfinite (q)))
         return;
 
@@ -237,43 +188,4 @@ void ParametricPartGraphNode::nonAutomatableParamValueChanged (int id, juce::var
     }
 
     recalculatePath();
-}
-
-//==============================================================================
-void ParametricPartGraphNode::updateListenersImplementation (bool attach)
-{
-    const auto shown = manager.getNumNonAutomatableParams() >= 2
-                         ? SectionBits::toInt (manager.getNonAutomatableParamValue (ParamData::selectedChannel), -1)
-                         : -1;
-    const bool hearsParams = validBand (band);
-
-    if (attach && shown == channel)
-    {
-        if (hearsParams)
-        {
-            for (auto pid : { engageId, bypassId, frequencyId, gainId, bandwidthId })
-                manager.addParamListener (this, pid, TdParamsManager::callBackNow);
-            if (shelfId >= 0)
-                manager.addParamListener (this, shelfId, TdParamsManager::callBackNow);
-        }
-        for (auto nid : sharedIds)
-            manager.addNonAutomatableParamListener (this, nid, TdParamsManager::callBackNow);
-        manager.addNonAutomatableParamListener (this, ParamData::handleXyqDrag, TdParamsManager::registerOnly);
-        if (handle != nullptr)
-            handle->updateListeners (true);
-        return;
-    }
-
-    if (hearsParams)
-    {
-        for (auto pid : { engageId, bypassId, frequencyId, gainId, bandwidthId })
-            manager.removeParamListener (this, pid);
-        if (shelfId >= 0)
-            manager.removeParamListener (this, shelfId);
-    }
-    for (auto nid : sharedIds)
-        manager.removeNonAutomatableParamListener (this, nid);
-    manager.removeNonAutomatableParamListener (this, ParamData::handleXyqDrag);
-    if (handle != nullptr)
-        handle->updateListeners (false);
 }

@@ -2,9 +2,6 @@
 
 #include "graph/ParametricSets.h"
 #include "graph/DigitalPartGraphNode.h"
-#include "params/TdParamsManager.h"
-
-class SolvaneParamsManager;
 
 /** The curve of one parametric band (EQ1..EQ4) of one channel: a bell, or with its shelf switch
     on EQ1's low shelf or EQ4's high shelf (Q 0.707, the bandwidth then has no effect).
@@ -16,9 +13,7 @@ class SolvaneParamsManager;
 
     Listens only while its channel is the selected one. Message thread only.
 */
-class ParametricPartGraphNode : public DigitalPartGraphNode,
-                                public TdParamsManager::AutomatableParamListener,
-                                public TdParamsManager::NonAutomatableParamListener
+class ParametricPartGraphNode : public DigitalPartGraphNode
 {
 public:
     ParametricPartGraphNode (SolvaneParamsManager& manager, int channel, juce::Colour colour,
@@ -26,12 +21,7 @@ public:
     ~ParametricPartGraphNode() override;
 
     void recallAllParams() override;
-    void updateListenersImplementation (bool attach) override;
-    void applyFilterToGraphData() override;
     void recalculateNodeHandle() override;
-
-    void paramValueChanged (int id, float value) override;
-    void nonAutomatableParamValueChanged (int id, juce::var value) override;
 
     float getFrequency() const noexcept { return frequency; }
     float getGain() const noexcept { return gain; }
@@ -42,12 +32,13 @@ public:
     static ParamData::FilterHandleId sectionFor (int band, int channel) noexcept;
 
 private:
+    void multiplyResponse (float* magnitudes, const float* omega, int n) const override;
+    void sectionParamChanged (int id, float value) override;
+    void applyDragRecord (const juce::Array<juce::var>& record) override;
     void rebuildSets();
 
-    SolvaneParamsManager& manager;
     const int band;
-    const int channel;
-    const int bypassId, gainId, frequencyId, bandwidthId, shelfId, autoQId, engageId;
+    const int gainId, frequencyId, bandwidthId, shelfId, autoQId;
 
     BellSet bell;
     LowShelfSet lowShelf;

@@ -20,21 +20,17 @@ ParamData::FilterHandleId sectionOf (Group g, int channel) noexcept
     return (ParamData::FilterHandleId) (left[(int) g] << (channel == 0 ? 0 : 10));
 }
 
-int leftOrRight (int left, int channel) noexcept
-{
-    return channel == 0 ? left : left + 1;
-}
-
 int knobIdOf (Group g, int channel) noexcept
 {
-    const int left[] { 49, 51, 55, 61 };
-    return leftOrRight (left[(int) g], channel);
+    const int left[] { ParamIds::pulLoBoostL, ParamIds::pulLoCutL, ParamIds::pulHiBoostL, ParamIds::pulHiCutL };
+    return ParamIds::onChannel (left[(int) g], channel);
 }
 
 int frequencyIdOf (Group g, int channel) noexcept
 {
-    const int left[] { 53, 53, 59, 63 };
-    return leftOrRight (left[(int) g], channel);
+    const int left[] { ParamIds::pulLoFrequencyL, ParamIds::pulLoFrequencyL, ParamIds::pulHiBoostFrequencyL,
+                       ParamIds::pulHiCutFrequencyL };
+    return ParamIds::onChannel (left[(int) g], channel);
 }
 
 int partnerOf (Group g, int channel) noexcept
@@ -66,10 +62,10 @@ PassivePartGraphNode::PassivePartGraphNode (SolvaneParamsManager& m, int ch, Gro
       channel (ch),
       group (g),
       engageId (ch == 0 ? ParamData::engageLParamId : ParamData::engageRParamId),
-      bypassId (ch == 0 ? 47 : 48),
+      bypassId (ParamIds::onChannel (ParamIds::pulBypassL, ch)),
       knobId (knobIdOf (g, ch)),
       frequencyId (frequencyIdOf (g, ch)),
-      bandwidthId (g == Group::hiBoost ? leftOrRight (57, ch) : -1),
+      bandwidthId (g == Group::hiBoost ? ParamIds::onChannel (ParamIds::pulHiBoostBandwidthL, ch) : -1),
       partnerBit (partnerOf (g, ch)),
       frequencyRange (SolvaneParamsManager::getRangeForParam (frequencyId)),
       knobRange (SolvaneParamsManager::getRangeForParam (knobId))
@@ -338,7 +334,7 @@ void PassivePartGraphNode::nonAutomatableParamValueChanged (int id, juce::var va
 //==============================================================================
 void PassivePartGraphNode::updateListenersImplementation (bool attach)
 {
-    const auto shown = manager.getNumNonAutomatableParams() >= 2
+    const auto shown = manager.getNumNonAutomatableParams() > ParamData::selectedChannel
                          ? SectionBits::toInt (manager.getNonAutomatableParamValue (ParamData::selectedChannel), -1)
                          : -1;
 

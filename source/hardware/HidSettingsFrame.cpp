@@ -13,55 +13,56 @@ struct LeftField
 
 // The left channel block; each right field is one id up and 28 bytes on.
 constexpr LeftField channelBlock[] = {
-    { 1, 3, 0x10 },   // ENGAGE
-    { 67, 3, 0x08 },  // HPF resonant enable
-    { 65, 3, 0x04 },  // HPF slope
-    { 72, 3, 0x02 },  // EQ1 shelf enable
-    { 83, 3, 0x01 },  // EQ4 shelf enable
-    { 70, 4, 0x08 },  // EQ1 autoQ
-    { 75, 4, 0x04 },  // EQ2 autoQ
-    { 78, 4, 0x02 },  // EQ3 autoQ
-    { 81, 4, 0x01 },  // EQ4 autoQ
-    { 5, 5, 0x40 },   // HPF bypass
-    { 11, 5, 0x20 },  // LPF bypass
-    { 15, 5, 0x10 },  // EQ1 bypass
-    { 23, 5, 0x08 },  // EQ2 bypass
-    { 31, 5, 0x04 },  // EQ3 bypass
-    { 39, 5, 0x02 },  // EQ4 bypass
-    { 47, 5, 0x01 },  // PUL bypass
-    { 7, 7, 0xff },   // HPF frequency
-    { 9, 8, 0xff },   // HPF resonance
-    { 13, 9, 0xff },  // LPF frequency
-    { 17, 10, 0xff }, // EQ1 frequency
-    { 19, 11, 0xff }, // EQ1 gain
-    { 21, 12, 0xff }, // EQ1 bandwidth
-    { 25, 13, 0xff }, // EQ2 frequency
-    { 27, 14, 0xff }, // EQ2 gain
-    { 29, 15, 0xff }, // EQ2 bandwidth
-    { 33, 16, 0xff }, // EQ3 frequency
-    { 35, 17, 0xff }, // EQ3 gain
-    { 37, 18, 0xff }, // EQ3 bandwidth
-    { 41, 19, 0xff }, // EQ4 frequency
-    { 43, 20, 0xff }, // EQ4 gain
-    { 45, 21, 0xff }, // EQ4 bandwidth
-    { 49, 22, 0xff }, // PUL lo boost
-    { 51, 23, 0xff }, // PUL lo cut
-    { 53, 24, 0xff }, // PUL lo frequency
-    { 55, 25, 0xff }, // PUL hi boost
-    { 57, 26, 0xff }, // PUL hi boost bandwidth
-    { 59, 27, 0xff }, // PUL hi boost frequency
-    { 61, 28, 0xff }, // PUL hi cut
-    { 63, 29, 0xff }, // PUL hi cut frequency
+    { ParamIds::engageL, 3, 0x10 },
+    { ParamIds::hpfResonantEnableL, 3, 0x08 },
+    { ParamIds::hpfSlopeL, 3, 0x04 },
+    { ParamIds::eq1ShelfEnableL, 3, 0x02 },
+    { ParamIds::eq4ShelfEnableL, 3, 0x01 },
+    { ParamIds::eq1AutoQL, 4, 0x08 },
+    { ParamIds::eq2AutoQL, 4, 0x04 },
+    { ParamIds::eq3AutoQL, 4, 0x02 },
+    { ParamIds::eq4AutoQL, 4, 0x01 },
+    { ParamIds::hpfBypassL, 5, 0x40 },
+    { ParamIds::lpfBypassL, 5, 0x20 },
+    { ParamIds::eq1BypassL, 5, 0x10 },
+    { ParamIds::eq2BypassL, 5, 0x08 },
+    { ParamIds::eq3BypassL, 5, 0x04 },
+    { ParamIds::eq4BypassL, 5, 0x02 },
+    { ParamIds::pulBypassL, 5, 0x01 },
+    { ParamIds::hpfFrequencyL, 7, 0xff },
+    { ParamIds::hpfResonanceL, 8, 0xff },
+    { ParamIds::lpfFrequencyL, 9, 0xff },
+    { ParamIds::eq1FrequencyL, 10, 0xff },
+    { ParamIds::eq1GainL, 11, 0xff },
+    { ParamIds::eq1BandwidthL, 12, 0xff },
+    { ParamIds::eq2FrequencyL, 13, 0xff },
+    { ParamIds::eq2GainL, 14, 0xff },
+    { ParamIds::eq2BandwidthL, 15, 0xff },
+    { ParamIds::eq3FrequencyL, 16, 0xff },
+    { ParamIds::eq3GainL, 17, 0xff },
+    { ParamIds::eq3BandwidthL, 18, 0xff },
+    { ParamIds::eq4FrequencyL, 19, 0xff },
+    { ParamIds::eq4GainL, 20, 0xff },
+    { ParamIds::eq4BandwidthL, 21, 0xff },
+    { ParamIds::pulLoBoostL, 22, 0xff },
+    { ParamIds::pulLoCutL, 23, 0xff },
+    { ParamIds::pulLoFrequencyL, 24, 0xff },
+    { ParamIds::pulHiBoostL, 25, 0xff },
+    { ParamIds::pulHiBoostBandwidthL, 26, 0xff },
+    { ParamIds::pulHiBoostFrequencyL, 27, 0xff },
+    { ParamIds::pulHiCutL, 28, 0xff },
+    { ParamIds::pulHiCutFrequencyL, 29, 0xff },
 };
 
 // Byte 1 in reading order, then the output levels.
-constexpr LeftField byteOne[] = { { 69, 1, 0x80 }, { 74, 1, 0x40 }, { 77, 1, 0x20 }, { 80, 1, 0x10 }, { 0, 1, 0x03 } };
-constexpr LeftField outputLevels[] = { { 3, 59, 0xff }, { 4, 60, 0xff } };
+constexpr LeftField byteOne[] = { { ParamIds::eq1Lock, 1, 0x80 }, { ParamIds::eq2Lock, 1, 0x40 }, { ParamIds::eq3Lock, 1, 0x20 },
+                                  { ParamIds::eq4Lock, 1, 0x10 }, { ParamIds::eqMode, 1, 0x03 } };
+constexpr LeftField outputLevels[] = { { ParamIds::outLevelL, 59, 0xff }, { ParamIds::outLevelR, 60, 0xff } };
 
 struct FieldTable
 {
-    std::array<HidFrameField, 85> byId {};
-    std::array<HidSettingsFrame::ReadStep, 86> readOrder {};
+    std::array<HidFrameField, (size_t) HidSettingsFrame::numReportedParams> byId {};
+    std::array<HidSettingsFrame::ReadStep, (size_t) HidSettingsFrame::numReadSteps> readOrder {};
 };
 
 FieldTable buildTable()
@@ -90,7 +91,7 @@ FieldTable buildTable()
 
     for (int channel = 0; channel < 2; ++channel)
         for (const auto& f : sorted)
-            add (f.leftId + channel, { f.byte + channel * HidSettingsFrame::rightChannelOffset, f.mask });
+            add (ParamIds::onChannel (f.leftId, channel), { f.byte + channel * HidSettingsFrame::rightChannelOffset, f.mask });
 
     for (const auto& f : outputLevels)
         add (f.leftId, { f.byte, f.mask });
@@ -114,7 +115,7 @@ HidFrameField HidSettingsFrame::fieldForParam (int id) noexcept
     return fieldTable().byId[(size_t) id];
 }
 
-const std::array<HidSettingsFrame::ReadStep, 86>& HidSettingsFrame::readOrder() noexcept
+const std::array<HidSettingsFrame::ReadStep, (size_t) HidSettingsFrame::numReadSteps>& HidSettingsFrame::readOrder() noexcept
 {
     return fieldTable().readOrder;
 }

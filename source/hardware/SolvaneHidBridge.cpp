@@ -23,8 +23,8 @@ constexpr std::array<SolvaneHidBridge::Setting, 6> mainFrameSettings {
     SolvaneHidBridge::graphScaleSetting,       SolvaneHidBridge::linkedEngageSetting,
 };
 
-constexpr int numHardwareParams = ParamData::numAutomatableParams;  // ids 0 to 85
-constexpr int numReportedParams = 85;                               // ids 0 to 84 have a field
+constexpr int numHardwareParams = ParamData::numAutomatableParams;
+constexpr int numReportedParams = HidSettingsFrame::numReportedParams;
 constexpr int firstMeterId = ParamData::inLvlPeakL;
 constexpr int numMeters = HidMainFrame::meterCount;
 constexpr double meterFloorDb = -120.0;

@@ -63,10 +63,11 @@ AutomatableCodec switchCodec (juce::uint8 mask)
 AutomatableCodec automatableCodec (int id)
 {
     using namespace ParamData;
+    using namespace ParamIds;
 
     switch (id)
     {
-        case 0: // EQ MODE: the unit's 1 is dual mono and 2 mid/side, the model's the other way round
+        case eqMode: // EQ MODE: the unit's 1 is dual mono and 2 mid/side, the model's the other way round
             return { [] (int n) { return n == 1 ? 2.0f : (n == 2 ? 1.0f : 0.0f); },
                      [] (float v)
                      {
@@ -74,33 +75,36 @@ AutomatableCodec automatableCodec (int id)
                          return mode == 1 ? 2 : (mode == 2 ? 1 : 0);
                      } };
 
-        case 3: case 4:   return stepCodec (outputLvlArray, Scale::tenths);
-        case 7: case 8:   return stepCodec (hpf_HzArray, Scale::units);
-        case 13: case 14: return stepCodec (lpf_kHzArray, Scale::thousands);
-        case 17: case 18: return stepCodec (eq1_HzArray, Scale::units);
-        case 25: case 26: return stepCodec (eq2_HzArray, Scale::units);
-        case 33: case 34: return stepCodec (eq3_HzArray, Scale::units);
-        case 41: case 42: return stepCodec (eq4_HzArray, Scale::units);
-        case 53: case 54: return stepCodec (pulltec_LoFreqArray, Scale::units);
-        case 57: case 58: return stepCodec (pulltec_HiBQArray, Scale::tenths);
-        case 59: case 60: return stepCodec (pulltec_HiBoostFreqArray, Scale::units);
-        case 63: case 64: return stepCodec (pulltec_HiCutFreqArray, Scale::units);
+        case outLevelL: case outLevelR: return stepCodec (outputLvlArray, Scale::tenths);
+        case hpfFrequencyL: case hpfFrequencyR: return stepCodec (hpf_HzArray, Scale::units);
+        case lpfFrequencyL: case lpfFrequencyR: return stepCodec (lpf_kHzArray, Scale::thousands);
+        case eq1FrequencyL: case eq1FrequencyR: return stepCodec (eq1_HzArray, Scale::units);
+        case eq2FrequencyL: case eq2FrequencyR: return stepCodec (eq2_HzArray, Scale::units);
+        case eq3FrequencyL: case eq3FrequencyR: return stepCodec (eq3_HzArray, Scale::units);
+        case eq4FrequencyL: case eq4FrequencyR: return stepCodec (eq4_HzArray, Scale::units);
+        case pulLoFrequencyL: case pulLoFrequencyR: return stepCodec (pulltec_LoFreqArray, Scale::units);
+        case pulHiBoostBandwidthL: case pulHiBoostBandwidthR: return stepCodec (pulltec_HiBQArray, Scale::tenths);
+        case pulHiBoostFrequencyL: case pulHiBoostFrequencyR: return stepCodec (pulltec_HiBoostFreqArray, Scale::units);
+        case pulHiCutFrequencyL: case pulHiCutFrequencyR: return stepCodec (pulltec_HiCutFreqArray, Scale::units);
 
-        case 19: case 20: case 27: case 28: case 35: case 36: case 43: case 44:
+        case eq1GainL: case eq1GainR: case eq2GainL: case eq2GainR:
+        case eq3GainL: case eq3GainR: case eq4GainL: case eq4GainR:
             return stepCodec (eq_GainArray, Scale::tenths);
 
-        case 21: case 22: case 29: case 30: case 37: case 38: case 45: case 46:
+        case eq1BandwidthL: case eq1BandwidthR: case eq2BandwidthL: case eq2BandwidthR:
+        case eq3BandwidthL: case eq3BandwidthR: case eq4BandwidthL: case eq4BandwidthR:
             return stepCodec (eq_QArray, Scale::tenths);
 
-        case 9: case 10: // resonance in percent, biased by 155 on the unit
+        case hpfResonanceL: case hpfResonanceR: // resonance in percent, biased by 155 on the unit
             return { [] (int n) { return (float) (n - 155); },
                      [] (float v) { return Codecs::round (v + 155.0f); } };
 
-        case 49: case 50: case 51: case 52: case 55: case 56: // knob positions in tenths
+        case pulLoBoostL: case pulLoBoostR: case pulLoCutL: case pulLoCutR: // knob positions in tenths
+        case pulHiBoostL: case pulHiBoostR:
             return { [] (int n) { return juce::jlimit (0.0f, 10.0f, (float) n / 10.0f); },
                      [] (float v) { return juce::jlimit (0, 100, Codecs::round (v * 10.0f)); } };
 
-        case 61: case 62: // high cut: 228 plus the knob position times 2.7
+        case pulHiCutL: case pulHiCutR: // high cut: 228 plus the knob position times 2.7
             return { [] (int n) { return juce::jlimit (0.0f, 10.0f, (float) Codecs::round ((float) (n - 228) / 0.27f) / 10.0f); },
                      [] (float v) { return juce::jlimit (228, 255, Codecs::round (v * 2.7f + 228.0f)); } };
 

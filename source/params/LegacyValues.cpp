@@ -8,7 +8,7 @@
 
 namespace
 {
-// Old normalised defaults of ids 1 to 66, left and right alike.
+// Old normalised defaults of ids ENGAGE L to HPF R slope, left and right alike.
 constexpr std::array<float, 66> legacyDefaultValueArray {
     1.0f, 1.0f,                 // 1, 2 ENGAGE
     0.22745098f, 0.22745098f,   // 3, 4 OUT LEVEL (step 58)
@@ -87,65 +87,73 @@ float oldHiCut (float x) noexcept
 
 float LegacyValues::defaultValue (int position) noexcept
 {
-    return position >= 1 && position <= 66 ? legacyDefaultValueArray[(size_t) position - 1] : 0.0f;
+    return position >= ParamIds::engageL && position <= ParamIds::hpfSlopeR
+               ? legacyDefaultValueArray[(size_t) (position - ParamIds::engageL)]
+               : 0.0f;
 }
 
 float LegacyValues::translate (int id, float v) noexcept
 {
+    using namespace ParamIds;
+
     const float x = v * 255.0f;
 
     switch (id)
     {
-        case 0:
+        case eqMode:
             return v < 0.5f ? 0.0f : (v < 1.0f ? 2.0f : 1.0f);
 
-        case 1: case 2: case 5: case 6: case 11: case 12: case 15: case 16:
-        case 23: case 24: case 31: case 32: case 39: case 40: case 47: case 48:
+        case engageL: case engageR: case hpfBypassL: case hpfBypassR: case lpfBypassL: case lpfBypassR:
+        case eq1BypassL: case eq1BypassR: case eq2BypassL: case eq2BypassR: case eq3BypassL: case eq3BypassR:
+        case eq4BypassL: case eq4BypassR: case pulBypassL: case pulBypassR:
             return rnd (v);
 
-        case 3: case 4:
+        case outLevelL: case outLevelR:
             return (float) (entry (ParamData::outputLvlArray, std::trunc (x)) * 0.1);
 
-        case 7: case 8:
+        case hpfFrequencyL: case hpfFrequencyR:
             return (float) entry (ParamData::hpf_HzArray, rnd (x));
 
-        case 9: case 10:
+        case hpfResonanceL: case hpfResonanceR:
             return std::fmax (std::trunc (x), 155.0f) - 155.0f;
 
-        case 13: case 14:
+        case lpfFrequencyL: case lpfFrequencyR:
             return (float) (entry (ParamData::lpf_kHzArray, rnd (x)) * 1000.0);
 
-        case 17: case 18: return (float) entry (ParamData::eq1_HzArray, rnd (x));
-        case 25: case 26: return (float) entry (ParamData::eq2_HzArray, rnd (x));
-        case 33: case 34: return (float) entry (ParamData::eq3_HzArray, rnd (x));
-        case 41: case 42: return (float) entry (ParamData::eq4_HzArray, rnd (x));
+        case eq1FrequencyL: case eq1FrequencyR: return (float) entry (ParamData::eq1_HzArray, rnd (x));
+        case eq2FrequencyL: case eq2FrequencyR: return (float) entry (ParamData::eq2_HzArray, rnd (x));
+        case eq3FrequencyL: case eq3FrequencyR: return (float) entry (ParamData::eq3_HzArray, rnd (x));
+        case eq4FrequencyL: case eq4FrequencyR: return (float) entry (ParamData::eq4_HzArray, rnd (x));
 
-        case 19: case 20: case 27: case 28: case 35: case 36: case 43: case 44:
+        case eq1GainL: case eq1GainR: case eq2GainL: case eq2GainR:
+        case eq3GainL: case eq3GainR: case eq4GainL: case eq4GainR:
             return oldGain (x);
 
-        case 21: case 22: case 29: case 30: case 37: case 38: case 45: case 46:
+        case eq1BandwidthL: case eq1BandwidthR: case eq2BandwidthL: case eq2BandwidthR:
+        case eq3BandwidthL: case eq3BandwidthR: case eq4BandwidthL: case eq4BandwidthR:
             return (float) (entry (ParamData::eq_QArray, rnd (x)) / 10.0);
 
-        case 49: case 50: case 51: case 52: case 55: case 56: case 57: case 58:
+        case pulLoBoostL: case pulLoBoostR: case pulLoCutL: case pulLoCutR: case pulHiBoostL: case pulHiBoostR:
+        case pulHiBoostBandwidthL: case pulHiBoostBandwidthR:
             return (float) (entry (ParamData::pulltec_GainArray, rnd (x)) / 10.0);
 
-        case 53: case 54:
+        case pulLoFrequencyL: case pulLoFrequencyR:
             return (float) entry (ParamData::pulltec_LoFreqArray, rnd (x));
 
-        case 59: case 60:
+        case pulHiBoostFrequencyL: case pulHiBoostFrequencyR:
             return (float) entry (ParamData::pulltec_HiBoostFreqArray, rnd (x));
 
-        case 61: case 62:
+        case pulHiCutL: case pulHiCutR:
             return oldHiCut (x);
 
-        case 63: case 64:
+        case pulHiCutFrequencyL: case pulHiCutFrequencyR:
             return (float) entry (ParamData::pulltec_HiCutFreqArray, rnd (x));
 
         default:
             break;
     }
 
-    if (id >= 65 && id <= 84)
+    if (id >= hpfSlopeL && id <= eq4ShelfEnableR)
         return rnd (v);
 
     return v;

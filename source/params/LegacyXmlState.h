@@ -8,7 +8,7 @@
 
 /** The oldest saved-state form: an XML document in the container of
     juce::AudioProcessor::getXmlFromBinary (magic "VC2!", a 32-bit text length, the UTF-8 text),
-    rooted at "TindralEqV_0_9_0", holding one set of old normalised values for ids 0 to 84.
+    rooted at "TindralEqV_0_9_0", holding one set of old normalised values for every id but SNAPSHOT.
 
     It only finds the values; turning them into today's units is the state reader's work.
     Any thread; it keeps no state. */
@@ -19,14 +19,14 @@ public:
     {
         notThisForm,   // try the bytes as a value tree
         withoutValues, // the right document, but no "Values": nothing is to change
-        values         // values holds ids 0..84
+        values         // values holds every id but SNAPSHOT
     };
 
     struct Result
     {
         Kind kind = Kind::notThisForm;
 
-        /** Old normalised values of ids 0 to 84; a missing or unreadable attribute holds the old
+        /** Old normalised values of every id but SNAPSHOT; a missing or unreadable attribute holds the old
             default of its id. */
         std::array<float, 85> values {};
     };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ParamIds.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -8,15 +10,15 @@
     section identifiers. Constant data; any thread may read it. */
 namespace ParamData
 {
-inline constexpr int numAutomatableParams = 86;
+inline constexpr int numAutomatableParams = ParamIds::numIds;
 inline constexpr int numNonAutomatableParams = 51;
 inline constexpr int numSnapshots = 32;
 
 /** Automatable ids the model itself treats specially. */
-inline constexpr int eqModeParamId = 0;
-inline constexpr int engageLParamId = 1;
-inline constexpr int engageRParamId = 2;
-inline constexpr int snapshotParamId = 85;
+inline constexpr int eqModeParamId = ParamIds::eqMode;
+inline constexpr int engageLParamId = ParamIds::engageL;
+inline constexpr int engageRParamId = ParamIds::engageR;
+inline constexpr int snapshotParamId = ParamIds::snapshot;
 
 /** Host-visible names of the automatable ids 0 to 85. */
 inline constexpr std::array<const char*, numAutomatableParams> paramName {
@@ -335,7 +337,7 @@ inline constexpr std::array<int, 256> eq4_HzArray {
 int getBypassParamForFilter (int filterHandleId) noexcept;
 } // namespace ParamData
 
-/** Default real values of the automatable ids 1 to 66, index id - 1; every other id defaults to 0. The EQ3 and EQ4
+/** Default real values of the automatable ids ENGAGE L to HPF R slope, index id - 1; every other id defaults to 0. The EQ3 and EQ4
     frequency defaults are not steps of their tables and are only snapped when written through the manager. */
 inline constexpr std::array<float, 66> defaultValueArray {
     1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 10.0f, 10.0f,
@@ -349,25 +351,43 @@ inline constexpr std::array<float, 66> defaultValueArray {
     1.0f, 1.0f,
 };
 
-/** The default real value of any automatable id: the table above for ids 1 to 66, else 0. */
+static_assert (defaultValueArray.size() == ParamIds::hpfSlopeR - ParamIds::engageL + 1);
+
+/** The default real value of any automatable id: the table above for its ids, else 0. */
 constexpr float getDefaultParamValue (int id) noexcept
 {
-    return (id >= 1 && id <= 66) ? defaultValueArray[(std::size_t) (id - 1)] : 0.0f;
+    return (id >= ParamIds::engageL && id <= ParamIds::hpfSlopeR) ? defaultValueArray[(std::size_t) (id - ParamIds::engageL)]
+                                                                 : 0.0f;
 }
 
 /** Left/right pairs of automatable ids that stay alike in stereo mode; entry k of one pairs with entry k of the
     other. */
 inline constexpr std::array<int, 40> leftChannelParamIds {
-    1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31, 33, 35, 37, 39,
-    41, 43, 45, 47, 49, 51, 53, 55, 57, 59, 61, 63, 65, 67, 70, 72, 75, 78, 81, 83,
+    ParamIds::engageL, ParamIds::outLevelL, ParamIds::hpfBypassL, ParamIds::hpfFrequencyL, ParamIds::hpfResonanceL,
+    ParamIds::lpfBypassL, ParamIds::lpfFrequencyL,
+    ParamIds::eq1BypassL, ParamIds::eq1FrequencyL, ParamIds::eq1GainL, ParamIds::eq1BandwidthL,
+    ParamIds::eq2BypassL, ParamIds::eq2FrequencyL, ParamIds::eq2GainL, ParamIds::eq2BandwidthL,
+    ParamIds::eq3BypassL, ParamIds::eq3FrequencyL, ParamIds::eq3GainL, ParamIds::eq3BandwidthL,
+    ParamIds::eq4BypassL, ParamIds::eq4FrequencyL, ParamIds::eq4GainL, ParamIds::eq4BandwidthL,
+    ParamIds::pulBypassL, ParamIds::pulLoBoostL, ParamIds::pulLoCutL, ParamIds::pulLoFrequencyL, ParamIds::pulHiBoostL,
+    ParamIds::pulHiBoostBandwidthL, ParamIds::pulHiBoostFrequencyL, ParamIds::pulHiCutL, ParamIds::pulHiCutFrequencyL,
+    ParamIds::hpfSlopeL, ParamIds::hpfResonantEnableL, ParamIds::eq1AutoQL, ParamIds::eq1ShelfEnableL,
+    ParamIds::eq2AutoQL, ParamIds::eq3AutoQL, ParamIds::eq4AutoQL, ParamIds::eq4ShelfEnableL,
 };
 
-inline constexpr std::array<int, 40> rightChannelParamIds {
-    2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32, 34, 36, 38, 40,
-    42, 44, 46, 48, 50, 52, 54, 56, 58, 60, 62, 64, 66, 68, 71, 73, 76, 79, 82, 84,
-};
+/** Each left id's partner on the right channel: the next id. */
+constexpr std::array<int, 40> rightIdsOf (const std::array<int, 40>& left) noexcept
+{
+    std::array<int, 40> right {};
+    for (std::size_t k = 0; k < left.size(); ++k)
+        right[k] = ParamIds::onChannel (left[k], 1);
+    return right;
+}
 
-/** The section (a FilterHandleId) of the automatable ids 5 to 84, index id - 5; the locks have none (-1). */
+inline constexpr std::array<int, 40> rightChannelParamIds = rightIdsOf (leftChannelParamIds);
+
+/** The section (a FilterHandleId) of the automatable ids HPF L bypass to EQ4 R shelf enable, index id - 5; the
+    locks have none (-1). */
 inline constexpr std::array<int, 80> paramHandleIdArray {
     0x1, 0x400, 0x1, 0x400, 0x1, 0x400, 0x2, 0x800, 0x2, 0x800,  // ids 5-14
     0x4, 0x1000, 0x4, 0x1000, 0x4, 0x1000, 0x4, 0x1000, 0x8, 0x2000,  // ids 15-24
@@ -379,8 +399,12 @@ inline constexpr std::array<int, 80> paramHandleIdArray {
     0x8, 0x2000, -1, 0x10, 0x4000, -1, 0x20, 0x8000, 0x20, 0x8000,  // ids 75-84
 };
 
-/** The section of any automatable id: the table above for ids 5 to 84, noFilter otherwise. */
+static_assert (paramHandleIdArray.size() == ParamIds::eq4ShelfEnableR - ParamIds::hpfBypassL + 1);
+
+/** The section of any automatable id: the table above for its ids, noFilter otherwise. */
 constexpr int getParamHandleId (int id) noexcept
 {
-    return (id >= 5 && id <= 84) ? paramHandleIdArray[(std::size_t) (id - 5)] : ParamData::noFilter;
+    return (id >= ParamIds::hpfBypassL && id <= ParamIds::eq4ShelfEnableR)
+               ? paramHandleIdArray[(std::size_t) (id - ParamIds::hpfBypassL)]
+               : ParamData::noFilter;
 }

@@ -270,12 +270,12 @@ void SavedStateContent::readSettings (const juce::ValueTree& settingsTree)
 
         if (form == Form::legacyTree)
         {
-            // Old lists lack today's ids 11 to 13.
-            if (*id < 0 || *id > 50)
+            // Old lists lack today's ids MOUSE DRAG FILTER to MOUSE OVER PARAM.
+            if (*id < 0 || *id >= numSettings)
                 continue;
 
-            if (*id >= 11)
-                *id += 3;
+            if (*id >= ParamData::mouseDragFilter)
+                *id += ParamData::mouseOverParam + 1 - ParamData::mouseDragFilter;
         }
 
         if (*id < 0 || *id >= numSettings || isNeverRestoredSetting (*id))

@@ -13,7 +13,7 @@
 
     Value trees ("SOLVANE_1_3_0", and the older "SOLVANE_2_0_0" with its old normalised values and
     old settings ids) fill a copy of the snapshot table and list the settings to restore; the
-    oldest form (XML rooted at "TindralEqV_0_9_0") gives one set of old values for ids 0 to 84.
+    oldest form (XML rooted at "TindralEqV_0_9_0") gives one set of old values for every id but SNAPSHOT.
     Entries that point outside the tables are skipped, every stored value is finite and within its
     parameter's range, and settings are limited to their legal values.
 
@@ -56,7 +56,7 @@ public:
     /** Value trees: the settings in document order. */
     std::vector<Setting> settings;
 
-    /** Oldest form: old normalised values of ids 0 to 84. */
+    /** Oldest form: old normalised values of every id but SNAPSHOT. */
     std::array<float, SavedStateFormat::numLegacyXmlParams> legacyValues {};
 
 private:

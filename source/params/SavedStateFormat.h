@@ -29,16 +29,36 @@ inline constexpr const char* paramIdProperty = "PARAM_ID";
 inline constexpr const char* valueProperty = "VALUE";
 
 inline constexpr int numSnapshots = 32;
-inline constexpr int numParams = 86;       // automatable ids 0..85
-inline constexpr int numSettings = 51;     // non-automatable ids 0..50
+inline constexpr int numParams = ParamData::numAutomatableParams;
+inline constexpr int numSettings = ParamData::numNotAutomatableParams;
 using ParamData::snapshotParamId;
-inline constexpr int numLegacyXmlParams = 85;
+inline constexpr int numLegacyXmlParams = snapshotParamId; // the oldest form has no snapshot selector
+
+/** Bit n set for each non-automatable id n from first to last. */
+constexpr std::uint64_t settingBits (int first, int last) noexcept
+{
+    std::uint64_t bits = 0;
+
+    for (int id = first; id <= last; ++id)
+        bits |= std::uint64_t { 1 } << id;
+
+    return bits;
+}
+
+constexpr std::uint64_t settingBits (int id) noexcept { return settingBits (id, id); }
 
 /** Non-automatable ids that are transient and never written (bit n = id n). */
-inline constexpr std::uint64_t neverWrittenSettings = 0x77010ffff3fc1ull;
+inline constexpr std::uint64_t neverWrittenSettings =
+    settingBits (ParamData::isConnected) | settingBits (ParamData::canUndo, ParamData::mouseOverParam)
+    | settingBits (ParamData::inLvlPeakL, ParamData::outLvlRmsPhR) | settingBits (ParamData::popupMenuOpened)
+    | settingBits (ParamData::analyserSettingsWindowOpen, ParamData::chartCursorXyCoord)
+    | settingBits (ParamData::filterAuditionLeft, ParamData::calverinEdition);
 
-/** Ids a reader never restores: the never-written ones plus 51, where an old id 48 lands. */
-inline constexpr std::uint64_t neverRestoredSettings = 0xf7010ffff3fc1ull;
+/** The id one past the last setting, where an old id 48 lands. */
+inline constexpr int beyondLastSetting = numSettings;
+
+/** Ids a reader never restores: the never-written ones plus the one past the last. */
+inline constexpr std::uint64_t neverRestoredSettings = neverWrittenSettings | settingBits (beyondLastSetting);
 
 /** The serial number of the bound unit: restored only while none is set. */
 inline constexpr int connectedSerialNumberId = ParamData::connectedDevSn;
@@ -81,6 +101,6 @@ inline constexpr bool isWrittenSetting (int id) noexcept
 
 inline constexpr bool isNeverRestoredSetting (int id) noexcept
 {
-    return id >= 0 && id < 52 && ((neverRestoredSettings >> id) & 1u) != 0;
+    return id >= 0 && id <= beyondLastSetting && ((neverRestoredSettings >> id) & 1u) != 0;
 }
 } // namespace SavedStateFormat

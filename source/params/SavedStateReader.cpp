@@ -111,7 +111,7 @@ void SavedStateReader::restoreOldestForm (SolvaneParamsManager& manager, const S
         auto v = content.legacyValues[(size_t) id];
 
         // Old states added 2 to the channel mode when the right channel was selected.
-        if (id == 0 && v > 1.0f)
+        if (id == ParamIds::eqMode && v > 1.0f)
         {
             manager.setNonAutomatableParamValue (nullptr, ParamData::selectedChannel, 1);
             v -= 2.0f;

@@ -23,12 +23,6 @@ juce::int64 roundedMode (float mode) noexcept
 {
     return ValueTexts::roundHalfToEven (mode);
 }
-
-/** (gain id, bandwidth id, auto-Q id) of the eight bands, left channel first. */
-constexpr std::array<std::array<int, 3>, 8> autoQBands { {
-    { 19, 21, 70 }, { 27, 29, 75 }, { 35, 37, 78 }, { 43, 45, 81 },
-    { 20, 22, 71 }, { 28, 30, 76 }, { 36, 38, 79 }, { 44, 46, 82 },
-} };
 } // namespace
 
 //==============================================================================
@@ -111,8 +105,11 @@ void SolvaneParamsManager::buildLinkers()
             linkers.add (new StereoParameterLinker (*this, left, right));
     }
 
-    for (const auto& band : autoQBands)
-        autoQSetters.add (new AutoQSetter (*this, band[0], band[1], band[2]));
+    // the eight bands, left channel first
+    for (int channel = 0; channel < 2; ++channel)
+        for (int band = 0; band < 4; ++band)
+            autoQSetters.add (new AutoQSetter (*this, ParamIds::eqGain (band, channel), ParamIds::eqBandwidth (band, channel),
+                                               ParamIds::eqAutoQ (band, channel)));
 }
 
 //==============================================================================
@@ -136,8 +133,9 @@ juce::String SolvaneParamsManager::getHostParameterId (int id)
     // hosts store automation under these identifiers: the historic exceptions must stay as they are
     switch (id)
     {
-        case 4: return "OUT LEVEL R3";
-        case 12: case 40: case 48: return "BYP R bypass" + juce::String (id);
+        case ParamIds::outLevelR: return "OUT LEVEL R3";
+        case ParamIds::lpfBypassR: case ParamIds::eq4BypassR: case ParamIds::pulBypassR:
+            return "BYP R bypass" + juce::String (id);
         case ParamData::snapshotParamId: return "1420_SNAPSHOT_85_070000";
         default: break;
     }
@@ -266,7 +264,7 @@ void SolvaneParamsManager::handleAsyncUpdate()
     {
         BulkWriteScope bulk (*this);
 
-        for (int id = fullRecall ? 0 : 1; id < ParamData::snapshotParamId; ++id)
+        for (int id = fullRecall ? ParamIds::eqMode : ParamIds::engageL; id < ParamData::snapshotParamId; ++id)
             setParamValueInGesture (id, row[(size_t) id]);
     }
 

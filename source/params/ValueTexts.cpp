@@ -1,5 +1,9 @@
 #include "ValueTexts.h"
 
+#include "ParamIds.h"
+
+#include <algorithm>
+
 #include <cmath>
 
 namespace ValueTexts
@@ -79,37 +83,51 @@ bool isOneOf (int id, std::initializer_list<int> ids)
 {
     return std::find (ids.begin(), ids.end(), id) != ids.end();
 }
+
+/** True when id is one of these controls, named by their left ids, on either channel. */
+bool isControlOf (int id, std::initializer_list<int> leftIds)
+{
+    return std::any_of (leftIds.begin(), leftIds.end(),
+                        [id] (int left) { return id == left || id == ParamIds::onChannel (left, 1); });
+}
 } // namespace
 
 FloatToTextFunction getFloatToTextFunction (int id)
 {
-    if (id == 0) return channelModeText;
-    if (id == 1 || id == 2) return twoState ("OFF", "ENGAGED");
-    if (id == 3 || id == 4) return signedDecibels;
-    if (isOneOf (id, { 5, 6, 11, 12, 15, 16, 23, 24, 31, 32, 39, 40, 47, 48 })) return twoState ("ON", "BYPASSED");
-    if (isOneOf (id, { 7, 8, 17, 18, 25, 26, 53, 54 })) return hertzText;
-    if (id == 9 || id == 10) return percentText;
-    if (id == 13 || id == 14) return lpfText;
-    if (isOneOf (id, { 19, 20, 27, 28, 35, 36, 43, 44 })) return signedDecibels;
-    if (isOneOf (id, { 21, 22, 29, 30, 37, 38, 45, 46 })) return bandwidthText;
-    if (isOneOf (id, { 33, 34, 41, 42 })) return bandFrequencyKiloHertzText;
-    if (isOneOf (id, { 49, 50, 51, 52, 55, 56, 61, 62 })) return oneDecimal;
-    if (id == 57 || id == 58) return hiBoostBandwidthText;
-    if (isOneOf (id, { 59, 60, 63, 64 })) return wholeKiloHertzText;
-    if (id == 65 || id == 66) return twoState ("12db/oct", "24db/oct");
-    if (id == 67 || id == 68) return twoState ("NORMAL", "RESONANT");
-    if (isOneOf (id, { 69, 74, 77, 80 })) return twoState ("UNLOCKED", "LOCKED");
-    if (isOneOf (id, { 70, 71, 75, 76, 78, 79, 81, 82 })) return twoState ("OFF", "ON");
-    if (isOneOf (id, { 72, 73, 83, 84 })) return twoState ("PEAK", "SHELF");
+    using namespace ParamIds;
+
+    if (id == eqMode) return channelModeText;
+    if (isControlOf (id, { engageL })) return twoState ("OFF", "ENGAGED");
+    if (isControlOf (id, { outLevelL })) return signedDecibels;
+    if (isControlOf (id, { hpfBypassL, lpfBypassL, eq1BypassL, eq2BypassL, eq3BypassL, eq4BypassL, pulBypassL }))
+        return twoState ("ON", "BYPASSED");
+    if (isControlOf (id, { hpfFrequencyL, eq1FrequencyL, eq2FrequencyL, pulLoFrequencyL })) return hertzText;
+    if (isControlOf (id, { hpfResonanceL })) return percentText;
+    if (isControlOf (id, { lpfFrequencyL })) return lpfText;
+    if (isControlOf (id, { eq1GainL, eq2GainL, eq3GainL, eq4GainL })) return signedDecibels;
+    if (isControlOf (id, { eq1BandwidthL, eq2BandwidthL, eq3BandwidthL, eq4BandwidthL })) return bandwidthText;
+    if (isControlOf (id, { eq3FrequencyL, eq4FrequencyL })) return bandFrequencyKiloHertzText;
+    if (isControlOf (id, { pulLoBoostL, pulLoCutL, pulHiBoostL, pulHiCutL })) return oneDecimal;
+    if (isControlOf (id, { pulHiBoostBandwidthL })) return hiBoostBandwidthText;
+    if (isControlOf (id, { pulHiBoostFrequencyL, pulHiCutFrequencyL })) return wholeKiloHertzText;
+    if (isControlOf (id, { hpfSlopeL })) return twoState ("12db/oct", "24db/oct");
+    if (isControlOf (id, { hpfResonantEnableL })) return twoState ("NORMAL", "RESONANT");
+    if (isOneOf (id, { eq1Lock, eq2Lock, eq3Lock, eq4Lock })) return twoState ("UNLOCKED", "LOCKED");
+    if (isControlOf (id, { eq1AutoQL, eq2AutoQL, eq3AutoQL, eq4AutoQL })) return twoState ("OFF", "ON");
+    if (isControlOf (id, { eq1ShelfEnableL, eq4ShelfEnableL })) return twoState ("PEAK", "SHELF");
     return twoDecimals;
 }
 
 juce::String getParamSuffix (int id)
 {
-    if (isOneOf (id, { 3, 4, 19, 20, 27, 28, 35, 36, 43, 44 })) return "dB";
-    if (id == 9 || id == 10) return "%";
-    if (isOneOf (id, { 7, 8, 13, 14, 17, 18, 25, 26, 33, 34, 41, 42, 53, 54, 59, 60, 63, 64 })) return "Hz";
-    if (isOneOf (id, { 21, 22, 29, 30, 37, 38, 45, 46 })) return "q";
+    using namespace ParamIds;
+
+    if (isControlOf (id, { outLevelL, eq1GainL, eq2GainL, eq3GainL, eq4GainL })) return "dB";
+    if (isControlOf (id, { hpfResonanceL })) return "%";
+    if (isControlOf (id, { hpfFrequencyL, lpfFrequencyL, eq1FrequencyL, eq2FrequencyL, eq3FrequencyL, eq4FrequencyL,
+                           pulLoFrequencyL, pulHiBoostFrequencyL, pulHiCutFrequencyL }))
+        return "Hz";
+    if (isControlOf (id, { eq1BandwidthL, eq2BandwidthL, eq3BandwidthL, eq4BandwidthL })) return "q";
     return {};
 }
 } // namespace ValueTexts

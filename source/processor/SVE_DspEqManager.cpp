@@ -9,24 +9,18 @@
 
 namespace
 {
-// Left-channel ids of the parameters an audition is built from; the right channel's id is one
-// above. Left ids are odd throughout this range.
-constexpr int hpfFrequency = 7;
-constexpr int lpfFrequency = 13;
-constexpr std::array<int, 4> eqFrequency { 17, 25, 33, 41 };
-constexpr std::array<int, 4> eqBandwidth { 21, 29, 37, 45 };
-constexpr int pulLoFrequency = 53;
-constexpr int pulHiBoostBandwidth = 57;
-constexpr int pulHiBoostFrequency = 59;
-constexpr int pulHiCutFrequency = 63;
-constexpr int hpfSlope = 65;
-constexpr int lastSectionId = 66;
-
-// In registration order; the shelf switches (72, 73, 83, 84) are heard but change nothing, and
-// "EQ MODE" comes last so that its call back settles the routing.
+// In registration order; the shelf switches are heard but change nothing, and "EQ MODE" comes last so that its call
+// back settles the routing.
 constexpr std::array<int, 35> listenedParamIds {
-    7, 8, 13, 14, 17, 18, 25, 26, 33, 34, 41, 42, 21, 22, 29, 30, 37, 38, 45, 46,
-    53, 54, 57, 58, 59, 60, 63, 64, 65, 66, 72, 73, 83, 84, ParamData::eqModeParamId
+    ParamIds::hpfFrequencyL, ParamIds::hpfFrequencyR, ParamIds::lpfFrequencyL, ParamIds::lpfFrequencyR,
+    ParamIds::eq1FrequencyL, ParamIds::eq1FrequencyR, ParamIds::eq2FrequencyL, ParamIds::eq2FrequencyR,
+    ParamIds::eq3FrequencyL, ParamIds::eq3FrequencyR, ParamIds::eq4FrequencyL, ParamIds::eq4FrequencyR,
+    ParamIds::eq1BandwidthL, ParamIds::eq1BandwidthR, ParamIds::eq2BandwidthL, ParamIds::eq2BandwidthR,
+    ParamIds::eq3BandwidthL, ParamIds::eq3BandwidthR, ParamIds::eq4BandwidthL, ParamIds::eq4BandwidthR,
+    ParamIds::pulLoFrequencyL, ParamIds::pulLoFrequencyR, ParamIds::pulHiBoostBandwidthL, ParamIds::pulHiBoostBandwidthR,
+    ParamIds::pulHiBoostFrequencyL, ParamIds::pulHiBoostFrequencyR, ParamIds::pulHiCutFrequencyL, ParamIds::pulHiCutFrequencyR,
+    ParamIds::hpfSlopeL, ParamIds::hpfSlopeR, ParamIds::eq1ShelfEnableL, ParamIds::eq1ShelfEnableR,
+    ParamIds::eq4ShelfEnableL, ParamIds::eq4ShelfEnableR, ParamData::eqModeParamId
 };
 
 constexpr std::array<int, 2> auditionParamIds { ParamData::filterAuditionLeft, ParamData::filterAuditionRight };
@@ -50,6 +44,16 @@ int bellBandOf (int audition)
 int roundedMode (float value)
 {
     return (int) ValueTexts::roundHalfToEven (value);
+}
+
+/** The band (0 .. 3) whose left control of one kind (ParamIds::eqFrequency, ...) is leftId, or -1. */
+int bandOf (int leftId, int (*control) (int band, int channel))
+{
+    for (int band = ParamData::eq1; band <= ParamData::eq4; ++band)
+        if (control (band, 0) == leftId)
+            return band;
+
+    return -1;
 }
 } // namespace
 
@@ -163,7 +167,7 @@ void SVE_DspEqManager::configureSelection (int channel, int audition)
     using namespace ParamData;
     const auto slopeMode = [this, channel]
     {
-        return roundedMode (channelParam (hpfSlope, channel)) == 0 ? Mode::oneStage : Mode::twoStages;
+        return roundedMode (channelParam (ParamIds::hpfSlopeL, channel)) == 0 ? Mode::oneStage : Mode::twoStages;
     };
 
     switch (audition)
@@ -175,12 +179,12 @@ void SVE_DspEqManager::configureSelection (int channel, int audition)
 
         case hpfAudition:
             setSideMode (Side::highPass, channel, Mode::off);
-            setSide (Side::lowPass, channel, channelParam (hpfFrequency, channel), slopeMode());
+            setSide (Side::lowPass, channel, channelParam (ParamIds::hpfFrequencyL, channel), slopeMode());
             break;
 
         case eq1ShelfAudition:
             setSideMode (Side::highPass, channel, Mode::off);
-            setSide (Side::lowPass, channel, channelParam (eqFrequency[eq1], channel), Mode::oneStage);
+            setSide (Side::lowPass, channel, channelParam (ParamIds::eqFrequency (eq1, 0), channel), Mode::oneStage);
             break;
 
         case eq1BellAudition:
@@ -188,28 +192,28 @@ void SVE_DspEqManager::configureSelection (int channel, int audition)
         case eq3Audition:
         case eq4BellAudition:
         {
-            const auto band = (size_t) bellBandOf (audition);
-            const auto edges = SVE_AuditionBandEdges::ofParametricBand (channelParam (eqFrequency[band], channel),
-                                                                        channelParam (eqBandwidth[band], channel));
+            const auto band = bellBandOf (audition);
+            const auto edges = SVE_AuditionBandEdges::ofParametricBand (channelParam (ParamIds::eqFrequency (band, 0), channel),
+                                                                        channelParam (ParamIds::eqBandwidth (band, 0), channel));
             setBand (channel, edges.low, edges.high);
             break;
         }
 
         case eq4ShelfAudition:
-            setSide (Side::highPass, channel, channelParam (eqFrequency[eq4], channel), Mode::oneStage);
+            setSide (Side::highPass, channel, channelParam (ParamIds::eqFrequency (eq4, 0), channel), Mode::oneStage);
             setSideMode (Side::lowPass, channel, Mode::off);
             break;
 
         case loBoostAudition:
         case loCutAudition:
             setSideMode (Side::highPass, channel, Mode::off);
-            setSide (Side::lowPass, channel, channelParam (pulLoFrequency, channel) + 50.0f, Mode::oneStage);
+            setSide (Side::lowPass, channel, channelParam (ParamIds::pulLoFrequencyL, channel) + 50.0f, Mode::oneStage);
             break;
 
         case hiBoostAudition:
         {
-            const auto edges = SVE_AuditionBandEdges::ofHighBoost (channelParam (pulHiBoostFrequency, channel),
-                                                                   channelParam (pulHiBoostBandwidth, channel));
+            const auto edges = SVE_AuditionBandEdges::ofHighBoost (channelParam (ParamIds::pulHiBoostFrequencyL, channel),
+                                                                   channelParam (ParamIds::pulHiBoostBandwidthL, channel));
             setBand (channel, edges.low, edges.high);
             break;
         }
@@ -217,12 +221,12 @@ void SVE_DspEqManager::configureSelection (int channel, int audition)
         case hiCutAudition:
             // 200 Hz below on selection, 2000 Hz below on a live change: both as the unit's
             // chart has always done.
-            setSide (Side::highPass, channel, channelParam (pulHiCutFrequency, channel) - 200.0f, Mode::oneStage);
+            setSide (Side::highPass, channel, channelParam (ParamIds::pulHiCutFrequencyL, channel) - 200.0f, Mode::oneStage);
             setSideMode (Side::lowPass, channel, Mode::off);
             break;
 
         case lpfAudition:
-            setSide (Side::highPass, channel, channelParam (lpfFrequency, channel), Mode::oneStage);
+            setSide (Side::highPass, channel, channelParam (ParamIds::lpfFrequencyL, channel), Mode::oneStage);
             setSideMode (Side::lowPass, channel, Mode::off);
             break;
 
@@ -292,27 +296,29 @@ void SVE_DspEqManager::applyLiveChange (int id, float value)
 {
     using namespace ParamData;
 
-    if (! juce::isPositiveAndNotGreaterThan (id, lastSectionId) || id == eqModeParamId)
+    using namespace ParamIds;
+
+    if (! juce::isPositiveAndNotGreaterThan (id, hpfSlopeR) || id == eqModeParamId)
         return;
 
-    const auto channel = (id % 2 == 1) ? 0 : 1;
-    const auto leftId = id - channel;
+    const auto channel = channelOf (id);
+    const auto leftId = leftOf (id);
     const auto audition = auditionId[(size_t) channel].load();
-    const auto frequencyBand = std::find (eqFrequency.begin(), eqFrequency.end(), leftId);
-    const auto bandwidthBand = std::find (eqBandwidth.begin(), eqBandwidth.end(), leftId);
+    const auto frequencyBand = bandOf (leftId, eqFrequency);
+    const auto bandwidthBand = bandOf (leftId, eqBandwidth);
     const auto bellBand = bellBandOf (audition);
 
-    if (leftId == hpfFrequency || leftId == hpfSlope)
+    if (leftId == hpfFrequencyL || leftId == hpfSlopeL)
     {
         if (audition != hpfAudition)
             return;
 
-        const auto frequency = leftId == hpfFrequency ? value : channelParam (hpfFrequency, channel);
-        const auto slope = leftId == hpfSlope ? value : channelParam (hpfSlope, channel);
+        const auto frequency = leftId == hpfFrequencyL ? value : channelParam (hpfFrequencyL, channel);
+        const auto slope = leftId == hpfSlopeL ? value : channelParam (hpfSlopeL, channel);
         setSideMode (Side::highPass, channel, Mode::off);
         setSide (Side::lowPass, channel, frequency, roundedMode (slope) == 0 ? Mode::oneStage : Mode::twoStages);
     }
-    else if (leftId == lpfFrequency)
+    else if (leftId == lpfFrequencyL)
     {
         if (audition != lpfAudition)
             return;
@@ -320,10 +326,10 @@ void SVE_DspEqManager::applyLiveChange (int id, float value)
         setSide (Side::highPass, channel, value, Mode::oneStage);
         setSideMode (Side::lowPass, channel, Mode::off);
     }
-    else if (frequencyBand != eqFrequency.end())
+    else if (frequencyBand >= 0)
     {
         // Only the auditioned band retunes the audition.
-        const auto band = (int) (frequencyBand - eqFrequency.begin());
+        const auto band = frequencyBand;
 
         if (audition == eq1ShelfAudition && band == eq1)
         {
@@ -332,7 +338,7 @@ void SVE_DspEqManager::applyLiveChange (int id, float value)
         }
         else if (bellBand == band)
         {
-            const auto edges = SVE_AuditionBandEdges::ofParametricBand (value, channelParam (eqBandwidth[(size_t) band], channel));
+            const auto edges = SVE_AuditionBandEdges::ofParametricBand (value, channelParam (eqBandwidth (band, 0), channel));
             setBand (channel, edges.low, edges.high);
         }
         else if (audition == eq4ShelfAudition && band == eq4)
@@ -345,17 +351,17 @@ void SVE_DspEqManager::applyLiveChange (int id, float value)
             return;
         }
     }
-    else if (bandwidthBand != eqBandwidth.end())
+    else if (bandwidthBand >= 0)
     {
-        const auto band = (int) (bandwidthBand - eqBandwidth.begin());
+        const auto band = bandwidthBand;
 
         if (bellBand != band)
             return;
 
-        const auto edges = SVE_AuditionBandEdges::ofParametricBand (channelParam (eqFrequency[(size_t) band], channel), value);
+        const auto edges = SVE_AuditionBandEdges::ofParametricBand (channelParam (eqFrequency (band, 0), channel), value);
         setBand (channel, edges.low, edges.high);
     }
-    else if (leftId == pulLoFrequency)
+    else if (leftId == pulLoFrequencyL)
     {
         if (audition != loBoostAudition && audition != loCutAudition)
             return;
@@ -363,17 +369,17 @@ void SVE_DspEqManager::applyLiveChange (int id, float value)
         setSideMode (Side::highPass, channel, Mode::off);
         setSide (Side::lowPass, channel, value + 50.0f, Mode::oneStage);
     }
-    else if (leftId == pulHiBoostBandwidth || leftId == pulHiBoostFrequency)
+    else if (leftId == pulHiBoostBandwidthL || leftId == pulHiBoostFrequencyL)
     {
         if (audition != hiBoostAudition)
             return;
 
-        const auto frequency = leftId == pulHiBoostFrequency ? value : channelParam (pulHiBoostFrequency, channel);
-        const auto bandwidth = leftId == pulHiBoostBandwidth ? value : channelParam (pulHiBoostBandwidth, channel);
+        const auto frequency = leftId == pulHiBoostFrequencyL ? value : channelParam (pulHiBoostFrequencyL, channel);
+        const auto bandwidth = leftId == pulHiBoostBandwidthL ? value : channelParam (pulHiBoostBandwidthL, channel);
         const auto edges = SVE_AuditionBandEdges::ofHighBoost (frequency, bandwidth);
         setBand (channel, edges.low, edges.high);
     }
-    else if (leftId == pulHiCutFrequency)
+    else if (leftId == pulHiCutFrequencyL)
     {
         if (audition != hiCutAudition)
             return;
@@ -415,5 +421,5 @@ void SVE_DspEqManager::muteChannel (int channel)
 
 float SVE_DspEqManager::channelParam (int leftId, int channel) const
 {
-    return paramsManager->getParamValue (leftId + channel);
+    return paramsManager->getParamValue (ParamIds::onChannel (leftId, channel));
 }

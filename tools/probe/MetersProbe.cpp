@@ -31,7 +31,7 @@ public:
 
         for (int i = 0; i < 4; ++i)
         {
-            for (auto [panel, offset] : { std::pair (&input, 0), std::pair (&output, 8) })
+            for (auto [panel, offset] : { std::pair (&input, 0), std::pair (&output, ParamData::outLvlPeakL - ParamData::inLvlPeakL) })
             {
                 const auto level = (float) manager.getNonAutomatableParamValue (first + offset + i);
                 panel->setElementValue (elements[i], panel->toElementValue (level));

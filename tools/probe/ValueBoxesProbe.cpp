@@ -64,7 +64,7 @@ public:
             const auto right = (ParamData::FilterHandleId) (left << 10);
             const auto leftBypass = ParamData::getBypassParamForFilter (left);
             m.setParamValue (nullptr, leftBypass, 0.0f);
-            m.setParamValue (nullptr, leftBypass + 1, 1.0f);
+            m.setParamValue (nullptr, ParamIds::onChannel (leftBypass, 1), 1.0f);
 
             auto rowHeight = 0;
             for (auto [section, channel, x] : { std::tuple { left, 0, 10 }, std::tuple { right, 1, 114 } })
