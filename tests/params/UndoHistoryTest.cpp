@@ -325,8 +325,12 @@ TEST_P (UndoHistoryWithNothingChanged, LeavesTheHistoryAndItsFlagsAsTheyWere)
     EXPECT_TRUE (flag (manager, ParamData::canRedo));
 
     if (! GetParam().changesOnTheWay)
+    {
         for (const auto& [id, value] : flags.events)
+        {
             EXPECT_TRUE ((bool) value) << "the menu bar greyed out " << (id == ParamData::canUndo ? "Undo" : "Redo");
+        }
+    }
 
     send (cmd::redo);
     EXPECT_EQ (manager.getParamValue (19), 5.0f);
