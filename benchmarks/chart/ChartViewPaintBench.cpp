@@ -1,8 +1,10 @@
 // One paint of the whole chart area (meters, grid, analyser, both channels' curve trees with every
 // left section switched in and EQ2's value box shown, edge fade, zoom button, ruler overlay) into
 // an image at editor scale 1.25, where the area's design units are the image's pixels (1251 x 432).
-// Analyser off, and on with two falling spectra (FFT size 32768) in its curves. Baseline in the
-// same run: filling the same image. Target: at most 15 times the baseline with the analyser on.
+// Analyser off, and on with two falling spectra (FFT size 32768) in its curves: painted again as
+// they are (a repaint with no new spectrum, e.g. for the cursor), and with the curves moved before
+// every paint, as on a frame that brings a spectrum (the move itself is not timed). Baseline in
+// the same run: filling the same image. Target: at most 15 times the baseline with the analyser on.
 
 #include "../../tests/support/ManualFrameClock.h"
 #include "../../tests/support/ShapedSections.h"
@@ -57,7 +59,7 @@ void BM_FillImageBaseline (benchmark::State& state)
 }
 BENCHMARK (BM_FillImageBaseline)->Unit (benchmark::kMicrosecond);
 
-void paintChartArea (benchmark::State& state, bool analyserOn)
+void paintChartArea (benchmark::State& state, bool analyserOn, bool newSpectrumEachPaint = false)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     SolvanePluginInstance instance;
@@ -88,8 +90,22 @@ void paintChartArea (benchmark::State& state, bool analyserOn)
 
     juce::Image image (juce::Image::ARGB, width, height, true);
 
+    const auto rows = fallingSpectra();
+    auto quieter = rows;
+    for (auto& b : quieter)
+        juce::FloatVectorOperations::add (b.getWritePointer (0), -20.0f, b.getNumSamples());
+
+    int n = 0;
+
     for (auto _ : state)
     {
+        if (newSpectrumEachPaint)
+        {
+            state.PauseTiming();
+            view.getAnalyserView().chartBuilder.drawSpectra (++n % 2 == 0 ? rows : quieter);
+            state.ResumeTiming();
+        }
+
         juce::Graphics g (image);
         view.paintEntireComponent (g, false);
     }
@@ -100,4 +116,7 @@ BENCHMARK (BM_PaintChartAreaAnalyserOff)->Unit (benchmark::kMicrosecond);
 
 void BM_PaintChartAreaAnalyserOn (benchmark::State& state) { paintChartArea (state, true); }
 BENCHMARK (BM_PaintChartAreaAnalyserOn)->Unit (benchmark::kMicrosecond);
+
+void BM_PaintChartAreaAnalyserOnNewSpectrum (benchmark::State& state) { paintChartArea (state, true, true); }
+BENCHMARK (BM_PaintChartAreaAnalyserOnNewSpectrum)->Unit (benchmark::kMicrosecond);
 } // namespace
