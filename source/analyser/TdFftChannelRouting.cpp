@@ -164,15 +164,19 @@ void TdFftChannelRouting::levelsToRows (float* data, int numBins, const Context&
     const auto ceilingRow = rows.top - 100.0f * juce::jmax (1.0f, std::abs (rows.height));
     const auto plotPoints = context.plotCurve != nullptr ? juce::jmin (context.plotPoints, numBins) : 0;
 
+    // Silence reaches the floor from any magnitude this small (-740 dB), and log10 of a true zero
+    // takes the C library's slow error path for every bin of every silent window.
+    constexpr float smallest = 1.0e-37f;
+
     for (int i = 0; i < numBins; ++i)
     {
-        auto level = 20.0f * std::log10 (data[i]);
+        auto level = 20.0f * std::log10 (data[i] > smallest ? data[i] : smallest);
 
         if (i < plotPoints)
             level += context.plotCurve[i];
 
         const auto y = (level - rows.minDb) * scale + base;
-        const auto floored = y < floorRow ? y : floorRow;   // NaN falls to the floor, as does silence
+        const auto floored = y < floorRow ? y : floorRow;   // silence and NaN (taken as silence above) fall to the floor
         data[i] = floored > ceilingRow ? floored : ceilingRow;
     }
 }
