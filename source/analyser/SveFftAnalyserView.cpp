@@ -455,8 +455,11 @@ void SveFftAnalyserView::paint (juce::Graphics& g)
         if (! builder.curveEnabled[i] || builder.paths[i].isEmpty())
             continue;
 
+        // With nothing auditioned the block leaves as it came: both curves are one shape, filled
+        // from one table.
+        auto& fill = i == 1 && builder.paths[1] == builder.paths[0] ? curveFills[0] : curveFills[i];
         g.setColour (i == 0 ? inputFillColour : outputFillColour);
-        curveFills[i].fill (g, builder.paths[i], getLocalBounds());
+        fill.fill (g, builder.paths[i], getLocalBounds());
         g.setColour (i == 0 ? inputLineColour : outputLineColour);
         curveStrokes[i].stroke (g, builder.paths[i], i == 0 ? inputStroke : outputStroke, getLocalBounds());
     }
