@@ -24,14 +24,6 @@ struct SoftwareStateAccess : juce::LowLevelGraphicsSoftwareRenderer
 CachedPathFill::CachedPathFill() = default;
 CachedPathFill::~CachedPathFill() = default;
 
-void CachedPathFill::reset()
-{
-    table.reset();
-    cachedPath.clear();
-    stroked.clear();
-    cachedStroke.reset();
-}
-
 bool CachedPathFill::isCurrent (const juce::AffineTransform& transform, juce::Rectangle<int> deviceArea) const
 {
     return table != nullptr && deviceArea == cachedDeviceArea && transform == cachedTransform;

@@ -31,9 +31,6 @@ public:
         table while the path, the stroke and the transform stay the same. */
     void stroke (juce::Graphics& g, const juce::Path& path, const juce::PathStrokeType& strokeType, juce::Rectangle<int> area);
 
-    /** Drops the table (e.g. when the path will not be painted again for a while). */
-    void reset();
-
     /** How many tables were built since construction (for tests). */
     int getNumBuilds() const noexcept { return numBuilds; }
 
