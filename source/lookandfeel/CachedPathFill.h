@@ -13,6 +13,8 @@
     through the same software-renderer step, so the pixels are the same: byte for byte when the
     clip holds the whole area, and at most one level apart in the clip's last column otherwise
     (fillPath clamps crossings beyond the clip there, the table built for the whole area doesn't).
+    Under a clip of rectangles, as a repaint gives, every pixel inside is the one a paint of the
+    whole area gives, byte for byte.
     Contexts other than JUCE's software renderer get a plain fillPath.
 
     Thread: the message thread (paint calls).

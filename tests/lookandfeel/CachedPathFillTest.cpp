@@ -62,7 +62,10 @@ const Context contexts[] = {
 
 // Paints the three shapes in a semi-transparent colour, a gradient and an opaque colour, over a
 // backdrop, either with fillPath or through one cache per shape.
-juce::Image paint (const Context& c, std::array<CachedPathFill, 3>* caches)
+// With a list, the clip is that list of rectangles (as a repaint of several areas gives) in
+// place of the context's rectangle; with onlyTheClip, the clip is painted white and no shape.
+juce::Image paint (const Context& c, std::array<CachedPathFill, 3>* caches,
+                   const juce::RectangleList<int>* list = nullptr, bool onlyTheClip = false)
 {
     juce::Image image (juce::Image::ARGB, (int) std::ceil (width * c.scale) + 20, (int) std::ceil (height * c.scale) + 20, true);
     juce::Graphics g (image);
@@ -71,7 +74,16 @@ juce::Image paint (const Context& c, std::array<CachedPathFill, 3>* caches)
     g.addTransform (juce::AffineTransform::scale (c.scale));
 
     const juce::Rectangle<int> area (width, height);
-    g.reduceClipRegion (c.clip.isEmpty() ? area : c.clip);
+    if (list != nullptr)
+        g.reduceClipRegion (*list);
+    else
+        g.reduceClipRegion (c.clip.isEmpty() ? area : c.clip);
+
+    if (onlyTheClip)
+    {
+        g.fillAll (juce::Colours::white);
+        return image;
+    }
 
     const juce::Path shapes[] = { jaggedCurve(), label(), box() };
 
@@ -111,6 +123,62 @@ TEST (CachedPathFill, PaintsWhatFillPathPaintsAndBuildsEachShapeOnce)
 
         for (const auto& cache : caches)
             EXPECT_LE (cache.getNumBuilds(), 1);
+    }
+}
+
+TEST (CachedPathFill, ARepaintOfSomeRectanglesShowsThereWhatAWholePaintShows)
+{
+    // Bands as the analyser repaints them, rectangles that touch, a frame with a hole, columns
+    // one pixel wide, and a chequerboard of more rectangles than the fast path takes.
+    juce::RectangleList<int> bands, touching, frame, columns, chequers;
+
+    for (int i = 0; i < 8; ++i)
+        bands.addWithoutMerging ({ 5 + 37 * i, 0, 19 + i, height });
+
+    touching.addWithoutMerging ({ 30, 20, 50, 60 });
+    touching.addWithoutMerging ({ 80, 20, 45, 60 });
+    touching.addWithoutMerging ({ 80, 80, 90, 40 });
+
+    frame.add ({ 20, 15, 240, 120 });
+    frame.subtract ({ 60, 45, 120, 50 });
+
+    for (int x = 0; x < width; x += 23)
+        columns.addWithoutMerging ({ x, 0, 1, height });
+
+    for (int y = 0; y < 8; ++y)
+        for (int x = y % 2; x < 10; x += 2)
+            chequers.addWithoutMerging ({ x * 30, y * 20, 30, 20 });
+
+    const std::pair<const char*, const juce::RectangleList<int>*> clips[] = {
+        { "bands", &bands }, { "touching", &touching }, { "frame", &frame }, { "columns", &columns }, { "chequers", &chequers }
+    };
+
+    for (const auto& c : { contexts[0], contexts[1], contexts[2], contexts[3] })
+    {
+        std::array<CachedPathFill, 3> caches;
+        const auto whole = paint (c, &caches);
+
+        for (const auto& [name, list] : clips)
+        {
+            SCOPED_TRACE (juce::String (c.name) + ", " + name);
+
+            // What the repaint should show: the whole paint inside the clip, the backdrop outside.
+            const auto inside = paint (c, nullptr, list, true);
+            juce::Image expected (juce::Image::ARGB, whole.getWidth(), whole.getHeight(), false);
+            expected.clear (expected.getBounds(), juce::Colour (0xff2a2b30));
+
+            for (int y = 0; y < expected.getHeight(); ++y)
+                for (int x = 0; x < expected.getWidth(); ++x)
+                    if (inside.getPixelAt (x, y) == juce::Colours::white)
+                        expected.setPixelAt (x, y, whole.getPixelAt (x, y));
+
+            // The chequerboard goes through the renderer's own clipping, a level off at most.
+            const auto allowed = list == &chequers ? 1 : 0;
+            EXPECT_LE (maxPixelDifference (paint (c, &caches, list), expected), allowed);
+        }
+
+        for (const auto& cache : caches)
+            EXPECT_EQ (cache.getNumBuilds(), 1);
     }
 }
 
