@@ -1,6 +1,8 @@
 #include "TdFftChannelRouting.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 int TdFftChannelRouting::layoutClassOf (const TdFftBufferSetLayout& layouts) noexcept
 {
@@ -114,6 +116,21 @@ void TdFftChannelRouting::route (juce::AudioBuffer<float>& gui, const juce::Audi
     }
 }
 
+bool TdFftChannelRouting::isSilent (const float* data, int numSamples) noexcept
+{
+    // Bits of every sample but their signs, gathered without a branch: zero only when all are.
+    uint32_t bits = 0;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        uint32_t sample;
+        std::memcpy (&sample, data + i, sizeof sample);
+        bits |= sample & 0x7fffffffu;
+    }
+
+    return bits == 0;
+}
+
 void TdFftChannelRouting::runChain (float* out, const float* a, const float* b, float sign, float gain,
                                     int numSamples, const Context& context) noexcept
 {
@@ -139,7 +156,8 @@ void TdFftChannelRouting::runChain (float* out, const float* a, const float* b, 
     if (context.window != nullptr)
         juce::FloatVectorOperations::multiply (out, context.window, juce::jmin (context.windowSize, fftSize));
 
-    if (fftSize > 1)
+    // Digital silence has a spectrum of zeros: a silent track costs no transform.
+    if (fftSize > 1 && ! isSilent (out, fftSize))
         context.fft->performFrequencyOnlyForwardTransform (out, true); // only bins below N / 2 are read
 
     levelsToRows (out, fftSize / 2, context);
@@ -167,10 +185,11 @@ void TdFftChannelRouting::levelsToRows (float* data, int numBins, const Context&
     // Silence reaches the floor from any magnitude this small (-740 dB), and log10 of a true zero
     // takes the C library's slow error path for every bin of every silent window.
     constexpr float smallest = 1.0e-37f;
+    const auto silentLevel = 20.0f * std::log10 (smallest);
 
     for (int i = 0; i < numBins; ++i)
     {
-        auto level = 20.0f * std::log10 (data[i] > smallest ? data[i] : smallest);
+        auto level = data[i] > smallest ? 20.0f * std::log10 (data[i]) : silentLevel;
 
         if (i < plotPoints)
             level += context.plotCurve[i];

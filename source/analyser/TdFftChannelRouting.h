@@ -65,4 +65,5 @@ private:
     static void runChain (float* out, const float* a, const float* b, float sign, float gain,
                           int numSamples, const Context& context) noexcept;
     static void levelsToRows (float* data, int numBins, const Context& context) noexcept;
+    static bool isSilent (const float* data, int numSamples) noexcept;
 };

@@ -159,6 +159,12 @@ TEST (FftChannelRouting, ModesCombineChannelsAsTheyShould)
     for (int i = 0; i < spectrum.n / 2; ++i)
         ASSERT_EQ (side[i], viewRows.bottom) << i;
 
+    // One sample of the window apart is no longer silence: a click spreads over every bin.
+    spectrum.analysis.setSample (1, spectrum.n / 2, spectrum.analysis.getSample (1, spectrum.n / 2) + 0.5f);
+    const auto* click = spectrum.route (Signal::difference);
+    for (int i = 0; i < spectrum.n / 2; ++i)
+        ASSERT_LT (click[i], viewRows.bottom) << i;
+
     // The second channel and the loudest of two pick the louder right channel where it is louder.
     spectrum.sine (1, 300.0, 0.5);
     EXPECT_NEAR (levelOfRow (spectrum.route (Signal::second)[300]), -6.02f, 0.05f);
