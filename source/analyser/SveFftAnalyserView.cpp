@@ -83,6 +83,8 @@ void SveFftAnalyserView::updateVBlankAttachment (bool attach)
         for (auto& path : chartBuilder.paths)
             path.clear();
 
+        chartBuilder.redrawAll();
+
         vblankAttachment = std::make_unique<DisplayFrameAttachment> (*this, [this] (double) { onDisplayFrame(); },
                                                                      frameClock);
     }

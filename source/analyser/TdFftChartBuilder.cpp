@@ -83,6 +83,7 @@ void TdFftChartBuilder::updateBounds()
         path.preallocateSpace (columns * 4 + 8);
 
     boundsChanged.store (true);
+    ++geometryVersion;
     processor.attachFftPathBuilder (this);
 }
 
@@ -99,6 +100,7 @@ void TdFftChartBuilder::updateVerticalGeometry()
         tiltTransform = juce::AffineTransform (1.0f, 0.0f, 0.0f, s, 1.0f, -s * x1k);
     }
 
+    ++geometryVersion;
     publishRows();
 }
 
@@ -122,6 +124,7 @@ void TdFftChartBuilder::setChartType (TdFftChartType type)
         return;
 
     chartType.store (value);
+    ++geometryVersion;
     chartFunction = [this, type] (const GuiSet& set) { buildCurves (set, type); };
 }
 
@@ -209,6 +212,7 @@ void TdFftChartBuilder::remapBinPointsXs()
     if (nb < 2 || columns == 0)
     {
         usedBinPoints = 0;
+        ++geometryVersion;
         return;
     }
 
@@ -262,6 +266,7 @@ void TdFftChartBuilder::remapBinPointsXs()
     }
 
     usedBinPoints = p;
+    ++geometryVersion;
 }
 
 //==============================================================================
@@ -336,103 +341,149 @@ void TdFftChartBuilder::buildCurves (const GuiSet& guiSet, TdFftChartType style)
     if (usedBinPoints <= firstBinPoint || columns == 0)
         return;
 
+    builtGeometry.resize ((size_t) numCurves, 0);
+
     for (int i = 0; i < numCurves; ++i)
     {
+        auto& built = builtGeometry[(size_t) i];
+
         if (! curveEnabled[(size_t) i] || i >= (int) guiSet.size())
+        {
+            built = 0;
             continue;
+        }
 
         const auto& buffer = guiSet[(size_t) i];
 
         if (buffer.getNumChannels() < 1 || buffer.getNumSamples() < binsInData)
+        {
+            built = 0;
             continue;
-
-        const auto* data = buffer.getReadPointer (0);
-        auto& pts = binPoints[(size_t) i];
-        auto& cols = columnPoints[(size_t) i];
-        auto& path = paths[(size_t) i];
-        int b = 0;
-
-        auto update = [&] (int p)
-        {
-            const auto count = binCounts[(size_t) p];
-            float value = 0.0f;
-
-            if (count > 0)
-            {
-                value = data[b];
-
-                for (int k = 1; k < count; ++k)
-                    value = juce::jmin (value, data[b + k]);
-            }
-
-            pts[(size_t) p].y = fallFunction (value, pts[(size_t) p].y);
-            b += count;
-        };
-
-        for (int p = firstBinPoint; p < juce::jmin (firstBinPoint + 3, usedBinPoints); ++p)
-            update (p);
-
-        for (int k = firstBinPoint - 1; k >= 0; --k)
-            pts[(size_t) k].y = 2.0f * pts[(size_t) k + 1].y - pts[(size_t) k + 2].y;
-
-        cols[0] = { (float) columnXs[0], pts[0].y };
-
-        if (style != TdFftChartType::points)
-        {
-            path.clear();
-
-            if (style == TdFftChartType::line)
-                path.startNewSubPath (cols[0]);
-            else
-                addElement (path, style, cols[0].x, cols[0].y);
         }
 
-        int c = 1, s = 2;
+        const auto moved = fallTowards (binPoints[(size_t) i], buffer.getReadPointer (0), columns);
 
-        for (int u = firstBinPoint + 3; u < usedBinPoints; ++u, ++s)
-        {
-            update (u);
-
-            if (columnXs[(size_t) c] > pts[(size_t) s].x)
-            {
-                // No column in this segment: carry a peak on rather than lose it.
-                pts[(size_t) u].y = juce::jmin (pts[(size_t) u].y, pts[(size_t) u - 1].y);
-            }
-            else
-            {
-                for (; c < columns && columnXs[(size_t) c] <= pts[(size_t) s].x; ++c)
-                {
-                    const auto cx = columnXs[(size_t) c];
-                    float y;
-
-                    if (cx == pts[(size_t) s - 1].x)
-                        y = pts[(size_t) s - 1].y;
-                    else if (cx == pts[(size_t) s].x)
-                        y = pts[(size_t) s].y;
-                    else
-                        y = splineY (pts, s, cx);
-
-                    cols[(size_t) c] = { (float) cx, y };
-                    addElement (path, style, (float) cx, y);
-                }
-            }
-
-            if (c >= columns)
-                break;
-        }
-
-        if (style == TdFftChartType::points)
+        // A resting curve on an unchanged chart: its columns and path are what they were.
+        if (! moved && built == geometryVersion && (style == TdFftChartType::points || ! paths[(size_t) i].isEmpty()))
             continue;
 
-        path.applyTransform (tiltTransform);
+        drawCurve (i, style, columns);
+        built = geometryVersion;
+    }
+}
+
+bool TdFftChartBuilder::fallTowards (std::vector<td_Point<int>>& pts, const float* data, int columns)
+{
+    bool moved = false;
+    int b = 0;
+
+    auto set = [&moved] (float& y, float newY)
+    {
+        moved = moved || std::memcmp (&y, &newY, sizeof y) != 0;
+        y = newY;
+    };
+
+    auto update = [&] (int p)
+    {
+        const auto count = binCounts[(size_t) p];
+        float value = 0.0f;
+
+        if (count > 0)
+        {
+            value = data[b];
+
+            for (int k = 1; k < count; ++k)
+                value = juce::jmin (value, data[b + k]);
+        }
+
+        set (pts[(size_t) p].y, fallFunction (value, pts[(size_t) p].y));
+        b += count;
+    };
+
+    for (int p = firstBinPoint; p < juce::jmin (firstBinPoint + 3, usedBinPoints); ++p)
+        update (p);
+
+    for (int k = firstBinPoint - 1; k >= 0; --k)
+        set (pts[(size_t) k].y, 2.0f * pts[(size_t) k + 1].y - pts[(size_t) k + 2].y);
+
+    // Points past the last column are left as they are: no column reads them.
+    int c = 1, s = 2;
+
+    for (int u = firstBinPoint + 3; u < usedBinPoints; ++u, ++s)
+    {
+        update (u);
+
+        if (columnXs[(size_t) c] > pts[(size_t) s].x)
+        {
+            // No column in this segment: carry a peak on rather than lose it.
+            set (pts[(size_t) u].y, juce::jmin (pts[(size_t) u].y, pts[(size_t) u - 1].y));
+        }
+        else
+        {
+            while (c < columns && columnXs[(size_t) c] <= pts[(size_t) s].x)
+                ++c;
+        }
+
+        if (c >= columns)
+            break;
+    }
+
+    return moved;
+}
+
+void TdFftChartBuilder::drawCurve (int curve, TdFftChartType style, int columns)
+{
+    const auto& pts = binPoints[(size_t) curve];
+    auto& cols = columnPoints[(size_t) curve];
+    auto& path = paths[(size_t) curve];
+
+    cols[0] = { (float) columnXs[0], pts[0].y };
+
+    if (style != TdFftChartType::points)
+    {
+        path.clear();
 
         if (style == TdFftChartType::line)
+            path.startNewSubPath (cols[0]);
+        else
+            addElement (path, style, cols[0].x, cols[0].y);
+    }
+
+    int c = 1, s = 2;
+
+    for (int u = firstBinPoint + 3; u < usedBinPoints; ++u, ++s)
+    {
+        for (; c < columns && columnXs[(size_t) c] <= pts[(size_t) s].x; ++c)
         {
-            const auto end = path.getCurrentPosition();
-            path.lineTo (end.x + (float) columnStep, end.y);
-            path.lineTo (end.x, bottomY * 2.1f);
-            path.lineTo ((float) columnXs[0], bottomY * 2.1f);
-            path.closeSubPath();
+            const auto cx = columnXs[(size_t) c];
+            float y;
+
+            if (cx == pts[(size_t) s - 1].x)
+                y = pts[(size_t) s - 1].y;
+            else if (cx == pts[(size_t) s].x)
+                y = pts[(size_t) s].y;
+            else
+                y = splineY (pts, s, cx);
+
+            cols[(size_t) c] = { (float) cx, y };
+            addElement (path, style, (float) cx, y);
         }
+
+        if (c >= columns)
+            break;
+    }
+
+    if (style == TdFftChartType::points)
+        return;
+
+    path.applyTransform (tiltTransform);
+
+    if (style == TdFftChartType::line)
+    {
+        const auto end = path.getCurrentPosition();
+        path.lineTo (end.x + (float) columnStep, end.y);
+        path.lineTo (end.x, bottomY * 2.1f);
+        path.lineTo ((float) columnXs[0], bottomY * 2.1f);
+        path.closeSubPath();
     }
 }

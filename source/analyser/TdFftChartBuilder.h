@@ -38,6 +38,8 @@ enum class TdFftFallDownType
     Bins are merged per pixel (the loudest wins) into bin points that keep their falling level
     from frame to frame; a centripetal Catmull-Rom spline through the bin points gives one point
     per column, and the chosen style turns those into a path. Every frame counts as one 60 Hz frame.
+    A curve whose points did not move on an unchanged chart keeps its columns and path as they
+    are: a resting display costs the merge and nothing more.
 
     Threads: everything on the message thread; the engine's analyser thread reads only the chart
     rows (published through TdFftPathBuilder::setChartRows whenever the geometry changes). */
@@ -65,6 +67,9 @@ public:
     void setTilt (float dbPerOctave);
     void setDbRange (float newMinDb, float newMaxDb);
     void setFreeze (bool shouldFreeze);
+
+    /** Makes the next frame draw every curve afresh, for an owner that reset the points and paths. */
+    void redrawAll() noexcept { ++geometryVersion; }
 
     /** The 0.2 power of a distance by the bit-level approximation the spline uses. */
     static double fastPow02 (double value) noexcept;
@@ -111,8 +116,15 @@ private:
     void updateVerticalGeometry();
     void publishRows();
     void buildCurves (const GuiSet& guiSet, TdFftChartType style);
+    bool fallTowards (std::vector<td_Point<int>>& pts, const float* data, int columns);
+    void drawCurve (int curve, TdFftChartType style, int columns);
     float splineY (const std::vector<td_Point<int>>& pts, int s, int columnX) const noexcept;
     void addElement (juce::Path& path, TdFftChartType style, float x, float y) const;
+
+    // Bumped by everything that moves a curve other than its points (bounds, range, tilt, style);
+    // a curve drawn at the current version whose points stayed put is not drawn again.
+    uint64_t geometryVersion = 1;
+    std::vector<uint64_t> builtGeometry;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TdFftChartBuilder)
 };

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -284,4 +285,53 @@ TEST_F (FftChartBuilderTest, SteadyFramesAllocateNothing)
     solvanor::test::AllocationCounter counter;
     frames (5);
     EXPECT_EQ (counter.count(), 0);
+}
+
+TEST_F (FftChartBuilderTest, ACurveAtRestIsLeftAloneUntilTheChartChanges)
+{
+    auto jagged = [this]
+    {
+        for (auto& b : set)
+            for (int i = 0; i < b.getNumSamples(); ++i)
+                b.setSample (0, i, 150.0f + 60.0f * std::sin ((float) i * 0.07f));
+    };
+
+    struct Change { const char* name; std::function<void (TdFftChartBuilder&)> apply; bool movesTheCurve; };
+    const Change changes[] {
+        { "tilt", [] (TdFftChartBuilder& b) { b.setTilt (3.0f); }, true },
+        { "level range", [] (TdFftChartBuilder& b) { b.setDbRange (-60.0f, 0.0f); }, true },
+        { "style", [] (TdFftChartBuilder& b) { b.setChartType (TdFftChartType::rectangles); }, true },
+        { "width", [] (TdFftChartBuilder& b) { b.chartWidth = 900.0f; b.updateBounds(); }, true },
+        { "cleared paths", [] (TdFftChartBuilder& b) { for (auto& p : b.paths) p.clear(); }, false },
+    };
+
+    for (const auto& change : changes)
+    {
+        SCOPED_TRACE (change.name);
+        SetUp();
+        builder.setTilt (0.0f);
+        builder.setChartType (TdFftChartType::line);
+        jagged();
+        frames (200);
+
+        // At rest, a frame leaves the curve as it is (a mark put in a column stays).
+        const auto resting = builder.paths[0];
+        builder.columnPoints[0][300].y = -1.0f;
+        frames (1);
+        EXPECT_EQ (builder.columnPoints[0][300].y, -1.0f);
+        EXPECT_TRUE (builder.paths[0] == resting);
+
+        // The change is drawn at the next frame, and once the curve rests again it is what
+        // drawing everything afresh gives.
+        change.apply (builder);
+        frames (1);
+        EXPECT_NE (builder.columnPoints[0][300].y, -1.0f);
+        EXPECT_EQ (builder.paths[0] == resting, ! change.movesTheCurve);
+
+        frames (200);
+        const auto settled = builder.paths[0];
+        builder.redrawAll();
+        frames (1);
+        EXPECT_TRUE (builder.paths[0] == settled);
+    }
 }
