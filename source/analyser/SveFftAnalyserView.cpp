@@ -113,9 +113,44 @@ constexpr float segmentReach = 8.0f;
 // that repaint a little more are cheaper than many tight ones.
 constexpr int numBands = 8;
 
+/** Merges the boxes it is given into one band per slice of a width. */
+class MovedBands
+{
+public:
+    explicit MovedBands (juce::Rectangle<int> boundsToUse)
+        : bounds (boundsToUse), sliceWidth (juce::jmax (1, (bounds.getWidth() + numBands - 1) / numBands)) {}
+
+    void add (juce::Rectangle<float> box)
+    {
+        const auto pixels = box.getSmallestIntegerContainer().getIntersection (bounds);
+
+        if (pixels.isEmpty())
+            return;
+
+        auto& band = bands[(size_t) juce::jlimit (0, numBands - 1, pixels.getCentreX() / sliceWidth)];
+        band = band.isEmpty() ? pixels : band.getUnion (pixels);
+    }
+
+    juce::RectangleList<int> take() const
+    {
+        juce::RectangleList<int> list;
+
+        for (const auto& band : bands)
+            if (! band.isEmpty())
+                list.addWithoutMerging (band);
+
+        return list;
+    }
+
+private:
+    juce::Rectangle<int> bounds;
+    int sliceWidth;
+    std::array<juce::Rectangle<int>, numBands> bands;
+};
+
 /** Adds to area the box of every segment of after that differs from the same segment of before,
     together with the old segment; false when the two paths are not made of the same elements. */
-bool addMovedSegments (const juce::Path& before, const juce::Path& after, juce::RectangleList<float>& area)
+bool addMovedSegments (const juce::Path& before, const juce::Path& after, MovedBands& area)
 {
     juce::Path::Iterator a (before), b (after);
     juce::Point<float> lastA, lastB, startA, startB;
@@ -175,7 +210,7 @@ bool addMovedSegments (const juce::Path& before, const juce::Path& after, juce::
             }
 
             const auto box = juce::Rectangle<float>::leftTopRightBottom (left, top, right, bottom);
-            area.addWithoutMerging (box.expanded (segmentReach));
+            area.add (box.expanded (segmentReach));
         }
 
         if (a.elementType == Element::startNewSubPath)
@@ -195,7 +230,7 @@ juce::RectangleList<int> SveFftAnalyserView::takeMovedCurves()
     static const juce::Path none;
     const auto& paths = chartBuilder.paths;
     const auto& enabled = chartBuilder.curveEnabled;
-    juce::RectangleList<float> segments;
+    MovedBands segments (getLocalBounds());
     bool whole = false;
 
     for (size_t i = 0; i < shownPaths.size(); ++i)
@@ -212,33 +247,10 @@ juce::RectangleList<int> SveFftAnalyserView::takeMovedCurves()
         shownPaths[i] = now;
     }
 
-    juce::RectangleList<int> moved;
-
     if (whole)
-    {
-        moved.add (getLocalBounds());
-        return moved;
-    }
+        return juce::RectangleList<int> (getLocalBounds());
 
-    std::array<juce::Rectangle<int>, numBands> bands;
-    const auto sliceWidth = juce::jmax (1, (getWidth() + numBands - 1) / numBands);
-
-    for (const auto& r : segments)
-    {
-        const auto box = r.getSmallestIntegerContainer().getIntersection (getLocalBounds());
-
-        if (box.isEmpty())
-            continue;
-
-        auto& band = bands[(size_t) juce::jlimit (0, numBands - 1, box.getCentreX() / sliceWidth)];
-        band = band.isEmpty() ? box : band.getUnion (box);
-    }
-
-    for (const auto& band : bands)
-        if (! band.isEmpty())
-            moved.addWithoutMerging (band);
-
-    return moved;
+    return segments.take();
 }
 
 //==============================================================================
