@@ -3,6 +3,7 @@
 #include "SveFftRuller.h"
 #include "TdFftChartBuilder.h"
 #include "lookandfeel/CachedPathFill.h"
+#include "lookandfeel/LeftToRightPathFill.h"
 #include "lookandfeel/DisplayFrameAttachment.h"
 #include "params/TdParamsManager.h"
 
@@ -73,7 +74,8 @@ private:
 
     FrameClock& frameClock;
     CachedPathFill rulerTextFill;   // the ruler's labels, scan-converted while they stay
-    std::array<CachedPathFill, 2> curveFills, curveStrokes;   // kept for repaints with no new spectrum
+    // Kept whole for repaints with no new spectrum, scan-converted in parts for a repaint where it moved.
+    std::array<LeftToRightPathFill, 2> curveFills, curveStrokes;
 
     // The curves as last asked to be shown (empty when not shown), to tell a moving frame from a still one.
     std::array<juce::Path, 2> shownPaths;

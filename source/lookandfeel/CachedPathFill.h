@@ -33,6 +33,10 @@ public:
         table while the path, the stroke and the transform stay the same. */
     void stroke (juce::Graphics& g, const juce::Path& path, const juce::PathStrokeType& strokeType, juce::Rectangle<int> area);
 
+    /** True while the kept table is that of path (stroked with strokeType, or filled when it is
+        nullptr) under transform. */
+    bool isKeptFor (const juce::Path& path, const juce::PathStrokeType* strokeType, const juce::AffineTransform& transform) const;
+
     /** How many tables were built since construction (for tests). */
     int getNumBuilds() const noexcept { return numBuilds; }
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+/** Fills of kept edge tables straight through JUCE's software renderer, for shapes whose scan
+    conversion is kept between paints (CachedPathFill) or made for a part of the clip only.
+
+    The renderer keeps its state stack to itself; it is read through a pointer to the protected
+    member, without changing the renderer. Every fill here fills a table as the renderer fills a
+    shape: with the state's colour or gradient, through the same pixel fillers.
+
+    Thread: the message thread (paint calls).
+*/
+namespace SoftwareRendererFill
+{
+using State = juce::RenderingHelpers::SoftwareRendererSavedState;
+
+/** The renderer's current state, or nullptr when g draws through another renderer. */
+State* stateOf (juce::Graphics& g);
+
+/** The clip as a list of rectangles (as a repaint gives it), or nullptr when the renderer keeps
+    it otherwise (after a clip to a path) or it has too many rectangles to be worth going through. */
+const juce::RectangleList<int>* clipRectangles (const State& state);
+
+/** Fills table inside the clip. Under a clip of rectangles every pixel inside is the one a fill
+    of the whole table gives, byte for byte. */
+void fillTable (State& state, const juce::EdgeTable& table);
+
+/** Fills table inside area only, a rectangle of the clip's rectangle list; false (and nothing
+    drawn) when the state's fill is an image, which only fillTable can draw. */
+bool fillTableInside (State& state, const juce::EdgeTable& table, juce::Rectangle<int> area);
+} // namespace SoftwareRendererFill

@@ -1,0 +1,146 @@
+#include "ImageCompare.h"
+
+#include <lookandfeel/LeftToRightPathFill.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using solvanor::test::maxPixelDifference;
+
+constexpr int width = 400, height = 200;
+
+// A spectrum as the analyser draws it: one point per column from a column left of the area to
+// one right of it, jagged where a tone and its skirts sit, then closed far below.
+juce::Path spectrum (int seed, float tilt = 0.0f)
+{
+    juce::Path p;
+    juce::Random random (seed);
+    p.startNewSubPath (-1.0f, 150.0f);
+
+    for (int x = 0; x <= width + 1; ++x)
+    {
+        const auto peak = 120.0f * std::exp (-std::pow (((float) x - 170.0f) / 12.0f, 2.0f));
+        p.lineTo ((float) x, 160.0f - peak - 25.0f * random.nextFloat() + tilt * (float) x);
+    }
+
+    const auto end = p.getCurrentPosition();
+    p.lineTo (end.x + 1.0f, end.y);
+    p.lineTo (end.x, 2.1f * 420.0f);
+    p.lineTo (-1.0f, 2.1f * 420.0f);
+    p.closeSubPath();
+    return p;
+}
+
+struct Context
+{
+    const char* name;
+    float scale;
+    juce::Point<int> origin;
+};
+
+const Context contexts[] = { { "scale 1", 1.0f, {} }, { "scale 1.25", 1.25f, { 3, 2 } }, { "scale 2", 2.0f, {} } };
+
+// Paints a curve's fill and its two strokes, as the analyser does, with the clip given in the
+// area's own coordinates (none: the whole area).
+juce::Image paint (const Context& c, std::array<LeftToRightPathFill, 3>& fills, const juce::Path& curve,
+                   const juce::RectangleList<int>* clip, bool onlyTheClip = false)
+{
+    juce::Image image (juce::Image::ARGB, (int) std::ceil (width * c.scale) + 10, (int) std::ceil (height * c.scale) + 10, true);
+    juce::Graphics g (image);
+    g.fillAll (juce::Colour (0xff202126));
+    g.setOrigin (c.origin);
+    g.addTransform (juce::AffineTransform::scale (c.scale));
+
+    const juce::Rectangle<int> area (width, height);
+    g.reduceClipRegion (area);
+
+    if (clip != nullptr)
+        g.reduceClipRegion (*clip);
+
+    if (onlyTheClip)
+    {
+        g.fillAll (juce::Colours::white);
+        return image;
+    }
+
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0x80446688), 0.0f, 0.0f, juce::Colour (0x20446688), 0.0f, (float) height, false));
+    fills[0].fill (g, curve, area);
+    g.setColour (juce::Colour (0xc0d0d0e0));
+    fills[1].stroke (g, curve, juce::PathStrokeType (0.6f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt), area);
+    g.setColour (juce::Colour (0xffe08040));
+    fills[2].stroke (g, curve, juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt), area);
+    return image;
+}
+
+// The whole paint inside the clip, the backdrop outside.
+juce::Image wholeInside (const Context& c, const juce::Path& curve, const juce::RectangleList<int>& clip)
+{
+    std::array<LeftToRightPathFill, 3> fills;
+    const auto whole = paint (c, fills, curve, nullptr);
+    const auto inside = paint (c, fills, curve, &clip, true);
+    juce::Image expected (juce::Image::ARGB, whole.getWidth(), whole.getHeight(), false);
+    expected.clear (expected.getBounds(), juce::Colour (0xff202126));
+
+    for (int y = 0; y < expected.getHeight(); ++y)
+        for (int x = 0; x < expected.getWidth(); ++x)
+            if (inside.getPixelAt (x, y) == juce::Colours::white)
+                expected.setPixelAt (x, y, whole.getPixelAt (x, y));
+
+    return expected;
+}
+} // namespace
+
+TEST (LeftToRightPathFill, ARepaintOfSomeBandsShowsThereWhatAWholePaintShows)
+{
+    // Bands as the analyser repaints them: around the tone, at both ends of the area, one pixel
+    // wide, two that touch, and one that covers only part of the height.
+    juce::RectangleList<int> bands;
+    bands.addWithoutMerging ({ 0, 0, 9, height });
+    bands.addWithoutMerging ({ 40, 0, 1, height });
+    bands.addWithoutMerging ({ 150, 0, 20, height });
+    bands.addWithoutMerging ({ 170, 0, 14, height });
+    bands.addWithoutMerging ({ 230, 30, 17, 90 });
+    bands.addWithoutMerging ({ width - 12, 0, 12, height });
+
+    for (const auto& c : contexts)
+    {
+        for (const auto tilt : { 0.0f, -0.15f })
+        {
+            SCOPED_TRACE (juce::String (c.name) + ", tilt " + juce::String (tilt));
+            std::array<LeftToRightPathFill, 3> fills;
+
+            // A first curve painted whole, then a new one repainted in bands, twice (the parts are
+            // kept for the second), then another new one.
+            paint (c, fills, spectrum (1, tilt), nullptr);
+
+            for (const auto seed : { 2, 2, 3 })
+            {
+                const auto curve = spectrum (seed, tilt);
+                EXPECT_EQ (maxPixelDifference (paint (c, fills, curve, &bands), wholeInside (c, curve, bands)), 0) << seed;
+            }
+
+            // Parts were built for each band of each of the two new curves, and for nothing else.
+            for (const auto& f : fills)
+                EXPECT_EQ (f.getNumPartBuilds(), 2 * bands.getNumRectangles());
+        }
+    }
+}
+
+TEST (LeftToRightPathFill, AWideRepaintOrAKeptCurvePaintsTheWhole)
+{
+    const auto& c = contexts[1];
+    std::array<LeftToRightPathFill, 3> fills;
+    const auto curve = spectrum (5);
+
+    // Half the width: the whole curve, exactly as painted whole.
+    juce::RectangleList<int> wide ({ 50, 0, width / 2, height });
+    EXPECT_EQ (maxPixelDifference (paint (c, fills, curve, &wide), wholeInside (c, curve, wide)), 0);
+
+    // Its table is now kept: a narrow repaint of the same curve uses it.
+    juce::RectangleList<int> narrow ({ 100, 0, 10, height });
+    EXPECT_EQ (maxPixelDifference (paint (c, fills, curve, &narrow), wholeInside (c, curve, narrow)), 0);
+
+    for (const auto& f : fills)
+        EXPECT_EQ (f.getNumPartBuilds(), 0);
+}
