@@ -1,5 +1,6 @@
 #include "SoftwareRendererFill.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -40,6 +41,9 @@ public:
         if (y < rowTop || y >= rowBottom)
             findSpans (y);
 
+        // A row's pixels come from left to right: the spans already passed need no more looks.
+        next = 0;
+
         if (numSpans > 0)
             filler.setEdgeTableYPos (y);
     }
@@ -58,36 +62,37 @@ public:
 
     void handleEdgeTableLine (int x, int width, int alpha)
     {
-        for (int i = 0; i < numSpans; ++i)
-        {
-            const auto& s = spans[(size_t) i];
-            const auto start = juce::jmax (x, s.getStart()), end = juce::jmin (x + width, s.getEnd());
+        skipTo (x);
 
-            if (start < end)
-                filler.handleEdgeTableLine (start, end - start, alpha);
+        for (auto i = next; i < numSpans && spans[(size_t) i].getStart() < x + width; ++i)
+        {
+            const auto start = juce::jmax (x, spans[(size_t) i].getStart()), end = juce::jmin (x + width, spans[(size_t) i].getEnd());
+            filler.handleEdgeTableLine (start, end - start, alpha);
         }
     }
 
     void handleEdgeTableLineFull (int x, int width)
     {
-        for (int i = 0; i < numSpans; ++i)
-        {
-            const auto& s = spans[(size_t) i];
-            const auto start = juce::jmax (x, s.getStart()), end = juce::jmin (x + width, s.getEnd());
+        skipTo (x);
 
-            if (start < end)
-                filler.handleEdgeTableLineFull (start, end - start);
+        for (auto i = next; i < numSpans && spans[(size_t) i].getStart() < x + width; ++i)
+        {
+            const auto start = juce::jmax (x, spans[(size_t) i].getStart()), end = juce::jmin (x + width, spans[(size_t) i].getEnd());
+            filler.handleEdgeTableLineFull (start, end - start);
         }
     }
 
 private:
-    bool contains (int x) const noexcept
+    void skipTo (int x) noexcept
     {
-        for (int i = 0; i < numSpans; ++i)
-            if (spans[(size_t) i].contains (x))
-                return true;
+        while (next < numSpans && spans[(size_t) next].getEnd() <= x)
+            ++next;
+    }
 
-        return false;
+    bool contains (int x) noexcept
+    {
+        skipTo (x);
+        return next < numSpans && spans[(size_t) next].getStart() <= x;
     }
 
     // The clip's columns on row y, and the rows over which they stay the same.
@@ -114,12 +119,15 @@ private:
                 spans[(size_t) numSpans++] = r.getHorizontalRange();
             }
         }
+
+        std::sort (spans.begin(), spans.begin() + numSpans,
+                   [] (juce::Range<int> a, juce::Range<int> b) { return a.getStart() < b.getStart(); });
     }
 
     Filler& filler;
     const juce::RectangleList<int>& clip;
     std::array<juce::Range<int>, maxClipRectangles> spans;
-    int numSpans = 0;
+    int numSpans = 0, next = 0;
     int rowTop = 0, rowBottom = 0;
 };
 
@@ -163,7 +171,6 @@ void fillWith (State& state, Iterator& iterator)
         state.fillWithSolidColour (iterator, state.fillType.colour.getPixelARGB(), false);
     }
 }
-
 } // namespace
 
 namespace SoftwareRendererFill
