@@ -233,14 +233,29 @@ juce::RectangleList<int> SveFftAnalyserView::takeMovedCurves()
     MovedBands segments (getLocalBounds());
     bool whole = false;
 
+    // What paint() shows of a curve.
+    auto shownNow = [&] (size_t i) -> const juce::Path&
+    {
+        const auto shown = i < paths.size() && i < enabled.size() && enabled[i] && ! paths[i].isEmpty();
+        return shown ? paths[i] : none;
+    };
+
+    // Output and input as one curve, before and now (a block that left as it came): the output
+    // moved where the input did.
+    const auto twins = shownPaths.size() >= 2 && shownPaths[1] == shownPaths[0] && shownNow (1) == shownNow (0);
+
     for (size_t i = 0; i < shownPaths.size(); ++i)
     {
-        // What paint() shows of this curve.
-        const auto shown = i < paths.size() && i < enabled.size() && enabled[i] && ! paths[i].isEmpty();
-        const auto& now = shown ? paths[i] : none;
+        const auto& now = shownNow (i);
 
         if (now == shownPaths[i])
             continue;
+
+        if (i == 1 && twins)
+        {
+            shownPaths[1] = shownPaths[0];
+            continue;
+        }
 
         // A curve that appears, goes or changes its make-up (layout, style) repaints the view.
         whole = whole || now.isEmpty() || shownPaths[i].isEmpty() || ! addMovedSegments (shownPaths[i], now, segments);

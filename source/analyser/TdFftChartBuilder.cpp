@@ -367,9 +367,39 @@ void TdFftChartBuilder::buildCurves (const GuiSet& guiSet, TdFftChartType style)
         if (! moved && built == geometryVersion && (style == TdFftChartType::points || ! paths[(size_t) i].isEmpty()))
             continue;
 
-        drawCurve (i, style, columns);
+        // A curve on the very points of one drawn already (the output of a block that left as it
+        // came) is that curve.
+        if (const auto twin = drawnTwinOf (i); twin >= 0)
+        {
+            columnPoints[(size_t) i] = columnPoints[(size_t) twin];
+            paths[(size_t) i].clear();
+            paths[(size_t) i].addPath (paths[(size_t) twin]);
+        }
+        else
+        {
+            drawCurve (i, style, columns);
+        }
+
         built = geometryVersion;
     }
+}
+
+int TdFftChartBuilder::drawnTwinOf (int curve) const
+{
+    static_assert (sizeof (td_Point<int>) == sizeof (int) + sizeof (float), "points compared as bytes");
+
+    const auto& pts = binPoints[(size_t) curve];
+
+    for (int j = 0; j < curve; ++j)
+    {
+        const auto& other = binPoints[(size_t) j];
+
+        if (curveEnabled[(size_t) j] && builtGeometry[(size_t) j] == geometryVersion && other.size() == pts.size()
+            && std::memcmp (other.data(), pts.data(), pts.size() * sizeof (pts[0])) == 0)
+            return j;
+    }
+
+    return -1;
 }
 
 bool TdFftChartBuilder::fallTowards (std::vector<td_Point<int>>& pts, const float* data, int columns)

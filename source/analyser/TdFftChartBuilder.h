@@ -118,6 +118,7 @@ private:
     void buildCurves (const GuiSet& guiSet, TdFftChartType style);
     bool fallTowards (std::vector<td_Point<int>>& pts, const float* data, int columns);
     void drawCurve (int curve, TdFftChartType style, int columns);
+    int drawnTwinOf (int curve) const;
     float splineY (const std::vector<td_Point<int>>& pts, int s, int columnX) const noexcept;
     void addElement (juce::Path& path, TdFftChartType style, float x, float y) const;
 

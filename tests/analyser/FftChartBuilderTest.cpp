@@ -335,3 +335,35 @@ TEST_F (FftChartBuilderTest, ACurveAtRestIsLeftAloneUntilTheChartChanges)
         EXPECT_TRUE (builder.paths[0] == settled);
     }
 }
+
+TEST_F (FftChartBuilderTest, AnOutputOnTheInputsPointsIsDrawnAsTheInputCurve)
+{
+    // A second builder draws the output curve alone, from the same rows.
+    TdFftProcessor otherEngine { 2048, 5, 2, 44100.0 };
+    TdFftChartBuilder alone { otherEngine };
+    alone.minFrequency = 9.0f;
+    alone.maxFrequency = 50000.0f;
+    alone.chartWidth = 1038.0f;
+    alone.chartHeight = 379.0f;
+    alone.updateBounds();
+    alone.prepareToDraw (44100, 2048, 2);
+    alone.setCurveEnabled (1, true);
+
+    for (auto& b : set)
+        for (int i = 0; i < b.getNumSamples(); ++i)
+            b.setSample (0, i, 150.0f + 60.0f * std::sin ((float) i * 0.05f));
+
+    for (int frame = 0; frame < 20; ++frame)
+    {
+        // The output leaves as it came for ten frames, then differs.
+        if (frame == 10)
+            juce::FloatVectorOperations::add (set[1].getWritePointer (0), 7.0f, set[1].getNumSamples());
+
+        frames (1);
+        alone.drawSpectra (set);
+
+        ASSERT_TRUE (builder.paths[1] == alone.paths[1]) << frame;
+        ASSERT_EQ (builder.columnPoints[1], alone.columnPoints[1]) << frame;
+        EXPECT_EQ (builder.paths[1] == builder.paths[0], frame < 10) << frame;
+    }
+}
