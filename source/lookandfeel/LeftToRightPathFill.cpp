@@ -103,13 +103,14 @@ bool LeftToRightPathFill::paintParts (juce::Graphics& g, const juce::Path& path,
     if (width * 3 > deviceArea.getWidth())
         return false;
 
-    if (path != partsPath || transform != partsTransform || ! sameStroke (strokeType, partsStroke.get()))
+    if (path != partsPath || transform != partsTransform || deviceArea != partsArea || ! sameStroke (strokeType, partsStroke.get()))
     {
         if (! readCurve (path))
             return false;
 
         partsPath = path;
         partsTransform = transform;
+        partsArea = deviceArea;
         partsStroke = strokeType != nullptr ? std::make_unique<juce::PathStrokeType> (*strokeType) : nullptr;
         wholeStroked.clear();
         parts.clear();

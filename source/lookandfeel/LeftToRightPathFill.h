@@ -49,10 +49,11 @@ private:
 
     CachedPathFill whole;
 
-    // The curve the kept parts belong to, and its points.
+    // The curve the kept parts belong to (in an area, under a transform), and its points.
     juce::Path partsPath;
     std::unique_ptr<juce::PathStrokeType> partsStroke;
     juce::AffineTransform partsTransform;
+    juce::Rectangle<int> partsArea;
     std::vector<juce::Point<float>> points;
     size_t leftToRight = 0;
     juce::Path wholeStroked;
