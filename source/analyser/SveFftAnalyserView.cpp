@@ -109,8 +109,8 @@ namespace
 constexpr float segmentReach = 8.0f;
 
 // The moved boxes merge into at most this many bands, one per slice of the view's width: every
-// rectangle of a repaint costs each shape painted under it a pass of clipping, so a few bands
-// that repaint a little more are cheaper than many tight ones.
+// rectangle of a repaint costs each shape painted under it a look at its spans, and the curves a
+// table of their own, so a few bands that repaint a little more are cheaper than many tight ones.
 constexpr int numBands = 8;
 
 /** Merges the boxes it is given into one band per slice of a width. */

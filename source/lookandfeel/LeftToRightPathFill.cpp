@@ -156,26 +156,19 @@ const juce::EdgeTable& LeftToRightPathFill::partTable (juce::Rectangle<int> part
             if (deviceX (i) - reach >= (float) bounds.getRight())
                 last = i;
 
-    juce::Path shape;
+    juce::Path lines, stroked;
+    const juce::Path* shape = &lines;
 
     if (last == none)
     {
         // The part reaches an end of the curve: the whole of it.
-        if (partsStroke == nullptr)
-        {
-            shape = partsPath;
-        }
-        else
-        {
-            if (wholeStroked.isEmpty())
-                partsStroke->createStrokedPath (wholeStroked, partsPath, {}, physicalScale);
+        if (partsStroke != nullptr && wholeStroked.isEmpty())
+            partsStroke->createStrokedPath (wholeStroked, partsPath, {}, physicalScale);
 
-            shape = wholeStroked;
-        }
+        shape = partsStroke != nullptr ? &wholeStroked : &partsPath;
     }
     else
     {
-        juce::Path lines;
         lines.preallocateSpace ((int) (last - first) * 3 + 12);
         lines.startNewSubPath (points[first]);
 
@@ -184,7 +177,8 @@ const juce::EdgeTable& LeftToRightPathFill::partTable (juce::Rectangle<int> part
 
         if (partsStroke != nullptr)
         {
-            partsStroke->createStrokedPath (shape, lines, {}, physicalScale);
+            partsStroke->createStrokedPath (stroked, lines, {}, physicalScale);
+            shape = &stroked;
         }
         else
         {
@@ -193,11 +187,10 @@ const juce::EdgeTable& LeftToRightPathFill::partTable (juce::Rectangle<int> part
             lines.lineTo (points[first].x, bottom);
             lines.closeSubPath();
             lines.setUsingNonZeroWinding (partsPath.isUsingNonZeroWinding());
-            shape = std::move (lines);
         }
     }
 
-    parts.push_back ({ part, std::make_unique<juce::EdgeTable> (bounds, shape, partsTransform) });
+    parts.push_back ({ part, std::make_unique<juce::EdgeTable> (bounds, *shape, partsTransform) });
     ++numPartBuilds;
     return *parts.back().table;
 }
