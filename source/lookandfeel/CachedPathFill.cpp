@@ -1,19 +1,17 @@
 #include "CachedPathFill.h"
 
-#include "SoftwareRendererFill.h"
-
 CachedPathFill::CachedPathFill() = default;
 CachedPathFill::~CachedPathFill() = default;
 
 bool CachedPathFill::isCurrent (const juce::AffineTransform& transform, juce::Rectangle<int> deviceArea) const
 {
-    return table != nullptr && deviceArea == cachedDeviceArea && transform == cachedTransform;
+    return hasTable && deviceArea == cachedDeviceArea && transform == cachedTransform;
 }
 
 bool CachedPathFill::isKeptFor (const juce::Path& path, const juce::PathStrokeType* strokeType,
                                 const juce::AffineTransform& transform) const
 {
-    if (table == nullptr || transform != cachedTransform || path != cachedPath)
+    if (! hasTable || transform != cachedTransform || path != cachedPath)
         return false;
 
     return strokeType == nullptr ? cachedStroke == nullptr : (cachedStroke != nullptr && *cachedStroke == *strokeType);
@@ -21,8 +19,9 @@ bool CachedPathFill::isKeptFor (const juce::Path& path, const juce::PathStrokeTy
 
 void CachedPathFill::build (const juce::Path& shape, const juce::AffineTransform& transform, juce::Rectangle<int> deviceArea)
 {
-    table = std::make_unique<juce::EdgeTable> (deviceArea, shape, transform);
-    table->optimiseTable();
+    table.build (deviceArea, shape, transform);
+    hasTable = true;
+    clipTable.reset();
     cachedTransform = transform;
     cachedDeviceArea = deviceArea;
     ++numBuilds;
@@ -73,7 +72,7 @@ void CachedPathFill::fill (juce::Graphics& g, const juce::Path& path, juce::Rect
         build (path, transform, deviceArea);
     }
 
-    SoftwareRendererFill::fillTable (*state, *table);
+    fillKept (*state, path);
 }
 
 void CachedPathFill::stroke (juce::Graphics& g, const juce::Path& path, const juce::PathStrokeType& strokeType, juce::Rectangle<int> area)
@@ -98,7 +97,7 @@ void CachedPathFill::stroke (juce::Graphics& g, const juce::Path& path, const ju
         strokeType.createStrokedPath (stroked, path, {}, g.getInternalContext().getPhysicalPixelScaleFactor());
         cachedPath = path;
         cachedStroke = std::make_unique<juce::PathStrokeType> (strokeType);
-        table.reset();
+        hasTable = false;
     }
 
     const auto deviceArea = tableArea (*state, stroked, transform, area);
@@ -109,5 +108,21 @@ void CachedPathFill::stroke (juce::Graphics& g, const juce::Path& path, const ju
     if (! isCurrent (transform, deviceArea))
         build (stroked, transform, deviceArea);
 
-    SoftwareRendererFill::fillTable (*state, *table);
+    fillKept (*state, stroked);
+}
+
+void CachedPathFill::fillKept (SoftwareRendererFill::State& state, const juce::Path& shape)
+{
+    if (SoftwareRendererFill::fillTable (state, table))
+        return;
+
+    // A clip the renderer keeps as an edge table, or an image fill, goes through the renderer's
+    // clipping, which takes JUCE's own table of the same shape.
+    if (clipTable == nullptr)
+    {
+        clipTable = std::make_unique<juce::EdgeTable> (cachedDeviceArea, shape, cachedTransform);
+        clipTable->optimiseTable();
+    }
+
+    SoftwareRendererFill::fillTableThroughClip (state, *clipTable);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SoftwareRendererFill.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <memory>
@@ -43,13 +45,16 @@ public:
 private:
     bool isCurrent (const juce::AffineTransform& transform, juce::Rectangle<int> deviceArea) const;
     void build (const juce::Path& shape, const juce::AffineTransform& transform, juce::Rectangle<int> deviceArea);
+    void fillKept (SoftwareRendererFill::State& state, const juce::Path& shape);
 
     juce::Path cachedPath;          // the path filled, or the path stroked
     juce::Path stroked;             // its outline, while stroking
     std::unique_ptr<juce::PathStrokeType> cachedStroke;
     juce::AffineTransform cachedTransform;
     juce::Rectangle<int> cachedDeviceArea;
-    std::unique_ptr<juce::EdgeTable> table;
+    PathEdgeTable table;
+    bool hasTable = false;
+    std::unique_ptr<juce::EdgeTable> clipTable; // JUCE's own, made when a clip or fill needs the renderer's clipping
     int numBuilds = 0;
 
     JUCE_DECLARE_NON_COPYABLE (CachedPathFill)

@@ -124,7 +124,7 @@ bool LeftToRightPathFill::paintParts (juce::Graphics& g, const juce::Path& path,
     return true;
 }
 
-const juce::EdgeTable& LeftToRightPathFill::partTable (juce::Rectangle<int> part, juce::Rectangle<int> deviceArea, float physicalScale)
+const PathEdgeTable& LeftToRightPathFill::partTable (juce::Rectangle<int> part, juce::Rectangle<int> deviceArea, float physicalScale)
 {
     for (const auto& p : parts)
         if (p.area == part)
@@ -190,7 +190,8 @@ const juce::EdgeTable& LeftToRightPathFill::partTable (juce::Rectangle<int> part
         }
     }
 
-    parts.push_back ({ part, std::make_unique<juce::EdgeTable> (bounds, *shape, partsTransform) });
+    parts.push_back ({ part, std::make_unique<PathEdgeTable>() });
+    parts.back().table->build (bounds, *shape, partsTransform);
     ++numPartBuilds;
     return *parts.back().table;
 }

@@ -39,13 +39,13 @@ private:
     struct Part
     {
         juce::Rectangle<int> area;
-        std::unique_ptr<juce::EdgeTable> table;
+        std::unique_ptr<PathEdgeTable> table;
     };
 
     void paint (juce::Graphics& g, const juce::Path& path, const juce::PathStrokeType* strokeType, juce::Rectangle<int> area);
     bool paintParts (juce::Graphics& g, const juce::Path& path, const juce::PathStrokeType* strokeType, juce::Rectangle<int> area);
     bool readCurve (const juce::Path& path);
-    const juce::EdgeTable& partTable (juce::Rectangle<int> part, juce::Rectangle<int> deviceArea, float physicalScale);
+    const PathEdgeTable& partTable (juce::Rectangle<int> part, juce::Rectangle<int> deviceArea, float physicalScale);
 
     CachedPathFill whole;
 

@@ -134,7 +134,7 @@ private:
 // A table seen through a rectangle list: the iterator the renderer's fill functions take.
 struct ClippedTable
 {
-    const juce::EdgeTable& table;
+    const PathEdgeTable& table;
     const juce::RectangleList<int>& clip;
 
     template <class Filler>
@@ -190,38 +190,46 @@ const juce::RectangleList<int>* clipRectangles (const State& state)
     return &rectangles->clip;
 }
 
-void fillTable (State& state, const juce::EdgeTable& table)
+bool fillTable (State& state, const PathEdgeTable& table)
 {
     const auto tableBounds = table.getMaximumBounds();
-    const auto clipBounds = state.clip->getClipBounds().getIntersection (tableBounds);
+
+    if (state.clip->getClipBounds().getIntersection (tableBounds).isEmpty())
+        return true;
+
+    const auto* rectangles = clipRectangles (state);
+
+    if (rectangles == nullptr || state.fillType.isTiledImage())
+        return false;
+
+    // A table inside the clip needs no clipping at all.
+    if (rectangles->containsRectangle (tableBounds))
+    {
+        fillWith (state, table);
+    }
+    else
+    {
+        ClippedTable clipped { table, *rectangles };
+        fillWith (state, clipped);
+    }
+
+    return true;
+}
+
+void fillTableThroughClip (State& state, const juce::EdgeTable& table)
+{
+    const auto clipBounds = state.clip->getClipBounds().getIntersection (table.getMaximumBounds());
 
     if (clipBounds.isEmpty())
         return;
 
-    if (const auto* rectangles = clipRectangles (state); rectangles != nullptr && ! state.fillType.isTiledImage())
-    {
-        // A table inside the clip needs no clipping at all.
-        if (rectangles->containsRectangle (tableBounds))
-        {
-            fillWith (state, table);
-        }
-        else
-        {
-            ClippedTable clipped { table, *rectangles };
-            fillWith (state, clipped);
-        }
-
-        return;
-    }
-
-    // A clip the renderer keeps as an edge table of its own, or an image fill: the renderer's own
-    // clipping, on a copy cut down to the clip's bounds first.
+    // A copy cut down to the clip's bounds, then the renderer's clipping.
     auto* region = new State::EdgeTableRegionType (clipBounds);
     region->edgeTable.clipToEdgeTable (table);
     state.fillShape (*region, false);
 }
 
-bool fillTableInside (State& state, const juce::EdgeTable& table, juce::Rectangle<int> area)
+bool fillTableInside (State& state, const PathEdgeTable& table, juce::Rectangle<int> area)
 {
     if (state.fillType.isTiledImage())
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PathEdgeTable.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 /** Fills of kept edge tables straight through JUCE's software renderer, for shapes whose scan
@@ -22,11 +24,15 @@ State* stateOf (juce::Graphics& g);
     it otherwise (after a clip to a path) or it has too many rectangles to be worth going through. */
 const juce::RectangleList<int>* clipRectangles (const State& state);
 
-/** Fills table inside the clip. Under a clip of rectangles every pixel inside is the one a fill
-    of the whole table gives, byte for byte. */
-void fillTable (State& state, const juce::EdgeTable& table);
+/** Fills table inside a clip of rectangles (as a repaint gives), every pixel inside the one a fill
+    of the whole table gives, byte for byte. False, and nothing drawn, when the clip is kept
+    otherwise or the state's fill is an image: fillTableThroughClip draws those. */
+bool fillTable (State& state, const PathEdgeTable& table);
+
+/** Fills table through the renderer's own clipping, whatever the clip and the fill. */
+void fillTableThroughClip (State& state, const juce::EdgeTable& table);
 
 /** Fills table inside area only, a rectangle of the clip's rectangle list; false (and nothing
-    drawn) when the state's fill is an image, which only fillTable can draw. */
-bool fillTableInside (State& state, const juce::EdgeTable& table, juce::Rectangle<int> area);
+    drawn) when the state's fill is an image. */
+bool fillTableInside (State& state, const PathEdgeTable& table, juce::Rectangle<int> area);
 } // namespace SoftwareRendererFill
