@@ -113,7 +113,7 @@ bool LeftToRightPathFill::paintParts (juce::Graphics& g, const juce::Path& path,
         partsArea = deviceArea;
         partsStroke = strokeType != nullptr ? std::make_unique<juce::PathStrokeType> (*strokeType) : nullptr;
         wholeStroked.clear();
-        parts.clear();
+        numParts = 0;
     }
 
     const auto physicalScale = g.getInternalContext().getPhysicalPixelScaleFactor();
@@ -126,9 +126,9 @@ bool LeftToRightPathFill::paintParts (juce::Graphics& g, const juce::Path& path,
 
 const PathEdgeTable& LeftToRightPathFill::partTable (juce::Rectangle<int> part, juce::Rectangle<int> deviceArea, float physicalScale)
 {
-    for (const auto& p : parts)
-        if (p.area == part)
-            return *p.table;
+    for (size_t i = 0; i < numParts; ++i)
+        if (parts[i].area == part)
+            return parts[i].table;
 
     // One column of margin each side, within the area's columns as the whole table has them:
     // crossings beyond land in those columns, as the whole table clamps them into its edges.
@@ -156,7 +156,11 @@ const PathEdgeTable& LeftToRightPathFill::partTable (juce::Rectangle<int> part, 
             if (deviceX (i) - reach >= (float) bounds.getRight())
                 last = i;
 
-    juce::Path lines, stroked;
+    // (the paths and tables of earlier parts are reused: their storage is kept)
+    auto& lines = partLines;
+    auto& stroked = partStroked;
+    lines.clear();
+    stroked.clear();
     const juce::Path* shape = &lines;
 
     if (last == none)
@@ -190,8 +194,12 @@ const PathEdgeTable& LeftToRightPathFill::partTable (juce::Rectangle<int> part, 
         }
     }
 
-    parts.push_back ({ part, std::make_unique<PathEdgeTable>() });
-    parts.back().table->build (bounds, *shape, partsTransform);
+    if (numParts == parts.size())
+        parts.emplace_back();
+
+    auto& kept = parts[numParts++];
+    kept.area = part;
+    kept.table.build (bounds, *shape, partsTransform);
     ++numPartBuilds;
-    return *parts.back().table;
+    return kept.table;
 }

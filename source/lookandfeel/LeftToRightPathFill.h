@@ -39,7 +39,7 @@ private:
     struct Part
     {
         juce::Rectangle<int> area;
-        std::unique_ptr<PathEdgeTable> table;
+        PathEdgeTable table;
     };
 
     void paint (juce::Graphics& g, const juce::Path& path, const juce::PathStrokeType* strokeType, juce::Rectangle<int> area);
@@ -57,7 +57,9 @@ private:
     std::vector<juce::Point<float>> points;
     size_t leftToRight = 0;
     juce::Path wholeStroked;
-    std::vector<Part> parts;
+    std::vector<Part> parts;     // the first numParts belong to the curve
+    size_t numParts = 0;
+    juce::Path partLines, partStroked;
     int numPartBuilds = 0;
 
     JUCE_DECLARE_NON_COPYABLE (LeftToRightPathFill)

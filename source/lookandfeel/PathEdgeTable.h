@@ -2,6 +2,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <algorithm>
 #include <vector>
 
 /** The scan conversion of a path inside an area, holding what juce::EdgeTable (area, path,
@@ -29,7 +30,14 @@ public:
 
     /** Hands each row's pixels to callback exactly as juce::EdgeTable::iterate does. */
     template <class Callback>
-    void iterate (Callback& callback) const noexcept;
+    void iterate (Callback& callback) const noexcept { iterateWithin (callback, bounds); }
+
+    /** Walks only the rows of window, and of each only the items from the last one left of it
+        to the first right of it. Every pixel inside window gets the very call that iterate()
+        gives it; pixels beside it may get calls too (a run reaching in, a pixel next to it), so
+        callback must clip to window. */
+    template <class Callback>
+    void iterateWithin (Callback& callback, juce::Rectangle<int> window) const noexcept;
 
 private:
     struct Item
@@ -59,16 +67,35 @@ private:
 };
 
 template <class Callback>
-void PathEdgeTable::iterate (Callback& callback) const noexcept
+void PathEdgeTable::iterateWithin (Callback& callback, juce::Rectangle<int> window) const noexcept
 {
-    for (int y = 0; y < bounds.getHeight(); ++y)
+    const auto firstRow = juce::jmax (0, window.getY() - bounds.getY());
+    const auto endRow = juce::jmin (bounds.getHeight(), window.getBottom() - bounds.getY());
+    const auto windowLeft = scale * window.getX();
+    const auto windowRight = window.getRight();
+    const auto cutLeft = window.getX() > bounds.getX() && windowLeft > 0;
+    const auto cutRight = windowRight < bounds.getRight();
+
+    for (int y = firstRow; y < endRow; ++y)
     {
-        auto numPoints = rowSize[(size_t) y];
+        const auto* item = items.data() + rowStart[(size_t) y];
+        const auto* rowEnd = item + rowSize[(size_t) y];
+
+        // Each item holds the level up to the next, so a walk can start at any item: what it
+        // leaves out only lies in that item's own pixel, here one left of the window.
+        if (cutLeft && item != rowEnd)
+        {
+            const auto* inside = std::lower_bound (item, rowEnd, windowLeft, [] (const Item& i, int x) { return i.x < x; });
+
+            if (inside != item)
+                item = inside - 1;
+        }
+
+        auto numPoints = (int) (rowEnd - item);
 
         if (--numPoints <= 0)
             continue;
 
-        const auto* item = items.data() + rowStart[(size_t) y];
         int x = item->x;
         int levelAccumulator = 0;
 
@@ -76,6 +103,13 @@ void PathEdgeTable::iterate (Callback& callback) const noexcept
 
         while (--numPoints >= 0)
         {
+            // everything from here on is right of the window
+            if (cutRight && x / scale >= windowRight)
+            {
+                levelAccumulator = 0;
+                break;
+            }
+
             const int level = item->level;
             ++item;
             const int endX = item->x;

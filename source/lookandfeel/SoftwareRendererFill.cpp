@@ -1,9 +1,5 @@
 #include "SoftwareRendererFill.h"
 
-#include <algorithm>
-#include <array>
-#include <limits>
-
 namespace
 {
 using State = SoftwareRendererFill::State;
@@ -25,113 +21,56 @@ struct StateAccess : juce::LowLevelGraphicsSoftwareRenderer
 // More rectangles than this go through the renderer's own clipping.
 constexpr int maxClipRectangles = 32;
 
-// Hands an edge table's pixels to a filler only where they lie inside a list of rectangles.
-// Every pixel inside keeps the very call (single pixel or run, and its level) that iterating the
-// whole table gives it, so a repaint of a few rectangles shows exactly what a whole paint shows
-// there. Clipping the table itself instead would cost a pass over every row per rectangle and
-// can turn the first pixel of a cut run into a single-pixel blend a level apart.
+// Hands a table's pixels to a filler only where they lie inside a rectangle. Every pixel inside
+// keeps the very call (single pixel or run, and its level) that iterating the whole table gives
+// it, so a repaint of a few rectangles shows exactly what a whole paint shows there. Clipping the
+// table itself instead would cost a pass over every row and can turn the first pixel of a cut run
+// into a single-pixel blend a level apart.
 template <class Filler>
-class RectangleListClipper
+class RectangleClipper
 {
 public:
-    RectangleListClipper (Filler& f, const juce::RectangleList<int>& c) : filler (f), clip (c) {}
+    RectangleClipper (Filler& f, juce::Rectangle<int> r) : filler (f), left (r.getX()), right (r.getRight()) {}
 
-    void setEdgeTableYPos (int y)
-    {
-        if (y < rowTop || y >= rowBottom)
-            findSpans (y);
-
-        // A row's pixels come from left to right: the spans already passed need no more looks.
-        next = 0;
-
-        if (numSpans > 0)
-            filler.setEdgeTableYPos (y);
-    }
+    // The table walks only the rectangle's rows.
+    void setEdgeTableYPos (int y) { filler.setEdgeTableYPos (y); }
 
     void handleEdgeTablePixel (int x, int alpha)
     {
-        if (contains (x))
+        if (x >= left && x < right)
             filler.handleEdgeTablePixel (x, alpha);
     }
 
     void handleEdgeTablePixelFull (int x)
     {
-        if (contains (x))
+        if (x >= left && x < right)
             filler.handleEdgeTablePixelFull (x);
     }
 
     void handleEdgeTableLine (int x, int width, int alpha)
     {
-        skipTo (x);
+        const auto start = juce::jmax (x, left), end = juce::jmin (x + width, right);
 
-        for (auto i = next; i < numSpans && spans[(size_t) i].getStart() < x + width; ++i)
-        {
-            const auto start = juce::jmax (x, spans[(size_t) i].getStart()), end = juce::jmin (x + width, spans[(size_t) i].getEnd());
+        if (start < end)
             filler.handleEdgeTableLine (start, end - start, alpha);
-        }
     }
 
     void handleEdgeTableLineFull (int x, int width)
     {
-        skipTo (x);
+        const auto start = juce::jmax (x, left), end = juce::jmin (x + width, right);
 
-        for (auto i = next; i < numSpans && spans[(size_t) i].getStart() < x + width; ++i)
-        {
-            const auto start = juce::jmax (x, spans[(size_t) i].getStart()), end = juce::jmin (x + width, spans[(size_t) i].getEnd());
+        if (start < end)
             filler.handleEdgeTableLineFull (start, end - start);
-        }
     }
 
 private:
-    void skipTo (int x) noexcept
-    {
-        while (next < numSpans && spans[(size_t) next].getEnd() <= x)
-            ++next;
-    }
-
-    bool contains (int x) noexcept
-    {
-        skipTo (x);
-        return next < numSpans && spans[(size_t) next].getStart() <= x;
-    }
-
-    // The clip's columns on row y, and the rows over which they stay the same.
-    void findSpans (int y)
-    {
-        numSpans = 0;
-        rowTop = std::numeric_limits<int>::min();
-        rowBottom = std::numeric_limits<int>::max();
-
-        for (const auto& r : clip)
-        {
-            if (r.getY() > y)
-            {
-                rowBottom = juce::jmin (rowBottom, r.getY());
-            }
-            else if (r.getBottom() <= y)
-            {
-                rowTop = juce::jmax (rowTop, r.getBottom());
-            }
-            else
-            {
-                rowTop = juce::jmax (rowTop, r.getY());
-                rowBottom = juce::jmin (rowBottom, r.getBottom());
-                spans[(size_t) numSpans++] = r.getHorizontalRange();
-            }
-        }
-
-        std::sort (spans.begin(), spans.begin() + numSpans,
-                   [] (juce::Range<int> a, juce::Range<int> b) { return a.getStart() < b.getStart(); });
-    }
-
     Filler& filler;
-    const juce::RectangleList<int>& clip;
-    std::array<juce::Range<int>, maxClipRectangles> spans;
-    int numSpans = 0, next = 0;
-    int rowTop = 0, rowBottom = 0;
+    const int left, right;
 };
 
-// A table seen through a rectangle list: the iterator the renderer's fill functions take.
+// A table seen through a list of rectangles, one after another (a repaint's rectangles don't
+// overlap): the iterator the renderer's fill functions take. Each rectangle walks only the part
+// of the table that reaches it.
 struct ClippedTable
 {
     const PathEdgeTable& table;
@@ -140,8 +79,18 @@ struct ClippedTable
     template <class Filler>
     void iterate (Filler& filler) const
     {
-        RectangleListClipper<Filler> clipper (filler, clip);
-        table.iterate (clipper);
+        const auto tableBounds = table.getMaximumBounds();
+
+        for (const auto& r : clip)
+        {
+            const auto window = r.getIntersection (tableBounds);
+
+            if (window.isEmpty())
+                continue;
+
+            RectangleClipper<Filler> clipper (filler, window);
+            table.iterateWithin (clipper, window);
+        }
     }
 };
 

@@ -20,6 +20,29 @@ struct Recorder
     void handleEdgeTableLineFull (int x, int width) { calls.emplace_back ('L', x, width, 0); }
 };
 
+// What each pixel inside a window gets: the kind of call (a single pixel or a run, which blend
+// apart by a level) and its level, row by row from left to right.
+struct PixelRecorder
+{
+    using Pixel = std::tuple<int, int, char, int>;
+    juce::Rectangle<int> window;
+    std::vector<Pixel> pixels;
+    int y = 0;
+
+    void setEdgeTableYPos (int row) { y = row; }
+    void handleEdgeTablePixel (int x, int alpha) { add (x, 1, 'p', alpha); }
+    void handleEdgeTablePixelFull (int x) { add (x, 1, 'p', 255); }
+    void handleEdgeTableLine (int x, int width, int alpha) { add (x, width, 'l', alpha); }
+    void handleEdgeTableLineFull (int x, int width) { add (x, width, 'l', 255); }
+
+    void add (int x, int width, char kind, int alpha)
+    {
+        for (int i = x; i < x + width; ++i)
+            if (window.contains (i, y))
+                pixels.emplace_back (y, i, kind, alpha);
+    }
+};
+
 // A spectrum as the analyser draws it: a point per column, jagged, a tone's peak, closed far below.
 juce::Path spectrum (int seed, float width)
 {
@@ -141,6 +164,46 @@ TEST (PathEdgeTable, RowsLaidDownInAnyOrderSortAsJucesDo)
         table.iterate (actual);
 
         EXPECT_TRUE (actual.calls == expected.calls);
+    }
+}
+} // namespace
+
+namespace
+{
+TEST (PathEdgeTable, AWindowGetsWhatTheWholeIterationGivesIt)
+{
+    const juce::Rectangle<int> area (2, 0, 400, 200);
+    const juce::Path shapes[] = { spectrum (5, 400.0f), stroked (spectrum (5, 400.0f), 1.0f), evenOddStar() };
+
+    const juce::Rectangle<int> windows[] = {
+        { 100, 20, 40, 120 }, // inside
+        { 0, 0, 30, 200 },    // over the table's left edge
+        { 2, 50, 1, 60 },     // its first column
+        { 380, 0, 60, 90 },   // over its right edge
+        { 401, 10, 1, 150 },  // its last column
+        { 171, 0, 1, 200 },   // one column through a peak
+        { 60, 180, 300, 40 }, // over its bottom
+        { 500, 0, 20, 20 },   // beside it
+    };
+
+    for (const auto& shape : shapes)
+    {
+        PathEdgeTable table;
+        table.build (area, shape, juce::AffineTransform::scale (1.0f, 1.1f));
+        size_t numCompared = 0;
+
+        for (const auto& window : windows)
+        {
+            SCOPED_TRACE (window.toString());
+            PixelRecorder whole { window, {} }, part { window, {} };
+            table.iterate (whole);
+            table.iterateWithin (part, window);
+
+            EXPECT_TRUE (part.pixels == whole.pixels);
+            numCompared += whole.pixels.size();
+        }
+
+        EXPECT_GT (numCompared, 200u);
     }
 }
 } // namespace
