@@ -3,15 +3,20 @@
 CachedPathFill::CachedPathFill() = default;
 CachedPathFill::~CachedPathFill() = default;
 
-bool CachedPathFill::isCurrent (const juce::AffineTransform& transform, juce::Rectangle<int> deviceArea) const
+// Where the kept table serves a paint under transform: moved by whole device pixels from where it
+// was built (a window paints each repaint at the region's own origin). Nothing when it doesn't.
+std::optional<juce::Point<int>> CachedPathFill::moveTo (const juce::AffineTransform& transform) const
 {
-    return hasTable && deviceArea == cachedDeviceArea && transform == cachedTransform;
+    if (! hasTable)
+        return {};
+
+    return SoftwareRendererFill::wholePixelMove (cachedTransform, transform);
 }
 
 bool CachedPathFill::isKeptFor (const juce::Path& path, const juce::PathStrokeType* strokeType,
                                 const juce::AffineTransform& transform) const
 {
-    if (! hasTable || transform != cachedTransform || path != cachedPath)
+    if (! moveTo (transform).has_value() || path != cachedPath)
         return false;
 
     return strokeType == nullptr ? cachedStroke == nullptr : (cachedStroke != nullptr && *cachedStroke == *strokeType);
@@ -45,6 +50,37 @@ juce::Rectangle<int> tableArea (const SoftwareRendererFill::State& state, const 
 }
 } // namespace
 
+void CachedPathFill::paintShape (SoftwareRendererFill::State& state, const juce::Path& shape, juce::Rectangle<int> area)
+{
+    const auto transform = state.transform.getTransform();
+    const auto deviceArea = tableArea (state, shape, transform, area);
+
+    if (deviceArea.isEmpty())
+        return;
+
+    auto move = moveTo (transform);
+
+    if (! move.has_value() || cachedDeviceArea + *move != deviceArea)
+    {
+        build (shape, transform, deviceArea);
+        move = juce::Point<int>();
+    }
+
+    if (SoftwareRendererFill::fillTable (state, table, *move))
+        return;
+
+    // A clip the renderer keeps as an edge table, or an image fill, goes through the renderer's
+    // clipping, which takes JUCE's own table of the shape where it lies now.
+    if (clipTable == nullptr || clipTableTransform != transform)
+    {
+        clipTable = std::make_unique<juce::EdgeTable> (deviceArea, shape, transform);
+        clipTable->optimiseTable();
+        clipTableTransform = transform;
+    }
+
+    SoftwareRendererFill::fillTableThroughClip (state, *clipTable);
+}
+
 void CachedPathFill::fill (juce::Graphics& g, const juce::Path& path, juce::Rectangle<int> area)
 {
     auto* state = SoftwareRendererFill::stateOf (g);
@@ -58,21 +94,15 @@ void CachedPathFill::fill (juce::Graphics& g, const juce::Path& path, juce::Rect
     if (state->clip == nullptr || path.isEmpty())
         return;
 
-    const auto transform = state->transform.getTransform();
-    const auto deviceArea = tableArea (*state, path, transform, area);
-
-    if (deviceArea.isEmpty())
-        return;
-
-    if (cachedStroke != nullptr || ! isCurrent (transform, deviceArea) || path != cachedPath)
+    if (cachedStroke != nullptr || path != cachedPath)
     {
         cachedStroke.reset();
         stroked.clear();
         cachedPath = path;
-        build (path, transform, deviceArea);
+        hasTable = false;
     }
 
-    fillKept (*state, path);
+    paintShape (*state, path, area);
 }
 
 void CachedPathFill::stroke (juce::Graphics& g, const juce::Path& path, const juce::PathStrokeType& strokeType, juce::Rectangle<int> area)
@@ -88,41 +118,18 @@ void CachedPathFill::stroke (juce::Graphics& g, const juce::Path& path, const ju
     if (state->clip == nullptr || path.isEmpty())
         return;
 
-    const auto transform = state->transform.getTransform();
+    const auto physicalScale = g.getInternalContext().getPhysicalPixelScaleFactor();
 
-    if (cachedStroke == nullptr || *cachedStroke != strokeType || path != cachedPath || transform != cachedTransform)
+    if (cachedStroke == nullptr || *cachedStroke != strokeType || path != cachedPath || physicalScale != strokedPhysicalScale)
     {
         // As Graphics::strokePath makes it: the physical scale only sets how finely curves are flattened.
         stroked.clear();
-        strokeType.createStrokedPath (stroked, path, {}, g.getInternalContext().getPhysicalPixelScaleFactor());
+        strokeType.createStrokedPath (stroked, path, {}, physicalScale);
         cachedPath = path;
         cachedStroke = std::make_unique<juce::PathStrokeType> (strokeType);
+        strokedPhysicalScale = physicalScale;
         hasTable = false;
     }
 
-    const auto deviceArea = tableArea (*state, stroked, transform, area);
-
-    if (deviceArea.isEmpty())
-        return;
-
-    if (! isCurrent (transform, deviceArea))
-        build (stroked, transform, deviceArea);
-
-    fillKept (*state, stroked);
-}
-
-void CachedPathFill::fillKept (SoftwareRendererFill::State& state, const juce::Path& shape)
-{
-    if (SoftwareRendererFill::fillTable (state, table))
-        return;
-
-    // A clip the renderer keeps as an edge table, or an image fill, goes through the renderer's
-    // clipping, which takes JUCE's own table of the same shape.
-    if (clipTable == nullptr)
-    {
-        clipTable = std::make_unique<juce::EdgeTable> (cachedDeviceArea, shape, cachedTransform);
-        clipTable->optimiseTable();
-    }
-
-    SoftwareRendererFill::fillTableThroughClip (state, *clipTable);
+    paintShape (*state, stroked, area);
 }

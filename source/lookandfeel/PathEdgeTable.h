@@ -15,6 +15,9 @@
     Crossings at one x are summed into one, as JUCE does, so the order they came in leaves no trace
     and the table equals JUCE's item for item.
 
+    Positions left of or above the image are placed in their pixels (JUCE's own table, always cut
+    to the clip, never holds them).
+
     Thread: any one thread at a time (the message thread, in paint calls).
 */
 class PathEdgeTable
@@ -59,6 +62,11 @@ private:
 
     static constexpr int scale = 256;
 
+    // The pixel a position lies in. JUCE divides, which is the same for the positions its tables
+    // hold (never left of 0) but puts a position just left of 0 in pixel 0; a table made for a
+    // component placed partly left of the image has such positions.
+    static constexpr int pixelOf (int x) noexcept { return x >> 8; }
+
     juce::Rectangle<int> bounds;
     std::vector<Crossing> crossings;
     std::vector<Item> items, scratch;
@@ -73,7 +81,7 @@ void PathEdgeTable::iterateWithin (Callback& callback, juce::Rectangle<int> wind
     const auto endRow = juce::jmin (bounds.getHeight(), window.getBottom() - bounds.getY());
     const auto windowLeft = scale * window.getX();
     const auto windowRight = window.getRight();
-    const auto cutLeft = window.getX() > bounds.getX() && windowLeft > 0;
+    const auto cutLeft = window.getX() > bounds.getX();
     const auto cutRight = windowRight < bounds.getRight();
 
     for (int y = firstRow; y < endRow; ++y)
@@ -104,7 +112,7 @@ void PathEdgeTable::iterateWithin (Callback& callback, juce::Rectangle<int> wind
         while (--numPoints >= 0)
         {
             // everything from here on is right of the window
-            if (cutRight && x / scale >= windowRight)
+            if (cutRight && pixelOf (x) >= windowRight)
             {
                 levelAccumulator = 0;
                 break;
@@ -113,9 +121,9 @@ void PathEdgeTable::iterateWithin (Callback& callback, juce::Rectangle<int> wind
             const int level = item->level;
             ++item;
             const int endX = item->x;
-            const int endOfRun = endX / scale;
+            const int endOfRun = pixelOf (endX);
 
-            if (endOfRun == x / scale)
+            if (endOfRun == pixelOf (x))
             {
                 // a piece within one pixel: kept for that pixel's total
                 levelAccumulator += (endX - x) * level;
@@ -125,7 +133,7 @@ void PathEdgeTable::iterateWithin (Callback& callback, juce::Rectangle<int> wind
                 // the first pixel, with what pieces before it left in it
                 levelAccumulator += (0x100 - (x & 0xff)) * level;
                 levelAccumulator /= scale;
-                x /= scale;
+                x = pixelOf (x);
 
                 if (levelAccumulator > 0)
                 {
@@ -155,7 +163,7 @@ void PathEdgeTable::iterateWithin (Callback& callback, juce::Rectangle<int> wind
 
         if (levelAccumulator > 0)
         {
-            x /= scale;
+            x = pixelOf (x);
 
             if (levelAccumulator >= 255)
                 callback.handleEdgeTablePixelFull (x);

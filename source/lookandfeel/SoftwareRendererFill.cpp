@@ -1,5 +1,7 @@
 #include "SoftwareRendererFill.h"
 
+#include <cmath>
+
 namespace
 {
 using State = SoftwareRendererFill::State;
@@ -21,35 +23,42 @@ struct StateAccess : juce::LowLevelGraphicsSoftwareRenderer
 // More rectangles than this go through the renderer's own clipping.
 constexpr int maxClipRectangles = 32;
 
-// Hands a table's pixels to a filler only where they lie inside a rectangle. Every pixel inside
-// keeps the very call (single pixel or run, and its level) that iterating the whole table gives
-// it, so a repaint of a few rectangles shows exactly what a whole paint shows there. Clipping the
-// table itself instead would cost a pass over every row and can turn the first pixel of a cut run
-// into a single-pixel blend a level apart.
+// Hands a table's pixels, moved by an offset, to a filler only where they lie inside a
+// rectangle. Every pixel inside keeps the very call (single pixel or run, and its level) that
+// iterating the whole table gives it, so a repaint of a few rectangles shows exactly what a whole
+// paint shows there. Clipping the table itself instead would cost a pass over every row and can
+// turn the first pixel of a cut run into a single-pixel blend a level apart.
 template <class Filler>
 class RectangleClipper
 {
 public:
-    RectangleClipper (Filler& f, juce::Rectangle<int> r) : filler (f), left (r.getX()), right (r.getRight()) {}
+    RectangleClipper (Filler& f, juce::Rectangle<int> r, juce::Point<int> offset)
+        : filler (f), dx (offset.x), dy (offset.y), left (r.getX()), right (r.getRight())
+    {
+    }
 
     // The table walks only the rectangle's rows.
-    void setEdgeTableYPos (int y) { filler.setEdgeTableYPos (y); }
+    void setEdgeTableYPos (int y) { filler.setEdgeTableYPos (y + dy); }
 
     void handleEdgeTablePixel (int x, int alpha)
     {
+        x += dx;
+
         if (x >= left && x < right)
             filler.handleEdgeTablePixel (x, alpha);
     }
 
     void handleEdgeTablePixelFull (int x)
     {
+        x += dx;
+
         if (x >= left && x < right)
             filler.handleEdgeTablePixelFull (x);
     }
 
     void handleEdgeTableLine (int x, int width, int alpha)
     {
-        const auto start = juce::jmax (x, left), end = juce::jmin (x + width, right);
+        const auto start = juce::jmax (x + dx, left), end = juce::jmin (x + dx + width, right);
 
         if (start < end)
             filler.handleEdgeTableLine (start, end - start, alpha);
@@ -57,7 +66,7 @@ public:
 
     void handleEdgeTableLineFull (int x, int width)
     {
-        const auto start = juce::jmax (x, left), end = juce::jmin (x + width, right);
+        const auto start = juce::jmax (x + dx, left), end = juce::jmin (x + dx + width, right);
 
         if (start < end)
             filler.handleEdgeTableLineFull (start, end - start);
@@ -65,16 +74,17 @@ public:
 
 private:
     Filler& filler;
-    const int left, right;
+    const int dx, dy, left, right;
 };
 
-// A table seen through a list of rectangles, one after another (a repaint's rectangles don't
-// overlap): the iterator the renderer's fill functions take. Each rectangle walks only the part
-// of the table that reaches it.
+// A table moved by an offset, seen through a list of rectangles, one after another (a repaint's
+// rectangles don't overlap): the iterator the renderer's fill functions take. Each rectangle walks
+// only the part of the table that reaches it.
 struct ClippedTable
 {
     const PathEdgeTable& table;
     const juce::RectangleList<int>& clip;
+    juce::Point<int> offset;
 
     template <class Filler>
     void iterate (Filler& filler) const
@@ -83,12 +93,12 @@ struct ClippedTable
 
         for (const auto& r : clip)
         {
-            const auto window = r.getIntersection (tableBounds);
+            const auto window = (r - offset).getIntersection (tableBounds);
 
             if (window.isEmpty())
                 continue;
 
-            RectangleClipper<Filler> clipper (filler, window);
+            RectangleClipper<Filler> clipper (filler, r, offset);
             table.iterateWithin (clipper, window);
         }
     }
@@ -139,9 +149,22 @@ const juce::RectangleList<int>* clipRectangles (const State& state)
     return &rectangles->clip;
 }
 
-bool fillTable (State& state, const PathEdgeTable& table)
+std::optional<juce::Point<int>> wholePixelMove (const juce::AffineTransform& from, const juce::AffineTransform& to)
 {
-    const auto tableBounds = table.getMaximumBounds();
+    if (from.mat00 != to.mat00 || from.mat01 != to.mat01 || from.mat10 != to.mat10 || from.mat11 != to.mat11)
+        return {};
+
+    const auto dx = to.mat02 - from.mat02, dy = to.mat12 - from.mat12;
+
+    if (dx != std::floor (dx) || dy != std::floor (dy) || std::abs (dx) > 1.0e6f || std::abs (dy) > 1.0e6f)
+        return {};
+
+    return juce::Point<int> ((int) dx, (int) dy);
+}
+
+bool fillTable (State& state, const PathEdgeTable& table, juce::Point<int> offset)
+{
+    const auto tableBounds = table.getMaximumBounds() + offset;
 
     if (state.clip->getClipBounds().getIntersection (tableBounds).isEmpty())
         return true;
@@ -151,14 +174,14 @@ bool fillTable (State& state, const PathEdgeTable& table)
     if (rectangles == nullptr || state.fillType.isTiledImage())
         return false;
 
-    // A table inside the clip needs no clipping at all.
-    if (rectangles->containsRectangle (tableBounds))
+    // A table in its place inside the clip needs no clipping at all.
+    if (offset.isOrigin() && rectangles->containsRectangle (tableBounds))
     {
         fillWith (state, table);
     }
     else
     {
-        ClippedTable clipped { table, *rectangles };
+        ClippedTable clipped { table, *rectangles, offset };
         fillWith (state, clipped);
     }
 
@@ -184,7 +207,7 @@ bool fillTableInside (State& state, const PathEdgeTable& table, juce::Rectangle<
         return false;
 
     const juce::RectangleList<int> list (area);
-    ClippedTable clipped { table, list };
+    ClippedTable clipped { table, list, {} };
     fillWith (state, clipped);
     return true;
 }

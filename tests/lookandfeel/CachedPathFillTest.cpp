@@ -191,10 +191,15 @@ TEST (CachedPathFill, ATableBuiltForOnePaintServesTheNextOnlyWhileNothingMoved)
     EXPECT_LE (maxPixelDifference (paint (contexts[4], &caches), paint (contexts[4], nullptr)), 1);
     EXPECT_EQ (caches[0].getNumBuilds(), 1);
 
-    // Another scale and another origin each need a table of their own.
+    // Another scale needs a table of its own.
     EXPECT_EQ (maxPixelDifference (paint (contexts[2], &caches), paint (contexts[2], nullptr)), 0);
     EXPECT_EQ (caches[0].getNumBuilds(), 2);
     EXPECT_EQ (maxPixelDifference (paint (contexts[3], &caches), paint (contexts[3], nullptr)), 0);
+    EXPECT_EQ (caches[0].getNumBuilds(), 3);
+
+    // A move by whole pixels, as from one repaint of a window to the next, takes the same table.
+    const Context further { "scale 1.25, moved further", 1.25f, { 12, 5 }, {} };
+    EXPECT_LE (maxPixelDifference (paint (further, &caches), paint (further, nullptr)), 1);
     EXPECT_EQ (caches[0].getNumBuilds(), 3);
 
     // A changed path is built again, and drawn as it now is.

@@ -144,3 +144,98 @@ TEST (LeftToRightPathFill, AWideRepaintOrAKeptCurvePaintsTheWhole)
     for (const auto& f : fills)
         EXPECT_EQ (f.getNumPartBuilds(), 0);
 }
+
+namespace
+{
+// A repaint as a window makes it: an image of just the region's bounds, its origin at the region's
+// top-left, so the curve's area begins left of and above the image. bands are in the area's own
+// device pixels (as a whole paint at c's origin has them).
+juce::Image paintRegion (const Context& c, std::array<LeftToRightPathFill, 3>& fills, const juce::Path& curve,
+                         const juce::RectangleList<int>& bands)
+{
+    const auto region = bands.getBounds();
+    juce::Image image (juce::Image::ARGB, region.getWidth(), region.getHeight(), true);
+    juce::RectangleList<int> clip (bands);
+    clip.offsetAll (-region.getX(), -region.getY());
+
+    juce::LowLevelGraphicsSoftwareRenderer renderer (image, c.origin - region.getPosition(), clip);
+    juce::Graphics g (renderer);
+    g.addTransform (juce::AffineTransform::scale (c.scale));
+    g.reduceClipRegion (juce::Rectangle<int> (width, height));
+
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0x80446688), 0.0f, 0.0f, juce::Colour (0x20446688), 0.0f, (float) height, false));
+    fills[0].fill (g, curve, { width, height });
+    g.setColour (juce::Colour (0xc0d0d0e0));
+    fills[1].stroke (g, curve, juce::PathStrokeType (0.6f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt), { width, height });
+    g.setColour (juce::Colour (0xffe08040));
+    fills[2].stroke (g, curve, juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt), { width, height });
+    return image;
+}
+
+// The largest difference between a region's pixels inside its bands and the same pixels of a
+// whole paint (on a transparent backdrop, as the region's image starts).
+int regionDifference (const Context& c, const juce::Image& region, const juce::Path& curve, const juce::RectangleList<int>& bands)
+{
+    std::array<LeftToRightPathFill, 3> fills;
+    juce::Image whole (juce::Image::ARGB, (int) std::ceil (width * c.scale) + 10, (int) std::ceil (height * c.scale) + 10, true);
+    {
+        juce::LowLevelGraphicsSoftwareRenderer renderer (whole, c.origin, juce::RectangleList<int> (whole.getBounds()));
+        juce::Graphics g (renderer);
+        g.addTransform (juce::AffineTransform::scale (c.scale));
+        g.reduceClipRegion (juce::Rectangle<int> (width, height));
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0x80446688), 0.0f, 0.0f, juce::Colour (0x20446688), 0.0f, (float) height, false));
+        fills[0].fill (g, curve, { width, height });
+        g.setColour (juce::Colour (0xc0d0d0e0));
+        fills[1].stroke (g, curve, juce::PathStrokeType (0.6f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt), { width, height });
+        g.setColour (juce::Colour (0xffe08040));
+        fills[2].stroke (g, curve, juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt), { width, height });
+    }
+
+    const auto origin = bands.getBounds().getPosition();
+    int worst = 0;
+
+    for (const auto& r : bands)
+    {
+        for (int y = r.getY(); y < r.getBottom(); ++y)
+        {
+            for (int x = r.getX(); x < r.getRight(); ++x)
+            {
+                const auto a = region.getPixelAt (x - origin.x, y - origin.y).getPixelARGB();
+                const auto b = whole.getPixelAt (x, y).getPixelARGB();
+                worst = juce::jmax (worst, std::abs ((int) a.getAlpha() - (int) b.getAlpha()), std::abs ((int) a.getRed() - (int) b.getRed()),
+                                    juce::jmax (std::abs ((int) a.getGreen() - (int) b.getGreen()), std::abs ((int) a.getBlue() - (int) b.getBlue())));
+            }
+        }
+    }
+
+    return worst;
+}
+} // namespace
+
+TEST (LeftToRightPathFill, ARepaintOfAWindowsRegionShowsWhatAWholePaintShows)
+{
+    // A window repaints into an image of the region's bounds: the curve's area then begins left of
+    // it, and a part's margin column, or a kept table, lies at negative pixels.
+    juce::RectangleList<int> bands;
+    bands.addWithoutMerging ({ 137, 4, 12, 180 });
+    bands.addWithoutMerging ({ 190, 0, 30, 200 });
+    bands.addWithoutMerging ({ 301, 10, 7, 150 });
+
+    for (const auto& c : contexts)
+    {
+        SCOPED_TRACE (c.name);
+        std::array<LeftToRightPathFill, 3> fills;
+
+        // new curves repainted in parts, then one kept whole and repainted in bands
+        for (const auto seed : { 1, 2 })
+        {
+            const auto curve = spectrum (seed);
+            EXPECT_EQ (regionDifference (c, paintRegion (c, fills, curve, bands), curve, bands), 0) << seed;
+        }
+
+        const auto curve = spectrum (3);
+        juce::RectangleList<int> wide ({ 0, 0, (int) (width * c.scale), (int) (height * c.scale) });
+        paintRegion (c, fills, curve, wide);
+        EXPECT_EQ (regionDifference (c, paintRegion (c, fills, curve, bands), curve, bands), 0);
+    }
+}

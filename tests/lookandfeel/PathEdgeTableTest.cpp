@@ -155,7 +155,7 @@ TEST (PathEdgeTable, RowsLaidDownInAnyOrderSortAsJucesDo)
         }
 
         p.setUsingNonZeroWinding (round % 2 == 0);
-        const juce::Rectangle<int> area (-5, -5, 110, 70);
+        const juce::Rectangle<int> area (2, 3, 90, 50); // cutting the shapes on every side
 
         Recorder expected, actual;
         juce::EdgeTable (area, p, {}).iterate (expected);
@@ -205,5 +205,40 @@ TEST (PathEdgeTable, AWindowGetsWhatTheWholeIterationGivesIt)
 
         EXPECT_GT (numCompared, 200u);
     }
+}
+} // namespace
+
+namespace
+{
+TEST (PathEdgeTable, ATableLeftOfOrAboveTheImageIsTheSameTableMoved)
+{
+    // Where a component begins left of a repaint's image, its table holds positions left of pixel 0.
+    // They must fall in their own pixels, not in pixel 0 (as JUCE's division would put those just
+    // left of it). Coordinates on a 1/64 grid move by whole pixels without rounding.
+    juce::Path p;
+    juce::Random random (9);
+    p.startNewSubPath (0.0f, 40.0f);
+
+    for (int x = 0; x <= 120; ++x)
+        p.lineTo ((float) x + (float) random.nextInt (64) / 64.0f, 10.0f + (float) random.nextInt (30 * 64) / 64.0f);
+
+    p.lineTo (120.0f, 90.0f);
+    p.closeSubPath();
+
+    const juce::Point<int> move (-53, -17);
+    const juce::Rectangle<int> area (0, 0, 121, 80);
+
+    PathEdgeTable there, moved;
+    there.build (area, p, {});
+    moved.build (area + move, p, juce::AffineTransform::translation (move.toFloat()));
+
+    Recorder expected, actual;
+    there.iterate (expected);
+    moved.iterate (actual);
+
+    for (auto& [kind, a, b, c] : expected.calls)
+        a += kind == 'y' ? move.y : move.x;
+
+    EXPECT_TRUE (actual.calls == expected.calls);
 }
 } // namespace
