@@ -41,8 +41,19 @@ struct Context
 
 const Context contexts[] = { { "scale 1", 1.0f, {} }, { "scale 1.25", 1.25f, { 3, 2 } }, { "scale 2", 2.0f, {} } };
 
-// Paints a curve's fill and its two strokes, as the analyser does, with the clip given in the
-// area's own coordinates (none: the whole area).
+// A curve's fill and its two strokes, as the analyser paints them.
+void paintCurve (juce::Graphics& g, std::array<LeftToRightPathFill, 3>& fills, const juce::Path& curve)
+{
+    const juce::Rectangle<int> area (width, height);
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0x80446688), 0.0f, 0.0f, juce::Colour (0x20446688), 0.0f, (float) height, false));
+    fills[0].fill (g, curve, area);
+    g.setColour (juce::Colour (0xc0d0d0e0));
+    fills[1].stroke (g, curve, juce::PathStrokeType (0.6f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt), area);
+    g.setColour (juce::Colour (0xffe08040));
+    fills[2].stroke (g, curve, juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt), area);
+}
+
+// Paints a curve with the clip given in the area's own coordinates (none: the whole area).
 juce::Image paint (const Context& c, std::array<LeftToRightPathFill, 3>& fills, const juce::Path& curve,
                    const juce::RectangleList<int>* clip, bool onlyTheClip = false)
 {
@@ -64,12 +75,7 @@ juce::Image paint (const Context& c, std::array<LeftToRightPathFill, 3>& fills, 
         return image;
     }
 
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0x80446688), 0.0f, 0.0f, juce::Colour (0x20446688), 0.0f, (float) height, false));
-    fills[0].fill (g, curve, area);
-    g.setColour (juce::Colour (0xc0d0d0e0));
-    fills[1].stroke (g, curve, juce::PathStrokeType (0.6f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt), area);
-    g.setColour (juce::Colour (0xffe08040));
-    fills[2].stroke (g, curve, juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt), area);
+    paintCurve (g, fills, curve);
     return image;
 }
 
@@ -162,13 +168,7 @@ juce::Image paintRegion (const Context& c, std::array<LeftToRightPathFill, 3>& f
     juce::Graphics g (renderer);
     g.addTransform (juce::AffineTransform::scale (c.scale));
     g.reduceClipRegion (juce::Rectangle<int> (width, height));
-
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0x80446688), 0.0f, 0.0f, juce::Colour (0x20446688), 0.0f, (float) height, false));
-    fills[0].fill (g, curve, { width, height });
-    g.setColour (juce::Colour (0xc0d0d0e0));
-    fills[1].stroke (g, curve, juce::PathStrokeType (0.6f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt), { width, height });
-    g.setColour (juce::Colour (0xffe08040));
-    fills[2].stroke (g, curve, juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt), { width, height });
+    paintCurve (g, fills, curve);
     return image;
 }
 
@@ -183,12 +183,7 @@ int regionDifference (const Context& c, const juce::Image& region, const juce::P
         juce::Graphics g (renderer);
         g.addTransform (juce::AffineTransform::scale (c.scale));
         g.reduceClipRegion (juce::Rectangle<int> (width, height));
-        g.setGradientFill (juce::ColourGradient (juce::Colour (0x80446688), 0.0f, 0.0f, juce::Colour (0x20446688), 0.0f, (float) height, false));
-        fills[0].fill (g, curve, { width, height });
-        g.setColour (juce::Colour (0xc0d0d0e0));
-        fills[1].stroke (g, curve, juce::PathStrokeType (0.6f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt), { width, height });
-        g.setColour (juce::Colour (0xffe08040));
-        fills[2].stroke (g, curve, juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt), { width, height });
+        paintCurve (g, fills, curve);
     }
 
     const auto origin = bands.getBounds().getPosition();
