@@ -7,6 +7,7 @@
 
 #include "editor/SolvaneAudioProcessorEditor.h"
 #include "params/ParamData.h"
+#include "params/ParamIds.h"
 #include "params/SolvaneParamsManager.h"
 #include "processor/SolvanePluginInstance.h"
 
@@ -26,15 +27,16 @@ constexpr double sampleRate = 44100.0;
 /** Both channels engaged, every section on, the bands and the passive section shaped, the analyser on. */
 void engageEverySection (SolvaneParamsManager& manager)
 {
+    using namespace ParamIds;
     const std::pair<int, float> values[] = {
-        { 1, 1.0f },   { 2, 1.0f },                                         // ENGAGE L, R
-        { 5, 0.0f },   { 6, 0.0f },   { 11, 0.0f }, { 12, 0.0f },           // HPF, LPF on
-        { 15, 0.0f },  { 16, 0.0f },  { 23, 0.0f }, { 24, 0.0f },           // EQ1, EQ2 on
-        { 31, 0.0f },  { 32, 0.0f },  { 39, 0.0f }, { 40, 0.0f },           // EQ3, EQ4 on
-        { 47, 0.0f },  { 48, 0.0f },                                        // passive on
-        { 19, 6.0f },  { 20, 6.0f },  { 27, -4.0f }, { 28, -4.0f },         // band gains
-        { 35, 3.0f },  { 36, 3.0f },  { 43, -6.0f }, { 44, -6.0f },
-        { 49, 5.0f },  { 50, 5.0f },  { 55, 4.0f },  { 56, 4.0f },          // passive boosts
+        { engageL, 1.0f },     { engageR, 1.0f },
+        { hpfBypassL, 0.0f },  { hpfBypassR, 0.0f },  { lpfBypassL, 0.0f },  { lpfBypassR, 0.0f },
+        { eq1BypassL, 0.0f },  { eq1BypassR, 0.0f },  { eq2BypassL, 0.0f },  { eq2BypassR, 0.0f },
+        { eq3BypassL, 0.0f },  { eq3BypassR, 0.0f },  { eq4BypassL, 0.0f },  { eq4BypassR, 0.0f },
+        { pulBypassL, 0.0f },  { pulBypassR, 0.0f },
+        { eq1GainL, 6.0f },    { eq1GainR, 6.0f },    { eq2GainL, -4.0f },   { eq2GainR, -4.0f },
+        { eq3GainL, 3.0f },    { eq3GainR, 3.0f },    { eq4GainL, -6.0f },   { eq4GainR, -6.0f },
+        { pulLoBoostL, 5.0f }, { pulLoBoostR, 5.0f }, { pulHiBoostL, 4.0f }, { pulHiBoostR, 4.0f },
     };
 
     for (auto [id, value] : values)

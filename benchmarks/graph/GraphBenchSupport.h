@@ -8,6 +8,7 @@
 #include <graph/GraphData.h>
 #include <graph/ParametricSets.h>
 #include <graph/PultecStructCPP.h>
+#include <params/ParamIds.h>
 #include <params/ParamsTestSupport.h>
 
 #include <utility>
@@ -22,13 +23,18 @@ using ModelProcessor = solvanor::test::ParamsTestProcessor;
 */
 inline void switchEverythingIn (SolvaneParamsManager& m)
 {
+    using namespace ParamIds;
     const std::pair<int, float> values[] {
-        { 1, 1.0f },      { 5, 0.0f },   { 7, 60.0f },    { 9, 30.0f },   { 65, 1.0f },    { 11, 0.0f },
-        { 13, 20000.0f }, { 15, 0.0f },  { 17, 132.0f },  { 19, 4.0f },   { 21, 1.6f },    { 23, 0.0f },
-        { 25, 537.0f },   { 27, -5.0f }, { 29, 0.8f },    { 31, 0.0f },   { 33, 2000.0f }, { 35, 3.0f },
-        { 37, 2.0f },     { 39, 0.0f },  { 41, 7000.0f }, { 43, 4.0f },   { 45, 1.0f },    { 83, 1.0f },
-        { 47, 0.0f },     { 49, 6.0f },  { 51, 3.0f },    { 53, 60.0f },  { 55, 8.5f },    { 57, 4.0f },
-        { 59, 10000.0f }, { 61, 2.0f },  { 63, 10000.0f },
+        { engageL, 1.0f },
+        { hpfBypassL, 0.0f }, { hpfFrequencyL, 60.0f }, { hpfResonanceL, 30.0f }, { hpfSlopeL, 1.0f },
+        { lpfBypassL, 0.0f }, { lpfFrequencyL, 20000.0f },
+        { eq1BypassL, 0.0f }, { eq1FrequencyL, 132.0f }, { eq1GainL, 4.0f }, { eq1BandwidthL, 1.6f },
+        { eq2BypassL, 0.0f }, { eq2FrequencyL, 537.0f }, { eq2GainL, -5.0f }, { eq2BandwidthL, 0.8f },
+        { eq3BypassL, 0.0f }, { eq3FrequencyL, 2000.0f }, { eq3GainL, 3.0f }, { eq3BandwidthL, 2.0f },
+        { eq4BypassL, 0.0f }, { eq4FrequencyL, 7000.0f }, { eq4GainL, 4.0f }, { eq4BandwidthL, 1.0f }, { eq4ShelfEnableL, 1.0f },
+        { pulBypassL, 0.0f }, { pulLoBoostL, 6.0f }, { pulLoCutL, 3.0f }, { pulLoFrequencyL, 60.0f },
+        { pulHiBoostL, 8.5f }, { pulHiBoostBandwidthL, 4.0f }, { pulHiBoostFrequencyL, 10000.0f },
+        { pulHiCutL, 2.0f }, { pulHiCutFrequencyL, 10000.0f },
     };
     for (auto [id, v] : values)
         m.setParamValue (nullptr, id, v);
