@@ -59,7 +59,7 @@ TdFftProcessor::~TdFftProcessor()
 {
     handshake.acknowledgeAll();
     stopTimer();
-    stopThread (-1);
+    stopAnalysisThread();
 
     for (size_t i = 0; i < numPlotSlots; ++i)
     {
@@ -231,10 +231,20 @@ void TdFftProcessor::setThreadEnabled (bool shouldRun)
     requestReconfiguration();
 }
 
+void TdFftProcessor::stopAnalysisThread()
+{
+    // The thread may sleep on either event: wake it to see the request.
+    signalThreadShouldExit();
+    dataReady.signal();
+    resumed.signal();
+    stopThread (-1);
+}
+
 void TdFftProcessor::requestReconfiguration()
 {
     ++numReconfigurationRequests;
     handshake.requestPause();
+    dataReady.signal();   // a sleeping analyser thread acknowledges at once
 
     if (! isTimerRunning())
         startTimer (reconfigurationPeriodMs);
@@ -301,8 +311,13 @@ void TdFftProcessor::BlockWriter::finish() noexcept
         return;
 
     active = false;
-    engine.dataReady.signal();
     engine.fifo->finishedWrite (size1 + size2);
+
+    // The analyser thread waits only while the FIFO holds less than a hop: a block that leaves
+    // less wakes it for nothing, at the price of a kernel round trip on both threads.
+    if (engine.fifo->getNumReady() >= engine.hop)
+        engine.dataReady.signal();
+
     engine.handshake.endAccess (TdFftPauseHandshake::Party::audio);
 }
 
@@ -354,7 +369,7 @@ void TdFftProcessor::attachFftPathBuilder (TdFftPathBuilder* builder)
         if (pathBuilder.load() != nullptr && isThreadRunning())
         {
             handshake.acknowledge (Party::fft);
-            stopThread (-1);
+            stopAnalysisThread();
         }
 
         pathBuilder.exchange (builder);
@@ -372,7 +387,7 @@ void TdFftProcessor::attachFftPathBuilder (TdFftPathBuilder* builder)
 
     if (isThreadRunning())
     {
-        stopThread (-1);
+        stopAnalysisThread();
         handshake.acknowledge (Party::fft);
     }
 
@@ -402,7 +417,12 @@ void TdFftProcessor::clearFftStorage()
         return;
 
     if (isThreadRunning())
-        fftClearRequested.exchange (true);   // the FIFO's reader and the history belong to it
+    {
+        // The FIFO's reader and the history belong to the thread. Woken now, it skips only what
+        // came before the request, not the audio that follows.
+        fftClearRequested.exchange (true);
+        dataReady.signal();
+    }
     else
         discardFftStorage();
 }
@@ -511,7 +531,7 @@ void TdFftProcessor::rebuildIfPaused()
         if (! threadEnabled.load())
         {
             handshake.acknowledge (TdFftPauseHandshake::Party::fft);
-            stopThread (-1);
+            stopAnalysisThread();
         }
         else if (pathBuilder.load() != nullptr)
         {
@@ -686,10 +706,14 @@ void TdFftProcessor::run()
 
         serviceClearRequests();
 
+        // Nothing to analyse: sleep until the feed has a hop or a request needs an answer.
         if (fifo == nullptr || hop <= 0 || fifo->getNumReady() < hop)
         {
             handshake.endAccess (Party::fft);
-            dataReady.wait (10);
+
+            if (dataReady.wait (idleWaitMs.load()))
+                numDataWakes.fetch_add (1);
+
             continue;
         }
 

@@ -73,15 +73,17 @@ public:
 
     //==============================================================================
     /** Audio thread: writes the first numSamples of each enabled layout's copy into the FIFO
-        (silence while the thread is disabled), signals the data event and commits the write. Does
-        nothing while a pause is requested or acknowledged. Never allocates, never locks. */
+        (silence while the thread is disabled) and commits the write; signals the data event when
+        the FIFO then holds a hop to analyse. Does nothing while a pause is requested or
+        acknowledged. Never allocates, never locks. */
     void pushAudioBlock (const BufferSet& copies, int numSamples) noexcept;
 
     /** Audio thread: one block's write into the FIFO, taken in steps so that each layout is read
         straight from the host's block at the moment the block holds it (the input before
         processing, the output after) and needs no copy of its own. The constructor takes the audio
-        party's access and the FIFO region; finish (or the destructor) signals the data event and
-        commits. While a pause is requested, or before the first rebuild, it does nothing.
+        party's access and the FIFO region; finish (or the destructor) commits, and signals the data
+        event once the FIFO holds a hop. While a pause is requested, or before the first rebuild, it
+        does nothing.
         Never allocates, never locks. */
     class BlockWriter
     {
@@ -146,8 +148,16 @@ public:
     juce::AbstractFifo* getFifo() const noexcept { return fifo.get(); }
     const BufferSet& getFifoBuffers() const noexcept { return fifoBuffers; }
 
-    /** Signalled by the audio feed after every write. */
+    /** Wakes the analyser thread: signalled by the audio feed when a write leaves a hop in the
+        FIFO, and by every request the thread must answer (a pause, a clear, an exit). */
     TdFftDataSignal& getDataReadyEvent() noexcept { return dataReady; }
+
+    /** At most how long the analyser thread sleeps while nothing wakes it (ms). Everything it must
+        answer wakes it, so this is only a safety net; tests lengthen it to prove that. Any thread. */
+    void setIdleWaitMs (int ms) noexcept { idleWaitMs.store (ms); }
+
+    /** How many times the analyser thread was woken by the data event (not by its time-out). */
+    int getNumDataWakes() const noexcept { return numDataWakes.load(); }
 
     int getHop() const noexcept { return hop; }
     const std::vector<float>& getWindowTable() const noexcept { return window; }
@@ -176,6 +186,7 @@ private:
     void run() override;
 
     void requestReconfiguration();
+    void stopAnalysisThread();
     void installPendingLayout();
     void resizeStorageForFftSize();
     void rebuildHistoryAndFifo();
@@ -269,6 +280,8 @@ private:
     TdFftPauseHandshake handshake;
     TdFftDataSignal dataReady;
     juce::WaitableEvent resumed;
+    std::atomic<int> idleWaitMs { 100 };
+    std::atomic<int> numDataWakes { 0 };
     double sampleRate;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TdFftProcessor)

@@ -356,6 +356,45 @@ TEST_F (FftEngineTest, ClearingWhileTheThreadRunsIsLeftToIt)
     EXPECT_TRUE (builder.isEmpty (1));
 }
 
+TEST_F (FftEngineTest, TheSleepingThreadWakesForAHopAClearAPauseAndAnExitOnly)
+{
+    // A wake-up that never comes would show as a stall of a minute.
+    engine.setIdleWaitMs (60000);
+    start (twoLayouts (2, 2, 64), 2048, 2);
+    SineFeed sine (30.0, 2048, 64);
+    sine.push (engine, engine.getHop());
+    ASSERT_TRUE (waitForSpectrum());
+
+    // Blocks that leave less than a hop in the FIFO let it sleep; the one that completes the hop wakes it.
+    const auto wakes = engine.getNumDataWakes();
+    for (int i = 1; i < engine.getHop() / 64; ++i)
+    {
+        sine.push (engine, 64);
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+    EXPECT_EQ (engine.getNumDataWakes(), wakes);
+    sine.push (engine, 64);
+    ASSERT_TRUE (waitForSpectrum());
+    EXPECT_EQ (engine.getNumDataWakes(), wakes + 1);
+
+    // A clear: it skips what came before it.
+    sine.push (engine, 500);
+    engine.clearFftStorage();
+    EXPECT_TRUE (pumpUntil ([this] { return engine.getFifo()->getNumReady() == 0; }));
+
+    // A pause: the rebuild needs the acknowledgements of a block, a display frame and the thread.
+    engine.setWindowType (3);
+    sine.push (engine, 64);
+    engine.onDisplayFrame();
+    rebuild();
+
+    // An exit.
+    const auto before = juce::Time::getMillisecondCounterHiRes();
+    engine.attachFftPathBuilder (nullptr);
+    EXPECT_FALSE (engine.isAnalysisThreadRunning());
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - before, 5000.0);
+}
+
 TEST_F (FftEngineTest, ReplacementPlotIsSwappedInByTheThread)
 {
     struct OffsetPlot final : public TdFilterSpectralPlot

@@ -53,6 +53,7 @@ protected:
         prepare (layout);
         engine.setThreadEnabled (threadEnabled);
         ASSERT_TRUE (pumpUntil ([this] { return ! engine.getPauseHandshake().isPauseRequested(); }));
+        engine.getDataReadyEvent().wait (0);   // the requests woke the thread (absent here) to acknowledge
     }
 
     TdFftProcessor engine { 2048, 5, 2, 44100.0 };
@@ -129,7 +130,7 @@ TEST_F (FftProcessorTest, FeedCopiesEnabledLayoutsAndCommitsForAll)
     auto copies = makeCopies (100);
     engine.pushAudioBlock (copies, 100);
 
-    EXPECT_TRUE (engine.getDataReadyEvent().wait (0));
+    EXPECT_FALSE (engine.getDataReadyEvent().wait (0)) << "less than a hop wakes nobody";
     EXPECT_EQ (engine.getFifo()->getNumReady(), 100);
 
     const auto& fifoIn = engine.getFifoBuffers()[0];
@@ -141,6 +142,13 @@ TEST_F (FftProcessorTest, FeedCopiesEnabledLayoutsAndCommitsForAll)
         EXPECT_EQ (fifoIn.getSample (1, i), float (100 + i));
         EXPECT_EQ (fifoOut.getSample (0, i), 0.0f) << "a disabled layout is not written";
     }
+
+    // The write that completes a hop (1024 here) wakes the analyser thread.
+    engine.pushAudioBlock (copies, engine.getHop() - 101);
+    EXPECT_FALSE (engine.getDataReadyEvent().wait (0));
+    engine.pushAudioBlock (copies, 1);
+    EXPECT_TRUE (engine.getDataReadyEvent().wait (0));
+    EXPECT_EQ (engine.getFifo()->getNumReady(), engine.getHop());
 }
 
 TEST_F (FftProcessorTest, FeedWrapsAroundTheFifoEnd)
@@ -206,10 +214,10 @@ TEST_F (FftProcessorTest, RouteNeitherStillAdvancesTheFifoAndSignals)
 {
     prepareAndRebuild (stereoInAndOut (false, false), true);
     auto copies = makeCopies (64);
-    engine.pushAudioBlock (copies, 64);
+    engine.pushAudioBlock (copies, engine.getHop());
 
     EXPECT_TRUE (engine.getDataReadyEvent().wait (0));
-    EXPECT_EQ (engine.getFifo()->getNumReady(), 64);
+    EXPECT_EQ (engine.getFifo()->getNumReady(), engine.getHop());
     EXPECT_EQ (engine.getFifoBuffers()[0].getMagnitude (0, 0, 64), 0.0f);
 }
 
@@ -219,7 +227,8 @@ TEST_F (FftProcessorTest, PendingRequestStopsTheFeedUntilTheRebuild)
     auto copies = makeCopies (64);
 
     engine.setWindowType (3); // not forced: waits for every party
-    engine.pushAudioBlock (copies, 64);
+    EXPECT_TRUE (engine.getDataReadyEvent().wait (0)) << "the request wakes the analyser thread to acknowledge";
+    engine.pushAudioBlock (copies, engine.getHop());
     EXPECT_TRUE (engine.getPauseHandshake().isAcknowledged (TdFftPauseHandshake::Party::audio));
     EXPECT_EQ (engine.getFifo()->getNumReady(), 0);
     EXPECT_FALSE (engine.getDataReadyEvent().wait (0));
