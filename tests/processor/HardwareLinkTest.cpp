@@ -6,7 +6,9 @@
 #include <support/MessageFixture.h>
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
+#include <thread>
 
 namespace
 {
@@ -198,8 +200,18 @@ TEST_F (HardwareLink, KnobTurnedOnTheUnitReachesTheHostInAGestureAndIsNotSentBac
     const auto& exchange = instance.hidBridge->getHardwareParam (19).getExchange();
     const auto reportsBefore = unit->getReportCount();
     unit->setSettingsByte (0, 11, 200);
-    ASSERT_TRUE (pumpUntil ([&] { return exchange.getLastHidValue() == 200; }));
+
+    // Watched without turning the message loop: the report's callback takes the value and then
+    // posts it, and has returned once the HID thread asks the unit for its next report.
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + 10000.0;
+    while (exchange.getLastHidValue() != 200 && juce::Time::getMillisecondCounterHiRes() < deadline)
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    ASSERT_EQ (exchange.getLastHidValue(), 200);
     const auto periods = unit->getReportCount() - reportsBefore;
+
+    while (unit->getReportCount() == reportsBefore + periods && juce::Time::getMillisecondCounterHiRes() < deadline)
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+
     int turns = 0;
 
     while (host.changes == 0 && turns < 100)
