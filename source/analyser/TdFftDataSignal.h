@@ -5,14 +5,15 @@
 #include <atomic>
 #include <semaphore.h>
 
-/** The analyser FIFO's data event: the audio thread signals it after every write, the
-    "TD FFT thread" waits on it with a time-out while the FIFO holds too little to analyse.
+/** The analyser's wake-up: the audio thread signals it when a write leaves a hop in the FIFO,
+    the message thread when it needs the analyser thread to answer a request; the "TD FFT thread"
+    sleeps on it while the FIFO holds too little to analyse.
 
     Behaves as an automatically reset event (several signals before a wait wake one wait), but
     signalling takes no lock, so the audio thread never blocks on the analyser thread: a flag taken
     by exchange decides whether to post a semaphore, which the waiter consumes.
 
-    Thread: signal from the audio thread, wait from one other thread (the analyser thread).
+    Thread: signal from any thread, wait from one other thread (the analyser thread).
 */
 class TdFftDataSignal
 {
