@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 int TdFftChannelRouting::layoutClassOf (const TdFftBufferSetLayout& layouts) noexcept
 {
@@ -163,6 +164,27 @@ void TdFftChannelRouting::runChain (float* out, const float* a, const float* b, 
     levelsToRows (out, fftSize / 2, context);
 }
 
+float TdFftChannelRouting::floorMagnitude (const TdFftPathBuilder::ChartRows& rows, float floorRow, float scale, float base,
+                                           const float* plotCurve, int plotPoints, int numBins) noexcept
+{
+    // Rows grow downwards as levels fall; far-off rows make the margin below meaningless.
+    if (! (scale < 0.0f) || ! (std::abs (base) < 1.0e6f) || ! (std::abs (floorRow) < 1.0e6f))
+        return 0.0f;
+
+    auto highestPlot = plotPoints < numBins ? 0.0f : -std::numeric_limits<float>::infinity();
+
+    if (plotPoints > 0)
+        highestPlot = juce::jmax (highestPlot, juce::FloatVectorOperations::findMaximum (plotCurve, plotPoints));
+
+    // The level whose row is a pixel below the floor, less the highest plot offset and 6 dB: a
+    // margin far beyond the rounding of the exact steps, which would floor any such magnitude.
+    const auto limitDb = rows.minDb + (floorRow + 1.0f - base) / scale - highestPlot - 6.0f;
+    const auto limit = std::pow (10.0f, limitDb / 20.0f);
+
+    // Below the smallest magnitude the exact steps take a fixed level of their own.
+    return std::isfinite (limit) && limit > 1.0e-30f ? limit : 0.0f;
+}
+
 void TdFftChannelRouting::levelsToRows (float* data, int numBins, const Context& context) noexcept
 {
     const auto& rows = context.rows;
@@ -186,9 +208,18 @@ void TdFftChannelRouting::levelsToRows (float* data, int numBins, const Context&
     // takes the C library's slow error path for every bin of every silent window.
     constexpr float smallest = 1.0e-37f;
     const auto silentLevel = 20.0f * std::log10 (smallest);
+    const auto floorValue = floorRow > ceilingRow ? floorRow : ceilingRow;
+    const auto belowFloor = floorMagnitude (rows, floorRow, scale, base, context.plotCurve, plotPoints, numBins);
 
     for (int i = 0; i < numBins; ++i)
     {
+        // Most bins of a tone's spectrum lie far below the floor: one comparison finds them.
+        if (data[i] < belowFloor)
+        {
+            data[i] = floorValue;
+            continue;
+        }
+
         auto level = data[i] > smallest ? 20.0f * std::log10 (data[i]) : silentLevel;
 
         if (i < plotPoints)

@@ -61,9 +61,16 @@ public:
     /** Fills bins 0 .. N / 2 - 1 of channel 0 with the floor row. */
     static void fillEmpty (juce::AudioBuffer<float>& gui, int fftSize, float floorRow) noexcept;
 
+    /** Turns magnitudes into chart rows in place: their level in dB (plus the plot's offsets) on
+        the chart's scale, no lower than the floor row and never infinite. */
+    static void levelsToRows (float* data, int numBins, const Context& context) noexcept;
+
 private:
     static void runChain (float* out, const float* a, const float* b, float sign, float gain,
                           int numSamples, const Context& context) noexcept;
-    static void levelsToRows (float* data, int numBins, const Context& context) noexcept;
+
+    /** A magnitude below which every bin's row is the floor, or 0 when no such bound is safe. */
+    static float floorMagnitude (const TdFftPathBuilder::ChartRows& rows, float floorRow, float scale, float base,
+                                 const float* plotCurve, int plotPoints, int numBins) noexcept;
     static bool isSilent (const float* data, int numSamples) noexcept;
 };

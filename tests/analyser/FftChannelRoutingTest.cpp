@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -219,6 +220,79 @@ TEST (FftChannelRouting, DamagedInputNeverMakesNaNRows)
                 ASSERT_LE (rows[i], range.rows.bottom) << i;
             }
         }
+}
+
+TEST (FftChannelRouting, RowsAreThoseOfTheLevelOfEveryBinAlsoWhereTheFloorIsFoundWithoutIt)
+{
+    // Each bin's row as its level in dB gives it, step by step.
+    auto plainRows = [] (std::vector<float> data, const TdFftPathBuilder::ChartRows& rows, const std::vector<float>& plot)
+    {
+        const auto base = rows.top + rows.height;
+        const auto floorRow = rows.bottom;
+        const auto scale = -rows.height / (rows.maxDb - rows.minDb);
+        const auto ceilingRow = rows.top - 100.0f * juce::jmax (1.0f, std::abs (rows.height));
+        const auto silentLevel = 20.0f * std::log10 (1.0e-37f);
+
+        for (size_t i = 0; i < data.size(); ++i)
+        {
+            auto level = data[i] > 1.0e-37f ? 20.0f * std::log10 (data[i]) : silentLevel;
+            if (i < plot.size())
+                level += plot[i];
+            const auto y = (level - rows.minDb) * scale + base;
+            const auto floored = y < floorRow ? y : floorRow;
+            data[i] = floored > ceilingRow ? floored : ceilingRow;
+        }
+        return data;
+    };
+
+    // Magnitudes from silence to far above full scale, many of them just around each floor.
+    juce::Random random (7);
+    std::vector<float> magnitudes;
+    for (int i = 0; i < 20000; ++i)
+        magnitudes.push_back (std::pow (10.0f, random.nextFloat() * 16.0f - 12.0f));
+    for (float m : { 0.0f, 1.0e-38f, 1.0e-37f, 2.0e-37f, 1.0e-30f, 1.0f, 1.0e30f, std::numeric_limits<float>::quiet_NaN(),
+                     std::numeric_limits<float>::infinity(), std::numeric_limits<float>::denorm_min() })
+        magnitudes.push_back (m);
+
+    std::vector<float> none, lift (magnitudes.size() / 2), cut (magnitudes.size()), wild (64);
+    for (size_t i = 0; i < lift.size(); ++i)
+        lift[i] = 12.0f * float (i) / float (lift.size());
+    for (size_t i = 0; i < cut.size(); ++i)
+        cut[i] = -30.0f + 3.0f * random.nextFloat();
+    for (size_t i = 0; i < wild.size(); ++i)
+        wild[i] = i % 2 == 0 ? 400.0f : -400.0f;
+
+    const struct { const char* name; TdFftPathBuilder::ChartRows rows; const std::vector<float>& plot; } cases[] = {
+        { "view", viewRows, none },
+        { "view, plot lifting half the bins", viewRows, lift },
+        { "view, plot cutting every bin", viewRows, cut },
+        { "view, wild plot", viewRows, wild },
+        { "zoomed to 30 dB", { 0.0f, 379.0f, 399.0f, -30.0f, 0.0f }, none },
+        { "floor above the chart's base", { 0.0f, 379.0f, 300.0f, -90.0f, 0.0f }, lift },
+        { "floor on the base", { 12.0f, 379.0f, 391.0f, -90.0f, 0.0f }, none },
+        { "one row", { 0.0f, 1.0f, 1.0f, -90.0f, 0.0f }, none },
+        { "a million dB", { 0.0f, 379.0f, 399.0f, -1.0e6f, 0.0f }, none },
+        { "a thousandth of a dB", { 0.0f, 379.0f, 399.0f, -0.001f, 0.0f }, none },
+        { "far-off rows", { 5.0e6f, 379.0f, 5.0e6f + 399.0f, -90.0f, 0.0f }, none },
+        { "rows growing upwards", { 379.0f, -379.0f, -20.0f, -90.0f, 0.0f }, none },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TdFftChannelRouting::Context context;
+        context.rows = c.rows;
+        context.plotCurve = c.plot.empty() ? nullptr : c.plot.data();
+        context.plotPoints = (int) c.plot.size();
+
+        auto rows = magnitudes;
+        TdFftChannelRouting::levelsToRows (rows.data(), (int) rows.size(), context);
+        const auto expected = plainRows (magnitudes, c.rows, c.plot);
+
+        for (size_t i = 0; i < rows.size(); ++i)
+            ASSERT_EQ (std::memcmp (&rows[i], &expected[i], sizeof (float)), 0)
+                << "magnitude " << magnitudes[i] << ": " << rows[i] << " against " << expected[i];
+    }
 }
 
 TEST (FftChannelRouting, LargestTransformAllocatesNothing)
