@@ -340,6 +340,20 @@ protected:
                 << action << " (" << lastAction << "), the live entry is " << undo.getCurrentIndex() << recentTraffic();
     }
 
+    /** With no menu open, "MOUSE OVER EDITOR" is true only while the pointer is over the window. The input moves no
+        real pointer: the pointer is where the last event put JUCE's mouse (to within a pixel, as the editor rounds
+        the sub-pixel positions of this input). */
+    void expectMouseOverEditorOnlyWithThePointerOver (int action)
+    {
+        if (! noModalIsOpen() || ! (bool) manager.getNonAutomatableParamValue (ParamData::mouseOverEditor))
+            return;
+
+        const auto pointer = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition();
+        ASSERT_TRUE (editor->getScreenBounds().toFloat().expanded (1.0f).contains (pointer))
+            << "MOUSE OVER EDITOR is true with the pointer at " << pointer.toString() << " off the window "
+            << editor->getScreenBounds().toString() << ", after action " << action << " (" << lastAction << ")";
+    }
+
     void expectValuesInRange (int action)
     {
         for (int id = 0; id < ParamData::numAutomatableParams; ++id)
@@ -463,6 +477,7 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
 
         expectValuesInRange (action);
         expectNothingHeld (action);
+        expectMouseOverEditorOnlyWithThePointerOver (action);
 
         if (action % 50 == 0)
             expectUndoHistoryConsistent (action);

@@ -77,7 +77,8 @@ TEST_F (SettingsWindowAndScale, AnyNewScaleClosesTheSettingsWindow)
         EXPECT_EQ (closes[0].value, juce::var (false));
 
         // it opens again at the new scale
-        auto* again = openSettings (e);
+        setNa (ParamData::analyserSettingsWindowOpen, true);
+        auto* again = e.getMainMenu().getFftSettingsWindow();
         ASSERT_NE (again, nullptr);
         const auto s = (float) (double) manager.getNonAutomatableParamValue (ParamData::scaleFactor);
         EXPECT_EQ (again->getWidth(), juce::roundToInt (720.0f * s));
