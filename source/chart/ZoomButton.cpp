@@ -1,6 +1,7 @@
 #include "ZoomButton.h"
 
 #include "lookandfeel/GuiColours.h"
+#include "lookandfeel/PointerPresence.h"
 #include "lookandfeel/Sve_GUI.h"
 #include "lookandfeel/TdPathHelpers.h"
 #include "params/ParamData.h"
@@ -113,6 +114,15 @@ void ZoomButton::menuClosed (int result)
 
     menuLookAndFeel.itemCount = 0;
     menuOpen = false;
+
+    // The open menu held the mouse, and the pointer's leaving this button went unheard.
+    if (isHovered && PointerPresence::hasLeft (*this))
+    {
+        isHovered = false;
+        setState (buttonNormal);
+        repaint();
+    }
+
     paramsManager.setNonAutomatableParamValue (nullptr, ParamData::popupMenuOpened, false);
 }
 

@@ -6,6 +6,7 @@
 #include "ParamSlider.h"
 #include "PopUpFilterSettingsButton.h"
 #include "lookandfeel/GuiColours.h"
+#include "lookandfeel/PointerPresence.h"
 #include "params/ParamData.h"
 #include "params/SolvaneParamsManager.h"
 
@@ -126,6 +127,7 @@ FilterParamsBox::FilterParamsBox (SolvaneParamsManager& manager, int sectionBit)
         paramsManager.addParamListener (this, autoQId, TdParamsManager::callBackNow);
     paramsManager.addParamListener (this, bypassId, TdParamsManager::callBackNow);
     paramsManager.addNonAutomatableParamListener (this, ParamData::mouseOverFilter, TdParamsManager::callBackNow);
+    paramsManager.addNonAutomatableParamListener (this, ParamData::popupMenuOpened, TdParamsManager::registerOnly);
 
     if (settingsPanel != nullptr)
     {
@@ -139,6 +141,7 @@ FilterParamsBox::FilterParamsBox (SolvaneParamsManager& manager, int sectionBit)
 FilterParamsBox::~FilterParamsBox()
 {
     paramsManager.removeNonAutomatableParamListener (this, ParamData::mouseOverFilter);
+    paramsManager.removeNonAutomatableParamListener (this, ParamData::popupMenuOpened);
     for (auto id : modeAndAutoQIds)
         paramsManager.removeParamListener (this, id);
     paramsManager.removeParamListener (this, bypassId);
@@ -149,6 +152,7 @@ FilterParamsBox::~FilterParamsBox()
 
 void FilterParamsBox::mouseEnter (const juce::MouseEvent&)
 {
+    pointerInside = true;
     paramsManager.setNonAutomatableParamValue (nullptr, ParamData::mouseOverFilter, section);
 }
 
@@ -168,7 +172,10 @@ void FilterParamsBox::mouseExit (const juce::MouseEvent& e)
     // While the chart's zoom menu holds the mouse the hover stays where it is. "No section" is the
     // chart's own value for nothing hovered; -1 would read as every section bit set.
     if (! (bool) paramsManager.getNonAutomatableParamValue (ParamData::popupMenuOpened))
+    {
+        pointerInside = false;
         paramsManager.setNonAutomatableParamValue (nullptr, ParamData::mouseOverFilter, (int) ParamData::noFilter);
+    }
 }
 
 void FilterParamsBox::mouseDown (const juce::MouseEvent& e)
@@ -280,6 +287,18 @@ void FilterParamsBox::paramValueChanged (int id, float value)
 
 void FilterParamsBox::nonAutomatableParamValueChanged (int id, juce::var value)
 {
+    if (id == ParamData::popupMenuOpened)
+    {
+        // The zoom menu has closed: a leave it held back happens now, if the pointer is gone.
+        if (! (bool) value && pointerInside && PointerPresence::hasLeft (*this))
+        {
+            pointerInside = false;
+            paramsManager.setNonAutomatableParamValue (nullptr, ParamData::mouseOverFilter, (int) ParamData::noFilter);
+        }
+
+        return;
+    }
+
     if (id != ParamData::mouseOverFilter)
         return;
 

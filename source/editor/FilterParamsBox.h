@@ -16,7 +16,9 @@ class SolvaneParamsManager;
 /** The value box of one filter section: the on/off header row, one slider per control, the auto-Q
     toggle of a parametric band and the settings pop-up of the high-pass, EQ1 and EQ4. It lights
     while its section is hovered (here or on the chart) and tells the chart which section the
-    mouse is over ("MOUSE OVER FILTER") or has pressed ("MOUSE DRAG FILTER").
+    mouse is over ("MOUSE OVER FILTER") or has pressed ("MOUSE DRAG FILTER"). A leave heard while the
+    chart's zoom menu is open ("PopupMenuOpened") waits until the menu closes, when the box looks where
+    the pointer has gone.
 
     Message thread only. */
 class FilterParamsBox final : public juce::Component,
@@ -68,6 +70,10 @@ private:
     bool highlighted = false;
     bool bypassed = true;
     bool hasSettings = false;
+
+    // Entered and not yet left as far as "MOUSE OVER FILTER" knows: an exit set aside while the zoom menu was
+    // open leaves it set, so the box looks again when the menu closes.
+    bool pointerInside = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilterParamsBox)
 };

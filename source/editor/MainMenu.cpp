@@ -259,6 +259,9 @@ void MainMenu::openMenu()
                      {
                          if (safe != nullptr)
                              safe->menuClosed (result);
+
+                         if (safe != nullptr && safe->onPopupMenuClosed != nullptr)
+                             safe->onPopupMenuClosed();
                      });
 }
 
@@ -394,8 +397,13 @@ void MainMenu::openDeviceSelector()
     deviceSelectorMenu->showMenuAsync (deviceSelectorOptions(),
                                        [safe] (int)
                                        {
-                                           if (safe != nullptr)
-                                               safe->popupLookAndFeel.itemCount = 0;
+                                           if (safe == nullptr)
+                                               return;
+
+                                           safe->popupLookAndFeel.itemCount = 0;
+
+                                           if (safe->onPopupMenuClosed != nullptr)
+                                               safe->onPopupMenuClosed();
                                        });
 }
 

@@ -47,6 +47,10 @@ public:
     void connectToDevice (juce::int64 serialNumber);
     void disconnectFromDevice();
 
+    /** Called once the main popup menu (after its choice is carried out) or the device selector has closed: while
+        it was open it held the mouse, and the pointer may have left the window unheard. */
+    std::function<void()> onPopupMenuClosed;
+
     void openMenu() override;
     void menuClosed (int result) override;
     void openDeviceSelector() override;

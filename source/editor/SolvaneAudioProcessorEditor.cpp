@@ -1,6 +1,7 @@
 #include "editor/SolvaneAudioProcessorEditor.h"
 
 #include "lookandfeel/GuiColours.h"
+#include "lookandfeel/PointerPresence.h"
 #include "lookandfeel/TypingOnlyFocus.h"
 #include "params/ParamData.h"
 #include "params/SolvaneParamsManager.h"
@@ -44,6 +45,7 @@ SolvaneAudioProcessorEditor::SolvaneAudioProcessorEditor (SolvanePluginInstance&
     snapshotsPanel.onOpenStateChange = [this] { relayout(); };
     snapshotsPanel.getSnapshots().onSnapshotSelected = [this] (int index) { selectSnapshot (index); };
     mainMenu.onSnapshotLabelClick = [this] { toggleSnapshotBar(); };
+    mainMenu.onPopupMenuClosed = [this] { lookWhereThePointerIs(); };
 
     addAndMakeVisible (mainMenu);
     addAndMakeVisible (mainView);
@@ -60,6 +62,7 @@ SolvaneAudioProcessorEditor::SolvaneAudioProcessorEditor (SolvanePluginInstance&
     paramsManager.addParamListener (this, ParamData::snapshotParamId, TdParamsManager::ListenerInitState (0));
     paramsManager.addNonAutomatableParamListener (this, ParamData::scaleFactor, TdParamsManager::ListenerInitState (0));
     paramsManager.addNonAutomatableParamListener (this, ParamData::snapshotVisible, TdParamsManager::ListenerInitState (0));
+    paramsManager.addNonAutomatableParamListener (this, ParamData::popupMenuOpened, TdParamsManager::registerOnly);
 
     setResizable (true, false);
 
@@ -74,6 +77,7 @@ SolvaneAudioProcessorEditor::~SolvaneAudioProcessorEditor()
     paramsManager.removeParamListener (this, ParamData::snapshotParamId);
     paramsManager.removeNonAutomatableParamListener (this, ParamData::scaleFactor);
     paramsManager.removeNonAutomatableParamListener (this, ParamData::snapshotVisible);
+    paramsManager.removeNonAutomatableParamListener (this, ParamData::popupMenuOpened);
 }
 
 float SolvaneAudioProcessorEditor::getScale() const
@@ -116,11 +120,17 @@ void SolvaneAudioProcessorEditor::nonAutomatableParamValueChanged (int id, juce:
     if (id == ParamData::scaleFactor)
     {
         const auto s = (double) value;
+        const auto t = juce::AffineTransform::scale ((float) s / designScale);
+
+        // The analyser settings window was centred on the editor at the old scale and would now cover it (the
+        // resize corner included): it closes, as when the corner is pressed.
+        if (t != mainView.getTransform())
+            closeAnalyserSettings();
+
         calculatePluginHeightAndResizeIt ((bool) paramsManager.getNonAutomatableParamValue (ParamData::snapshotVisible),
                                           false, (float) s);
 
         // The children are scaled even by a scale the window refused.
-        const auto t = juce::AffineTransform::scale ((float) s / designScale);
         mainMenu.setTransform (t);
         snapshotsPanel.setTransform (t);
         mainView.setTransform (t);
@@ -130,6 +140,26 @@ void SolvaneAudioProcessorEditor::nonAutomatableParamValueChanged (int id, juce:
         // Someone else changed it (a host, a loaded state): at once, without the slide.
         snapshotsPanel.setShouldBeOpened ((bool) value, false);
     }
+    else if (id == ParamData::popupMenuOpened && ! (bool) value)
+    {
+        // The zoom menu has closed.
+        lookWhereThePointerIs();
+    }
+}
+
+void SolvaneAudioProcessorEditor::closeAnalyserSettings()
+{
+    // The main menu hears it and closes the window, as when the window's own close button is used.
+    if ((bool) paramsManager.getNonAutomatableParamValue (ParamData::analyserSettingsWindowOpen))
+        paramsManager.setNonAutomatableParamValue (this, ParamData::analyserSettingsWindowOpen, false);
+}
+
+void SolvaneAudioProcessorEditor::lookWhereThePointerIs()
+{
+    // While a menu held the mouse, the pointer's leaving went unheard (dropped behind the menu, or set aside by
+    // mouseExit): it counts as left once it is found off the window.
+    if (PointerPresence::hasLeft (*this) && (bool) paramsManager.getNonAutomatableParamValue (ParamData::mouseOverEditor))
+        paramsManager.setNonAutomatableParamValue (nullptr, ParamData::mouseOverEditor, false);
 }
 
 void SolvaneAudioProcessorEditor::paramValueChanged (int id, float value)
@@ -178,7 +208,8 @@ void SolvaneAudioProcessorEditor::mouseEnter (const juce::MouseEvent& e)
 
 void SolvaneAudioProcessorEditor::mouseExit (const juce::MouseEvent& e)
 {
-    // The chart's zoom menu has taken the mouse: the pointer still counts as over the editor.
+    // The chart's zoom menu has taken the mouse: the pointer still counts as over the editor until the menu
+    // closes, when the editor looks where it has gone.
     if ((bool) paramsManager.getNonAutomatableParamValue (ParamData::popupMenuOpened))
         return;
 

@@ -17,7 +17,8 @@ class SolvaneParamsManager;
     resize corner in the bottom-right corner. The window is round(1000 s) wide and round(590 s) high,
     or round(680 s) while the snapshot bar is open. The bar's buttons stand for "SNAPSHOT", for the
     host too; the menu bar's snapshot label opens and closes the bar. It reports in "MOUSE OVER
-    EDITOR" whether the pointer is over any part of it. Built by the processor's createEditor and
+    EDITOR" whether the pointer is over any part of it, also when the pointer left while a popup menu held
+    the mouse (it looks again when the menu closes). A new scale closes the analyser settings window. Built by the processor's createEditor and
     owned by the host, which deletes it before the processor.
 
     Message thread. The frame clock (the snapshot bar's and the menu bar's animations) must outlive
@@ -52,7 +53,9 @@ public:
 
     /** "SNAPSHOT" lights its button (truncated, clamped to the strip); other ids are ignored. */
     void paramValueChanged (int id, float value) override;
-    /** "SCALE FACTOR" sizes and scales; "SNAPSHOT VISIBLE" from anyone else opens or shuts the bar at once. */
+    /** "SCALE FACTOR" sizes and scales, and a new scale closes the analyser settings window; "SNAPSHOT VISIBLE" from
+        anyone else opens or shuts the bar at once; "PopupMenuOpened" turning false (the zoom menu closed) makes
+        the editor look where the pointer has gone. */
     void nonAutomatableParamValueChanged (int id, juce::var value) override;
     using TdParamsManager::AutomatableParamListener::paramValueChanged;
     using TdParamsManager::NonAutomatableParamListener::nonAutomatableParamValueChanged;
@@ -62,6 +65,10 @@ private:
     void toggleSnapshotBar();
     void relayout();
     float getScale() const;
+    void closeAnalyserSettings();
+
+    /** After a popup menu closed: clears "MOUSE OVER EDITOR" when the pointer is no longer over the window. */
+    void lookWhereThePointerIs();
 
     SolvanePluginInstance& pluginInstance;
     SolvaneParamsManager& paramsManager;

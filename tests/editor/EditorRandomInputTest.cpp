@@ -99,12 +99,14 @@ protected:
     void mouse (juce::Point<float> p, juce::ModifierKeys mods)
     {
         time += 25;
+        lastPointer = p;
         peer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p, mods, 0.0f, 0.0f, time);
     }
 
     void wheel (juce::Point<float> p, float dx, float dy)
     {
         time += 25;
+        lastPointer = p;
         juce::MouseWheelDetails w { dx, dy, false, false, false };
         peer().handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, p, time, w);
     }
@@ -340,6 +342,24 @@ protected:
                 << action << " (" << lastAction << "), the live entry is " << undo.getCurrentIndex() << recentTraffic();
     }
 
+    /** With no menu open, "MOUSE OVER EDITOR" is true only while the pointer is over the window. The input moves no
+        real pointer: its pointer is where its last event went (to within a pixel, as the editor rounds the sub-pixel
+        positions of this input). The display's real pointer, which this input never moves, also sends its crossings
+        when a window opens under it: over the window, it too counts. */
+    void expectMouseOverEditorOnlyWithThePointerOver (int action)
+    {
+        if (! noModalIsOpen() || ! (bool) manager.getNonAutomatableParamValue (ParamData::mouseOverEditor))
+            return;
+
+        const auto window = editor->getScreenBounds().toFloat().expanded (1.0f);
+        const auto moved = editor->localPointToGlobal (lastPointer);
+        const auto real = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition();
+        ASSERT_TRUE (window.contains (moved) || window.contains (real))
+            << "MOUSE OVER EDITOR is true with the pointer last moved to " << moved.toString() << " (the display's at "
+            << real.toString() << ") off the window " << window.toString() << ", after action " << action << " ("
+            << lastAction << ")";
+    }
+
     void expectValuesInRange (int action)
     {
         for (int id = 0; id < ParamData::numAutomatableParams; ++id)
@@ -388,6 +408,7 @@ protected:
     std::unique_ptr<SolvaneAudioProcessorEditor> editor;
     std::mt19937 random { GetParam() };
     juce::int64 time = 1000000;
+    juce::Point<float> lastPointer { -1.0f, -1.0f };   // where the input's last event went, in the window
     const char* lastAction = "";
     juce::AudioBuffer<float> audio { 2, 512 };
     juce::MidiBuffer midi;
@@ -463,6 +484,7 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
 
         expectValuesInRange (action);
         expectNothingHeld (action);
+        expectMouseOverEditorOnlyWithThePointerOver (action);
 
         if (action % 50 == 0)
             expectUndoHistoryConsistent (action);
