@@ -322,8 +322,8 @@ private:
                 if (payloadSize == 0)
                     return juce::var (juce::String());
 
-                // Usually closed by a zero, but a damaged text may end in a lead byte at the
-                // block's end, which JUCE would follow past it.
+                // Usually closed by a zero; a damaged text may hold or end in a lead byte without
+                // its continuation bytes, which JUCE's string functions would follow past the end.
                 if (! Utf8Check::isWellFormed (text, payloadSize))
                     return std::nullopt;
 

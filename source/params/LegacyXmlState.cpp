@@ -40,8 +40,8 @@ juce::String LegacyXmlState::containerText (const void* data, size_t numBytes)
     const auto available = numBytes - 8;
     const auto taken = juce::jmin ((size_t) length, available, (size_t) std::numeric_limits<int>::max());
 
-    // JUCE reads the text up to its first zero trusting it to be UTF-8; damaged text would
-    // lead it past the end of the block.
+    // JUCE trusts the text to be UTF-8: a lead byte without its continuation bytes makes
+    // juce::parseXML step over the closing zero and read past the text.
     if (! Utf8Check::isWellFormed (bytes + 8, taken))
         return {};
 
