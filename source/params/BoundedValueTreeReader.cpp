@@ -1,5 +1,7 @@
 #include "BoundedValueTreeReader.h"
 
+#include "Utf8Check.h"
+
 #include <cstring>
 #include <optional>
 #include <string>
@@ -72,7 +74,7 @@ public:
     {
         auto* zero = static_cast<const std::uint8_t*> (std::memchr (pos, 0, remaining()));
 
-        if (zero == nullptr)
+        if (zero == nullptr || ! Utf8Check::isWellFormed (reinterpret_cast<const char*> (pos), (size_t) (zero - pos)))
             return std::nullopt;
 
         juce::String s (juce::CharPointer_UTF8 (reinterpret_cast<const char*> (pos)),
@@ -101,6 +103,9 @@ public:
         for (const auto& [key, identifier] : recentNames)
             if (key == bytes)
                 return identifier;
+
+        if (! Utf8Check::isWellFormed (bytes.data(), bytes.size()))
+            return std::nullopt;
 
         const juce::Identifier identifier (juce::String (juce::CharPointer_UTF8 (bytes.data()),
                                                          juce::CharPointer_UTF8 (reinterpret_cast<const char*> (zero + 1))));
@@ -316,6 +321,11 @@ private:
 
                 if (payloadSize == 0)
                     return juce::var (juce::String());
+
+                // Usually closed by a zero; a damaged text may hold or end in a lead byte without
+                // its continuation bytes, which JUCE's string functions would follow past the end.
+                if (! Utf8Check::isWellFormed (text, payloadSize))
+                    return std::nullopt;
 
                 return juce::var (juce::String (juce::CharPointer_UTF8 (text),
                                                 juce::CharPointer_UTF8 (text + payloadSize)));

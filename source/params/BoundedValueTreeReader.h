@@ -9,8 +9,10 @@
     properties spins for a minute and a large child or array count allocates without bound, and a
     truncated input silently yields half a tree. This reader checks the root type before anything
     else, checks every count against the bytes that remain, bounds the nesting depth, and gives an
-    invalid tree for any defect, so that a damaged state is rejected whole and at once. Bytes after
-    the root tree are ignored, as JUCE ignores them.
+    invalid tree for any defect, so that a damaged state is rejected whole and at once. Text that
+    becomes a juce::String (types, names, string values) must be well-formed UTF-8, which JUCE's
+    string functions take for granted (Utf8Check). Bytes after the root tree are ignored, as JUCE
+    ignores them.
 
     For data in the stream form it yields the same tree as juce::ValueTree::readFromStream.
     Any thread; it keeps no state. */

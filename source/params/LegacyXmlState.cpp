@@ -2,6 +2,7 @@
 
 #include "LegacyValues.h"
 #include "SavedStateFormat.h"
+#include "Utf8Check.h"
 
 #include <cmath>
 
@@ -37,8 +38,14 @@ juce::String LegacyXmlState::containerText (const void* data, size_t numBytes)
         return {};
 
     const auto available = numBytes - 8;
-    const auto taken = juce::jmin ((size_t) length, available);
-    return juce::String::fromUTF8 (bytes + 8, (int) juce::jmin (taken, (size_t) std::numeric_limits<int>::max()));
+    const auto taken = juce::jmin ((size_t) length, available, (size_t) std::numeric_limits<int>::max());
+
+    // JUCE trusts the text to be UTF-8: a lead byte without its continuation bytes makes
+    // juce::parseXML step over the closing zero and read past the text.
+    if (! Utf8Check::isWellFormed (bytes + 8, taken))
+        return {};
+
+    return juce::String::fromUTF8 (bytes + 8, (int) taken);
 }
 
 bool LegacyXmlState::isShallowEnoughToParse (const juce::String& text)

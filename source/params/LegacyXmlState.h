@@ -33,7 +33,8 @@ public:
 
     static Result read (const void* data, size_t numBytes);
 
-    /** The XML text of the container, or an empty string when the bytes are not one. */
+    /** The XML text of the container, or an empty string when the bytes are not one or the text
+        is not well-formed UTF-8. */
     static juce::String containerText (const void* data, size_t numBytes);
 
     /** False for text that juce::parseXML could not be trusted with: nesting deeper than

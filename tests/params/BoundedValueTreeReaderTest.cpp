@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <string>
 
 namespace
 {
@@ -207,4 +209,60 @@ TEST (BoundedValueTreeReader, SkipsUnknownMarkersAsVoidLikeJuce)
     EXPECT_TRUE (ours["unknown"].isVoid());
     EXPECT_TRUE (ours["undefined"].isVoid());
     EXPECT_EQ ((int) ours["after"], 7);
+}
+
+// JUCE's string functions take UTF-8 for granted: a lead byte without its continuation bytes makes
+// them read past the text. Every text that becomes a string must be well-formed; non-ASCII text
+// that is reads as JUCE reads it.
+TEST (BoundedValueTreeReader, RejectsTextThatIsNotUtf8)
+{
+    struct Place
+    {
+        const char* name;
+        std::function<void (StreamBuilder&, const std::string& text)> build;
+    };
+
+    const auto closed = [] (const std::string& text) { return text + '\0'; };
+
+    const Place places[] = {
+        { "root type", [&] (StreamBuilder& b, const std::string& t) { b.raw (closed (t).data(), t.size() + 1).count (0).count (0); } },
+        { "property name", [&] (StreamBuilder& b, const std::string& t) { b.string ("T").count (1).raw (closed (t).data(), t.size() + 1).intValue (1).count (0); } },
+        { "child type", [&] (StreamBuilder& b, const std::string& t) { b.string ("T").count (0).count (1).raw (closed (t).data(), t.size() + 1).count (0).count (0); } },
+        { "string value", [&] (StreamBuilder& b, const std::string& t) { b.string ("T").count (1).string ("s").count ((int) t.size() + 2).byte (5).raw (closed (t).data(), t.size() + 1).count (0); } },
+    };
+
+    const char* const damaged[] = { "a\xff", "a\x80", "a\xc0\xbc", "a\xed\xa0\x80", "a\xf4\x90\x80\x80", "a\xe2\x82" };
+    const char* const wellFormed[] = { "a\xc3\xa9", "a\xe2\x82\xac", "a\xf0\x9d\x84\x9e" };
+
+    for (const auto& place : places)
+    {
+        SCOPED_TRACE (place.name);
+
+        for (const auto* text : damaged)
+        {
+            SCOPED_TRACE (juce::String::toHexString (text, (int) std::strlen (text)));
+            StreamBuilder b;
+            place.build (b, text);
+            EXPECT_FALSE (readBounded (b.bytes()).isValid());
+        }
+
+        for (const auto* text : wellFormed)
+        {
+            SCOPED_TRACE (juce::String::toHexString (text, (int) std::strlen (text)));
+            StreamBuilder b;
+            place.build (b, text);
+            const auto bytes = b.bytes();
+            juce::MemoryInputStream in (bytes, false);
+            const auto viaJuce = juce::ValueTree::readFromStream (in);
+            const auto ours = readBounded (bytes);
+            ASSERT_TRUE (ours.isValid());
+            EXPECT_TRUE (ours.isEquivalentTo (viaJuce));
+        }
+    }
+
+    // A text whose lead byte is the block's last: JUCE's reading would take the byte after it.
+    const auto atTheEnd = StreamBuilder().string ("T").count (1).string ("s").count (2).byte (5).byte (0xf0).bytes();
+    juce::HeapBlock<char> exact (atTheEnd.getSize());
+    std::memcpy (exact.get(), atTheEnd.getData(), atTheEnd.getSize());
+    EXPECT_FALSE (BoundedValueTreeReader::read (exact.get(), atTheEnd.getSize()).isValid());
 }

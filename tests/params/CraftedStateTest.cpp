@@ -4,6 +4,8 @@
 
 #include "params/LegacyXmlState.h"
 
+#include <string>
+
 // States made to break the reader rather than damaged by chance: text that hides closing tags
 // from a depth check, and value trees whose names and counts make reading slow. Each must be
 // read or refused at once, without a crash.
@@ -30,6 +32,48 @@ protected:
         return first > caseLimitMs ? juce::jmin (first, once()) : first;
     }
 };
+
+std::string bytesOf (const juce::MemoryBlock& block)
+{
+    return { static_cast<const char*> (block.getData()), block.getSize() };
+}
+
+// The text with `from` replaced once by `to`, which may be any bytes.
+std::string replaced (std::string text, const std::string& from, const std::string& to)
+{
+    const auto at = text.find (from);
+    EXPECT_NE (at, std::string::npos) << from;
+
+    if (at != std::string::npos)
+        text.replace (at, from.size(), to);
+
+    return text;
+}
+
+// The container of the oldest form around any bytes; without the closing zero the text ends
+// where the block does.
+std::string xmlContainer (const std::string& text, bool closingZero = true)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt ((int) text.size());
+    out.write (text.data(), text.size());
+
+    if (closingZero)
+        out.writeByte (0);
+
+    return bytesOf (out.getMemoryBlock());
+}
+
+// A whole state of the current form whose row 0 differs from the one loaded before each case, with
+// one property of entry 7 set to a text of the given bytes (a value tree holds it with its zero).
+std::string treeWithText (const char* property, const std::string& text)
+{
+    const std::string placeholder (text.size(), '~');
+    auto root = StateFixtures::tree ("SOLVANE_1_3_0", 1, [] (int, int id) { return juce::var (id == 85 ? 0.0 : (double) (id % 2)); });
+    root.getChild (0).getChild (7).setProperty (property, juce::String (placeholder), nullptr);
+    return replaced (bytesOf (StateFixtures::toBytes (root)), placeholder, text);
+}
 } // namespace
 
 TEST_F (CraftedState, ClosingTagsHiddenFromTheDepthCheckNeverReachTheParser)
@@ -68,4 +112,78 @@ TEST_F (CraftedState, ValueTreesWithManyOrLongNamesAreReadOrRefusedAtOnce)
     }
 
     settle();
+}
+
+// Bytes that are not UTF-8 where a state holds text. JUCE's text functions trust their input: a lead
+// byte without its continuation bytes makes them step over the end of the text, past the block
+// when the text ends with it. Each such state is refused whole and leaves the model as it was;
+// the same state with well-formed text, non-ASCII included, loads.
+TEST_F (CraftedState, TextThatIsNotUtf8IsRefusedWhole)
+{
+    struct Case
+    {
+        const char* name;
+        std::string damaged;
+        std::string whole; // the same state with well-formed text, or nothing
+    };
+
+    const auto document = StateFixtures::oldestFormXml ({ { 19, "0.1" } }).toStdString();
+    const auto withNote = [&] (const std::string& note)
+    {
+        return xmlContainer (replaced (document, "presetNo=\"0\"", "presetNo=\"0\" note=\"" + note + "\""));
+    };
+
+    // The fuzz test's find: 29 bytes ending in 0xFF, no closing zero.
+    const std::string fuzzFind ("\x56\x43\x32\x21\x15\x00\x00\x00<??><0><s 9=\"\xff\"/></>\xff", 29);
+
+    CraftedStates::TreeWriter textAtTheEnd;
+    textAtTheEnd.type ("SOLVANE_1_3_0");
+    textAtTheEnd.count (1);
+    textAtTheEnd.name ("VALUE");
+    textAtTheEnd.count (2);        // a marker and one byte of text
+    textAtTheEnd.out.writeByte (5);
+    textAtTheEnd.out.writeByte ((char) 0xf0); // a lead byte, and the block ends
+
+    const Case cases[] = {
+        { "oldest form: the fuzz test's 29 bytes", fuzzFind, {} },
+        { "oldest form: 0xFF in an attribute", withNote ("\xff"), withNote ("caf\xc3\xa9 \xe2\x82\xac \xf0\x9d\x84\x9e") },
+        { "oldest form: a lone continuation byte", withNote ("\x80"), withNote ("\xc2\x80") },
+        { "oldest form: an overlong '<'", withNote ("\xc0\xbc"), withNote ("&lt;") },
+        { "oldest form: a surrogate", withNote ("\xed\xa0\x80"), withNote ("\xed\x9f\xbf") },
+        { "oldest form: above U+10FFFF", withNote ("\xf4\x90\x80\x80"), withNote ("\xf4\x8f\xbf\xbf") },
+        { "oldest form: a sequence the block's end cuts", xmlContainer (document + "\xe2\x82", false),
+          xmlContainer (document + "\xe2\x82\xac", false) },
+        { "value tree: 0xFF in a name", treeWithText ("NAME", "caf\xff"), treeWithText ("NAME", "caf\xc3\xa9") },
+        { "value tree: an id as text with a lead byte", treeWithText ("PARAM_ID", "7\xf0"), treeWithText ("PARAM_ID", "7") },
+        { "value tree: a lead byte the block's end cuts", bytesOf (textAtTheEnd.bytes()), {} },
+    };
+
+    // Before each case: a state that differs from each whole one.
+    const auto other = StateFixtures::toBytes (
+        StateFixtures::tree ("SOLVANE_1_3_0", 1, [] (int, int id) { return juce::var (id == 85 ? 0.0 : (double) ((id + 1) % 2)); }));
+
+    const auto load = [this] (const std::string& bytes)
+    {
+        // A block of exactly the state's size, so that the address sanitizer sees a read past it.
+        juce::HeapBlock<char> block (bytes.size());
+        std::copy (bytes.begin(), bytes.end(), block.get());
+        manager.setStateInformation (block.get(), (int) bytes.size());
+        settle();
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        load (bytesOf (other));
+        const auto before = capture();
+
+        load (c.damaged);
+        EXPECT_TRUE (capture() == before) << "the damaged state was refused";
+
+        if (! c.whole.empty())
+        {
+            load (c.whole);
+            EXPECT_FALSE (capture() == before) << "the whole state loads";
+        }
+    }
 }

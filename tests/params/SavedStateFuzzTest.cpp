@@ -6,6 +6,7 @@
 #include "params/SavedStateContent.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 
 // A seeded mutation loop over states of every form: random, truncated, bit-flipped, overwritten
@@ -16,6 +17,16 @@ namespace
 using namespace solvanor::test;
 
 constexpr int numCases = 10000;
+
+/** The fixed seed CI runs, or the one SOLVANOR_FUZZ_SEED names (a decimal number), so that
+    other seeds can be tried by hand: SOLVANOR_FUZZ_SEED=120 ./solvanor_saved_state_tests */
+juce::int64 fuzzSeed()
+{
+    if (const auto* chosen = std::getenv ("SOLVANOR_FUZZ_SEED"))
+        return (juce::int64) std::strtoll (chosen, nullptr, 10);
+
+    return 0x5017a7e;
+}
 
 // The limit is on the loading thread's CPU time, so that a loaded machine running tests in
 // parallel does not count against a case; address-sanitized code runs several times slower.
@@ -195,7 +206,9 @@ protected:
 TEST_F (SavedStateFuzz, DamagedStatesNeverCrashHangOrLeaveTheModelBroken)
 {
     const auto seeds = seedStates();
-    juce::Random rng (0x5017a7e);
+    const auto rngSeed = fuzzSeed();
+    juce::Random rng (rngSeed);
+    RecordProperty ("seed", juce::String (rngSeed).toStdString());
     double slowest = 0.0;
 
     for (int i = 0; i < numCases; ++i)
@@ -220,7 +233,7 @@ TEST_F (SavedStateFuzz, DamagedStatesNeverCrashHangOrLeaveTheModelBroken)
             elapsed = juce::jmin (elapsed, timeLoad());
 
         slowest = juce::jmax (slowest, elapsed);
-        ASSERT_LT (elapsed, caseLimitMs) << "case " << i;
+        ASSERT_LT (elapsed, caseLimitMs) << "seed " << rngSeed << ", case " << i;
 
         if (i % 100 == 99)
         {
@@ -228,7 +241,7 @@ TEST_F (SavedStateFuzz, DamagedStatesNeverCrashHangOrLeaveTheModelBroken)
             expectModelIntact();
 
             if (HasFatalFailure())
-                FAIL() << "after case " << i;
+                FAIL() << "seed " << rngSeed << ", after case " << i;
         }
     }
 
