@@ -255,7 +255,8 @@ void TdFftProcessor::pushAudioBlock (const BufferSet& copies, int numSamples) no
 {
     BlockWriter writer (*this, numSamples);
 
-    for (int k = 0; k < numLayouts; ++k)
+    // The engine's own count belongs to the message thread outside the writer's access.
+    for (int k = 0; k < writer.getNumLayouts(); ++k)
         writer.writeLayout (k, static_cast<size_t> (k) < copies.size() ? &copies[static_cast<size_t> (k)] : nullptr);
 }
 
@@ -273,12 +274,13 @@ TdFftProcessor::BlockWriter::BlockWriter (TdFftProcessor& engineToWrite, int num
 
     active = true;
     writesAudio = engine.threadEnabled.load();
+    numLayouts = juce::jmin (engine.numLayouts, static_cast<int> (engine.fifoBuffers.size()));
     engine.fifo->prepareToWrite (juce::jmax (0, numSamples), start1, size1, start2, size2);
 }
 
 void TdFftProcessor::BlockWriter::writeLayout (int layoutIndex, const juce::AudioBuffer<float>* source) noexcept
 {
-    if (! active || layoutIndex < 0 || layoutIndex >= juce::jmin (engine.numLayouts, static_cast<int> (engine.fifoBuffers.size())))
+    if (! active || ! juce::isPositiveAndBelow (layoutIndex, numLayouts))
         return;
 
     if (! engine.layoutEnabled[static_cast<size_t> (layoutIndex)].load())
@@ -311,6 +313,7 @@ void TdFftProcessor::BlockWriter::finish() noexcept
         return;
 
     active = false;
+    numLayouts = 0;
     engine.fifo->finishedWrite (size1 + size2);
 
     // The analyser thread waits only while the FIFO holds less than a hop: a block that leaves

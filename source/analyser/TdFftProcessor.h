@@ -98,9 +98,14 @@ public:
 
         void finish() noexcept;
 
+        /** How many layouts this block may write: the engine's count, taken inside the audio
+            party's access, or none without the access (a rebuild may be changing it then). */
+        int getNumLayouts() const noexcept { return numLayouts; }
+
     private:
         TdFftProcessor& engine;
         bool active = false, writesAudio = false;
+        int numLayouts = 0;
         int start1 = 0, size1 = 0, start2 = 0, size2 = 0;
 
         JUCE_DECLARE_NON_COPYABLE (BlockWriter)

@@ -242,6 +242,49 @@ TEST_F (FftProcessorTest, PendingRequestStopsTheFeedUntilTheRebuild)
     EXPECT_EQ (engine.getFifo()->getNumReady(), 64);
 }
 
+TEST_F (FftProcessorTest, FeedTakesTheLayoutCountOnlyInsideItsAccess)
+{
+    using BlockWriter = TdFftProcessor::BlockWriter;
+    prepareAndRebuild (stereoInAndOut(), true);
+    auto copies = makeCopies (64);
+
+    auto threeLayouts = stereoInAndOut();
+    threeLayouts.appendLayout (false, 2, true);
+
+    {
+        // A new list queued while a block is being written: the install waits for the block,
+        // which goes on with the count it took.
+        BlockWriter block (engine, 64);
+        EXPECT_EQ (block.getNumLayouts(), 2);
+        block.writeLayout (0, &copies[0]);
+
+        engine.setBufferSetLayout (threeLayouts, 48000.0); // also acknowledges for the audio thread
+        engine.rebuildIfPaused();
+        EXPECT_EQ (engine.getNumLayouts(), 2) << "nothing is installed under a running block";
+        EXPECT_EQ (block.getNumLayouts(), 2);
+        block.writeLayout (1, &copies[1]);
+    }
+
+    EXPECT_EQ (engine.getFifo()->getNumReady(), 64);
+    EXPECT_EQ (engine.getFifoBuffers()[1].getSample (1, 63), float (1000 + 100 + 63)) << "the block was written whole";
+
+    {
+        // While the list waits, a block gets no access and reads no count the rebuild may be writing.
+        BlockWriter block (engine, 64);
+        EXPECT_EQ (block.getNumLayouts(), 0);
+        engine.pushAudioBlock (copies, 64);
+        EXPECT_EQ (engine.getFifo()->getNumReady(), 64);
+    }
+
+    engine.rebuildIfPaused();
+    ASSERT_EQ (engine.getNumLayouts(), 3);
+
+    BlockWriter block (engine, 64);
+    EXPECT_EQ (block.getNumLayouts(), 3);
+    block.finish();
+    EXPECT_EQ (block.getNumLayouts(), 0) << "a finished block has left the access";
+}
+
 TEST_F (FftProcessorTest, RequestsRoundToTheNearestPowerOfTwo)
 {
     const struct { int requested, stored; } cases[] = { { 3000, 4096 }, { 2048, 2048 }, { 1500, 2048 }, { 6, 8 }, { 3, 4 } };
