@@ -2,6 +2,8 @@
 
 #include <params/CommandIds.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 
@@ -381,6 +383,47 @@ TEST_P (UndoHistoryWithNothingChanged, AnEditJustAfterItIsAStepOfItsOwn)
     EXPECT_FALSE (flag (manager, ParamData::canUndo));
 }
 
+// A paste to all snapshots that changed only rows not on show is a step: a click after its undo brings its redo back
+// with the rows it pasted, and at the length limit the step out of the oldest entry comes back with its rows.
+TEST_P (UndoHistoryWithNothingChanged, KeepsTheRowsOfAPasteToAllSnapshots)
+{
+    manager.setParamValue (nullptr, 0, 2.0f);
+    waitPastMergeWindow();
+    edit (85, 1.0f);
+    settle();
+    edit (17, 300.0f);
+    waitPastMergeWindow();
+    edit (85, 0.0f);
+    settle();
+    send (cmd::copy);
+
+    waitPastMergeWindow();
+    send (cmd::pasteToAll);   // on the copied snapshot: only row 1 changes
+    ASSERT_EQ (row (1, 17), 132.0f);
+
+    send (cmd::undo);
+    ASSERT_EQ (row (1, 17), 300.0f);
+    act();
+    send (cmd::redo);
+    EXPECT_EQ (row (1, 17), 132.0f) << "the redo of the paste pastes again";
+
+    // the paste becomes the oldest step of a full history
+    for (int step = 1; step <= DorvelUndoManager::maximumEntries - 2; ++step)
+    {
+        waitPastMergeWindow();
+        edit (19, (float) step * 0.1f);
+    }
+
+    act();
+
+    ASSERT_EQ (manager.getUndoManager().getNumEntries(), DorvelUndoManager::maximumEntries);
+    for (int i = 0; i < DorvelUndoManager::maximumEntries - 1; ++i)
+        send (cmd::undo);
+    EXPECT_FALSE (flag (manager, ParamData::canUndo));
+    EXPECT_EQ (manager.getParamValue (19), 0.0f);
+    EXPECT_EQ (row (1, 17), 300.0f) << "the undo of the oldest step gives the rows back";
+}
+
 INSTANTIATE_TEST_SUITE_P (
     Gestures, UndoHistoryWithNothingChanged,
     ::testing::Values (
@@ -475,6 +518,232 @@ TEST_F (UndoHistory, AChangeWithoutAGestureMakesNoStepAfterAClickThatChangedNoth
     EXPECT_TRUE (flag (manager, ParamData::canRedo));
     EXPECT_EQ (manager.getUndoManager().getNumEntries(), 2);
 }
+
+//==============================================================================
+// A paste to all snapshots in the history: its step carries the rows it overwrote, not only the values on show.
+class PasteToAllHistory : public ProductModel
+{
+protected:
+    /** Dual mono (no linking). EQ1 L frequency is 132 Hz in snapshot 1, 300 Hz in snapshot 2 and 400 Hz in
+        snapshot 3, each set in a step of its own; then snapshot 1 is on show and copied. */
+    void setUpRows()
+    {
+        manager.setParamValue (nullptr, 0, 2.0f);
+
+        for (auto [snapshot, hz] : { std::pair { 1, 300.0f }, std::pair { 2, 400.0f } })
+        {
+            switchTo (snapshot);
+            waitPastMergeWindow();
+            edit (17, hz);
+            ASSERT_EQ (manager.getParamValue (17), hz);
+        }
+
+        switchTo (0);
+        send (cmd::copy);
+    }
+
+    void switchTo (int snapshot)
+    {
+        waitPastMergeWindow();
+        edit (85, (float) snapshot);
+        settle();
+    }
+
+    std::array<float, 4> firstRows (int id) const { return { row (0, id), row (1, id), row (2, id), row (3, id) }; }
+
+    // The values on show, the table and every entry of the history up to the live one.
+    struct State
+    {
+        DorvelPreset::ValueSet live {};
+        DorvelPreset::SnapshotTable table {};
+        std::vector<DorvelPreset::ValueSet> entries;
+    };
+
+    State state()
+    {
+        State s;
+        auto& history = manager.getUndoManager();
+
+        for (int id = 0; id < 86; ++id)
+            s.live[(size_t) id] = manager.getParamValue (id);
+
+        s.table = manager.getPreset().snapshots;
+
+        for (int i = 0; i <= history.getCurrentIndex(); ++i)
+            s.entries.push_back (history.getEntry (i));
+
+        return s;
+    }
+
+    void expectState (const State& expected, const char* when)
+    {
+        const auto now = state();
+        EXPECT_EQ (now.live, expected.live) << when;
+        EXPECT_TRUE (now.table == expected.table) << when << ": rows 1-4 of EQ1 L " << ::testing::PrintToString (firstRows (17));
+        EXPECT_TRUE (now.entries == expected.entries) << when << ": the history differs";
+    }
+};
+
+// The faulty sequence: copied on snapshot 1, pasted to all on snapshot 2, undone.
+TEST_F (PasteToAllHistory, UndoGivesBackEveryRowAndRedoPastesAgain)
+{
+    setUpRows();
+    switchTo (1);
+    const auto before = state();
+
+    waitPastMergeWindow();
+    send (cmd::pasteToAll);
+    settle();
+    ASSERT_EQ (firstRows (17), (std::array<float, 4> { 132.0f, 132.0f, 132.0f, 132.0f }));
+    const auto pasted = state();
+    EXPECT_EQ (pasted.entries.size(), before.entries.size() + 1);
+
+    send (cmd::undo);
+    settle();
+    EXPECT_EQ (firstRows (17), (std::array<float, 4> { 132.0f, 300.0f, 400.0f, 132.0f }));
+    expectState (before, "after the undo");
+    EXPECT_TRUE (flag (manager, ParamData::canRedo));
+
+    send (cmd::redo);
+    settle();
+    expectState (pasted, "after the redo");
+
+    send (cmd::undo);
+    settle();
+    expectState (before, "after the second undo");
+
+    // the steps before it are as they were: back to snapshot 1, then to snapshot 3 with its own value
+    send (cmd::undo);
+    settle();
+    EXPECT_EQ (manager.getCurrentSnapshotNumber(), 0);
+    EXPECT_EQ (manager.getParamValue (17), 132.0f);
+    send (cmd::undo);
+    settle();
+    EXPECT_EQ (manager.getCurrentSnapshotNumber(), 2);
+    EXPECT_EQ (manager.getParamValue (17), 400.0f);
+    EXPECT_EQ (firstRows (17), (std::array<float, 4> { 132.0f, 300.0f, 400.0f, 132.0f }));
+}
+
+// Alt-Paste on the copied snapshot changes nothing on show; it is still a step, and a snapshot switch after it
+// is one more.
+TEST_F (PasteToAllHistory, APasteOnTheCopiedSnapshotIsAStepBeforeTheNextSwitch)
+{
+    setUpRows();
+    const auto before = state();
+
+    waitPastMergeWindow();
+    send (cmd::pasteToAll);
+    EXPECT_EQ (firstRows (17), (std::array<float, 4> { 132.0f, 132.0f, 132.0f, 132.0f }));
+    EXPECT_EQ (manager.getUndoManager().getNumEntries(), (int) before.entries.size() + 1);
+    switchTo (2);
+    EXPECT_EQ (manager.getParamValue (17), 132.0f);
+
+    send (cmd::undo);   // the switch
+    settle();
+    EXPECT_EQ (manager.getCurrentSnapshotNumber(), 0);
+    EXPECT_EQ (row (2, 17), 132.0f);
+
+    send (cmd::undo);   // the paste
+    settle();
+    expectState (before, "after undoing the paste");
+
+    send (cmd::redo);
+    send (cmd::redo);
+    settle();
+    EXPECT_EQ (manager.getCurrentSnapshotNumber(), 2);
+    EXPECT_EQ (firstRows (17), (std::array<float, 4> { 132.0f, 132.0f, 132.0f, 132.0f }));
+
+    // a new step after an undo drops the paste's redo with its rows
+    send (cmd::undo);
+    send (cmd::undo);
+    settle();
+    waitPastMergeWindow();
+    edit (19, 3.0f);
+    EXPECT_FALSE (flag (manager, ParamData::canRedo));
+    send (cmd::redo);
+    EXPECT_EQ (firstRows (17), (std::array<float, 4> { 132.0f, 300.0f, 400.0f, 132.0f }));
+}
+
+TEST_F (PasteToAllHistory, APasteThatChangesNoRowIsNoStep)
+{
+    setUpRows();
+    const auto before = state();
+    waitPastMergeWindow();
+    send (cmd::pasteToAll);
+    const auto pasted = state();
+
+    waitPastMergeWindow();
+    send (cmd::pasteToAll);
+    expectState (pasted, "after a second paste");
+    EXPECT_FALSE (flag (manager, ParamData::canRedo));
+
+    send (cmd::undo);   // the first paste
+    settle();
+    expectState (before, "after the undo");
+}
+
+// Where the paste is made: each case is one step, which undo takes back to the state before it.
+struct PasteToAllCase
+{
+    const char* name;
+    int snapshot;            // on show at the paste
+    float gainEditedBefore;  // EQ1 L gain set 300 ms before the paste, joining its step; 0: none
+};
+
+void PrintTo (const PasteToAllCase& c, std::ostream* os) { *os << c.name; }
+
+class PasteToAllStep : public PasteToAllHistory,
+                       public ::testing::WithParamInterface<PasteToAllCase>
+{
+};
+
+TEST_P (PasteToAllStep, IsOneStepThatUndoAndRedoTakeBackAndForth)
+{
+    setUpRows();
+    if (GetParam().snapshot != 0)
+        switchTo (GetParam().snapshot);
+
+    waitPastMergeWindow();
+    const auto before = state();
+
+    if (GetParam().gainEditedBefore != 0.0f)
+    {
+        edit (19, GetParam().gainEditedBefore);
+        now += 300;
+    }
+
+    send (cmd::pasteToAll);
+    settle();
+    const auto pasted = state();
+    EXPECT_EQ (pasted.entries.size(), before.entries.size() + 1);
+    EXPECT_TRUE (std::equal (before.entries.begin(), before.entries.end(), pasted.entries.begin()))
+        << "the steps before are as they were";
+    EXPECT_FALSE (flag (manager, ParamData::canRedo));
+
+    for (int snapshot = 0; snapshot < 32; ++snapshot)
+        for (int id = 0; id < 85; ++id)
+            ASSERT_EQ (row (snapshot, id), manager.getPreset().clipboard[(size_t) id]) << snapshot << " " << id;
+
+    send (cmd::undo);
+    settle();
+    expectState (before, "after the undo");
+
+    send (cmd::redo);
+    settle();
+    expectState (pasted, "after the redo");
+
+    send (cmd::undo);
+    settle();
+    expectState (before, "after undo, redo, undo");
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Places, PasteToAllStep,
+    ::testing::Values (PasteToAllCase { "OnAnotherSnapshot", 1, 0.0f },
+                       PasteToAllCase { "OnTheCopiedSnapshot", 0, 0.0f },
+                       PasteToAllCase { "JustAfterAnEditOnAnotherSnapshot", 1, 3.0f },
+                       PasteToAllCase { "JustAfterAnEditThatThePasteTakesBack", 0, 3.0f }),
+    [] (const auto& info) { return std::string (info.param.name); });
 
 //==============================================================================
 TEST_F (Clipboard, PasteGivesAnotherSnapshotEveryCopiedValue)
