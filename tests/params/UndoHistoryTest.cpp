@@ -745,6 +745,63 @@ INSTANTIATE_TEST_SUITE_P (
                        PasteToAllCase { "JustAfterAnEditThatThePasteTakesBack", 0, 3.0f }),
     [] (const auto& info) { return std::string (info.param.name); });
 
+// What follows a paste never leaves its step for empty, also where the values on show end where they began.
+struct AfterAPasteToAll
+{
+    const char* name;
+    int snapshot;   // on show at the paste
+    std::function<void (SolvaneParamsManager&, juce::uint32& clockMs)> act;
+    int undosBackToBeforeThePaste;
+};
+
+void PrintTo (const AfterAPasteToAll& c, std::ostream* os) { *os << c.name; }
+
+class PasteToAllStepKept : public PasteToAllHistory,
+                           public ::testing::WithParamInterface<AfterAPasteToAll>
+{
+};
+
+TEST_P (PasteToAllStepKept, UndoStillGivesBackTheRows)
+{
+    setUpRows();
+    if (GetParam().snapshot != 0)
+        switchTo (GetParam().snapshot);
+
+    waitPastMergeWindow();
+    const auto before = state();
+    send (cmd::pasteToAll);
+    settle();
+    GetParam().act (manager, now);
+    settle();
+
+    for (int i = 0; i < GetParam().undosBackToBeforeThePaste; ++i)
+        send (cmd::undo);
+
+    settle();
+    expectState (before, "after the undo");
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Actions, PasteToAllStepKept,
+    ::testing::Values (
+        AfterAPasteToAll { "TheHostSwitchingSnapshot", 0, [] (SolvaneParamsManager& m, juce::uint32&)
+        {
+            FakeSource host (TdParamsManager::AutomatableParamListener::SourceKind::host);
+            m.setParamValue (&host, 85, 2.0f);
+        }, 2 },
+        AfterAPasteToAll { "TheHostMovingAValueAndBack", 0, [] (SolvaneParamsManager& m, juce::uint32&)
+        {
+            FakeSource host (TdParamsManager::AutomatableParamListener::SourceKind::host);
+            m.setParamValue (&host, 19, 3.0f);
+            m.setParamValue (&host, 19, 0.0f);
+        }, 1 },
+        AfterAPasteToAll { "AnEditTakingTheValueOnShowBack", 1, [] (SolvaneParamsManager& m, juce::uint32& now)
+        {
+            now += 300;
+            m.setParamValueInGesture (17, 300.0f);
+        }, 1 }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
 //==============================================================================
 TEST_F (Clipboard, PasteGivesAnotherSnapshotEveryCopiedValue)
 {
