@@ -398,8 +398,10 @@ void SolvaneParamsManager::applyUndoEntry (const DorvelPreset::SnapshotTable* ro
                 for (int id = 0; id < ParamData::snapshotParamId; ++id)
                 {
                     const auto saved = (*rows)[(size_t) k][(size_t) id];
+                    const auto showsSameValue = ! differs (getAutomatableParameter (id)->snapToLegalValue (saved),
+                                                           getParamValue (id));
 
-                    if (k != currentSnapshot || ! differs (getAutomatableParameter (id)->snapToLegalValue (saved), getParamValue (id)))
+                    if (k != currentSnapshot || showsSameValue)
                         preset.snapshots[(size_t) k][(size_t) id] = saved;
                 }
             }

@@ -567,7 +567,12 @@ protected:
         for (int id = 0; id < 86; ++id)
             s.live[(size_t) id] = manager.getParamValue (id);
 
+        // as the manager reads the rows: an undone snapshot switch may store a default unsnapped (2000 Hz for 1998)
         s.table = manager.getPreset().snapshots;
+
+        for (auto& row : s.table)
+            for (int id = 0; id < 86; ++id)
+                row[(size_t) id] = manager.getAutomatableParameter (id)->snapToLegalValue (row[(size_t) id]);
 
         for (int i = 0; i <= history.getCurrentIndex(); ++i)
             s.entries.push_back (history.getEntry (i));
@@ -577,10 +582,11 @@ protected:
 
     void expectState (const State& expected, const char* when)
     {
-        const auto now = state();
-        EXPECT_EQ (now.live, expected.live) << when;
-        EXPECT_TRUE (now.table == expected.table) << when << ": rows 1-4 of EQ1 L " << ::testing::PrintToString (firstRows (17));
-        EXPECT_TRUE (now.entries == expected.entries) << when << ": the history differs";
+        const auto current = state();
+        EXPECT_EQ (current.live, expected.live) << when;
+        EXPECT_TRUE (current.table == expected.table)
+            << when << ": rows 1-4 of EQ1 L " << ::testing::PrintToString (firstRows (17));
+        EXPECT_TRUE (current.entries == expected.entries) << when << ": the history differs";
     }
 };
 
@@ -624,44 +630,22 @@ TEST_F (PasteToAllHistory, UndoGivesBackEveryRowAndRedoPastesAgain)
     EXPECT_EQ (firstRows (17), (std::array<float, 4> { 132.0f, 300.0f, 400.0f, 132.0f }));
 }
 
-// Alt-Paste on the copied snapshot changes nothing on show; it is still a step, and a snapshot switch after it
-// is one more.
-TEST_F (PasteToAllHistory, APasteOnTheCopiedSnapshotIsAStepBeforeTheNextSwitch)
+// A new step after the paste's undo drops its redo with the rows it would paste.
+TEST_F (PasteToAllHistory, ANewStepAfterItsUndoDropsTheRowsOfItsRedo)
 {
     setUpRows();
-    const auto before = state();
-
     waitPastMergeWindow();
     send (cmd::pasteToAll);
-    EXPECT_EQ (firstRows (17), (std::array<float, 4> { 132.0f, 132.0f, 132.0f, 132.0f }));
-    EXPECT_EQ (manager.getUndoManager().getNumEntries(), (int) before.entries.size() + 1);
-    switchTo (2);
-    EXPECT_EQ (manager.getParamValue (17), 132.0f);
-
-    send (cmd::undo);   // the switch
-    settle();
-    EXPECT_EQ (manager.getCurrentSnapshotNumber(), 0);
-    EXPECT_EQ (row (2, 17), 132.0f);
-
-    send (cmd::undo);   // the paste
-    settle();
-    expectState (before, "after undoing the paste");
-
-    send (cmd::redo);
-    send (cmd::redo);
-    settle();
-    EXPECT_EQ (manager.getCurrentSnapshotNumber(), 2);
-    EXPECT_EQ (firstRows (17), (std::array<float, 4> { 132.0f, 132.0f, 132.0f, 132.0f }));
-
-    // a new step after an undo drops the paste's redo with its rows
     send (cmd::undo);
-    send (cmd::undo);
-    settle();
+
     waitPastMergeWindow();
     edit (19, 3.0f);
     EXPECT_FALSE (flag (manager, ParamData::canRedo));
     send (cmd::redo);
     EXPECT_EQ (firstRows (17), (std::array<float, 4> { 132.0f, 300.0f, 400.0f, 132.0f }));
+    send (cmd::undo);
+    send (cmd::undo);
+    EXPECT_EQ (manager.getCurrentSnapshotNumber(), 2) << "the step before the paste";
 }
 
 TEST_F (PasteToAllHistory, APasteThatChangesNoRowIsNoStep)
@@ -682,12 +666,18 @@ TEST_F (PasteToAllHistory, APasteThatChangesNoRowIsNoStep)
     expectState (before, "after the undo");
 }
 
-// Where the paste is made: each case is one step, which undo takes back to the state before it.
+// Each case is one step of a paste to all snapshots, with what the user or the host does just before or after it.
+// Nothing after it leaves the step for empty, also where the values on show end where they began: undo takes it
+// back to the state before it (with the steps that followed), redo forward again.
+using ModelAction = std::function<void (SolvaneParamsManager&, juce::uint32& clockMs)>;
+
 struct PasteToAllCase
 {
     const char* name;
-    int snapshot;            // on show at the paste
-    float gainEditedBefore;  // EQ1 L gain set 300 ms before the paste, joining its step; 0: none
+    int snapshot;              // on show at the paste
+    ModelAction beforePaste;   // within the merge window of the paste, joining its step
+    ModelAction afterPaste;
+    int stepsFromBeforeThePaste = 1;
 };
 
 void PrintTo (const PasteToAllCase& c, std::ostream* os) { *os << c.name; }
@@ -695,22 +685,28 @@ void PrintTo (const PasteToAllCase& c, std::ostream* os) { *os << c.name; }
 class PasteToAllStep : public PasteToAllHistory,
                        public ::testing::WithParamInterface<PasteToAllCase>
 {
+protected:
+    void undoAndRedo (const juce::Identifier& command)
+    {
+        for (int i = 0; i < GetParam().stepsFromBeforeThePaste; ++i)
+            send (command);
+
+        settle();
+    }
 };
 
 TEST_P (PasteToAllStep, IsOneStepThatUndoAndRedoTakeBackAndForth)
 {
+    const auto& param = GetParam();
     setUpRows();
-    if (GetParam().snapshot != 0)
-        switchTo (GetParam().snapshot);
+    if (param.snapshot != 0)
+        switchTo (param.snapshot);
 
     waitPastMergeWindow();
     const auto before = state();
 
-    if (GetParam().gainEditedBefore != 0.0f)
-    {
-        edit (19, GetParam().gainEditedBefore);
-        now += 300;
-    }
+    if (param.beforePaste)
+        param.beforePaste (manager, now);
 
     send (cmd::pasteToAll);
     settle();
@@ -724,82 +720,59 @@ TEST_P (PasteToAllStep, IsOneStepThatUndoAndRedoTakeBackAndForth)
         for (int id = 0; id < 85; ++id)
             ASSERT_EQ (row (snapshot, id), manager.getPreset().clipboard[(size_t) id]) << snapshot << " " << id;
 
-    send (cmd::undo);
+    if (param.afterPaste)
+        param.afterPaste (manager, now);
+
     settle();
+    const auto after = state();
+
+    undoAndRedo (cmd::undo);
     expectState (before, "after the undo");
 
-    send (cmd::redo);
-    settle();
-    expectState (pasted, "after the redo");
+    undoAndRedo (cmd::redo);
+    expectState (after, "after the redo");
 
-    send (cmd::undo);
-    settle();
+    undoAndRedo (cmd::undo);
     expectState (before, "after undo, redo, undo");
+}
+
+ModelAction editGain (float gain)
+{
+    return [gain] (SolvaneParamsManager& m, juce::uint32& now)
+    {
+        m.setParamValueInGesture (19, gain);
+        now += 300;
+    };
 }
 
 INSTANTIATE_TEST_SUITE_P (
     Places, PasteToAllStep,
-    ::testing::Values (PasteToAllCase { "OnAnotherSnapshot", 1, 0.0f },
-                       PasteToAllCase { "OnTheCopiedSnapshot", 0, 0.0f },
-                       PasteToAllCase { "JustAfterAnEditOnAnotherSnapshot", 1, 3.0f },
-                       PasteToAllCase { "JustAfterAnEditThatThePasteTakesBack", 0, 3.0f }),
-    [] (const auto& info) { return std::string (info.param.name); });
-
-// What follows a paste never leaves its step for empty, also where the values on show end where they began.
-struct AfterAPasteToAll
-{
-    const char* name;
-    int snapshot;   // on show at the paste
-    std::function<void (SolvaneParamsManager&, juce::uint32& clockMs)> act;
-    int undosBackToBeforeThePaste;
-};
-
-void PrintTo (const AfterAPasteToAll& c, std::ostream* os) { *os << c.name; }
-
-class PasteToAllStepKept : public PasteToAllHistory,
-                           public ::testing::WithParamInterface<AfterAPasteToAll>
-{
-};
-
-TEST_P (PasteToAllStepKept, UndoStillGivesBackTheRows)
-{
-    setUpRows();
-    if (GetParam().snapshot != 0)
-        switchTo (GetParam().snapshot);
-
-    waitPastMergeWindow();
-    const auto before = state();
-    send (cmd::pasteToAll);
-    settle();
-    GetParam().act (manager, now);
-    settle();
-
-    for (int i = 0; i < GetParam().undosBackToBeforeThePaste; ++i)
-        send (cmd::undo);
-
-    settle();
-    expectState (before, "after the undo");
-}
-
-INSTANTIATE_TEST_SUITE_P (
-    Actions, PasteToAllStepKept,
     ::testing::Values (
-        AfterAPasteToAll { "TheHostSwitchingSnapshot", 0, [] (SolvaneParamsManager& m, juce::uint32&)
+        PasteToAllCase { "OnAnotherSnapshot", 1, {}, {} },
+        PasteToAllCase { "OnTheCopiedSnapshot", 0, {}, {} },
+        PasteToAllCase { "JustAfterAnEditOnAnotherSnapshot", 1, editGain (3.0f), {} },
+        PasteToAllCase { "JustAfterAnEditThatThePasteTakesBack", 0, editGain (3.0f), {} },
+        PasteToAllCase { "BeforeTheUserSwitchesSnapshot", 0, {}, [] (SolvaneParamsManager& m, juce::uint32& now)
+        {
+            now += DorvelUndoManager::mergeWindowMs + 1;
+            m.setParamValueInGesture (85, 2.0f);
+        }, 2 },
+        PasteToAllCase { "BeforeTheHostSwitchesSnapshot", 0, {}, [] (SolvaneParamsManager& m, juce::uint32&)
         {
             FakeSource host (TdParamsManager::AutomatableParamListener::SourceKind::host);
             m.setParamValue (&host, 85, 2.0f);
         }, 2 },
-        AfterAPasteToAll { "TheHostMovingAValueAndBack", 0, [] (SolvaneParamsManager& m, juce::uint32&)
+        PasteToAllCase { "BeforeTheHostMovesAValueAndBack", 0, {}, [] (SolvaneParamsManager& m, juce::uint32&)
         {
             FakeSource host (TdParamsManager::AutomatableParamListener::SourceKind::host);
             m.setParamValue (&host, 19, 3.0f);
             m.setParamValue (&host, 19, 0.0f);
-        }, 1 },
-        AfterAPasteToAll { "AnEditTakingTheValueOnShowBack", 1, [] (SolvaneParamsManager& m, juce::uint32& now)
+        } },
+        PasteToAllCase { "BeforeAnEditTakesTheValueOnShowBack", 1, {}, [] (SolvaneParamsManager& m, juce::uint32& now)
         {
             now += 300;
             m.setParamValueInGesture (17, 300.0f);
-        }, 1 }),
+        } }),
     [] (const auto& info) { return std::string (info.param.name); });
 
 //==============================================================================
