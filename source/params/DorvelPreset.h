@@ -12,9 +12,10 @@ class SolvaneParamsManager;
 struct DorvelPreset
 {
     using ValueSet = std::array<float, ParamData::numAutomatableParams>;
+    using SnapshotTable = std::array<ValueSet, ParamData::numSnapshots>;
 
     SolvaneParamsManager* manager = nullptr;
     ValueSet clipboard {};
-    std::array<ValueSet, ParamData::numSnapshots> snapshots {};
+    SnapshotTable snapshots {};
     bool clipboardFilled = false;
 };

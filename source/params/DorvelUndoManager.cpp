@@ -6,7 +6,7 @@
 DorvelUndoManager::DorvelUndoManager (TdParamsManager& m)
     : manager (m), clock ([] { return juce::Time::getMillisecondCounter(); })
 {
-    entries.push_back (std::make_unique<ValueSet>());
+    entries.push_back (std::make_unique<Entry>());
     lastGestureTime = clock();
 }
 
@@ -19,7 +19,7 @@ void DorvelUndoManager::setClock (Clock newClock)
 void DorvelUndoManager::setLiveValue (int id, float value)
 {
     if (juce::isPositiveAndBelow (id, ParamData::numAutomatableParams))
-        (*entries[(size_t) currentIndex])[(size_t) id] = value;
+        entries[(size_t) currentIndex]->values[(size_t) id] = value;
 }
 
 bool DorvelUndoManager::stepBack()
@@ -118,6 +118,36 @@ void DorvelUndoManager::beginSnapshotSwitchStep()
     publishUndoState();
 }
 
+void DorvelUndoManager::addTableChange (const SnapshotTable& before, const SnapshotTable& after)
+{
+    if (isSuspended())
+        return;
+
+    // the paste's gestures began a step that no value on show changed, or there is no step to join
+    if (std::exchange (stepPending, false) || ! canUndo())
+    {
+        keepStep();
+        appendStep();
+    }
+
+    auto& change = entries[(size_t) currentIndex]->tableChange;
+
+    // a second paste in one step keeps the rows from before the first
+    if (change == nullptr)
+    {
+        change = std::make_unique<TableChange>();
+        change->before = before;
+    }
+
+    change->after = after;
+    publishUndoState();
+}
+
+const DorvelUndoManager::TableChange* DorvelUndoManager::getTableChange (int index) const noexcept
+{
+    return juce::isPositiveAndBelow (index, getNumEntries()) ? entries[(size_t) index]->tableChange.get() : nullptr;
+}
+
 DorvelUndoManager::DroppedEntries DorvelUndoManager::appendStep()
 {
     DroppedEntries dropped;
@@ -126,13 +156,15 @@ DorvelUndoManager::DroppedEntries DorvelUndoManager::appendStep()
                                std::make_move_iterator (entries.end()));
     entries.erase (firstRedo, entries.end());
 
-    entries.push_back (std::make_unique<ValueSet> (*entries[(size_t) currentIndex]));
+    entries.push_back (std::make_unique<Entry>());
+    entries.back()->values = entries[(size_t) currentIndex]->values;
     ++currentIndex;
 
     if (currentIndex >= maximumEntries)
     {
         dropped.oldest = std::move (entries.front());
         entries.erase (entries.begin());
+        dropped.stepOutOfOldest = std::move (entries.front()->tableChange);
         --currentIndex;
     }
 
@@ -157,6 +189,7 @@ void DorvelUndoManager::giveBackStepIfUnchanged()
 
     if (droppedByStep.oldest != nullptr)
     {
+        entries.front()->tableChange = std::move (droppedByStep.stepOutOfOldest);
         entries.insert (entries.begin(), std::move (droppedByStep.oldest));
         ++currentIndex;
     }
@@ -192,5 +225,7 @@ void DorvelUndoManager::keepStep() noexcept
 
 bool DorvelUndoManager::liveEntryEqualsPrevious() const noexcept
 {
-    return currentIndex > 0 && *entries[(size_t) currentIndex] == *entries[(size_t) currentIndex - 1];
+    // a step that changed rows not on show is never empty
+    return currentIndex > 0 && entries[(size_t) currentIndex]->tableChange == nullptr
+           && entries[(size_t) currentIndex]->values == entries[(size_t) currentIndex - 1]->values;
 }

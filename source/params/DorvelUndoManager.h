@@ -16,11 +16,22 @@
     with the values where they were. So a click that changes nothing leaves undo and redo as they were. A change
     made with no gesture open that takes the values back to the step before drops the step it emptied.
 
+    A paste to all snapshots also changes rows of the snapshot table that are not on show. The step it belongs to
+    carries the table as it was before and after, so undo and redo can give those rows back; such a step counts as
+    a change even where the values on show stayed.
+
     It writes "CAN UNDO" and "CAN REDO" through the manager. Message thread only. */
 class DorvelUndoManager : public TdParamsManager::AutomatableParamListener
 {
 public:
     using ValueSet = DorvelPreset::ValueSet;
+    using SnapshotTable = DorvelPreset::SnapshotTable;
+
+    /** The snapshot table before and after a step that changed rows beside the one on show. */
+    struct TableChange
+    {
+        SnapshotTable before {}, after {};
+    };
 
     /** A millisecond counter; tests inject their own. */
     using Clock = std::function<juce::uint32()>;
@@ -35,8 +46,8 @@ public:
     /** Sets a value of the live entry without making a step (defaults, at construction). */
     void setLiveValue (int id, float value);
 
-    const ValueSet& getLiveEntry() const noexcept { return *entries[(size_t) currentIndex]; }
-    const ValueSet& getEntry (int index) const noexcept { return *entries[(size_t) index]; }
+    const ValueSet& getLiveEntry() const noexcept { return entries[(size_t) currentIndex]->values; }
+    const ValueSet& getEntry (int index) const noexcept { return entries[(size_t) index]->values; }
     int getCurrentIndex() const noexcept { return currentIndex; }
     int getNumEntries() const noexcept { return (int) entries.size(); }
     bool canUndo() const noexcept { return currentIndex > 0; }
@@ -53,6 +64,14 @@ public:
         nothing while suspended. */
     void beginSnapshotSwitchStep();
 
+    /** Records that the table went from before to after (a paste to all snapshots), after the gestures of its
+        writes: the change joins the step under way, or makes one of its own where none is under way or the one
+        begun holds no change yet. Does nothing while suspended. */
+    void addTableChange (const SnapshotTable& before, const SnapshotTable& after);
+
+    /** The table change of the step that ends at the entry index, or null. */
+    const TableChange* getTableChange (int index) const noexcept;
+
     /** While suspended, gestures make no steps; values are still tracked. Nestable. */
     void setSuspended (bool shouldBeSuspended) noexcept;
     bool isSuspended() const noexcept { return suspendCount > 0; }
@@ -66,11 +85,20 @@ public:
     using TdParamsManager::AutomatableParamListener::paramGestureChanged;
 
 private:
+    struct Entry
+    {
+        ValueSet values {};
+        // of the step that ends here, when it changed rows not on show
+        std::unique_ptr<TableChange> tableChange;
+    };
+
     /** What appending a step pushed out of the history: the redo branch and, at the length limit, the oldest entry. */
     struct DroppedEntries
     {
-        std::vector<std::unique_ptr<ValueSet>> redoBranch;
-        std::unique_ptr<ValueSet> oldest;
+        std::vector<std::unique_ptr<Entry>> redoBranch;
+        std::unique_ptr<Entry> oldest;
+        // the table change of the step out of the oldest entry, which can no longer be undone
+        std::unique_ptr<TableChange> stepOutOfOldest;
     };
 
     DroppedEntries appendStep();
@@ -78,6 +106,7 @@ private:
     void giveBackStepIfUnchanged();
     void dropEmptyStep();
     void keepStep() noexcept;
+    // the step into the live entry changes nothing: the same values, and no table change rides with it
     bool liveEntryEqualsPrevious() const noexcept;
 
     TdParamsManager& manager;
@@ -91,7 +120,7 @@ private:
     int suspendCount = 0;
     int currentIndex = 0;
     juce::uint32 lastGestureTime = 0;
-    std::vector<std::unique_ptr<ValueSet>> entries;
+    std::vector<std::unique_ptr<Entry>> entries;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DorvelUndoManager)
 };

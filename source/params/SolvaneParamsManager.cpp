@@ -321,30 +321,46 @@ void SolvaneParamsManager::pasteToAll()
     if (! preset.clipboardFilled)
         return;
 
-    BulkWriteScope bulk (*this);
+    const auto rowsBefore = preset.snapshots;
 
-    for (int id = 0; id < ParamData::snapshotParamId; ++id)
     {
-        for (auto& row : preset.snapshots)
-            row[(size_t) id] = preset.clipboard[(size_t) id];
+        BulkWriteScope bulk (*this);
 
-        setParamValueInGesture (id, preset.clipboard[(size_t) id]);
+        for (int id = 0; id < ParamData::snapshotParamId; ++id)
+        {
+            for (auto& row : preset.snapshots)
+                row[(size_t) id] = preset.clipboard[(size_t) id];
+
+            setParamValueInGesture (id, preset.clipboard[(size_t) id]);
+        }
     }
+
+    // The values on show are in the history already; the other rows ride with the step, which they make even
+    // when nothing on show changed.
+    if (preset.snapshots != rowsBefore)
+        undoManager.addTableChange (rowsBefore, preset.snapshots);
 }
 
 void SolvaneParamsManager::undo()
 {
-    if (undoManager.stepBack())
-        applyUndoEntry();
+    if (! undoManager.stepBack())
+        return;
+
+    // the step undone ends at the entry after the live one
+    const auto* change = undoManager.getTableChange (undoManager.getCurrentIndex() + 1);
+    applyUndoEntry (change != nullptr ? &change->before : nullptr);
 }
 
 void SolvaneParamsManager::redo()
 {
-    if (undoManager.stepForward())
-        applyUndoEntry();
+    if (! undoManager.stepForward())
+        return;
+
+    const auto* change = undoManager.getTableChange (undoManager.getCurrentIndex());
+    applyUndoEntry (change != nullptr ? &change->after : nullptr);
 }
 
-void SolvaneParamsManager::applyUndoEntry()
+void SolvaneParamsManager::applyUndoEntry (const DorvelPreset::SnapshotTable* rows)
 {
     undoManager.setSuspended (true);
 
@@ -371,6 +387,25 @@ void SolvaneParamsManager::applyUndoEntry()
         for (int id = 0; id < ParamData::numAutomatableParams; ++id)
             if (differs (entry[(size_t) id], getParamValue (id)))
                 setParamValueInGesture (id, entry[(size_t) id]);
+
+        // The rows that the step changed beside the one on show come back as they were. The row on show keeps the
+        // values just applied, except where its saved cell stands for the same value (a default kept unsnapped).
+        // "SNAPSHOT" holds the current number in every row and stays.
+        if (rows != nullptr)
+        {
+            for (int k = 0; k < ParamData::numSnapshots; ++k)
+            {
+                for (int id = 0; id < ParamData::snapshotParamId; ++id)
+                {
+                    const auto saved = (*rows)[(size_t) k][(size_t) id];
+                    const auto showsSameValue = ! differs (getAutomatableParameter (id)->snapToLegalValue (saved),
+                                                           getParamValue (id));
+
+                    if (k != currentSnapshot || showsSameValue)
+                        preset.snapshots[(size_t) k][(size_t) id] = saved;
+                }
+            }
+        }
     }
 
     undoManager.setSuspended (false);

@@ -114,7 +114,7 @@ private:
     void buildLinkers();
     void resynchroniseChannels();
     void applyLinkedEngage();
-    void applyUndoEntry();
+    void applyUndoEntry (const DorvelPreset::SnapshotTable* rows);
     void endFullRecallRequest();
 
     std::vector<int> leftChannelIds;

@@ -15,6 +15,7 @@
 #include <map>
 #include <random>
 #include <sstream>
+#include <utility>
 
 using namespace solvanor::test;
 
@@ -398,6 +399,12 @@ protected:
         return v;
     }
 
+    /** The values on show and the snapshot table: a paste to all snapshots may change only rows not on show. */
+    std::pair<std::array<float, ParamData::numAutomatableParams>, DorvelPreset::SnapshotTable> model() const
+    {
+        return { values(), manager.getPreset().snapshots };
+    }
+
     SimulatedHidBus bus;
     SimulatedHidBus::ScopedDefault useBus { bus };
     std::shared_ptr<SimulatedUnit> unit = std::make_shared<SimulatedUnit> (4321);
@@ -534,11 +541,11 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
 
     while (undo.canUndo() && steps++ < DorvelUndoManager::maximumEntries)
     {
-        const auto before = values();
+        const auto before = model();
         manager.undo();
         pumpPending();
         expectValuesInRange (numActions);
-        EXPECT_NE (values(), before) << "undo " << steps << " changes nothing";
+        EXPECT_TRUE (model() != before) << "undo " << steps << " changes nothing";
         ASSERT_EQ (undo.getNumEntries(), entries) << "a write after undo " << steps << " made a step"
                                                   << recentTraffic (true);
     }
@@ -547,10 +554,10 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
 
     while (undo.canRedo())
     {
-        const auto before = values();
+        const auto before = model();
         manager.redo();
         pumpPending();
-        EXPECT_NE (values(), before) << "a redo changes nothing";
+        EXPECT_TRUE (model() != before) << "a redo changes nothing";
         ASSERT_EQ (undo.getNumEntries(), entries) << "a write after a redo made a step" << recentTraffic (true);
     }
 

@@ -2,6 +2,8 @@
 
 #include <params/CommandIds.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 
@@ -381,6 +383,47 @@ TEST_P (UndoHistoryWithNothingChanged, AnEditJustAfterItIsAStepOfItsOwn)
     EXPECT_FALSE (flag (manager, ParamData::canUndo));
 }
 
+// A paste to all snapshots that changed only rows not on show is a step: a click after its undo brings its redo back
+// with the rows it pasted, and at the length limit the step out of the oldest entry comes back with its rows.
+TEST_P (UndoHistoryWithNothingChanged, KeepsTheRowsOfAPasteToAllSnapshots)
+{
+    manager.setParamValue (nullptr, 0, 2.0f);
+    waitPastMergeWindow();
+    edit (85, 1.0f);
+    settle();
+    edit (17, 300.0f);
+    waitPastMergeWindow();
+    edit (85, 0.0f);
+    settle();
+    send (cmd::copy);
+
+    waitPastMergeWindow();
+    send (cmd::pasteToAll);   // on the copied snapshot: only row 1 changes
+    ASSERT_EQ (row (1, 17), 132.0f);
+
+    send (cmd::undo);
+    ASSERT_EQ (row (1, 17), 300.0f);
+    act();
+    send (cmd::redo);
+    EXPECT_EQ (row (1, 17), 132.0f) << "the redo of the paste pastes again";
+
+    // the paste becomes the oldest step of a full history
+    for (int step = 1; step <= DorvelUndoManager::maximumEntries - 2; ++step)
+    {
+        waitPastMergeWindow();
+        edit (19, (float) step * 0.1f);
+    }
+
+    act();
+
+    ASSERT_EQ (manager.getUndoManager().getNumEntries(), DorvelUndoManager::maximumEntries);
+    for (int i = 0; i < DorvelUndoManager::maximumEntries - 1; ++i)
+        send (cmd::undo);
+    EXPECT_FALSE (flag (manager, ParamData::canUndo));
+    EXPECT_EQ (manager.getParamValue (19), 0.0f);
+    EXPECT_EQ (row (1, 17), 300.0f) << "the undo of the oldest step gives the rows back";
+}
+
 INSTANTIATE_TEST_SUITE_P (
     Gestures, UndoHistoryWithNothingChanged,
     ::testing::Values (
@@ -475,6 +518,262 @@ TEST_F (UndoHistory, AChangeWithoutAGestureMakesNoStepAfterAClickThatChangedNoth
     EXPECT_TRUE (flag (manager, ParamData::canRedo));
     EXPECT_EQ (manager.getUndoManager().getNumEntries(), 2);
 }
+
+//==============================================================================
+// A paste to all snapshots in the history: its step carries the rows it overwrote, not only the values on show.
+class PasteToAllHistory : public ProductModel
+{
+protected:
+    /** Dual mono (no linking). EQ1 L frequency is 132 Hz in snapshot 1, 300 Hz in snapshot 2 and 400 Hz in
+        snapshot 3, each set in a step of its own; then snapshot 1 is on show and copied. */
+    void setUpRows()
+    {
+        manager.setParamValue (nullptr, 0, 2.0f);
+
+        for (auto [snapshot, hz] : { std::pair { 1, 300.0f }, std::pair { 2, 400.0f } })
+        {
+            switchTo (snapshot);
+            waitPastMergeWindow();
+            edit (17, hz);
+            ASSERT_EQ (manager.getParamValue (17), hz);
+        }
+
+        switchTo (0);
+        send (cmd::copy);
+    }
+
+    void switchTo (int snapshot)
+    {
+        waitPastMergeWindow();
+        edit (85, (float) snapshot);
+        settle();
+    }
+
+    std::array<float, 4> firstRows (int id) const { return { row (0, id), row (1, id), row (2, id), row (3, id) }; }
+
+    // The values on show, the table and every entry of the history up to the live one.
+    struct State
+    {
+        DorvelPreset::ValueSet live {};
+        DorvelPreset::SnapshotTable table {};
+        std::vector<DorvelPreset::ValueSet> entries;
+    };
+
+    State state()
+    {
+        State s;
+        auto& history = manager.getUndoManager();
+
+        for (int id = 0; id < 86; ++id)
+            s.live[(size_t) id] = manager.getParamValue (id);
+
+        // as the manager reads the rows: an undone snapshot switch may store a default unsnapped (2000 Hz for 1998)
+        s.table = manager.getPreset().snapshots;
+
+        for (auto& row : s.table)
+            for (int id = 0; id < 86; ++id)
+                row[(size_t) id] = manager.getAutomatableParameter (id)->snapToLegalValue (row[(size_t) id]);
+
+        for (int i = 0; i <= history.getCurrentIndex(); ++i)
+            s.entries.push_back (history.getEntry (i));
+
+        return s;
+    }
+
+    void expectState (const State& expected, const char* when)
+    {
+        const auto current = state();
+        EXPECT_EQ (current.live, expected.live) << when;
+        EXPECT_TRUE (current.table == expected.table)
+            << when << ": rows 1-4 of EQ1 L " << ::testing::PrintToString (firstRows (17));
+        EXPECT_TRUE (current.entries == expected.entries) << when << ": the history differs";
+    }
+};
+
+// The faulty sequence: copied on snapshot 1, pasted to all on snapshot 2, undone.
+TEST_F (PasteToAllHistory, UndoGivesBackEveryRowAndRedoPastesAgain)
+{
+    setUpRows();
+    switchTo (1);
+    const auto before = state();
+
+    waitPastMergeWindow();
+    send (cmd::pasteToAll);
+    settle();
+    ASSERT_EQ (firstRows (17), (std::array<float, 4> { 132.0f, 132.0f, 132.0f, 132.0f }));
+    const auto pasted = state();
+    EXPECT_EQ (pasted.entries.size(), before.entries.size() + 1);
+
+    send (cmd::undo);
+    settle();
+    EXPECT_EQ (firstRows (17), (std::array<float, 4> { 132.0f, 300.0f, 400.0f, 132.0f }));
+    expectState (before, "after the undo");
+    EXPECT_TRUE (flag (manager, ParamData::canRedo));
+
+    send (cmd::redo);
+    settle();
+    expectState (pasted, "after the redo");
+
+    send (cmd::undo);
+    settle();
+    expectState (before, "after the second undo");
+
+    // the steps before it are as they were: back to snapshot 1, then to snapshot 3 with its own value
+    send (cmd::undo);
+    settle();
+    EXPECT_EQ (manager.getCurrentSnapshotNumber(), 0);
+    EXPECT_EQ (manager.getParamValue (17), 132.0f);
+    send (cmd::undo);
+    settle();
+    EXPECT_EQ (manager.getCurrentSnapshotNumber(), 2);
+    EXPECT_EQ (manager.getParamValue (17), 400.0f);
+    EXPECT_EQ (firstRows (17), (std::array<float, 4> { 132.0f, 300.0f, 400.0f, 132.0f }));
+}
+
+// A new step after the paste's undo drops its redo with the rows it would paste.
+TEST_F (PasteToAllHistory, ANewStepAfterItsUndoDropsTheRowsOfItsRedo)
+{
+    setUpRows();
+    waitPastMergeWindow();
+    send (cmd::pasteToAll);
+    send (cmd::undo);
+
+    waitPastMergeWindow();
+    edit (19, 3.0f);
+    EXPECT_FALSE (flag (manager, ParamData::canRedo));
+    send (cmd::redo);
+    EXPECT_EQ (firstRows (17), (std::array<float, 4> { 132.0f, 300.0f, 400.0f, 132.0f }));
+    send (cmd::undo);
+    send (cmd::undo);
+    EXPECT_EQ (manager.getCurrentSnapshotNumber(), 2) << "the step before the paste";
+}
+
+TEST_F (PasteToAllHistory, APasteThatChangesNoRowIsNoStep)
+{
+    setUpRows();
+    const auto before = state();
+    waitPastMergeWindow();
+    send (cmd::pasteToAll);
+    const auto pasted = state();
+
+    waitPastMergeWindow();
+    send (cmd::pasteToAll);
+    expectState (pasted, "after a second paste");
+    EXPECT_FALSE (flag (manager, ParamData::canRedo));
+
+    send (cmd::undo);   // the first paste
+    settle();
+    expectState (before, "after the undo");
+}
+
+// Each case is one step of a paste to all snapshots, with what the user or the host does just before or after it.
+// Nothing after it leaves the step for empty, also where the values on show end where they began: undo takes it
+// back to the state before it (with the steps that followed), redo forward again.
+using ModelAction = std::function<void (SolvaneParamsManager&, juce::uint32& clockMs)>;
+
+struct PasteToAllCase
+{
+    const char* name;
+    int snapshot;              // on show at the paste
+    ModelAction beforePaste;   // within the merge window of the paste, joining its step
+    ModelAction afterPaste;
+    int stepsFromBeforeThePaste = 1;
+};
+
+void PrintTo (const PasteToAllCase& c, std::ostream* os) { *os << c.name; }
+
+class PasteToAllStep : public PasteToAllHistory,
+                       public ::testing::WithParamInterface<PasteToAllCase>
+{
+protected:
+    void undoAndRedo (const juce::Identifier& command)
+    {
+        for (int i = 0; i < GetParam().stepsFromBeforeThePaste; ++i)
+            send (command);
+
+        settle();
+    }
+};
+
+TEST_P (PasteToAllStep, IsOneStepThatUndoAndRedoTakeBackAndForth)
+{
+    const auto& param = GetParam();
+    setUpRows();
+    if (param.snapshot != 0)
+        switchTo (param.snapshot);
+
+    waitPastMergeWindow();
+    const auto before = state();
+
+    if (param.beforePaste)
+        param.beforePaste (manager, now);
+
+    send (cmd::pasteToAll);
+    settle();
+    const auto pasted = state();
+    EXPECT_EQ (pasted.entries.size(), before.entries.size() + 1);
+    EXPECT_TRUE (std::equal (before.entries.begin(), before.entries.end(), pasted.entries.begin()))
+        << "the steps before are as they were";
+    EXPECT_FALSE (flag (manager, ParamData::canRedo));
+
+    for (int snapshot = 0; snapshot < 32; ++snapshot)
+        for (int id = 0; id < 85; ++id)
+            ASSERT_EQ (row (snapshot, id), manager.getPreset().clipboard[(size_t) id]) << snapshot << " " << id;
+
+    if (param.afterPaste)
+        param.afterPaste (manager, now);
+
+    settle();
+    const auto after = state();
+
+    undoAndRedo (cmd::undo);
+    expectState (before, "after the undo");
+
+    undoAndRedo (cmd::redo);
+    expectState (after, "after the redo");
+
+    undoAndRedo (cmd::undo);
+    expectState (before, "after undo, redo, undo");
+}
+
+ModelAction editGain (float gain)
+{
+    return [gain] (SolvaneParamsManager& m, juce::uint32& now)
+    {
+        m.setParamValueInGesture (19, gain);
+        now += 300;
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Places, PasteToAllStep,
+    ::testing::Values (
+        PasteToAllCase { "OnAnotherSnapshot", 1, {}, {} },
+        PasteToAllCase { "OnTheCopiedSnapshot", 0, {}, {} },
+        PasteToAllCase { "JustAfterAnEditOnAnotherSnapshot", 1, editGain (3.0f), {} },
+        PasteToAllCase { "JustAfterAnEditThatThePasteTakesBack", 0, editGain (3.0f), {} },
+        PasteToAllCase { "BeforeTheUserSwitchesSnapshot", 0, {}, [] (SolvaneParamsManager& m, juce::uint32& now)
+        {
+            now += DorvelUndoManager::mergeWindowMs + 1;
+            m.setParamValueInGesture (85, 2.0f);
+        }, 2 },
+        PasteToAllCase { "BeforeTheHostSwitchesSnapshot", 0, {}, [] (SolvaneParamsManager& m, juce::uint32&)
+        {
+            FakeSource host (TdParamsManager::AutomatableParamListener::SourceKind::host);
+            m.setParamValue (&host, 85, 2.0f);
+        }, 2 },
+        PasteToAllCase { "BeforeTheHostMovesAValueAndBack", 0, {}, [] (SolvaneParamsManager& m, juce::uint32&)
+        {
+            FakeSource host (TdParamsManager::AutomatableParamListener::SourceKind::host);
+            m.setParamValue (&host, 19, 3.0f);
+            m.setParamValue (&host, 19, 0.0f);
+        } },
+        PasteToAllCase { "BeforeAnEditTakesTheValueOnShowBack", 1, {}, [] (SolvaneParamsManager& m, juce::uint32& now)
+        {
+            now += 300;
+            m.setParamValueInGesture (17, 300.0f);
+        } }),
+    [] (const auto& info) { return std::string (info.param.name); });
 
 //==============================================================================
 TEST_F (Clipboard, PasteGivesAnotherSnapshotEveryCopiedValue)
