@@ -73,9 +73,19 @@ void DorvelUndoManager::paramValueChanged (int id, float value)
     setLiveValue (id, value);
 
     if (beginsStep)
+    {
         publishUndoState();
-    else if (openGestures == 0 && ! isSuspended() && liveEntryEqualsPrevious())
+        return;
+    }
+
+    if (openGestures > 0 || isSuspended())
+        return;
+
+    if (liveEntryEqualsPrevious())
         dropEmptyStep();
+
+    if (liveEntryEqualsNext())
+        dropEmptyRedoStep();
 }
 
 void DorvelUndoManager::paramGestureChanged (int, bool starting)
@@ -184,6 +194,13 @@ void DorvelUndoManager::dropEmptyStep()
     publishUndoState();
 }
 
+void DorvelUndoManager::dropEmptyRedoStep()
+{
+    // the live values already are those the next redo would bring: that redo goes, the ones after it stay
+    entries.erase (entries.begin() + currentIndex + 1);
+    publishUndoState();
+}
+
 void DorvelUndoManager::keepStep() noexcept
 {
     stepTentative = false;
@@ -193,4 +210,9 @@ void DorvelUndoManager::keepStep() noexcept
 bool DorvelUndoManager::liveEntryEqualsPrevious() const noexcept
 {
     return currentIndex > 0 && *entries[(size_t) currentIndex] == *entries[(size_t) currentIndex - 1];
+}
+
+bool DorvelUndoManager::liveEntryEqualsNext() const noexcept
+{
+    return canRedo() && *entries[(size_t) currentIndex] == *entries[(size_t) currentIndex + 1];
 }

@@ -14,7 +14,8 @@
     A step is kept only when it changes a value: the history takes it at the first change made while a gesture is
     open, and gives it back (with the redo branch and the oldest entry it pushed out) when its gestures all end
     with the values where they were. So a click that changes nothing leaves undo and redo as they were. A change
-    made with no gesture open that takes the values back to the step before drops the step it emptied.
+    made with no gesture open that takes the values back to the step before, or on to the step redo would bring,
+    drops the step it emptied.
 
     It writes "CAN UNDO" and "CAN REDO" through the manager. Message thread only. */
 class DorvelUndoManager : public TdParamsManager::AutomatableParamListener
@@ -77,8 +78,10 @@ private:
     void takePendingStep();
     void giveBackStepIfUnchanged();
     void dropEmptyStep();
+    void dropEmptyRedoStep();
     void keepStep() noexcept;
     bool liveEntryEqualsPrevious() const noexcept;
+    bool liveEntryEqualsNext() const noexcept;
 
     TdParamsManager& manager;
     Clock clock;
