@@ -293,16 +293,16 @@ protected:
     }
 
     /** How many gestures on the id follow gestures the unit holds: its own; in stereo, the one the linker opens
-        alongside a gesture of the unit on the other channel; and on a bandwidth under auto-Q, the one the auto-Q
-        rule opens alongside a gesture on its band's gain (the unit's, or the linker's mirror of it). */
+        alongside a gesture of the unit on the other channel; and on a bandwidth, the one the auto-Q rule opens
+        alongside a gesture on its band's gain (the unit's, or the linker's mirror of it), which stays open until
+        that gesture ends even when the unit's memory has switched auto-Q off meanwhile. */
     int gesturesFollowingTheUnit (int id) const
     {
         auto held = (int) unitHoldsGesture (id) + (int) unitHoldsGesture (partnerOf (id));
 
         for (int band = 0; band < 4; ++band)
             for (int channel = 0; channel < 2; ++channel)
-                if (id == ParamIds::eqBandwidth (band, channel)
-                    && manager.getParamValue (ParamIds::eqAutoQ (band, channel)) >= 0.5f)
+                if (id == ParamIds::eqBandwidth (band, channel))
                 {
                     const auto gain = ParamIds::eqGain (band, channel);
                     held += (int) unitHoldsGesture (gain) + (int) unitHoldsGesture (partnerOf (gain));
