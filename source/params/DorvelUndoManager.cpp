@@ -73,9 +73,19 @@ void DorvelUndoManager::paramValueChanged (int id, float value)
     setLiveValue (id, value);
 
     if (beginsStep)
+    {
         publishUndoState();
-    else if (openGestures == 0 && ! isSuspended() && liveEntryEqualsPrevious())
+        return;
+    }
+
+    if (openGestures > 0 || isSuspended())
+        return;
+
+    if (liveEntryEqualsPrevious())
         dropEmptyStep();
+
+    if (liveEntryEqualsNext())
+        dropEmptyRedoStep();
 }
 
 void DorvelUndoManager::paramGestureChanged (int, bool starting)
@@ -217,6 +227,13 @@ void DorvelUndoManager::dropEmptyStep()
     publishUndoState();
 }
 
+void DorvelUndoManager::dropEmptyRedoStep()
+{
+    // the live values already are those the next redo would bring: that redo goes, the ones after it stay
+    entries.erase (entries.begin() + currentIndex + 1);
+    publishUndoState();
+}
+
 void DorvelUndoManager::keepStep() noexcept
 {
     stepTentative = false;
@@ -228,4 +245,11 @@ bool DorvelUndoManager::liveEntryEqualsPrevious() const noexcept
     // a step that changed rows not on show is never empty
     return currentIndex > 0 && entries[(size_t) currentIndex]->tableChange == nullptr
            && entries[(size_t) currentIndex]->values == entries[(size_t) currentIndex - 1]->values;
+}
+
+bool DorvelUndoManager::liveEntryEqualsNext() const noexcept
+{
+    // a redo that gives back rows not on show is never empty
+    return canRedo() && entries[(size_t) currentIndex + 1]->tableChange == nullptr
+           && entries[(size_t) currentIndex]->values == entries[(size_t) currentIndex + 1]->values;
 }

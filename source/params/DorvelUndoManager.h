@@ -14,7 +14,8 @@
     A step is kept only when it changes a value: the history takes it at the first change made while a gesture is
     open, and gives it back (with the redo branch and the oldest entry it pushed out) when its gestures all end
     with the values where they were. So a click that changes nothing leaves undo and redo as they were. A change
-    made with no gesture open that takes the values back to the step before drops the step it emptied.
+    made with no gesture open that takes the values back to the step before, or on to the step redo would bring,
+    drops the step it emptied.
 
     A paste to all snapshots also changes rows of the snapshot table that are not on show. The step it belongs to
     carries the table as it was before and after, so undo and redo can give those rows back; such a step counts as
@@ -105,9 +106,12 @@ private:
     void takePendingStep();
     void giveBackStepIfUnchanged();
     void dropEmptyStep();
+    void dropEmptyRedoStep();
     void keepStep() noexcept;
     // the step into the live entry changes nothing: the same values, and no table change rides with it
     bool liveEntryEqualsPrevious() const noexcept;
+    // the step redo would bring changes nothing from here: the same values, and no table change rides with it
+    bool liveEntryEqualsNext() const noexcept;
 
     TdParamsManager& manager;
     Clock clock;

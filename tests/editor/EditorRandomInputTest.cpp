@@ -1,6 +1,7 @@
 #include <editor/SolvaneAudioProcessorEditor.h>
 
 #include <params/ParamData.h>
+#include <params/ParamIds.h>
 #include <params/SolvaneParamsManager.h>
 #include <params/TdDawParameter.h>
 #include <processor/SolvanePluginInstance.h>
@@ -28,7 +29,7 @@ constexpr int numActions = 2000;
 constexpr std::uint32_t fixedSeeds[] = { 20261213u };
 #else
 constexpr int numActions = 2500;
-constexpr std::uint32_t fixedSeeds[] = { 20261213u, 1u, 2u, 3u, 4u, 5u, 6u, 7u };
+constexpr std::uint32_t fixedSeeds[] = { 20261213u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 50u, 72u, 118u, 131u, 138u };
 #endif
 
 bool noModalIsOpen()
@@ -294,15 +295,34 @@ protected:
         return -1;
     }
 
-    /** The ids with gestures open, each with its count ("27x1"); when asked, without those the unit holds: its own
-        and, in stereo, the one the linker opens alongside a gesture of the unit on the other channel. */
+    /** How many gestures on the id follow gestures the unit holds: its own; in stereo, the one the linker opens
+        alongside a gesture of the unit on the other channel; and on a bandwidth, the one the auto-Q rule opens
+        alongside a gesture on its band's gain (the unit's, or the linker's mirror of it), which stays open until
+        that gesture ends even when the unit's memory has switched auto-Q off meanwhile. */
+    int gesturesFollowingTheUnit (int id) const
+    {
+        auto held = (int) unitHoldsGesture (id) + (int) unitHoldsGesture (partnerOf (id));
+
+        for (int band = 0; band < 4; ++band)
+            for (int channel = 0; channel < 2; ++channel)
+                if (id == ParamIds::eqBandwidth (band, channel))
+                {
+                    const auto gain = ParamIds::eqGain (band, channel);
+                    held += (int) unitHoldsGesture (gain) + (int) unitHoldsGesture (partnerOf (gain));
+                }
+
+        return held;
+    }
+
+    /** The ids with gestures open, each with its count ("27x1"); when asked, without those that follow gestures
+        the unit holds. */
     std::string openGestures (bool withoutTheUnits) const
     {
         std::ostringstream out;
         for (int id = 0; id < ParamData::numAutomatableParams; ++id)
         {
             const auto count = manager.getGestureCount (id);
-            const auto allowed = withoutTheUnits ? (int) unitHoldsGesture (id) + (int) unitHoldsGesture (partnerOf (id)) : 0;
+            const auto allowed = withoutTheUnits ? gesturesFollowingTheUnit (id) : 0;
             if (count < 0 || count > allowed)
                 out << " " << id << "x" << count;
         }
@@ -336,11 +356,63 @@ protected:
         ASSERT_EQ (manager.getNonAutomatableParamValue (ParamData::filterAuditionRight), juce::var (0))
             << "after action " << action << " (" << lastAction << ")";
 
+        expectNoEmptyStep (action);
+    }
+
+    /** Every step of the undo history changes a value. While gestures are open (the unit's end on their own
+        timers) the step they belong to is still forming: it may hold no change yet, and goes when they end so. */
+    void expectNoEmptyStep (int action)
+    {
         auto& undo = manager.getUndoManager();
+        const auto forming = hasOpenGestures() ? undo.getCurrentIndex() : -1;
+
         for (int i = 0; i + 1 < undo.getNumEntries(); ++i)
-            ASSERT_NE (undo.getEntry (i), undo.getEntry (i + 1))
-                << "undo step " << i + 1 << " of " << undo.getNumEntries() - 1 << " changes nothing, after action "
-                << action << " (" << lastAction << "), the live entry is " << undo.getCurrentIndex() << recentTraffic();
+            if (i + 1 != forming)
+                ASSERT_NE (undo.getEntry (i), undo.getEntry (i + 1))
+                    << "undo step " << i + 1 << " of " << undo.getNumEntries() - 1 << " changes nothing, after action "
+                    << action << " (" << lastAction << "), the live entry is " << undo.getCurrentIndex() << recentTraffic();
+    }
+
+    /** Nothing of the plug-in's is on its way to the unit: every value and setting sent has come back. */
+    bool unitHasEverything() const
+    {
+        auto* bridge = instance.hidBridge.get();
+        if (bridge == nullptr)
+            return true;
+
+        for (int id = 0; id < ParamData::snapshotParamId; ++id)
+            if (! bridge->getHardwareParam (id).getExchange().hasNothingOnItsWay())
+                return false;
+
+        for (int s = 0; s < SolvaneHidBridge::numSettings; ++s)
+            if (! bridge->getSetting ((SolvaneHidBridge::Setting) s).getExchange().hasNothingOnItsWay())
+                return false;
+
+        return true;
+    }
+
+    /** Waits until the unit and the plug-in agree and hold still: the unit has taken everything sent, a few of its
+        reports have been read since and what they brought has been applied, and every gesture has ended. The unit
+        answers on its own thread: a memory switched by the last clicks may still be arriving when the input stops,
+        and its values would land in the middle of a walk through the undo history. */
+    bool waitForTheUnitToSettle()
+    {
+        for (int round = 0; round < 20; ++round)
+        {
+            if (! pumpUntil ([&] { return ! hasOpenGestures() && unitHasEverything(); }))
+                return false;
+
+            const auto reports = unit->getReportCount();
+            if (! pumpUntil ([&] { return unit->getReportCount() >= reports + 4; }))
+                return false;
+
+            pumpPending();
+
+            if (! hasOpenGestures() && unitHasEverything())
+                return true;
+        }
+
+        return false;
     }
 
     /** With no menu open, "MOUSE OVER EDITOR" is true only while the pointer is over the window. The input moves no
@@ -517,6 +589,8 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
 
     // Every gesture begun is ended: the unit's own gestures end on their timers.
     ASSERT_TRUE (pumpUntil ([&] { return ! hasOpenGestures(); }));
+    ASSERT_TRUE (waitForTheUnitToSettle());
+    expectNoEmptyStep (numActions);
 
     std::map<int, int> depth;
     for (const auto& e : recorder.events())

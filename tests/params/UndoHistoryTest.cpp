@@ -501,6 +501,42 @@ TEST_F (UndoHistory, AChangeWithoutAGestureThatEmptiesTheLastStepDropsIt)
     EXPECT_FALSE (flag (manager, ParamData::canUndo));
 }
 
+// After an undo, a change with no gesture open (the engage button of a chart value box, mirrored to the other
+// channel by the stereo link) that takes the values on to those redo would bring leaves no redo step that changes
+// nothing: the step it emptied goes, and the one before it stays.
+TEST_F (UndoHistory, AChangeWithoutAGestureThatEmptiesTheRedoStepDropsIt)
+{
+    FakeSource valueBox (TdParamsManager::AutomatableParamListener::SourceKind::other);
+    waitPastMergeWindow();
+    edit (19, 3.0f);
+    settle();
+    waitPastMergeWindow();
+    edit (47, 0.0f);                                 // the passive sections engaged, both channels
+    settle();
+    ASSERT_EQ (manager.getParamValue (48), 0.0f);
+
+    send (cmd::undo);
+    settle();
+    ASSERT_EQ (manager.getParamValue (48), 1.0f);
+    waitPastMergeWindow();
+    manager.setParamValue (&valueBox, 47, 0.0f);     // engaged again, outside any gesture
+    settle();
+    ASSERT_EQ (manager.getParamValue (48), 0.0f);
+
+    auto& history = manager.getUndoManager();
+    EXPECT_EQ (history.getNumEntries(), 2);
+    for (int i = 0; i + 1 < history.getNumEntries(); ++i)
+        EXPECT_NE (history.getEntry (i), history.getEntry (i + 1)) << "step " << i + 1 << " changes nothing";
+    EXPECT_FALSE (flag (manager, ParamData::canRedo));
+
+    send (cmd::undo);
+    settle();
+    EXPECT_EQ (manager.getParamValue (19), 0.0f) << "the one undo takes the edit before back, with the change";
+    EXPECT_EQ (manager.getParamValue (47), 1.0f);
+    EXPECT_EQ (manager.getParamValue (48), 1.0f);
+    EXPECT_FALSE (flag (manager, ParamData::canUndo));
+}
+
 // A value that changes with no gesture open (host automation) makes no step, even just after a click that began one.
 TEST_F (UndoHistory, AChangeWithoutAGestureMakesNoStepAfterAClickThatChangedNothing)
 {
