@@ -158,6 +158,11 @@ const DorvelUndoManager::TableChange* DorvelUndoManager::getTableChange (int ind
     return juce::isPositiveAndBelow (index, getNumEntries()) ? entries[(size_t) index]->tableChange.get() : nullptr;
 }
 
+DorvelUndoManager::TableChange* DorvelUndoManager::getTableChange (int index) noexcept
+{
+    return juce::isPositiveAndBelow (index, getNumEntries()) ? entries[(size_t) index]->tableChange.get() : nullptr;
+}
+
 DorvelUndoManager::DroppedEntries DorvelUndoManager::appendStep()
 {
     DroppedEntries dropped;

@@ -70,8 +70,10 @@ public:
         begun holds no change yet. Does nothing while suspended. */
     void addTableChange (const SnapshotTable& before, const SnapshotTable& after);
 
-    /** The table change of the step that ends at the entry index, or null. */
+    /** The table change of the step that ends at the entry index, or null. Undo and redo refresh the side they
+        leave, so that going back the other way returns the rows as they found them. */
     const TableChange* getTableChange (int index) const noexcept;
+    TableChange* getTableChange (int index) noexcept;
 
     /** While suspended, gestures make no steps; values are still tracked. Nestable. */
     void setSuspended (bool shouldBeSuspended) noexcept;

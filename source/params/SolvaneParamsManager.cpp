@@ -346,8 +346,12 @@ void SolvaneParamsManager::undo()
     if (! undoManager.stepBack())
         return;
 
-    // the step undone ends at the entry after the live one
-    const auto* change = undoManager.getTableChange (undoManager.getCurrentIndex() + 1);
+    // The step undone ends at the entry after the live one. Its redo gives back the rows as they are now: a loaded
+    // state may have replaced them since, outside the history.
+    auto* change = undoManager.getTableChange (undoManager.getCurrentIndex() + 1);
+    if (change != nullptr)
+        change->after = preset.snapshots;
+
     applyUndoEntry (change != nullptr ? &change->before : nullptr);
 }
 
@@ -356,7 +360,11 @@ void SolvaneParamsManager::redo()
     if (! undoManager.stepForward())
         return;
 
-    const auto* change = undoManager.getTableChange (undoManager.getCurrentIndex());
+    // and an undo after it gives back the rows as they are now
+    auto* change = undoManager.getTableChange (undoManager.getCurrentIndex());
+    if (change != nullptr)
+        change->before = preset.snapshots;
+
     applyUndoEntry (change != nullptr ? &change->after : nullptr);
 }
 

@@ -1,4 +1,5 @@
 #include "ProductModelFixture.h"
+#include "StateFixtures.h"
 
 #include <params/CommandIds.h>
 
@@ -663,6 +664,42 @@ TEST_F (PasteToAllHistory, UndoGivesBackEveryRowAndRedoPastesAgain)
     settle();
     EXPECT_EQ (manager.getCurrentSnapshotNumber(), 2);
     EXPECT_EQ (manager.getParamValue (17), 400.0f);
+    EXPECT_EQ (firstRows (17), (std::array<float, 4> { 132.0f, 300.0f, 400.0f, 132.0f }));
+}
+
+// Rows that change outside the history after the paste (a loaded state replaces the table, and its step holds only
+// the values on show) come back with the redo: it gives back the rows its undo took away, not those of the paste.
+TEST_F (PasteToAllHistory, RedoGivesBackTheRowsItsUndoFound)
+{
+    setUpRows();
+    switchTo (1);
+    waitPastMergeWindow();
+    send (cmd::pasteToAll);
+    settle();
+
+    // the same values on show, other rows 2 and 3
+    auto rows = manager.getPreset().snapshots;
+    rows[2][17] = 300.0f;
+    rows[3][17] = 400.0f;
+    waitPastMergeWindow();
+    const auto bytes = StateFixtures::toBytes (StateFixtures::tree ("SOLVANE_1_3_0", 32, [&] (int row, int id) {
+        return juce::var (id == 85 ? 1.0 : (double) rows[(size_t) row][(size_t) id]);
+    }));
+    manager.setStateInformation (bytes.getData(), (int) bytes.getSize());
+    settle();
+    ASSERT_EQ (firstRows (17), (std::array<float, 4> { 132.0f, 132.0f, 300.0f, 400.0f }));
+    const auto loaded = state();
+
+    send (cmd::undo);   // the paste
+    settle();
+    EXPECT_EQ (firstRows (17), (std::array<float, 4> { 132.0f, 300.0f, 400.0f, 132.0f }));
+
+    send (cmd::redo);
+    settle();
+    expectState (loaded, "after the redo");
+
+    send (cmd::undo);
+    settle();
     EXPECT_EQ (firstRows (17), (std::array<float, 4> { 132.0f, 300.0f, 400.0f, 132.0f }));
 }
 
