@@ -100,6 +100,26 @@ TEST_F (ValueExchange, ValueEqualToTheUnitsIsConfirmedByTheEchoTimer)
     EXPECT_EQ (reply(), -1);
 }
 
+TEST_F (ValueExchange, ValueEqualToTheUnitsEarlierOneIsSentAgainOnceTheUnitReportsAnother)
+{
+    ASSERT_TRUE (exchange.offerDeviceValue (10));
+    exchange.markToSend (10);
+    EXPECT_EQ (reply(), 10);
+    EXPECT_FALSE (exchange.offerDeviceValue (7)) << "the unit's other value is not taken";
+
+    clock.advance (HwValueExchange::echoPeriodMs);
+    exchange.serviceEchoTimer (clock.nowMs());
+    EXPECT_TRUE (exchange.isAwaitingEcho()) << "the unit no longer holds 10";
+    EXPECT_EQ (reply(), 10);
+
+    EXPECT_FALSE (exchange.offerDeviceValue (10));
+    clock.advance (HwValueExchange::echoPeriodMs);
+    exchange.serviceEchoTimer (clock.nowMs());
+    EXPECT_FALSE (exchange.isAwaitingEcho());
+    EXPECT_EQ (reply(), -1);
+    EXPECT_EQ (exchange.getLastHidValue(), 10);
+}
+
 TEST_F (ValueExchange, OnlyTheLastOfTwoChangesBetweenRepliesIsWritten)
 {
     exchange.markToSend (3);
