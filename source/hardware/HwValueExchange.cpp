@@ -37,7 +37,7 @@ void HwValueExchange::serviceEchoTimer (juce::int64 nowMs) noexcept
 
     auto sent = sentValue.load();
 
-    if (sent == none || sent == lastHidValue.load())
+    if (sent == none || sent == lastReported.load())
     {
         // Confirmed. Only if the HID thread has not sent again meanwhile (it would have moved the
         // deadline); a value waiting to be sent keeps waiting.
@@ -57,6 +57,8 @@ void HwValueExchange::serviceEchoTimer (juce::int64 nowMs) noexcept
 
 bool HwValueExchange::offerDeviceValue (int deviceValue) noexcept
 {
+    lastReported.store (deviceValue);
+
     if (deviceValue == lastHidValue.load())
         return false;
 

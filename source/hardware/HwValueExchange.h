@@ -51,8 +51,11 @@ public:
         of its own since the unit's value was taken. */
     std::optional<int> getValueToApplyIfCurrent() const noexcept;
 
-    /** Message thread: runs the echo timer if it is due at nowMs. An echoed value is confirmed
-        (a newer value waiting to be sent stays waiting); an unconfirmed one is marked again. */
+    /** Message thread: runs the echo timer if it is due at nowMs. A value the unit's last report
+        holds is confirmed (a newer value waiting to be sent stays waiting); an unconfirmed one is
+        marked again. A value equal to the unit's earlier one has no echo that tells it apart, but
+        a report of anything else since (another memory switched in, a knob turned) shows that
+        the unit does not hold it. */
     void serviceEchoTimer (juce::int64 nowMs) noexcept;
 
     //==============================================================================
@@ -112,6 +115,7 @@ private:
 
     // Shared by the HID thread and the message thread, one atomic word each.
     std::atomic<int> lastHidValue { none };     // last value taken from the unit or confirmed by its echo
+    std::atomic<int> lastReported { none };     // last value the unit reported, taken or not
     std::atomic<juce::uint64> hidValueToApply { stamped (none, 0) };  // taken from the unit, stamped
     std::atomic<juce::uint32> marks { 0 };      // values the plug-in has marked; message thread writes
     std::atomic<int> valueToSend { none };      // the plug-in's value in device form

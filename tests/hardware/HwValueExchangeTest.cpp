@@ -86,18 +86,43 @@ TEST_F (ValueExchange, UnitIgnoringTheValueGetsItAgainEverySecond)
     EXPECT_EQ (exchange.getLastHidValue(), 10);
 }
 
-TEST_F (ValueExchange, ValueEqualToTheUnitsIsConfirmedByTheEchoTimer)
+/** A value equal to the unit's brings no echo that tells it apart: the echo timer confirms it while
+    the unit still reports it. Once the unit has reported another value, it does not hold it: it is
+    sent again, and confirmed when the unit reports it. */
+TEST_F (ValueExchange, ValueEqualToTheUnitsIsConfirmedByTheEchoTimerWhileTheUnitStillReportsIt)
 {
-    ASSERT_TRUE (exchange.offerDeviceValue (10));
-    exchange.markToSend (10);
-    EXPECT_EQ (reply(), 10);
-    EXPECT_FALSE (exchange.offerDeviceValue (10)) << "no report changes";
+    const struct
+    {
+        const char* name;
+        int value;
+        int reported;  // what the unit reports after the value went out
+    } cases[] = { { "no report changes", 10, 10 }, { "the unit reports another value", 20, 7 } };
 
-    clock.advance (HwValueExchange::echoPeriodMs);
-    exchange.serviceEchoTimer (clock.nowMs());
-    EXPECT_FALSE (exchange.isAwaitingEcho());
-    EXPECT_FALSE (exchange.isEchoTimerRunning());
-    EXPECT_EQ (reply(), -1);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_TRUE (exchange.offerDeviceValue (c.value));
+        exchange.markToSend (c.value);
+        EXPECT_EQ (reply(), c.value);
+        EXPECT_FALSE (exchange.offerDeviceValue (c.reported));
+
+        clock.advance (HwValueExchange::echoPeriodMs);
+        exchange.serviceEchoTimer (clock.nowMs());
+
+        if (c.reported != c.value)
+        {
+            EXPECT_TRUE (exchange.isAwaitingEcho()) << "the unit no longer holds it";
+            EXPECT_EQ (reply(), c.value);
+            EXPECT_FALSE (exchange.offerDeviceValue (c.value));
+            clock.advance (HwValueExchange::echoPeriodMs);
+            exchange.serviceEchoTimer (clock.nowMs());
+        }
+
+        EXPECT_FALSE (exchange.isAwaitingEcho());
+        EXPECT_FALSE (exchange.isEchoTimerRunning());
+        EXPECT_EQ (reply(), -1);
+        EXPECT_EQ (exchange.getLastHidValue(), c.value);
+    }
 }
 
 TEST_F (ValueExchange, OnlyTheLastOfTwoChangesBetweenRepliesIsWritten)

@@ -198,6 +198,92 @@ TEST_F (DeviceBridge, EditAwaitingItsLateEchoIsNotUndoneByTheNextReply)
     }
 }
 
+/** A value sent that the unit holds already brings no echo that tells it apart (the unit's report
+    does not change): only the echo timer confirms it. If the unit has reported something else for
+    it meanwhile (its other memory switched in, or its knob turned while the reply was on its way),
+    the unit does not hold the plug-in's value and gets it again. Confirmed instead, the two sides
+    stay apart unseen, and the next change anywhere in the frame brings the unit's value in as a turn
+    of its knob. */
+TEST_F (DeviceBridge, ValueTheUnitHeldBeforeIsSentAgainIfTheUnitReportedAnotherMeanwhile)
+{
+    const auto device = [] (int id, float v) { return SolvaneHidCodecs::getLambdaHidFloatToInt (id) (v); };
+    const auto field = [] (int id, const Report& r) { return HidSettingsFrame::fieldForParam (id).read (r.data()); };
+    const auto set = [&] (Report& r, int id, float v)
+    { SolvaneHidCodecs::getLambdaUpdateFrame (id) (reinterpret_cast<char*> (r.data()), device (id, v)); };
+
+    const struct
+    {
+        const char* name;
+        bool memorySwitch;  // the plug-in switches the unit to memory B, or a knob turns on the unit
+    } cases[] = { { "memory B switched in, holding another value", true },
+                  { "the unit's knob turned while the reply was on its way", false } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        bridge.reset();
+        manager.setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, 0);
+
+        for (const int id : { 19, 20, 27, 28 })  // "EQ1 L/R gain", "EQ2 L/R gain"
+            manager.setParamValueInGesture (id, 4.0f);
+
+        pumpPending();
+        bridge = std::make_unique<SolvaneHidBridge> (manager, owner, clock);
+        const auto handshake = connect();
+        ASSERT_FALSE (feed (handshake)) << "the echo confirms the handshake";
+        EXPECT_FALSE (feed (mainFrame()));
+
+        // "EQ1 L gain" moved and back between two replies: the value sent is the one the unit holds.
+        manager.setParamValueInGesture (19, 6.0f);
+        manager.setParamValueInGesture (19, 4.0f);
+        pumpPending();
+        const auto sent = feed (handshake);
+        ASSERT_TRUE (sent);
+        EXPECT_EQ (field (19, *sent), device (19, 4.0f));
+        EXPECT_FALSE (feed (*sent)) << "the unit's report does not change";
+
+        auto other = *sent;
+
+        if (c.memorySwitch)
+        {
+            manager.setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, 1);
+            const auto switched = feed (mainFrame (0));
+            ASSERT_TRUE (switched);
+            EXPECT_EQ ((*switched)[51] & 1, 1);
+            EXPECT_FALSE (feed (mainFrame (1)));
+            other[0] = 2;
+            set (other, 27, 2.0f);  // memory B's own values
+            set (other, 28, 2.0f);
+        }
+
+        set (other, 19, 0.0f);
+        set (other, 20, 0.0f);
+        EXPECT_FALSE (feed (other)) << "a value on its way to the unit is not taken from it";
+
+        after (HwValueExchange::echoPeriodMs);
+        const auto resent = feed (other);
+        EXPECT_TRUE (resent) << "the unit gets the plug-in's value again";
+        auto unit = resent.value_or (other);
+        EXPECT_EQ (field (19, unit), device (19, 4.0f));
+        EXPECT_EQ (field (20, unit), device (20, 4.0f));
+        EXPECT_FALSE (feed (unit));
+        after (HwValueExchange::echoPeriodMs);
+        EXPECT_FALSE (feed (unit)) << "confirmed: nothing more goes out";
+
+        // A knob turned on the unit is taken as before, and brings nothing back on "EQ1 L gain".
+        set (unit, 27, 6.0f);
+        EXPECT_FALSE (feed (unit));
+        pumpPending();
+        EXPECT_FLOAT_EQ (manager.getParamValue (27), 6.0f);
+        EXPECT_FLOAT_EQ (manager.getParamValue (19), 4.0f);
+        EXPECT_EQ (manager.getGestureCount (19), 0) << "the unit's value of before was taken as a turn of its knob";
+        EXPECT_TRUE (bridge->getHardwareParam (19).getExchange().hasNothingOnItsWay());
+
+        after (HwGestureTiming::maxIntervalMs);
+        pumpPending();
+    }
+}
+
 TEST_F (DeviceBridge, ResetPausesThenResendsWhatChanged)
 {
     auto frame = connect();
