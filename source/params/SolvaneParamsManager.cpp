@@ -166,7 +166,7 @@ void SolvaneParamsManager::setParamValue (AutomatableParamListener* source, int 
         // decided on the snapped mode, so a value that is stored as mid/side never copies one channel onto the other
         if (roundedMode (snapped) != 0)
             selectedChannel = (int) getNonAutomatableParamValue (ParamData::selectedChannel);
-        else if (roundedMode (slot->value) != 0)
+        else if (roundedMode (slot->value) != 0 && ! applyingHistoryEntry)
             resynchroniseChannels();
     }
 
@@ -370,11 +370,14 @@ void SolvaneParamsManager::redo()
 
 void SolvaneParamsManager::applyUndoEntry (const DorvelPreset::SnapshotTable* rows)
 {
+    const juce::ScopedValueSetter<bool> applying (applyingHistoryEntry, true);
     undoManager.setSuspended (true);
 
     {
         BulkWriteScope bulk (*this);
-        const auto& entry = undoManager.getLiveEntry();
+
+        // a copy: the live entry tracks every write made below, and those must not change what is being applied
+        const auto entry = undoManager.getLiveEntry();
 
         // a snapshot switch is applied first, so the restored values land in the row they belong to instead of
         // overwriting the row being left; the recall it starts must not open a step of its own

@@ -42,8 +42,9 @@ public:
 
     //==============================================================================
     /** Snaps the value, ignores writes that change nothing (and non-finite values), records it in the current
-        snapshot; "EQ MODE" returning to stereo first copies the selected channel onto the other, and "SNAPSHOT"
-        recalls the chosen snapshot on a later message-thread turn. */
+        snapshot; "EQ MODE" returning to stereo first copies the selected channel onto the other (except when undo
+        or redo writes it: the step holds both channels), and "SNAPSHOT" recalls the chosen snapshot on a later
+        message-thread turn. */
     void setParamValue (AutomatableParamListener* source, int id, float value) override;
 
     /** As TdParamsManager; also follows "SELECTED CHANNEL" and applies "LINKED ENGAGE". */
@@ -132,6 +133,9 @@ private:
 
     // an undo or redo that changed "SNAPSHOT" keeps the history quiet through the recall it starts
     bool quietRecallPending = false;
+
+    // undo or redo is writing an entry of the history, which holds both channels: a return to stereo copies neither
+    bool applyingHistoryEntry = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SolvaneParamsManager)
 };

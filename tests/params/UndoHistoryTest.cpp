@@ -897,3 +897,204 @@ TEST_F (Clipboard, PastingInStereoDoesNotSwapTheChannels)
     EXPECT_EQ (manager.getParamValue (19), 3.0f);
     EXPECT_EQ (manager.getParamValue (20), 5.0f);
 }
+
+//==============================================================================
+// Undo and redo into stereo mode. The mode buttons copy the channel on show onto the other when the mode returns to
+// stereo, but a step of the history holds both channels already: stepping to it gives back exactly its values, and
+// no write that stepping causes changes what the steps hold. "SELECTED CHANNEL" is no part of the history and stays
+// whatever the user chose last.
+namespace
+{
+constexpr int stereo = 0, midSide = 1, dualMono = 2;
+
+/** The header's mode buttons after a pause: EQ MODE in a gesture, and stereo shows the left channel. */
+void chooseMode (SolvaneParamsManager& m, juce::uint32& now, int mode)
+{
+    now += DorvelUndoManager::mergeWindowMs + 1;
+    m.beginParamGesture (nullptr, ParamIds::eqMode);
+    m.setParamValue (nullptr, ParamIds::eqMode, (float) mode);
+
+    if (mode == stereo)
+        m.setNonAutomatableParamValue (nullptr, ParamData::selectedChannel, 0);
+
+    m.endParamGesture (nullptr, ParamIds::eqMode);
+}
+
+void selectChannel (SolvaneParamsManager& m, int channel)
+{
+    m.setNonAutomatableParamValue (nullptr, ParamData::selectedChannel, channel);
+}
+
+void editAfterAPause (SolvaneParamsManager& m, juce::uint32& now, int id, float value)
+{
+    now += DorvelUndoManager::mergeWindowMs + 1;
+    m.setParamValueInGesture (id, value);
+}
+
+float shown (const SolvaneParamsManager& m, int id, float value)
+{
+    return m.getAutomatableParameter (id)->snapToLegalValue (value);
+}
+
+/** The left and right values of a control, as the model holds them. */
+std::pair<float, float> channels (const SolvaneParamsManager& m, int leftId)
+{
+    return { m.getParamValue (leftId), m.getParamValue (leftId + 1) };
+}
+
+/** From the defaults in stereo mode, something leaves stereo and changes one channel, then the history is walked. */
+struct StereoReturnCase
+{
+    const char* name;
+    ModelAction userActions;
+    std::vector<juce::Identifier> walk;
+    std::function<void (const SolvaneParamsManager&)> expectAtTheEnd;
+};
+
+void PrintTo (const StereoReturnCase& c, std::ostream* os) { *os << c.name; }
+
+class StereoReturn : public ProductModel,
+                     public ::testing::WithParamInterface<StereoReturnCase>
+{
+protected:
+    using ValueSet = DorvelUndoManager::ValueSet;
+
+    /** Every entry of the history as the values on show would hold it. */
+    std::vector<ValueSet> entries()
+    {
+        std::vector<ValueSet> result;
+        auto& history = manager.getUndoManager();
+
+        for (int i = 0; i < history.getNumEntries(); ++i)
+        {
+            auto values = history.getEntry (i);
+
+            for (int id = 0; id < 86; ++id)
+                values[(size_t) id] = shown (manager, id, values[(size_t) id]);
+
+            result.push_back (values);
+        }
+
+        return result;
+    }
+
+    void TearDown() override
+    {
+        for (int id = 0; id < 86; ++id)
+            manager.removeParamListener (&heard, id);
+    }
+
+    RecordingListener heard;
+};
+} // namespace
+
+TEST_P (StereoReturn, UndoAndRedoGiveBackTheStepsAsTheyWereMade)
+{
+    const auto& param = GetParam();
+    param.userActions (manager, now);
+    settle();
+
+    auto& history = manager.getUndoManager();
+    const auto made = entries();
+
+    for (int id = 0; id < 86; ++id)
+        manager.addParamListener (&heard, id, TdParamsManager::registerOnly);
+
+    for (size_t k = 0; k < param.walk.size(); ++k)
+    {
+        SCOPED_TRACE (::testing::Message() << "after " << param.walk[k].toString() << " " << k + 1);
+        heard.events.clear();
+        now += DorvelUndoManager::mergeWindowMs + 1;
+        send (param.walk[k]);
+        settle();
+
+        const auto& entry = made[(size_t) history.getCurrentIndex()];
+
+        for (int id = 0; id < 86; ++id)
+            ASSERT_EQ (manager.getParamValue (id), entry[(size_t) id]) << "id " << id;
+
+        for (const auto& e : heard.events)
+            if (e.kind == Event::value)
+            {
+                ASSERT_EQ (e.v, entry[(size_t) e.id]) << "a passing value on id " << e.id;
+            }
+
+        ASSERT_TRUE (entries() == made) << "a step no longer holds what it made";
+    }
+
+    param.expectAtTheEnd (manager);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Sequences, StereoReturn,
+    ::testing::Values (
+        StereoReturnCase { "MidSideEditOnTheSideThenStereo", [] (SolvaneParamsManager& m, juce::uint32& now)
+        {
+            chooseMode (m, now, midSide);
+            selectChannel (m, 1);
+            editAfterAPause (m, now, ParamIds::eq1FrequencyR, 475.0f);
+            chooseMode (m, now, stereo);   // the side is copied onto the mid
+            ASSERT_EQ (channels (m, ParamIds::eq1FrequencyL), std::make_pair (475.0f, 475.0f));
+        },
+        { cmd::undo, cmd::undo, cmd::redo, cmd::redo, cmd::undo, cmd::redo },
+        [] (const SolvaneParamsManager& m)
+        {
+            EXPECT_EQ (m.getParamValue (ParamIds::eqMode), (float) stereo);
+            EXPECT_EQ (channels (m, ParamIds::eq1FrequencyL), std::make_pair (475.0f, 475.0f));
+        } },
+        StereoReturnCase { "DualMonoEditOnTheRightThenStereo", [] (SolvaneParamsManager& m, juce::uint32& now)
+        {
+            chooseMode (m, now, dualMono);
+            selectChannel (m, 1);
+            editAfterAPause (m, now, ParamIds::eq2GainR, 5.0f);
+            chooseMode (m, now, stereo);
+        },
+        { cmd::undo, cmd::undo, cmd::redo, cmd::redo },
+        [] (const SolvaneParamsManager& m)
+        {
+            EXPECT_EQ (m.getParamValue (ParamIds::eqMode), (float) stereo);
+            EXPECT_EQ (channels (m, ParamIds::eq2GainL), std::make_pair (5.0f, 5.0f));
+        } },
+        // A paste carries the mode; the side stayed selected from before the two undos.
+        StereoReturnCase { "PasteOfAMidSideEditIntoStereo", [] (SolvaneParamsManager& m, juce::uint32& now)
+        {
+            chooseMode (m, now, midSide);
+            selectChannel (m, 1);
+            editAfterAPause (m, now, ParamIds::eq3GainR, -4.0f);
+            TdCommand copy (cmd::copy), undo (cmd::undo), paste (cmd::paste);
+            m.commandListenerCallback (&copy);
+            m.commandListenerCallback (&undo);
+            m.commandListenerCallback (&undo);
+            now += DorvelUndoManager::mergeWindowMs + 1;
+            m.commandListenerCallback (&paste);
+        },
+        { cmd::undo, cmd::redo, cmd::undo },
+        [] (const SolvaneParamsManager& m)
+        {
+            EXPECT_EQ (m.getParamValue (ParamIds::eqMode), (float) stereo);
+            EXPECT_EQ (channels (m, ParamIds::eq3GainL), std::make_pair (0.0f, 0.0f));
+        } },
+        // A preset file (or the host's state) in mid/side with the side selected, loaded in stereo.
+        StereoReturnCase { "LoadOfAMidSideStateInStereo", [] (SolvaneParamsManager& m, juce::uint32& now)
+        {
+            const auto bytes = StateFixtures::toBytes (StateFixtures::tree ("SOLVANE_1_3_0", 32, [&] (int, int id)
+            {
+                switch (id)
+                {
+                    case ParamIds::eqMode: return juce::var (midSide);
+                    case ParamIds::eq3GainR: return juce::var (-4.0);
+                    case ParamIds::snapshot: return juce::var (0);
+                    default: return juce::var ((double) m.getParamValue (id));
+                }
+            }, { { ParamData::selectedChannel, juce::var (1) } }));
+
+            now += DorvelUndoManager::mergeWindowMs + 1;
+            m.setStateInformation (bytes.getData(), (int) bytes.getSize());
+        },
+        { cmd::undo, cmd::redo, cmd::undo },
+        [] (const SolvaneParamsManager& m)
+        {
+            EXPECT_EQ (m.getParamValue (ParamIds::eqMode), (float) stereo);
+            EXPECT_EQ (channels (m, ParamIds::eq3GainL), std::make_pair (0.0f, 0.0f));
+        } }),
+    [] (const auto& info) { return std::string (info.param.name); });
