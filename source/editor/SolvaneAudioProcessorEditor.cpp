@@ -74,6 +74,7 @@ SolvaneAudioProcessorEditor::~SolvaneAudioProcessorEditor()
 {
     juce::PopupMenu::dismissAllActiveMenus();
     paramsManager.setNonAutomatableParamValue (nullptr, ParamData::mouseOverEditor, false);
+    endTheHover();
     paramsManager.removeParamListener (this, ParamData::snapshotParamId);
     paramsManager.removeNonAutomatableParamListener (this, ParamData::scaleFactor);
     paramsManager.removeNonAutomatableParamListener (this, ParamData::snapshotVisible);
@@ -160,6 +161,21 @@ void SolvaneAudioProcessorEditor::lookWhereThePointerIs()
     // mouseExit): it counts as left once it is found off the window.
     if (PointerPresence::hasLeft (*this) && (bool) paramsManager.getNonAutomatableParamValue (ParamData::mouseOverEditor))
         paramsManager.setNonAutomatableParamValue (nullptr, ParamData::mouseOverEditor, false);
+}
+
+void SolvaneAudioProcessorEditor::endTheHover()
+{
+    // Only this editor's chart and filter boxes write these, and with the window gone no leave will come to clear
+    // them: the next editor would open with a section lit and the chart's cursor shown. (The pressed section needs
+    // nothing: the next chart clears it when it shows its channel.)
+    const auto putBack = [this] (int id, const juce::var& rest)
+    {
+        if (paramsManager.getNonAutomatableParamValue (id) != rest)
+            paramsManager.setNonAutomatableParamValue (nullptr, id, rest);
+    };
+
+    putBack (ParamData::mouseOverChart, false);
+    putBack (ParamData::mouseOverFilter, (int) ParamData::noFilter);
 }
 
 void SolvaneAudioProcessorEditor::paramValueChanged (int id, float value)

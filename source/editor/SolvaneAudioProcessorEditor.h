@@ -18,8 +18,9 @@ class SolvaneParamsManager;
     or round(680 s) while the snapshot bar is open. The bar's buttons stand for "SNAPSHOT", for the
     host too; the menu bar's snapshot label opens and closes the bar. It reports in "MOUSE OVER
     EDITOR" whether the pointer is over any part of it, also when the pointer left while a popup menu held
-    the mouse (it looks again when the menu closes). A new scale closes the analyser settings window. Built by the processor's createEditor and
-    owned by the host, which deletes it before the processor.
+    the mouse (it looks again when the menu closes). Closing it also ends the hover its views wrote (over the chart,
+    the hovered section), so the next editor opens with nothing hovered. A new scale closes the analyser settings
+    window. Built by the processor's createEditor and owned by the host, which deletes it before the processor.
 
     Message thread. The frame clock (the snapshot bar's and the menu bar's animations) must outlive
     the editor.
@@ -69,6 +70,10 @@ private:
 
     /** After a popup menu closed: clears "MOUSE OVER EDITOR" when the pointer is no longer over the window. */
     void lookWhereThePointerIs();
+
+    /** At closing: "MOUSE OVER CHART" and "MOUSE OVER FILTER" back to nothing, each written only if it is not
+        there already. */
+    void endTheHover();
 
     SolvanePluginInstance& pluginInstance;
     SolvaneParamsManager& paramsManager;

@@ -1,6 +1,10 @@
 #include "EditorOnDesktop.h"
 
+#include <chart/ChartPanel.h>
+#include <chart/ChartTextBox.h>
 #include <editor/FilterParamsBox.h>
+#include <editor/ParamSlider.h>
+#include <graph/ChartHandle.h>
 
 #include <support/Pixels.h>
 #include <support/WindowPixels.h>
@@ -215,5 +219,217 @@ TEST_F (HoverAfterMenu, AFilterBoxEndsItsHoverWhenTheZoomMenuClosesWithThePointe
         movePointerTo (offWindow);
         setNa (ParamData::mouseOverFilter, (int) ParamData::noFilter);
     }
+}
+
+/** The editor is closed (the host closes its window) in the middle of what the pointer was doing over it. */
+class HoverAfterClose : public HoverAfterMenu
+{
+protected:
+    static constexpr int eq2Bypass = 23, eq2Frequency = 25, eq2Gain = 27;
+
+    ChartPanel& chartOf (SolvaneAudioProcessorEditor& e) { return e.getMainView().getChartPanel().getChartPanel(); }
+    ChartHandle& eq2 (SolvaneAudioProcessorEditor& e) { return *chartOf (e).findHandle (ParamData::eq2L); }
+
+    /** A filter box of the left channel. */
+    FilterParamsBox& box (SolvaneAudioProcessorEditor& e, int column)
+    {
+        return *e.getMainView().getParamsPanel().getBox (false, column);
+    }
+
+    /** A point of the chart surface in the window. */
+    juce::Point<float> inWindow (SolvaneAudioProcessorEditor& e, juce::Point<float> onChart)
+    {
+        return e.getLocalPoint (&chartOf (e), onChart);
+    }
+
+    /** The display's pointer comes to a point of the chart surface. */
+    void pointerOnChart (SolvaneAudioProcessorEditor& e, juce::Point<float> onChart)
+    {
+        movePointerTo (inWindow (e, onChart).roundToInt());
+    }
+
+    /** The pointer comes onto the EQ2 handle; returns its centre on the chart surface. */
+    juce::Point<float> pointerOnEq2 (SolvaneAudioProcessorEditor& e)
+    {
+        const auto centre = eq2 (e).bounds.getCentre();
+        pointerOnChart (e, centre);
+        EXPECT_EQ (chartOf (e).getHoveredSection(), (int) ParamData::eq2L);
+        return centre;
+    }
+
+    /** The pointer comes onto the EQ2 value box's gain field; returns its centre on the chart surface. */
+    juce::Point<float> pointerOnEq2Gain (SolvaneAudioProcessorEditor& e)
+    {
+        pointerOnEq2 (e);
+        auto& valueBox = *static_cast<ChartTextBox*> (eq2 (e).getValueBox());
+        const auto p = valueBox.getField (1).getBounds().translated (valueBox.getX(), valueBox.getY()).toFloat().getCentre();
+        pointerOnChart (e, p);
+        EXPECT_TRUE (chartOf (e).isOverValueBox());
+        return p;
+    }
+
+    /** Press at p (in the window), drag a little and hold past the audition delay. */
+    void pressDragAndHold (SolvaneAudioProcessorEditor& e, juce::Point<float> p)
+    {
+        const juce::ModifierKeys down (juce::ModifierKeys::leftButtonModifier);
+        time += 1000;
+        mouse (e, p, down);
+        mouse (e, p.translated (6.0f, -12.0f), down);
+        clock.advance (250.0);
+    }
+
+    /** Wheel turns at p (in the window), close together: one burst. */
+    void wheel (SolvaneAudioProcessorEditor& e, juce::Point<float> p)
+    {
+        for (int i = 0; i < 2; ++i)
+        {
+            time += 25;
+            e.getPeer()->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, p, time,
+                                           juce::MouseWheelDetails { 0.0f, 0.5f, false, false, false });
+        }
+    }
+
+    juce::var na (int id) { return manager.getNonAutomatableParamValue (id); }
+
+    /** The main view (chart, filter boxes, header) as the window shows it, every fade done; the menu bar is left
+        out, its undo buttons follow the history. */
+    juce::Image mainViewPicture()
+    {
+        const auto area = editor->getLocalArea (&editor->getMainView(), editor->getMainView().getLocalBounds());
+        return settledPicture().getClippedImage (area);
+    }
+
+    std::vector<float> values()
+    {
+        std::vector<float> v;
+        for (int id = 0; id < manager.getNumParams(); ++id)
+            v.push_back (manager.getParamValue (id));
+        return v;
+    }
+};
+
+struct CloseCase
+{
+    const char* name;
+    // Leaves the pointer's action under way, asserting that it is.
+    std::function<void (SolvaneAudioProcessorEditor&)> act;
+};
+
+// Whatever the pointer was doing when the window closed (hovering, holding, turning the wheel), the hover the editor
+// wrote goes with it, each id cleared once; no gesture stays open and nothing is auditioned. A new editor opened with
+// the pointer elsewhere looks exactly like one that was never touched, also once the pointer comes over it.
+TEST_F (HoverAfterClose, ClosingTheEditorMidActionLeavesNothingHoveredPressedOrOpen)
+{
+    const CloseCase cases[] = {
+        { "EQ2 handle hovered", [this] (auto& e)
+          {
+              pointerOnEq2 (e);
+              EXPECT_TRUE (eq2 (e).getValueBox()->isVisible());
+          } },
+        { "EQ2 value box hovered", [this] (auto& e) { pointerOnEq2Gain (e); } },
+        { "EQ3 filter box hovered", [this] (auto& e)
+          {
+              movePointerTo (centreOf (box (e, 3)).roundToInt());
+              EXPECT_TRUE (box (e, 3).isHighlighted());
+          } },
+        { "EQ2 handle held", [this] (auto& e)
+          {
+              pressDragAndHold (e, inWindow (e, pointerOnEq2 (e)));
+              EXPECT_EQ (manager.getGestureCount (eq2Frequency), 1);
+              EXPECT_EQ ((int) na (ParamData::filterAuditionLeft), (int) ParamData::eq2Audition);
+          } },
+        { "EQ2 gain field held", [this] (auto& e)
+          {
+              pressDragAndHold (e, inWindow (e, pointerOnEq2Gain (e)));
+              EXPECT_EQ ((int) na (ParamData::filterAuditionLeft), (int) ParamData::eq2Audition);
+          } },
+        { "wheel on the EQ2 gain field", [this] (auto& e)
+          {
+              wheel (e, inWindow (e, pointerOnEq2Gain (e)));
+              EXPECT_TRUE (chartOf (e).isWheelGestureActive());
+          } },
+        { "wheel on the EQ2 handle", [this] (auto& e)
+          {
+              wheel (e, inWindow (e, pointerOnEq2 (e)));
+              EXPECT_TRUE (eq2 (e).handleWheelBracket->isActive());
+          } },
+        { "EQ2 filter box slider held", [this] (auto& e)
+          {
+              const auto p = centreOf (*box (e, 2).getSlider (0));
+              movePointerTo (p.roundToInt());
+              pressDragAndHold (e, p);
+              EXPECT_EQ (manager.getGestureCount (eq2Frequency), 1);
+          } },
+    };
+
+    // An engaged section with a curve shows its hover and its press; holding a handle auditions it.
+    manager.setParamValue (nullptr, eq2Bypass, 0.0f);
+    manager.setParamValue (nullptr, eq2Gain, 6.0f);
+    setNa (ParamData::auditingOption, true);
+
+    // An editor never touched, with the pointer elsewhere and then over its header.
+    const auto overHeader = centreOf (openWithFocus().getMainView().getHeaderPanel()).roundToInt();
+    const auto untouched = mainViewPicture();
+    movePointerTo (overHeader);
+    const auto untouchedPointerIn = mainViewPicture();
+    movePointerTo (offWindow);
+    editor.reset();
+    const auto before = values();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        // As a new instance has them, whatever the case before left.
+        setNa (ParamData::mouseOverChart, false);
+        setNa (ParamData::mouseOverFilter, (int) ParamData::noFilter);
+        setNa (ParamData::mouseDragFilter, (int) ParamData::noFilter);
+
+        auto& e = openWithFocus();
+        c.act (e);
+        const bool wasOverChart = (bool) na (ParamData::mouseOverChart);
+        ASSERT_NE ((int) na (ParamData::mouseOverFilter), (int) ParamData::noFilter);
+
+        recorder.clear();
+        editor.reset();
+
+        EXPECT_EQ (na (ParamData::mouseOverChart), juce::var (false));
+        EXPECT_EQ ((int) na (ParamData::mouseOverFilter), (int) ParamData::noFilter);
+        EXPECT_EQ (recorder.nonAutomatableValuesWritten (ParamData::mouseOverChart).size(), wasOverChart ? 1u : 0u);
+        EXPECT_EQ (recorder.nonAutomatableValuesWritten (ParamData::mouseOverFilter).size(), 1u);
+        for (int id = 0; id < manager.getNumParams(); ++id)
+            EXPECT_EQ (manager.getGestureCount (id), 0) << "gesture open on " << id;
+        EXPECT_EQ ((int) na (ParamData::filterAuditionLeft), 0);
+        EXPECT_EQ ((int) na (ParamData::filterAuditionRight), 0);
+
+        // The values go back to where they were (as a host's automation might put them) and the next window opens
+        // with the pointer elsewhere.
+        pumpPending();
+        movePointerTo (offWindow);
+        juce::ModifierKeys::currentModifiers = {};
+        const auto after = values();
+        for (int id = 0; id < manager.getNumParams(); ++id)
+            if (after[(size_t) id] != before[(size_t) id])
+                manager.setParamValue (nullptr, id, before[(size_t) id]);
+        pumpPending();
+
+        openWithFocus();
+        EXPECT_EQ ((int) na (ParamData::mouseDragFilter), (int) ParamData::noFilter) << "pressed in the editor that went";
+        const auto reopened = mainViewPicture();
+        EXPECT_EQ (differingPixels (untouched, reopened), 0) << "pixels drawn as hovered or pressed";
+        movePointerTo (overHeader);
+        const auto reopenedPointerIn = mainViewPicture();
+        EXPECT_EQ (differingPixels (untouchedPointerIn, reopenedPointerIn), 0) << "with the pointer over the header";
+
+        const auto name = juce::String ("closed-mid-") + juce::String (c.name).replaceCharacter (' ', '-');
+        keepForLooking (reopened, name + "-reopened");
+        keepForLooking (reopenedPointerIn, name + "-reopened-pointer-in");
+
+        movePointerTo (offWindow);
+        editor.reset();
+        pumpUntil ([] { return juce::ComponentPeer::getNumPeers() == 0; });
+    }
+
+    keepForLooking (untouched, "closed-mid-untouched");
 }
 } // namespace
