@@ -128,13 +128,19 @@ void DorvelUndoManager::beginSnapshotSwitchStep()
     publishUndoState();
 }
 
-void DorvelUndoManager::addTableChange (const SnapshotTable& before, const SnapshotTable& after)
+void DorvelUndoManager::addTableChange (const SnapshotTable& before, const SnapshotTable& after, TableChangeSource source)
 {
     if (isSuspended())
         return;
 
-    // the paste's gestures began a step that no value on show changed, or there is no step to join
-    if (std::exchange (stepPending, false) || ! canUndo())
+    const auto stepBegun = std::exchange (stepPending, false);
+
+    // the load wrote its values into the first entry, making no step: its rows belong there too
+    if (! stepBegun && ! canUndo() && source == TableChangeSource::load)
+        return;
+
+    // the writes' gestures began a step that no value on show changed, or there is no step to join
+    if (stepBegun || ! canUndo())
     {
         keepStep();
         appendStep();

@@ -17,9 +17,9 @@
     made with no gesture open that takes the values back to the step before, or on to the step redo would bring,
     drops the step it emptied.
 
-    A paste to all snapshots also changes rows of the snapshot table that are not on show. The step it belongs to
-    carries the table as it was before and after, so undo and redo can give those rows back; such a step counts as
-    a change even where the values on show stayed.
+    A paste to all snapshots and a loaded state also change rows of the snapshot table that are not on show. The
+    step they belong to carries the table as it was before and after, so undo and redo can give those rows back;
+    such a step counts as a change even where the values on show stayed.
 
     It writes "CAN UNDO" and "CAN REDO" through the manager. Message thread only. */
 class DorvelUndoManager : public TdParamsManager::AutomatableParamListener
@@ -65,10 +65,20 @@ public:
         nothing while suspended. */
     void beginSnapshotSwitchStep();
 
-    /** Records that the table went from before to after (a paste to all snapshots), after the gestures of its
-        writes: the change joins the step under way, or makes one of its own where none is under way or the one
-        begun holds no change yet. Does nothing while suspended. */
-    void addTableChange (const SnapshotTable& before, const SnapshotTable& after);
+    /** What changed the table. Where no step is under way and none has begun (the first entry is live), a paste
+        makes a step of its own, while a load's rows stay with the values it wrote into that first entry: a state
+        restored as the instance opens leaves nothing to undo. */
+    enum class TableChangeSource
+    {
+        paste,
+        load
+    };
+
+    /** Records that the table went from before to after (a paste to all snapshots, a loaded state), after the
+        gestures of its writes: the change joins the step under way, or makes one of its own where the one begun
+        holds no change yet; where none is under way, as its source says. Does nothing while suspended. */
+    void addTableChange (const SnapshotTable& before, const SnapshotTable& after,
+                         TableChangeSource source = TableChangeSource::paste);
 
     /** The table change of the step that ends at the entry index, or null. Undo and redo refresh the side they
         leave, so that going back the other way returns the rows as they found them. */

@@ -43,11 +43,18 @@ void SavedStateReader::restore (SolvaneParamsManager& manager, const void* data,
 
     // Linked values and bandwidths still on their way from before the load are dropped when they arrive.
     manager.noteStateLoad();
+    const auto rowsBefore = manager.getPreset().snapshots;
 
     if (content->form == SavedStateContent::Form::legacyXml)
         restoreOldestForm (manager, *content);
     else
         restoreTree (manager, *content);
+
+    // The values on show went into the history through their gestures; the rows they replaced ride with the load's
+    // step, which they make even where nothing on show changed, so that undo gives back every snapshot.
+    if (manager.getPreset().snapshots != rowsBefore)
+        manager.getUndoManager().addTableChange (rowsBefore, manager.getPreset().snapshots,
+                                                 DorvelUndoManager::TableChangeSource::load);
 
     // Every host parameter shows the loaded value, also where the model's value did not change but the
     // host's position only snapped to it.

@@ -12,7 +12,8 @@ class SavedStateContent;
     no unit's serial number is set; "LINKED ENGAGE" copies no switch when a load turns it on) and
     recalls the selected snapshot, each id in its own gesture, with the full-recall request held
     only for the load. The oldest form writes its translated values into the current snapshot.
-    Linked values posted before the load are dropped when they arrive.
+    Linked values posted before the load are dropped when they arrive. The undo step the load makes
+    carries the rows it replaced (DorvelUndoManager::addTableChange).
 
     Runs on the thread of its caller and relies on nothing else using the manager meanwhile: the
     message thread, or a host thread that holds the message manager lock. */

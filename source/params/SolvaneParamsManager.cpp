@@ -346,8 +346,8 @@ void SolvaneParamsManager::undo()
     if (! undoManager.stepBack())
         return;
 
-    // The step undone ends at the entry after the live one. Its redo gives back the rows as they are now: a loaded
-    // state may have replaced them since, outside the history.
+    // The step undone ends at the entry after the live one. Its redo gives back the rows as they are now: a recall
+    // may have changed one since, outside the history.
     auto* change = undoManager.getTableChange (undoManager.getCurrentIndex() + 1);
     if (change != nullptr)
         change->after = preset.snapshots;

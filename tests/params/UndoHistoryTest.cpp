@@ -667,17 +667,17 @@ TEST_F (PasteToAllHistory, UndoGivesBackEveryRowAndRedoPastesAgain)
     EXPECT_EQ (firstRows (17), (std::array<float, 4> { 132.0f, 300.0f, 400.0f, 132.0f }));
 }
 
-// Rows that change outside the history after the paste (a loaded state replaces the table, and its step holds only
-// the values on show) come back with the redo: it gives back the rows its undo took away, not those of the paste.
-TEST_F (PasteToAllHistory, RedoGivesBackTheRowsItsUndoFound)
+// A state loaded after the paste (the same values on show, other rows 2 and 3) is a step of its own that carries the
+// rows it replaced: undo takes back the load, then the paste; redo gives back the pasted rows, then the loaded ones.
+TEST_F (PasteToAllHistory, ALoadAfterItIsAStepOfItsOwn)
 {
     setUpRows();
     switchTo (1);
     waitPastMergeWindow();
     send (cmd::pasteToAll);
     settle();
+    const auto pasted = state();
 
-    // the same values on show, other rows 2 and 3
     auto rows = manager.getPreset().snapshots;
     rows[2][17] = 300.0f;
     rows[3][17] = 400.0f;
@@ -689,6 +689,45 @@ TEST_F (PasteToAllHistory, RedoGivesBackTheRowsItsUndoFound)
     settle();
     ASSERT_EQ (firstRows (17), (std::array<float, 4> { 132.0f, 132.0f, 300.0f, 400.0f }));
     const auto loaded = state();
+    EXPECT_EQ (loaded.entries.size(), pasted.entries.size() + 1);
+
+    send (cmd::undo);   // the load
+    settle();
+    expectState (pasted, "after undoing the load");
+
+    send (cmd::undo);   // the paste
+    settle();
+    EXPECT_EQ (firstRows (17), (std::array<float, 4> { 132.0f, 300.0f, 400.0f, 132.0f }));
+
+    send (cmd::redo);
+    send (cmd::redo);
+    settle();
+    expectState (loaded, "after both redos");
+
+    send (cmd::undo);
+    settle();
+    expectState (pasted, "after undoing the load again");
+}
+
+// A row that changes outside the history after the paste (the recall of a snapshot switch gives the row it brings
+// the live channel mode) comes back with the redo: it gives back the rows its undo took away, not those of the paste.
+TEST_F (PasteToAllHistory, RedoGivesBackTheRowsItsUndoFound)
+{
+    setUpRows();
+    switchTo (1);
+    waitPastMergeWindow();
+    send (cmd::pasteToAll);
+    settle();
+
+    waitPastMergeWindow();
+    edit (0, 1.0f);
+    switchTo (2);
+    send (cmd::undo);   // the switch
+    send (cmd::undo);   // mid/side
+    settle();
+    ASSERT_EQ (manager.getParamValue (0), 2.0f);
+    ASSERT_EQ (row (2, 0), 1.0f) << "the recall's channel mode stays in the row left";
+    const auto found = state();
 
     send (cmd::undo);   // the paste
     settle();
@@ -696,11 +735,7 @@ TEST_F (PasteToAllHistory, RedoGivesBackTheRowsItsUndoFound)
 
     send (cmd::redo);
     settle();
-    expectState (loaded, "after the redo");
-
-    send (cmd::undo);
-    settle();
-    EXPECT_EQ (firstRows (17), (std::array<float, 4> { 132.0f, 300.0f, 400.0f, 132.0f }));
+    expectState (found, "after the redo");
 }
 
 // A new step after the paste's undo drops its redo with the rows it would paste.

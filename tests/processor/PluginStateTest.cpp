@@ -1,10 +1,16 @@
+#include "params/CommandIds.h"
 #include "params/NonAutomatableParams.h"
 #include "params/ParamRanges.h"
 #include "params/TdDawParameter.h"
+#include "processor/PresetFile.h"
 #include "processor/SolvanePluginInstance.h"
 #include "support/MessageFixture.h"
 
+#include <array>
 #include <atomic>
+#include <initializer_list>
+#include <ostream>
+#include <string>
 #include <thread>
 
 namespace
@@ -234,5 +240,257 @@ TEST_F (StateRoundTrip, ARandomReachableStateLoadsExactlyIntoFreshAndOtherInstan
 
         if (HasFailure())
             break;
+    }
+}
+
+//==============================================================================
+namespace
+{
+enum class LoadPath
+{
+    presetFile,   // the file dialog's callback, as the main menu's "Load preset from file..." ends
+    hostRestore
+};
+
+// A state loaded over the user's snapshots, through a preset file or the host's restore.
+class LoadInHistory : public solvanor::test::MessageFixture
+{
+protected:
+    LoadInHistory()
+    {
+        history().setClock ([this] { return now; });
+
+        // EQ1 gain 3 on show in snapshot 1, EQ2 gain -6 in snapshot 2, EQ3 gain 4 in snapshot 5
+        fill (user, { { 0, 19, 3.0f }, { 1, 27, -6.0f }, { 4, 35, 4.0f } });
+    }
+
+    void TearDown() override { folder.deleteRecursively(); }
+
+    struct Cell
+    {
+        int snapshot, id;
+        float value;
+    };
+
+    // Each cell written as an edit on its snapshot (stereo: the right channel follows), then the instance left on
+    // the snapshot to show.
+    void fill (SolvanePluginInstance& p, std::initializer_list<Cell> cells, int shown = 0)
+    {
+        auto& m = *p.solvaneParamsManager;
+
+        for (const auto& c : cells)
+        {
+            waitPastMergeWindow();
+            m.setParamValueInGesture (85, (float) c.snapshot);
+            settle (p);
+            waitPastMergeWindow();
+            m.setParamValueInGesture (c.id, c.value);
+            settle (p);
+        }
+
+        waitPastMergeWindow();
+        m.setParamValueInGesture (85, (float) shown);
+        settle (p);
+    }
+
+    void settle (SolvanePluginInstance& p)
+    {
+        EXPECT_TRUE (pumpUntil ([&] { return ! p.solvaneParamsManager->isRecallPending(); }));
+
+        for (int i = 0; i < 4; ++i)
+            pumpPending();
+    }
+
+    void waitPastMergeWindow() { now += DorvelUndoManager::mergeWindowMs + 1; }
+
+    DorvelUndoManager& history() { return user.solvaneParamsManager->getUndoManager(); }
+
+    void load (LoadPath path, const juce::MemoryBlock& state)
+    {
+        if (path == LoadPath::hostRestore)
+        {
+            user.setStateInformation (state.getData(), (int) state.getSize());
+        }
+        else
+        {
+            ASSERT_TRUE (folder.createDirectory());
+            const auto file = folder.getChildFile ("loaded.tdrp");
+            ASSERT_TRUE (PresetFile::save (file, state));
+            user.presetCommands.loadChosen (file);
+        }
+
+        settle (user);
+    }
+
+    void send (const juce::Identifier& command)
+    {
+        TdCommand c (command);
+        EXPECT_TRUE (user.solvaneParamsManager->commandListenerCallback (&c)) << command.toString();
+        settle (user);
+    }
+
+    // The values on show, the snapshot on show and every row.
+    struct Model
+    {
+        std::array<float, 86> values {};
+        int snapshot = -1;
+        DorvelPreset::SnapshotTable table {};
+
+        bool operator== (const Model& o) const { return values == o.values && snapshot == o.snapshot && table == o.table; }
+    };
+
+    Model model()
+    {
+        const auto& m = *user.solvaneParamsManager;
+        Model s;
+
+        for (int id = 0; id < 86; ++id)
+            s.values[(size_t) id] = m.getParamValue (id);
+
+        s.snapshot = m.getCurrentSnapshotNumber();
+        s.table = m.getPreset().snapshots;
+        return s;
+    }
+
+    void expectModel (const Model& expected, const char* when)
+    {
+        const auto actual = model();
+        EXPECT_EQ (actual.values, expected.values) << when;
+        EXPECT_EQ (actual.snapshot, expected.snapshot) << when;
+
+        for (size_t row = 0; row < 32; ++row)
+            for (size_t id = 0; id < 86; ++id)
+                if (actual.table[row][id] != expected.table[row][id])
+                {
+                    ADD_FAILURE() << when << ": snapshot " << row + 1 << " id " << id << " holds " << actual.table[row][id]
+                                  << ", not " << expected.table[row][id];
+                    return;
+                }
+    }
+
+    float row (int snapshot, int id) const
+    {
+        return user.solvaneParamsManager->getPreset().snapshots[(size_t) snapshot][(size_t) id];
+    }
+
+    juce::uint32 now = 100000;
+    SolvanePluginInstance user;
+    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("presets", "");
+};
+
+struct LoadCase
+{
+    const char* name;
+    LoadPath path;
+    int shown;            // the snapshot the loaded state has on show
+    float gainOnShow;     // EQ1 gain in the loaded state's snapshot 1 (the user's is 3)
+    bool editJustBefore;  // an edit of the user's 300 ms before the load, whose step the load joins
+};
+
+void PrintTo (const LoadCase& c, std::ostream* os) { *os << c.name; }
+
+class LoadStep : public LoadInHistory,
+                 public ::testing::WithParamInterface<LoadCase>
+{
+};
+} // namespace
+
+// Snapshot 2 holds the user's EQ2 gain -6, the loaded state's holds 5: undo gives back every row as it was, redo the
+// loaded rows, whether or not the values on show changed.
+TEST_P (LoadStep, UndoGivesBackEveryRowAndRedoTheLoadedOnes)
+{
+    const auto& c = GetParam();
+    SolvanePluginInstance author;
+    fill (author, { { 0, 19, c.gainOnShow }, { 1, 27, 5.0f } }, c.shown);
+    juce::MemoryBlock state;
+    author.getStateInformation (state);
+
+    waitPastMergeWindow();
+    const auto before = model();
+    const auto entries = history().getNumEntries();
+
+    if (c.editJustBefore)
+    {
+        user.solvaneParamsManager->setParamValueInGesture (43, 1.5f);
+        settle (user);
+        now += 300;
+    }
+
+    load (c.path, state);
+    ASSERT_EQ (row (1, 27), 5.0f);
+    ASSERT_EQ (user.solvaneParamsManager->getCurrentSnapshotNumber(), c.shown);
+    const auto loaded = model();
+    EXPECT_EQ (history().getNumEntries(), entries + 1) << "the load is one step";
+
+    send (Ids::tdSolvane::undo);
+    EXPECT_EQ (row (1, 27), -6.0f);
+    expectModel (before, "after the undo");
+
+    send (Ids::tdSolvane::redo);
+    expectModel (loaded, "after the redo");
+
+    send (Ids::tdSolvane::undo);
+    expectModel (before, "after undo, redo, undo");
+    EXPECT_EQ (history().getNumEntries(), entries + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Loads, LoadStep,
+    ::testing::Values (LoadCase { "PresetFileOnTheSnapshotOnShow", LoadPath::presetFile, 0, 2.0f, false },
+                       LoadCase { "PresetFileOnAnotherSnapshot", LoadPath::presetFile, 1, 3.0f, false },
+                       LoadCase { "PresetFileThatChangesOnlyHiddenRows", LoadPath::presetFile, 0, 3.0f, false },
+                       LoadCase { "PresetFileJustAfterAnEdit", LoadPath::presetFile, 0, 2.0f, true },
+                       LoadCase { "HostRestoreOnTheSnapshotOnShow", LoadPath::hostRestore, 0, 2.0f, false },
+                       LoadCase { "HostRestoreOnAnotherSnapshot", LoadPath::hostRestore, 1, 3.0f, false },
+                       LoadCase { "HostRestoreThatChangesOnlyHiddenRows", LoadPath::hostRestore, 0, 3.0f, false },
+                       LoadCase { "HostRestoreJustAfterAnEdit", LoadPath::hostRestore, 0, 2.0f, true }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+// A load that changes no row makes no step (the redo an undo left stays), and neither does the state a host restores
+// as the instance opens: there is nothing before it to go back to.
+TEST_F (LoadInHistory, ALoadThatChangesNoRowOrOpensTheInstanceIsNoStep)
+{
+    for (auto path : { LoadPath::presetFile, LoadPath::hostRestore })
+    {
+        SCOPED_TRACE (path == LoadPath::presetFile ? "preset file" : "host restore");
+        waitPastMergeWindow();
+        user.solvaneParamsManager->setParamValueInGesture (43, 1.5f);
+        settle (user);
+        send (Ids::tdSolvane::undo);
+        ASSERT_TRUE ((bool) user.solvaneParamsManager->getNonAutomatableParamValue (ParamData::canRedo));
+
+        juce::MemoryBlock own;
+        user.getStateInformation (own);
+        const auto before = model();
+        const auto index = history().getCurrentIndex();
+        const auto entries = history().getNumEntries();
+
+        waitPastMergeWindow();
+        load (path, own);
+        expectModel (before, "after loading its own state");
+        EXPECT_EQ (history().getCurrentIndex(), index);
+        EXPECT_EQ (history().getNumEntries(), entries);
+        send (Ids::tdSolvane::redo);
+        EXPECT_EQ (user.solvaneParamsManager->getParamValue (43), 1.5f) << "the redo is still there";
+        send (Ids::tdSolvane::undo);
+
+        SolvanePluginInstance opened;
+        opened.solvaneParamsManager->getUndoManager().setClock ([this] { return now; });
+
+        if (path == LoadPath::hostRestore)
+        {
+            opened.setStateInformation (own.getData(), (int) own.getSize());
+        }
+        else
+        {
+            const auto file = folder.getChildFile ("own.tdrp");
+            ASSERT_TRUE (PresetFile::save (file, own));
+            opened.presetCommands.loadChosen (file);
+        }
+
+        settle (opened);
+        EXPECT_EQ (opened.solvaneParamsManager->getPreset().snapshots, before.table);
+        EXPECT_FALSE ((bool) opened.solvaneParamsManager->getNonAutomatableParamValue (ParamData::canUndo));
+        EXPECT_EQ (opened.solvaneParamsManager->getUndoManager().getNumEntries(), 1);
     }
 }
