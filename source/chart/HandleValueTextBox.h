@@ -12,7 +12,8 @@ class SolvaneParamsManager;
     hidden and freed while it drags); a double-click opens the text editor, whose look is made here.
 
     The field takes no clicks itself: the chart surface receives the events and the section handle
-    hands them on to the field under the mouse, in chart-surface pixels. Every change is published
+    hands them on to the field under the mouse. Drag distances are measured on the chart surface,
+    which stays put while the box follows the handle the value moves. Every change is published
     as the handle drag record ("HANDLE XYQ DRAG") with no source, from which the section's curve
     draws and writes its parameters; only the HPF resonance writes its parameter directly. No host
     gesture is opened here: gestures belong to drags on the handle itself.
@@ -78,6 +79,14 @@ protected:
 private:
     float currentParam (int id) const;
     void reanchorAtCurrentValue();
+
+    /** The chart surface's component: the value box's parent (the curve root, whose space is the
+        chart surface's), or null while the box has none.
+    */
+    juce::Component* surface() const;
+
+    /** e's position on the chart surface; on the field itself when there is none. */
+    juce::Point<float> surfacePosition (const juce::MouseEvent& e) const;
 
     SolvaneParamsManager& manager;
     ChartHandle& owner;
