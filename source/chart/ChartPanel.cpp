@@ -77,6 +77,8 @@ ChartPanel::~ChartPanel()
     {
         handle->onDragEndCallback();
         handle->dragInProgress = false;
+        if (auto* box = boxOf (*handle))
+            box->endFieldGestures();
     }
 
     for (auto id : rootNonAutomatableIds)
@@ -346,7 +348,10 @@ void ChartPanel::mouseDrag (const juce::MouseEvent& e)
     if (handle->bypassed && ! isOnEngageButton (*handle))
     {
         handle->bypassed = false;
-        manager.setParamValue (static_cast<TdParamsManager::AutomatableParamListener*> (handle), handle->bypassId, 0.0f);
+        auto* source = static_cast<TdParamsManager::AutomatableParamListener*> (handle);
+        manager.beginParamGesture (source, handle->bypassId);
+        manager.setParamValue (source, handle->bypassId, 0.0f);
+        manager.endParamGesture (source, handle->bypassId);
     }
 
     // The handle follows the mouse with the offset at which it was grabbed.

@@ -50,7 +50,11 @@ HandleValueTextBox::HandleValueTextBox (SolvaneParamsManager& m,
     setWantsKeyboardFocus (false);   // only its text editor takes the keyboard, while it is typed into
 }
 
-HandleValueTextBox::~HandleValueTextBox() = default;
+HandleValueTextBox::~HandleValueTextBox()
+{
+    // A host must never be left with a gesture that no one will end.
+    endGestures();
+}
 
 float HandleValueTextBox::currentParam (int id) const
 {
@@ -71,9 +75,28 @@ juce::Point<float> HandleValueTextBox::surfacePosition (const juce::MouseEvent& 
     return s != nullptr ? e.getEventRelativeTo (s).position : e.position;
 }
 
+void HandleValueTextBox::setGestureOpen (bool& open, bool shouldBeOpen)
+{
+    if (open == shouldBeOpen)
+        return;
+
+    open = shouldBeOpen;
+    if (shouldBeOpen)
+        manager.beginParamGesture (nullptr, parameterId);
+    else
+        manager.endParamGesture (nullptr, parameterId);
+}
+
+void HandleValueTextBox::endGestures()
+{
+    setGestureOpen (pressGestureOpen, false);
+}
+
 void HandleValueTextBox::mouseDown (const juce::MouseEvent& e)
 {
     HandleSteps::startHoldTimerIfAuditing (owner);
+
+    setGestureOpen (pressGestureOpen, true);
 
     startValue = currentValue = currentParam (parameterId);
     startProportion = (float) range.convertTo0to1 (startValue);
@@ -107,6 +130,7 @@ void HandleValueTextBox::mouseUp (const juce::MouseEvent&)
     owner.stopFilterAudition();
     restoreMouseIfHidden();
     updateValueEE (currentParam (parameterId));
+    setGestureOpen (pressGestureOpen, false);
 }
 
 void HandleValueTextBox::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)

@@ -15,8 +15,10 @@ class SolvaneParamsManager;
     hands them on to the field under the mouse. Drag distances are measured on the chart surface,
     which stays put while the box follows the handle the value moves. Every change is published
     as the handle drag record ("HANDLE XYQ DRAG") with no source, from which the section's curve
-    draws and writes its parameters; only the HPF resonance writes its parameter directly. No host
-    gesture is opened here: gestures belong to drags on the handle itself.
+    draws and writes its parameters; only the HPF resonance writes its parameter directly.
+
+    A drag here is the user's edit of the field's parameter, so it runs inside a host gesture on it
+    (no source), from the press to the release.
 
     Message thread only.
 */
@@ -39,6 +41,11 @@ public:
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
     void paint (juce::Graphics& g) override;
     void modifierKeysChanged (const juce::ModifierKeys& mods) override;
+
+    /** Ends the press's gesture, for a press whose release will never come; nothing when none is
+        open.
+    */
+    void endGestures();
 
     /** Publishes the section's values with v as this field's own. */
     void updateValueEE (float v);
@@ -79,6 +86,7 @@ protected:
 private:
     float currentParam (int id) const;
     void reanchorAtCurrentValue();
+    void setGestureOpen (bool& open, bool shouldBeOpen);
 
     /** The chart surface's component: the value box's parent (the curve root, whose space is the
         chart surface's), or null while the box has none.
@@ -108,6 +116,7 @@ private:
     bool inWheelStep = false;
     juce::int64 lastWheelEventTime = 0;
     bool skipNextDrag = false;
+    bool pressGestureOpen = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HandleValueTextBox)
 };

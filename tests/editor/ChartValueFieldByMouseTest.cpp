@@ -13,10 +13,13 @@ namespace
 using ChartValueFieldByMouse = EditorOnDesktop;
 
 // Through the window, at 125 % and at 200 %: a press on EQ2's gain field on the chart moved up two pixels at a time
-// only ever raises the gain, by 250 pixels of the chart surface for the whole range.
+// only ever raises the gain, by 250 pixels of the chart surface for the whole range, in one gesture and one undo step.
 TEST_F (ChartValueFieldByMouse, DraggingTheGainFieldUpRaisesTheGainAtEveryScale)
 {
     constexpr int eq2Bypass = 23, eq2Gain = 27;
+    juce::uint32 now = 100000;
+    auto& history = manager.getUndoManager();
+    history.setClock ([&now] { return now; });
     const juce::ModifierKeys down (juce::ModifierKeys::leftButtonModifier);
 
     for (auto scale : { 1.25, 2.0 })
@@ -40,6 +43,10 @@ TEST_F (ChartValueFieldByMouse, DraggingTheGainFieldUpRaisesTheGainAtEveryScale)
         mouse (e, p);
         ASSERT_EQ (handle.componentUnderMouse, &field);
 
+        now += 1000;
+        const auto entries = history.getNumEntries();
+        recorder.clear();
+
         auto last = manager.getParamValue (eq2Gain);
         auto backwards = 0;
         mouse (e, p, down);
@@ -58,6 +65,8 @@ TEST_F (ChartValueFieldByMouse, DraggingTheGainFieldUpRaisesTheGainAtEveryScale)
             (float) range.convertFrom0to1 (range.convertTo0to1 (0.0) + onSurface / 250.0));
         EXPECT_EQ (backwards, 0) << "steps that lowered the gain";
         EXPECT_EQ (manager.getParamValue (eq2Gain), expected);
+        EXPECT_TRUE (recorder.isOneGesture (eq2Gain)) << ::testing::PrintToString (recorder.lines (recorder.automatable (eq2Gain)));
+        EXPECT_EQ (history.getNumEntries(), entries + 1);
 
         editor.reset();
         pumpPending();
