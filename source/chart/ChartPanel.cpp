@@ -81,6 +81,9 @@ ChartPanel::~ChartPanel()
             box->endFieldGestures();
     }
 
+    // Nor will a running wheel burst on a value field end.
+    endWheelFieldGesture();
+
     for (auto id : rootNonAutomatableIds)
         manager.removeNonAutomatableParamListener (&root, id);
     for (auto id : rootAutomatableIds)
@@ -240,6 +243,7 @@ void ChartPanel::wheelEnded()
     // A press under way keeps its target; its release ends it and looks again.
     if (pressedHandle != nullptr)
     {
+        endWheelFieldGesture();
         wheelGestureActive = false;
         return;
     }
@@ -250,6 +254,8 @@ void ChartPanel::wheelEnded()
         refreshValueBoxHover (*hoveredHandle);
     }
 
+    // After the end routine, whose snapped record is still part of the burst's edit.
+    endWheelFieldGesture();
     wheelGestureActive = false;
 
     // What is under the mouse now, so that the next click lands there.
@@ -379,6 +385,12 @@ void ChartPanel::mouseUp (const juce::MouseEvent& e)
     repaint();
 }
 
+void ChartPanel::endWheelFieldGesture()
+{
+    if (auto* field = std::exchange (wheelField, nullptr))
+        field->endWheelGesture();
+}
+
 void ChartPanel::endPress (const juce::MouseEvent& e)
 {
     auto* handle = std::exchange (pressedHandle, nullptr);
@@ -403,6 +415,17 @@ void ChartPanel::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWhe
     auto* handle = findHandle (hoveredSection);
     if (handle == nullptr)
         return;
+
+    // A burst on a value field is the user's edit of its value: one gesture from the burst's first
+    // event to its end. The handle registers every event on a field with the bracket.
+    if (wheelField == nullptr)
+    {
+        if (auto* field = dynamic_cast<HandleValueTextBox*> (handle->componentUnderMouse))
+        {
+            wheelField = field;
+            field->beginWheelGesture();
+        }
+    }
 
     handle->wheelMoved (e, wheel);
 

@@ -84,7 +84,7 @@ public:
     const std::array<juce::Image, 2>& getBackgroundImages() const noexcept { return backgroundImages; }
     const std::array<int, 4>& getParamIds() const noexcept { return paramIds; }
 
-    /** Ends every gesture a field holds open, for a press whose release will not come. */
+    /** Ends every gesture a field holds open, for a press or wheel burst whose end will not come. */
     void endFieldGestures();
 
     /** The section's values at their ranges' snapping, as the field writes them after typing. */

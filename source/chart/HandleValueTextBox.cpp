@@ -87,9 +87,13 @@ void HandleValueTextBox::setGestureOpen (bool& open, bool shouldBeOpen)
         manager.endParamGesture (nullptr, parameterId);
 }
 
+void HandleValueTextBox::beginWheelGesture() { setGestureOpen (wheelGestureOpen, true); }
+void HandleValueTextBox::endWheelGesture() { setGestureOpen (wheelGestureOpen, false); }
+
 void HandleValueTextBox::endGestures()
 {
     setGestureOpen (pressGestureOpen, false);
+    setGestureOpen (wheelGestureOpen, false);
 }
 
 void HandleValueTextBox::mouseDown (const juce::MouseEvent& e)

@@ -17,8 +17,9 @@ class SolvaneParamsManager;
     as the handle drag record ("HANDLE XYQ DRAG") with no source, from which the section's curve
     draws and writes its parameters; only the HPF resonance writes its parameter directly.
 
-    A drag here is the user's edit of the field's parameter, so it runs inside a host gesture on it
-    (no source), from the press to the release.
+    A change here is the user's edit of the field's parameter, so it runs inside a host gesture on
+    it (no source): a press opens one until its release; a wheel burst has one that the chart
+    surface opens at its first event and ends with the burst.
 
     Message thread only.
 */
@@ -42,9 +43,14 @@ public:
     void paint (juce::Graphics& g) override;
     void modifierKeysChanged (const juce::ModifierKeys& mods) override;
 
-    /** Ends the press's gesture, for a press whose release will never come; nothing when none is
-        open.
+    /** The gesture of a wheel burst on this field, opened and ended by the chart surface. Each
+        kind of gesture (press, wheel burst) is open at most once; ending one that is not open does
+        nothing.
     */
+    void beginWheelGesture();
+    void endWheelGesture();
+
+    /** Ends both kinds: for a press or burst whose own end will never come. */
     void endGestures();
 
     /** Publishes the section's values with v as this field's own. */
@@ -117,6 +123,7 @@ private:
     juce::int64 lastWheelEventTime = 0;
     bool skipNextDrag = false;
     bool pressGestureOpen = false;
+    bool wheelGestureOpen = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HandleValueTextBox)
 };

@@ -16,7 +16,8 @@ using namespace solvanor::test;
 
 namespace
 {
-constexpr int eq2Bypass = 23, eq2Freq = 25, eq2Gain = 27, hpfResonance = 9, lowBoost = 49;
+constexpr int eq2Bypass = 23, eq2Freq = 25, eq2Gain = 27, eq2Bandwidth = 29, hpfResonance = 9, hpfResonantEnable = 67,
+              lowBoost = 49;
 const int eq2AutoQ = ParamIds::eqAutoQ (ParamData::eq2, 0);
 
 /** The chart surface with its curves and value boxes on the real parameter model and its undo history, as a user
@@ -192,7 +193,7 @@ protected:
 } // namespace
 
 // Each edit in a value box, as the same edit in a filter box: a gesture on each id it changes, holding every write,
-// none left open once the button is up, and one undo step that gives the values back.
+// none left open once the button is up and the wheel has stopped, and one undo step that gives the values back.
 TEST_P (ValueBoxEdits, IsOneGesturePerChangedIdAndOneUndoStep)
 {
     const auto& edit = GetParam();
@@ -254,6 +255,37 @@ INSTANTIATE_TEST_SUITE_P (
         Edit { "FirstFieldDragOnABypassedSection", [] (auto& t) { t.set (eq2Bypass, 1.0f); },
                [] (auto& t) { t.dragUp (t.onField (ParamData::eq2L, 1), 20); }, ParamData::eq2L,
                { { eq2Gain, Edit::Source::none }, { eq2Bypass, Edit::Source::handle } } },
+        Edit { "WheelOverAField", [] (auto&) {},
+               [] (auto& t)
+               {
+                   const auto p = t.onField (ParamData::eq2L, 1);
+                   for (int i = 0; i < 3; ++i)
+                       t.mouse.wheel (p, 0.5f);
+                   ASSERT_TRUE (t.panel.isWheelGestureActive());
+                   t.mouse.move (p + juce::Point<float> (1.0f, 0.0f)); // a whole pixel ends the burst
+                   ASSERT_FALSE (t.panel.isWheelGestureActive());
+               },
+               ParamData::eq2L, { { eq2Gain, Edit::Source::none } } },
+        Edit { "WheelOverABandwidthUnderAutoQ", [] (auto& t) { t.set (eq2AutoQ, 1.0f); },
+               [] (auto& t)
+               {
+                   const auto p = t.onField (ParamData::eq2L, 2);
+                   t.mouse.wheel (p, 0.5f);
+                   t.mouse.move (p + juce::Point<float> (0.0f, 1.0f));
+               },
+               ParamData::eq2L, { { eq2Bandwidth, Edit::Source::none }, { eq2AutoQ, Edit::Source::handle } } },
+        Edit { "WheelOverTheResonanceFieldSwitchingResonanceOn", [] (auto& t)
+               {
+                   t.set (5, 0.0f);
+                   t.set (hpfResonantEnable, 0.0f);
+               },
+               [] (auto& t)
+               {
+                   const auto p = t.onField (ParamData::hpfL, 1);
+                   t.mouse.wheel (p, 0.5f);
+                   t.mouse.move (p + juce::Point<float> (0.0f, 1.0f));
+               },
+               ParamData::hpfL, { { hpfResonance, Edit::Source::none }, { hpfResonantEnable, Edit::Source::handle } } },
         Edit { "EngageButtonClick", [] (auto&) {},
                [] (auto& t)
                {
@@ -263,6 +295,31 @@ INSTANTIATE_TEST_SUITE_P (
                },
                ParamData::eq2L, { { eq2Bypass, Edit::Source::box } } }),
     [] (const auto& info) { return std::string (info.param.name); });
+
+// A wheel burst on a field holds its gesture open from the first event until the burst ends, and the burst's end
+// closes it also when the button went down on the field meanwhile.
+TEST_F (ValueBoxEdit, AWheelBurstHoldsItsGestureUntilItEnds)
+{
+    const auto p = onField (ParamData::eq2L, 0);
+    recorder.clear();
+
+    mouse.wheel (p, 0.5f);
+    EXPECT_EQ (manager.getGestureCount (eq2Freq), 1) << "open from the first event";
+    mouse.wheel (p, 0.5f);
+    EXPECT_EQ (manager.getGestureCount (eq2Freq), 1);
+    mouse.move (p + juce::Point<float> (0.0f, 1.0f));
+    EXPECT_EQ (openGestures(), "");
+    EXPECT_TRUE (oneEditGesture (eq2Freq, nullptr));
+
+    // Pressed during a burst: the press and the burst each end their own.
+    mouse.move (p);
+    mouse.down (p);
+    mouse.wheel (p, 0.5f);
+    panel.getWheelBracket().endWheelGesture(); // as its timer does when the burst runs out
+    EXPECT_EQ (manager.getGestureCount (eq2Freq), 1) << "the press still holds it";
+    mouse.up (p);
+    EXPECT_EQ (openGestures(), "");
+}
 
 // Lost data: after an undo, a value typed on the chart drops the redo branch as any edit does, so Redo cannot throw
 // it away.
@@ -368,24 +425,35 @@ TEST_F (ValueBoxEdit, ShiftReanchorsTheDragOnTheSurface)
     EXPECT_TRUE (oneEditGesture (eq2Gain, nullptr));
 }
 
-// The chart closed while a field is held: the gesture ends with it.
+// The chart closed while a field is held or wheeled: the gestures end with it.
 TEST_F (ValueBoxEdit, AChartClosedMidEditLeavesNoGestureOpen)
 {
-    auto second = std::make_unique<ChartPanel> (manager, clock);
-    second->setSize (1038, 379);
+    for (auto wheel : { false, true })
     {
-        SyntheticMouse secondMouse { *second };
-        auto& h = *second->findHandle (ParamData::eq2L);
-        auto& b = *dynamic_cast<ChartTextBox*> (h.getValueBox());
-        secondMouse.move (h.bounds.getCentre());
-        const auto p = (b.getField (1).getBounds() + b.getPosition()).toFloat().getCentre();
-        secondMouse.move (p);
-        ASSERT_EQ (h.componentUnderMouse, &b.getField (1));
-        secondMouse.down (p);
-        secondMouse.drag (p - juce::Point<float> (0.0f, 10.0f));
-    }
-    ASSERT_EQ (manager.getGestureCount (eq2Gain), 1);
+        SCOPED_TRACE (wheel ? "wheel" : "press");
+        auto second = std::make_unique<ChartPanel> (manager, clock);
+        second->setSize (1038, 379);
+        {
+            SyntheticMouse secondMouse { *second };
+            auto& h = *second->findHandle (ParamData::eq2L);
+            auto& b = *dynamic_cast<ChartTextBox*> (h.getValueBox());
+            secondMouse.move (h.bounds.getCentre());
+            const auto p = (b.getField (1).getBounds() + b.getPosition()).toFloat().getCentre();
+            secondMouse.move (p);
+            ASSERT_EQ (h.componentUnderMouse, &b.getField (1));
+            if (wheel)
+            {
+                secondMouse.wheel (p, 0.5f);
+            }
+            else
+            {
+                secondMouse.down (p);
+                secondMouse.drag (p - juce::Point<float> (0.0f, 10.0f));
+            }
+        }
+        ASSERT_EQ (manager.getGestureCount (eq2Gain), 1);
 
-    second.reset();
-    EXPECT_EQ (openGestures(), "");
+        second.reset();
+        EXPECT_EQ (openGestures(), "");
+    }
 }
