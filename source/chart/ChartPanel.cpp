@@ -77,7 +77,12 @@ ChartPanel::~ChartPanel()
     {
         handle->onDragEndCallback();
         handle->dragInProgress = false;
+        if (auto* box = boxOf (*handle))
+            box->endFieldGestures();
     }
+
+    // Nor will a running wheel burst on a value field end.
+    endWheelFieldGesture();
 
     for (auto id : rootNonAutomatableIds)
         manager.removeNonAutomatableParamListener (&root, id);
@@ -238,6 +243,7 @@ void ChartPanel::wheelEnded()
     // A press under way keeps its target; its release ends it and looks again.
     if (pressedHandle != nullptr)
     {
+        endWheelFieldGesture();
         wheelGestureActive = false;
         return;
     }
@@ -248,6 +254,8 @@ void ChartPanel::wheelEnded()
         refreshValueBoxHover (*hoveredHandle);
     }
 
+    // After the end routine, whose snapped record is still part of the burst's edit.
+    endWheelFieldGesture();
     wheelGestureActive = false;
 
     // What is under the mouse now, so that the next click lands there.
@@ -346,7 +354,10 @@ void ChartPanel::mouseDrag (const juce::MouseEvent& e)
     if (handle->bypassed && ! isOnEngageButton (*handle))
     {
         handle->bypassed = false;
-        manager.setParamValue (static_cast<TdParamsManager::AutomatableParamListener*> (handle), handle->bypassId, 0.0f);
+        auto* source = static_cast<TdParamsManager::AutomatableParamListener*> (handle);
+        manager.beginParamGesture (source, handle->bypassId);
+        manager.setParamValue (source, handle->bypassId, 0.0f);
+        manager.endParamGesture (source, handle->bypassId);
     }
 
     // The handle follows the mouse with the offset at which it was grabbed.
@@ -374,6 +385,12 @@ void ChartPanel::mouseUp (const juce::MouseEvent& e)
     repaint();
 }
 
+void ChartPanel::endWheelFieldGesture()
+{
+    if (auto* field = std::exchange (wheelField, nullptr))
+        field->endWheelGesture();
+}
+
 void ChartPanel::endPress (const juce::MouseEvent& e)
 {
     auto* handle = std::exchange (pressedHandle, nullptr);
@@ -398,6 +415,17 @@ void ChartPanel::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWhe
     auto* handle = findHandle (hoveredSection);
     if (handle == nullptr)
         return;
+
+    // A burst on a value field is the user's edit of its value: one gesture from the burst's first
+    // event to its end. The handle registers every event on a field with the bracket.
+    if (wheelField == nullptr)
+    {
+        if (auto* field = dynamic_cast<HandleValueTextBox*> (handle->componentUnderMouse))
+        {
+            wheelField = field;
+            field->beginWheelGesture();
+        }
+    }
 
     handle->wheelMoved (e, wheel);
 

@@ -13,6 +13,7 @@
 class ChannelGraphNode;
 class ChartHandle;
 class ChartTextBox;
+class HandleValueTextBox;
 class SolvaneParamsManager;
 
 /** The surface over the response chart and the only component that takes the chart's mouse
@@ -20,7 +21,8 @@ class SolvaneParamsManager;
     which section's handle it belongs to and hands it on.
 
     It owns the curve tree of both channels (through its root), the two audition overlays and the
-    wheel bracket that turns wheel bursts on a value box into one gesture. The hovered section is
+    wheel bracket that turns wheel bursts on a value box into one gesture: one host gesture on the
+    field's parameter from the burst's first event to its end. The hovered section is
     the handle of the shown channel nearest to the mouse within 200 px (ties to the lower section
     bit), unless the mouse rests on the hovered section's value box or a wheel burst runs.
 
@@ -98,6 +100,7 @@ private:
     void refreshValueBoxHover (ChartHandle& handle, juce::Point<int> p);
     void refreshValueBoxHover (ChartHandle& handle);
     void wheelEnded();
+    void endWheelFieldGesture();
     void endPress (const juce::MouseEvent& e);
 
     SolvaneParamsManager& manager;
@@ -111,6 +114,9 @@ private:
     bool wheelGestureActive = false;
     bool overEngageButton = false;
     bool overValueBox = false;
+
+    // The value field whose wheel burst holds a gesture open, until the burst ends.
+    HandleValueTextBox* wheelField = nullptr;
 
     // The last pointer position the hover search ran from, for the search that ends a wheel burst.
     juce::Point<float> lastPointer;

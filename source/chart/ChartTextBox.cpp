@@ -194,10 +194,23 @@ void ChartTextBox::reactToBypass (float value)
     repaint();
 }
 
+void ChartTextBox::writeInGesture (int id, float value)
+{
+    paramsManager.beginParamGesture (this, id);
+    paramsManager.setParamValue (this, id, value);
+    paramsManager.endParamGesture (this, id);
+}
+
+void ChartTextBox::endFieldGestures()
+{
+    for (auto* label : valueLabels)
+        label->endGestures();
+}
+
 void ChartTextBox::engageClicked()
 {
     bypassed = ! engageButton.getToggleState();
-    paramsManager.setParamValue (this, paramIds[0], bypassed ? 1.0f : 0.0f);
+    writeInGesture (paramIds[0], bypassed ? 1.0f : 0.0f);
 
     for (auto* label : valueLabels)
     {
@@ -257,7 +270,7 @@ void ChartTextBox::typedValue (int fieldIndex)
             if (typed.trim().equalsIgnoreCase (word))
             {
                 setShown (word, value);
-                paramsManager.setParamValue (this, id, value);
+                writeInGesture (id, value);
                 return;
             }
         }
@@ -271,7 +284,7 @@ void ChartTextBox::typedValue (int fieldIndex)
             snapped = std::nearbyint (snapped);
 
         setShown (typedText (format, snapped), snapped);
-        paramsManager.setParamValue (this, id, snapped);
+        writeInGesture (id, snapped);
         return;
     }
 

@@ -19,6 +19,9 @@ class SolvaneParamsManager;
     Each section kind (SectionValueBoxes.h) describes itself with a Kind: its parameters, how each
     field writes and reads its value, its layout and the cache keys and glow of its background.
 
+    Typed values and the engage button's click are user edits: each write is one host gesture of
+    its own, with the box as source.
+
     Listening: the box registers for its parameters when built (called back at once, so the texts
     and the bypass show at once) and unregisters when destroyed.
 
@@ -81,6 +84,9 @@ public:
     const std::array<juce::Image, 2>& getBackgroundImages() const noexcept { return backgroundImages; }
     const std::array<int, 4>& getParamIds() const noexcept { return paramIds; }
 
+    /** Ends every gesture a field holds open, for a press or wheel burst whose end will not come. */
+    void endFieldGestures();
+
     /** The section's values at their ranges' snapping, as the field writes them after typing. */
     static juce::String typedText (Format format, float value);
 
@@ -99,6 +105,7 @@ private:
     void reactToBypass (float value);
     void engageClicked();
     void typedValue (int fieldIndex);
+    void writeInGesture (int id, float value);
     void renderBackgrounds (int rowHeight);
 
     const Kind kind;

@@ -50,20 +50,61 @@ HandleValueTextBox::HandleValueTextBox (SolvaneParamsManager& m,
     setWantsKeyboardFocus (false);   // only its text editor takes the keyboard, while it is typed into
 }
 
-HandleValueTextBox::~HandleValueTextBox() = default;
+HandleValueTextBox::~HandleValueTextBox()
+{
+    // A host must never be left with a gesture that no one will end.
+    endGestures();
+}
 
 float HandleValueTextBox::currentParam (int id) const
 {
     return id < 0 || id >= manager.getNumParams() ? 0.0f : manager.getParamValue (id);
 }
 
+juce::Component* HandleValueTextBox::surface() const
+{
+    auto* box = getParentComponent();
+    return box != nullptr ? box->getParentComponent() : nullptr;
+}
+
+juce::Point<float> HandleValueTextBox::surfacePosition (const juce::MouseEvent& e) const
+{
+    // The box follows its handle as the value moves it: a distance taken on the field itself would
+    // run against that movement.
+    auto* s = surface();
+    return s != nullptr ? e.getEventRelativeTo (s).position : e.position;
+}
+
+void HandleValueTextBox::setGestureOpen (bool& open, bool shouldBeOpen)
+{
+    if (open == shouldBeOpen)
+        return;
+
+    open = shouldBeOpen;
+    if (shouldBeOpen)
+        manager.beginParamGesture (nullptr, parameterId);
+    else
+        manager.endParamGesture (nullptr, parameterId);
+}
+
+void HandleValueTextBox::beginWheelGesture() { setGestureOpen (wheelGestureOpen, true); }
+void HandleValueTextBox::endWheelGesture() { setGestureOpen (wheelGestureOpen, false); }
+
+void HandleValueTextBox::endGestures()
+{
+    setGestureOpen (pressGestureOpen, false);
+    setGestureOpen (wheelGestureOpen, false);
+}
+
 void HandleValueTextBox::mouseDown (const juce::MouseEvent& e)
 {
     HandleSteps::startHoldTimerIfAuditing (owner);
 
+    setGestureOpen (pressGestureOpen, true);
+
     startValue = currentValue = currentParam (parameterId);
     startProportion = (float) range.convertTo0to1 (startValue);
-    anchor = e.position;
+    anchor = surfacePosition (e);
 }
 
 void HandleValueTextBox::mouseDrag (const juce::MouseEvent& e)
@@ -81,8 +122,8 @@ void HandleValueTextBox::mouseDrag (const juce::MouseEvent& e)
         sensitivity = fineSensitivity;
     }
 
-    lastDragPosition = e.position;
-    const auto p = juce::jlimit (0.0f, 1.0f, startProportion + (sensitivity / dragPixelsPerRange) * (anchor.y - e.position.y));
+    lastDragPosition = surfacePosition (e);
+    const auto p = juce::jlimit (0.0f, 1.0f, startProportion + (sensitivity / dragPixelsPerRange) * (anchor.y - lastDragPosition.y));
     currentValue = (float) range.convertFrom0to1 (p);
     updateValueEE (currentValue);
 }
@@ -93,6 +134,7 @@ void HandleValueTextBox::mouseUp (const juce::MouseEvent&)
     owner.stopFilterAudition();
     restoreMouseIfHidden();
     updateValueEE (currentParam (parameterId));
+    setGestureOpen (pressGestureOpen, false);
 }
 
 void HandleValueTextBox::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
@@ -156,9 +198,7 @@ bool HandleValueTextBox::restoreMouseIfHidden()
         source.enableUnboundedMouseMovement (false);
         const auto screenPoint = source.getLastMouseDownPosition();
 
-        // The value box's parent is the curve root, whose space is the chart surface's.
-        auto* box = getParentComponent();
-        auto* root = box != nullptr ? box->getParentComponent() : nullptr;
+        auto* root = surface();
         anchor = root != nullptr ? root->getLocalPoint (nullptr, screenPoint) : screenPoint;
         reanchorAtCurrentValue();
         source.setScreenPosition (screenPoint);

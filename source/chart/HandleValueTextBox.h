@@ -12,10 +12,14 @@ class SolvaneParamsManager;
     hidden and freed while it drags); a double-click opens the text editor, whose look is made here.
 
     The field takes no clicks itself: the chart surface receives the events and the section handle
-    hands them on to the field under the mouse, in chart-surface pixels. Every change is published
+    hands them on to the field under the mouse. Drag distances are measured on the chart surface,
+    which stays put while the box follows the handle the value moves. Every change is published
     as the handle drag record ("HANDLE XYQ DRAG") with no source, from which the section's curve
-    draws and writes its parameters; only the HPF resonance writes its parameter directly. No host
-    gesture is opened here: gestures belong to drags on the handle itself.
+    draws and writes its parameters; only the HPF resonance writes its parameter directly.
+
+    A change here is the user's edit of the field's parameter, so it runs inside a host gesture on
+    it (no source): a press opens one until its release; a wheel burst has one that the chart
+    surface opens at its first event and ends with the burst.
 
     Message thread only.
 */
@@ -38,6 +42,16 @@ public:
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
     void paint (juce::Graphics& g) override;
     void modifierKeysChanged (const juce::ModifierKeys& mods) override;
+
+    /** The gesture of a wheel burst on this field, opened and ended by the chart surface. Each
+        kind of gesture (press, wheel burst) is open at most once; ending one that is not open does
+        nothing.
+    */
+    void beginWheelGesture();
+    void endWheelGesture();
+
+    /** Ends both kinds: for a press or burst whose own end will never come. */
+    void endGestures();
 
     /** Publishes the section's values with v as this field's own. */
     void updateValueEE (float v);
@@ -78,6 +92,15 @@ protected:
 private:
     float currentParam (int id) const;
     void reanchorAtCurrentValue();
+    void setGestureOpen (bool& open, bool shouldBeOpen);
+
+    /** The chart surface's component: the value box's parent (the curve root, whose space is the
+        chart surface's), or null while the box has none.
+    */
+    juce::Component* surface() const;
+
+    /** e's position on the chart surface; on the field itself when there is none. */
+    juce::Point<float> surfacePosition (const juce::MouseEvent& e) const;
 
     SolvaneParamsManager& manager;
     ChartHandle& owner;
@@ -99,6 +122,8 @@ private:
     bool inWheelStep = false;
     juce::int64 lastWheelEventTime = 0;
     bool skipNextDrag = false;
+    bool pressGestureOpen = false;
+    bool wheelGestureOpen = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HandleValueTextBox)
 };

@@ -41,7 +41,9 @@ void HpfFilterHandle::switchResonanceOn()
     if (! resonanceEnabled)
     {
         resonanceEnabled = true;
+        manager.beginParamGesture (this, resonantEnableId);
         manager.setParamValue (this, resonantEnableId, 1.0f);
+        manager.endParamGesture (this, resonantEnableId);
     }
 }
 

@@ -176,7 +176,9 @@ void ParametricFilterHandle::switchAutoQOff()
     if (autoQOn)
     {
         autoQOn = false;
+        manager.beginParamGesture (this, autoQId);
         manager.setParamValue (this, autoQId, 0.0f);
+        manager.endParamGesture (this, autoQId);
     }
 }
 

@@ -127,16 +127,24 @@ protected:
 
     int audition (int id) const { return (int) manager.getNonAutomatableParamValue (id); }
 
-    /** No gesture begun or ended since the last clear, and none open on the ids. */
-    ::testing::AssertionResult noGestures (const std::vector<int>& ids) const
+    /** Since the last clear, gestures on the field's own value alone (a press on a field is an edit
+        of it), none on the other ids, and none open now.
+    */
+    ::testing::AssertionResult gesturesOnlyOn (int own, const std::vector<int>& ids) const
     {
-        for (const auto& e : recorder.events())
-            if (e.kind == ParamRecorder::Event::Kind::begin || e.kind == ParamRecorder::Event::Kind::end)
-                return ::testing::AssertionFailure() << e.toString();
+        using Kind = ParamRecorder::Event::Kind;
         for (auto id : ids)
+        {
             if (manager.getGestureCount (id) != 0)
                 return ::testing::AssertionFailure() << "open on " << id;
-        return ::testing::AssertionSuccess();
+            if (id == own)
+                continue;
+            for (const auto& e : recorder.automatable (id))
+                if (e.kind == Kind::begin || e.kind == Kind::end)
+                    return ::testing::AssertionFailure() << e.toString();
+        }
+        return manager.getGestureCount (own) == 0 ? ::testing::AssertionSuccess()
+                                                   : ::testing::AssertionFailure() << "open on " << own;
     }
 
     /** Each id had exactly one gesture since the last clear, every write to it inside, and none
@@ -450,10 +458,8 @@ TEST_F (ChartPanelTest, TheFirstDragOfABypassedSectionEngagesItOnce)
 
     mouse.dragFromTo (centre, centre + juce::Point<float> (40.0f, 10.0f), {}, 4);
 
-    const auto bypass = recorder.automatable (eq2Bypass);
-    ASSERT_EQ (bypass.size(), 1u);
-    EXPECT_EQ ((float) bypass[0].value, 0.0f);
-    EXPECT_EQ (bypass[0].source, ParamRecorder::sourceOf (static_cast<TdParamsManager::AutomatableParamListener*> (&handle (ParamData::eq2L))));
+    EXPECT_TRUE (recorder.isOneGestureFrom (ParamRecorder::sourceOf (static_cast<TdParamsManager::AutomatableParamListener*> (&handle (ParamData::eq2L))),
+                                            eq2Bypass, { 0.0f }));
     EXPECT_EQ (manager.getParamValue (eq2Bypass), 0.0f);
 }
 
@@ -582,7 +588,7 @@ TEST_F (ChartPanelTest, APressRightAfterAReleaseOnAValueFieldGoesToTheFieldAgain
         EXPECT_FALSE (h.dragInProgress);
         mouse.up (p + juce::Point<float> (0.0f, -40.0f));
 
-        EXPECT_TRUE (noGestures (kind.dragIds));
+        EXPECT_TRUE (gesturesOnlyOn (field.getParameterId(), kind.dragIds));
         if (lastField > 0)
         {
             EXPECT_EQ (manager.getParamValue (kind.dragIds[0]), frequencyBefore);
@@ -590,7 +596,7 @@ TEST_F (ChartPanelTest, APressRightAfterAReleaseOnAValueFieldGoesToTheFieldAgain
     }
 }
 
-TEST_F (ChartPanelTest, ADoubleClickOnAValueFieldOpensItsEditorAndNoGesture)
+TEST_F (ChartPanelTest, ADoubleClickOnAValueFieldOpensItsEditorAndChangesNothing)
 {
     for (const auto& kind : sectionKinds())
     {
@@ -604,7 +610,9 @@ TEST_F (ChartPanelTest, ADoubleClickOnAValueFieldOpensItsEditorAndNoGesture)
 
         EXPECT_TRUE (boxOf (h).getField (0).isBeingEdited());
         EXPECT_FALSE (h.dragInProgress);
-        EXPECT_TRUE (noGestures (kind.dragIds));
+        EXPECT_TRUE (gesturesOnlyOn (boxOf (h).getField (0).getParameterId(), kind.dragIds));
+        for (const auto& e : recorder.events())
+            EXPECT_NE (e.kind, ParamRecorder::Event::Kind::set) << e.toString();
         EXPECT_TRUE (recorder.automatable (kind.bypassId).empty());
         boxOf (h).getField (0).hideEditor (true);
     }
@@ -661,7 +669,8 @@ TEST_F (ChartPanelTest, AWheelBurstOnTheHeldFieldThatRunsOutLeavesTheDragOnTheFi
 
     EXPECT_GT (manager.getParamValue (eq2Freq), before);
     EXPECT_EQ (manager.getParamValue (eq2Gain), -6.0f);
-    EXPECT_TRUE (noGestures ({ eq2Freq, eq2Gain }));
+    EXPECT_TRUE (oneClosedGestureEach ({ eq2Freq })); // round the press and the turn
+    EXPECT_TRUE (recorder.automatable (eq2Gain).empty());
 }
 
 TEST_F (ChartPanelTest, AChannelSwitchWhileAHandleIsHeldLeavesItsReleaseToEndTheDrag)
@@ -766,12 +775,13 @@ TEST_F (ChartPanelTest, AClickOnTheEngageButtonTogglesTheSectionAlsoWhenTheMouse
 
         EXPECT_EQ (manager.getParamValue (eq2Bypass), c.bypassAfter);
         auto& box = boxOf (handle (ParamData::eq2L));
-        const auto writes = recorder.automatable (eq2Bypass);
-        EXPECT_EQ (writes.size(), c.bypassAfter != c.bypassBefore ? 1u : 0u);
-        for (const auto& w : writes)
-            EXPECT_EQ (w.source, ParamRecorder::sourceOf (&box)) << "the button's click, and only it, writes";
+        if (c.bypassAfter != c.bypassBefore)
+            EXPECT_TRUE (recorder.isOneGestureFrom (ParamRecorder::sourceOf (&box), eq2Bypass, { c.bypassAfter }))
+                << "the button's click, and only it, writes";
+        else
+            EXPECT_TRUE (recorder.automatable (eq2Bypass).empty());
         EXPECT_EQ (box.getEngageButton().getToggleState(), c.bypassAfter == 0.0f);
-        EXPECT_TRUE (noGestures ({ eq2Freq, eq2Gain }));
+        EXPECT_TRUE (gesturesOnlyOn (eq2Bypass, { eq2Freq, eq2Gain, eq2Bypass }));
         EXPECT_FALSE (handle (ParamData::eq2L).dragInProgress);
     }
 }

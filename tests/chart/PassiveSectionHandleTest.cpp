@@ -152,7 +152,7 @@ TEST_F (PassiveHandles, HighBoostWheelStepsTheBandwidthAndItsBurstEndsWithOneSna
         EXPECT_TRUE (recorder.automatable (id).empty());
 }
 
-TEST_F (PassiveHandles, APressOnAValueRowOpensNoGesture)
+TEST_F (PassiveHandles, APressOnAValueRowIsAGestureOnItsValueAlone)
 {
     auto h = make (Kind::lowBoost);
     auto* field = h->getValueBox()->getChildComponent (0);
@@ -164,11 +164,10 @@ TEST_F (PassiveHandles, APressOnAValueRowOpensNoGesture)
     EXPECT_FALSE (h->dragInProgress);
     h->performDragEnd (event());
 
-    for (auto id : { 53, 49 })
-    {
-        EXPECT_TRUE (recorder.automatable (id).empty());
-        EXPECT_EQ (manager.getGestureCount (id), 0);
-    }
+    // The row's own value (the low frequency) had the press's gesture; the handle opened none.
+    EXPECT_THAT (recorder.lines (recorder.automatable (53)), testing::ElementsAre ("begin 53", "end 53"));
+    EXPECT_TRUE (recorder.automatable (49).empty());
+    EXPECT_EQ (manager.getGestureCount (53), 0);
     EXPECT_FALSE (recorder.nonAutomatable (ParamData::handleXyqDrag).empty()); // the end still publishes
     EXPECT_EQ (h->componentUnderMouse, nullptr);
 }

@@ -266,7 +266,7 @@ TEST_F (SectionHandles, DoubleClickOnADisabledFieldDoesNothingAtAll)
     EXPECT_TRUE (recorder.isEmpty());
 }
 
-TEST_F (SectionHandles, APressOnAValueFieldLeavesEveryGestureCountAlone)
+TEST_F (SectionHandles, APressOnAValueFieldIsAGestureOnItsOwnValueAlone)
 {
     for (const auto& c : everyKind)
     {
@@ -283,12 +283,18 @@ TEST_F (SectionHandles, APressOnAValueFieldLeavesEveryGestureCountAlone)
             h->performDragging (p + juce::Point<float> (0.0f, -20.0f), event (p + juce::Point<float> (0.0f, -20.0f)));
             h->performDragEnd (event (p));
 
+            const auto own = boxOf (*h).getField (i).getParameterId();
             for (auto id : { c.frequencyId, c.gainId, h->sectionBypassId })
-                if (id >= 0)
+                if (id >= 0 && id != own)
                 {
                     EXPECT_FALSE (recorder.automatable (id).size() > 0 && recorder.automatable (id).front().kind == ParamRecorder::Event::Kind::begin) << id;
                     EXPECT_EQ (manager.getGestureCount (id), 0) << id;
                 }
+            const auto events = recorder.automatable (own);
+            ASSERT_GE (events.size(), 2u) << own;
+            EXPECT_EQ (events.front().kind, ParamRecorder::Event::Kind::begin) << own;
+            EXPECT_EQ (events.back().kind, ParamRecorder::Event::Kind::end) << own;
+            EXPECT_EQ (manager.getGestureCount (own), 0) << own;
             EXPECT_EQ (h->componentUnderMouse, nullptr);
         }
     }
@@ -320,7 +326,8 @@ TEST_F (SectionHandles, WheelOverTheBandwidthFieldSwitchesAutoQOffAndOverTheFreq
     h.componentUnderMouse = &boxOf (h).getField (2);
     recorder.clear();
     h.wheelMoved (event (centreOf (h, 2)), w);
-    EXPECT_THAT (recorder.lines (recorder.automatable (autoQ)), testing::ElementsAre (testing::StartsWith ("set 76 0 @")));
+    EXPECT_THAT (recorder.lines (recorder.automatable (autoQ)),
+                 testing::ElementsAre (testing::StartsWith ("begin 76 @"), testing::StartsWith ("set 76 0 @"), testing::StartsWith ("end 76 @")));
     EXPECT_FALSE (h.autoQOn);
     EXPECT_EQ (manager.getGestureCount (bandwidth), 0);
     h.updateListeners (false);
@@ -352,7 +359,8 @@ TEST_F (SectionHandles, WheelOverTheResonanceFieldSwitchesResonanceOnAndTheField
     h.componentUnderMouse = &field;
     recorder.clear();
     h.wheelMoved (event (centreOf (h, 1)), w);
-    EXPECT_THAT (recorder.lines (recorder.automatable (enable)), testing::ElementsAre (testing::StartsWith ("set 67 1 @")));
+    EXPECT_THAT (recorder.lines (recorder.automatable (enable)),
+                 testing::ElementsAre (testing::StartsWith ("begin 67 @"), testing::StartsWith ("set 67 1 @"), testing::StartsWith ("end 67 @")));
     EXPECT_TRUE (h.resonanceEnabled);
     EXPECT_EQ (recorder.valuesWritten (resonance).size(), 1u); // the field writes its parameter itself
     EXPECT_TRUE (recorder.nonAutomatable (ParamData::handleXyqDrag).empty());

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace solvanor::test;
 
 namespace
@@ -14,6 +16,12 @@ protected:
     void set (int id, float v) { manager.setParamValue (nullptr, id, v); }
 
     juce::String text (ChartHandle& h, int field) { return boxOf (h).getField (field).getText(); }
+
+    size_t automatableEvents() const
+    {
+        const auto& events = recorder.events();
+        return (size_t) std::count_if (events.begin(), events.end(), [] (const auto& e) { return e.isAutomatable(); });
+    }
 
     /** Types into a field as its text editor commits it. */
     void type (ChartHandle& h, int field, const juce::String& t)
@@ -83,7 +91,7 @@ TEST_F (ValueBox, ShowsEveryValueAndTheBypassAtOnceWhenBuilt)
     EXPECT_FLOAT_EQ (box.getField (0).getTextAlpha(), 0.4f);
 }
 
-TEST_F (ValueBox, TypedValuesAreSnappedShownAndWrittenByTheBoxWithoutGesture)
+TEST_F (ValueBox, TypedValuesAreSnappedShownAndWrittenByTheBoxInAGesture)
 {
     struct TypedCase
     {
@@ -123,12 +131,8 @@ TEST_F (ValueBox, TypedValuesAreSnappedShownAndWrittenByTheBoxWithoutGesture)
 
         EXPECT_EQ (text (*handle, c.field), c.shown);
         EXPECT_FLOAT_EQ (boxOf (*handle).getField (c.field).getHeldValue(), c.written);
-        const auto events = recorder.events();
-        ASSERT_EQ (events.size(), 1u);
-        EXPECT_EQ (events[0].kind, ParamRecorder::Event::Kind::set);
-        EXPECT_EQ (events[0].id, c.id);
-        EXPECT_FLOAT_EQ ((float) events[0].value, c.written);
-        EXPECT_EQ (events[0].source, ParamRecorder::sourceOf (&boxOf (*handle)));
+        EXPECT_EQ (automatableEvents(), 3u);
+        EXPECT_TRUE (recorder.isOneGestureFrom (ParamRecorder::sourceOf (&boxOf (*handle)), c.id, { c.written }));
     }
 }
 
@@ -208,9 +212,8 @@ TEST_F (ValueBox, EngageClickWritesTheBypassFromTheBoxAndPassiveBoxesShareIt)
     ASSERT_TRUE (button.getToggleState());
     SyntheticMouse (button).click ({ 11.0f, 11.0f });
 
-    ASSERT_EQ (recorder.events().size(), 1u);
-    EXPECT_EQ (recorder.events()[0].toString().rfind ("set 47 1", 0), 0u) << recorder.events()[0].toString();
-    EXPECT_EQ (recorder.events()[0].source, ParamRecorder::sourceOf (&boxOf (*lob)));
+    EXPECT_EQ (automatableEvents(), 3u);
+    EXPECT_TRUE (recorder.isOneGestureFrom (ParamRecorder::sourceOf (&boxOf (*lob)), 47, { 1.0f }));
     for (auto* h : { lob.get(), loc.get(), hib.get(), hic.get() })
     {
         EXPECT_TRUE (boxOf (*h).isBypassed());

@@ -24,7 +24,7 @@ protected:
 };
 } // namespace
 
-TEST_F (ValueField, DragUpMovesTheRangePositionAndPublishesTheRecordWithoutGestures)
+TEST_F (ValueField, DragUpMovesTheRangePositionAndPublishesTheRecordInsideAGestureOnTheField)
 {
     set (17, 100.0f);
     set (19, -9.0f); // range position 0.2
@@ -49,10 +49,23 @@ TEST_F (ValueField, DragUpMovesTheRangePositionAndPublishesTheRecordWithoutGestu
     mouse.up ({ 30.0f, -500.0f }); // republishes the stored value
     EXPECT_NEAR ((double) record()[2], -9.0, 1e-4);
 
-    // No host gesture, no parameter write: the record alone, with no source (the release also
-    // clears both audition ids, from the handle).
+    // The press to the release is one gesture on the gain, with no source, and the record alone
+    // goes out inside it (the release also clears both audition ids, from the handle).
+    auto inGesture = false;
     for (const auto& e : recorder.events())
-        EXPECT_EQ (e.kind, ParamRecorder::Event::Kind::setNonAutomatable) << e.toString();
+    {
+        if (e.isAutomatable())
+        {
+            EXPECT_EQ (e.id, 19) << e.toString();
+            EXPECT_NE (e.kind, ParamRecorder::Event::Kind::set) << e.toString();
+            inGesture = e.kind == ParamRecorder::Event::Kind::begin;
+        }
+        else if (e.id == ParamData::handleXyqDrag)
+        {
+            EXPECT_TRUE (inGesture) << e.toString();
+        }
+    }
+    EXPECT_EQ (recorder.lines (recorder.automatable (19)), (std::vector<std::string> { "begin 19", "end 19" }));
     EXPECT_EQ (recorder.nonAutomatable (ParamData::handleXyqDrag).size(), 3u);
     for (const auto& e : recorder.nonAutomatable (ParamData::handleXyqDrag))
         EXPECT_EQ (e.source, nullptr) << e.toString();
@@ -76,7 +89,7 @@ TEST_F (ValueField, ResonanceWritesItsParameterAndFrequencyCarriesIt)
     EXPECT_EQ (r.size(), 3);
     EXPECT_DOUBLE_EQ ((double) r[1], 80.0);
     EXPECT_DOUBLE_EQ ((double) r[2], 50.0);
-    EXPECT_TRUE (recorder.automatable (9).size() == 1u && recorder.automatable (9)[0].kind == ParamRecorder::Event::Kind::set);
+    EXPECT_TRUE (recorder.isOneGesture (9, { 50.0f }));
 }
 
 TEST_F (ValueField, ASubIntervalWheelStepMovesOneIntervalOnceAnEvent)

@@ -1,0 +1,75 @@
+#include "EditorOnDesktop.h"
+
+#include <chart/ChartPanel.h>
+#include <chart/ChartPanelView.h>
+#include <chart/ChartTextBox.h>
+#include <editor/SolvaneView.h>
+#include <graph/ChartHandle.h>
+
+using namespace solvanor::test;
+
+namespace
+{
+using ChartValueFieldByMouse = EditorOnDesktop;
+
+// Through the window, at 125 % and at 200 %: a press on EQ2's gain field on the chart moved up two pixels at a time
+// only ever raises the gain, by 250 pixels of the chart surface for the whole range, in one gesture and one undo step.
+TEST_F (ChartValueFieldByMouse, DraggingTheGainFieldUpRaisesTheGainAtEveryScale)
+{
+    constexpr int eq2Bypass = 23, eq2Gain = 27;
+    juce::uint32 now = 100000;
+    auto& history = manager.getUndoManager();
+    history.setClock ([&now] { return now; });
+    const juce::ModifierKeys down (juce::ModifierKeys::leftButtonModifier);
+
+    for (auto scale : { 1.25, 2.0 })
+    {
+        SCOPED_TRACE (scale);
+        manager.setParamValue (nullptr, eq2Bypass, 0.0f);
+        manager.setParamValue (nullptr, eq2Gain, 0.0f);
+        setNa (ParamData::scaleFactor, scale);
+        auto& e = open();
+        pumpPending();
+
+        auto& chart = e.getMainView().getChartPanel().getChartPanel();
+        auto& handle = *chart.findHandle (ParamData::eq2L);
+        auto& box = *dynamic_cast<ChartTextBox*> (handle.getValueBox());
+        auto& field = box.getField (1);
+        ASSERT_EQ (field.getParameterId(), eq2Gain);
+
+        time += 1000;
+        mouse (e, e.getLocalPoint (&chart, handle.bounds.getCentre()));
+        const auto p = e.getLocalPoint (&chart, (field.getBounds() + box.getPosition()).toFloat().getCentre());
+        mouse (e, p);
+        ASSERT_EQ (handle.componentUnderMouse, &field);
+
+        now += 1000;
+        const auto entries = history.getNumEntries();
+        recorder.clear();
+
+        auto last = manager.getParamValue (eq2Gain);
+        auto backwards = 0;
+        mouse (e, p, down);
+        for (int dy = 2; dy <= 80; dy += 2)
+        {
+            mouse (e, p.translated (0.0f, (float) -dy), down);
+            backwards += manager.getParamValue (eq2Gain) < last ? 1 : 0;
+            last = manager.getParamValue (eq2Gain);
+        }
+        mouse (e, p.translated (0.0f, -80.0f));
+        pumpPending();
+
+        const auto& range = field.getRange();
+        const auto onSurface = chart.getLocalPoint (&e, p).y - chart.getLocalPoint (&e, p.translated (0.0f, -80.0f)).y;
+        const auto expected = manager.getAutomatableParameter (eq2Gain)->snapToLegalValue (
+            (float) range.convertFrom0to1 (range.convertTo0to1 (0.0) + onSurface / 250.0));
+        EXPECT_EQ (backwards, 0) << "steps that lowered the gain";
+        EXPECT_EQ (manager.getParamValue (eq2Gain), expected);
+        EXPECT_TRUE (recorder.isOneGesture (eq2Gain)) << ::testing::PrintToString (recorder.lines (recorder.automatable (eq2Gain)));
+        EXPECT_EQ (history.getNumEntries(), entries + 1);
+
+        editor.reset();
+        pumpPending();
+    }
+}
+} // namespace
