@@ -188,7 +188,9 @@ void ChartPanel::selectHover (juce::Point<float> p)
     lastPointer = p;
 
     // During a wheel burst, and while the mouse rests on the hovered value box, the hover stays.
-    if (! wheelGestureActive && ! overValueBox)
+    // Whether it rests there is asked at this event's position: one quick move can take the
+    // pointer from the box straight onto another handle, and that handle takes the hover.
+    if (! wheelGestureActive && ! isOnHoveredValueBox (p))
     {
         const auto found = nearestSection (p);
         if (found != hoveredSection)
@@ -204,6 +206,17 @@ void ChartPanel::selectHover (juce::Point<float> p)
 
     if (auto* handle = findHandle (hoveredSection))
         refreshValueBoxHover (*handle, p.roundToInt());
+}
+
+bool ChartPanel::isOnHoveredValueBox (juce::Point<float> p)
+{
+    auto* handle = findHandle (hoveredSection);
+    if (handle == nullptr || boxOf (*handle) == nullptr)
+        return overValueBox = false;
+
+    handle->lastMousePoint = p.roundToInt();
+    refreshValueBoxHover (*handle);
+    return overValueBox;
 }
 
 void ChartPanel::refreshValueBoxHover (ChartHandle& handle, juce::Point<int> p)

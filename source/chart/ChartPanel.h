@@ -97,6 +97,7 @@ private:
     void publishHovered (int section);
     void selectHover (juce::Point<float> p);
     int nearestSection (juce::Point<float> p) const;
+    bool isOnHoveredValueBox (juce::Point<float> p);
     void refreshValueBoxHover (ChartHandle& handle, juce::Point<int> p);
     void refreshValueBoxHover (ChartHandle& handle);
     void wheelEnded();

@@ -5,6 +5,7 @@
 #include <graph/ChannelGraphNode.h>
 #include <graph/ChannelSwitchGraphNode.h>
 #include <graph/ChartHandle.h>
+#include <params/ParamIds.h>
 #include <params/SolvaneParamsManager.h>
 
 #include <support/GuiFixtures.h>
@@ -565,6 +566,101 @@ TEST_F (ChartPanelTest, ASectionOfTheChannelNoLongerShownTakesNoPressDragOrRelea
 
 //==============================================================================
 // Sequences: what one action leaves behind for the next.
+
+// The pointer rests on EQ2's value box, then moves off it, in one move or several: what is hovered, pressed and
+// dragged after that move is what lies under the pointer at it. The box keeps the hover only while the pointer
+// is still on it; off it, the nearest handle within 200 px takes it, the lower section on a tie.
+TEST_F (ChartPanelTest, AfterAMoveOffAValueBoxTheHandleUnderThePointerIsHoveredPressedAndDragged)
+{
+    struct Case
+    {
+        const char* name;
+        juce::Point<float> target; // from the centre of EQ3's handle
+        int moves;                 // from EQ2's gain field to the target
+        bool eq4Beyond;            // EQ4's handle twice as far from EQ3's as the target: a tie
+        bool eq3UnderTheBox;       // EQ3's handle lies under EQ2's frequency field, and so does the target
+        int expected;
+    };
+
+    const Case cases[] {
+        { "one quick move onto EQ3's handle", {}, 1, false, false, ParamData::eq3L },
+        { "several moves onto EQ3's handle", {}, 6, false, false, ParamData::eq3L },
+        { "one move to a tie of EQ3 and EQ4", { 30.0f, 0.0f }, 1, true, false, ParamData::eq3L },
+        { "one move to 199.9 px from EQ3", { 199.9f, 0.0f }, 1, false, false, ParamData::eq3L },
+        { "one move to 200 px from every handle", { 200.0f, 0.0f }, 1, false, false, none },
+        { "one move along the box over EQ3's handle", {}, 1, false, true, ParamData::eq2L },
+    };
+
+    const int bands[] { 1, 2, 3 }; // EQ2, EQ3, EQ4
+    const int sections[] { ParamData::eq2L, ParamData::eq3L, ParamData::eq4L };
+
+    auto noGestureOpen = [this]
+    {
+        for (int id = 0; id < ParamData::numAutomatableParams; ++id)
+            if (manager.getGestureCount (id) != 0)
+                return ::testing::AssertionFailure() << "open on " << id;
+        return ::testing::AssertionSuccess();
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        for (auto band : bands)
+        {
+            manager.setParamValue (nullptr, ParamIds::eqBypass (band, 0), 0.0f);
+            manager.setParamValue (nullptr, ParamIds::eqGain (band, 0), 0.0f);
+        }
+        manager.setParamValue (nullptr, ParamIds::eqFrequency (1, 0), 400.0f);
+        manager.setParamValue (nullptr, ParamIds::eqFrequency (2, 0), 1500.0f);
+
+        const auto onGain = pointerOnField (ParamData::eq2L, 1);
+        auto& box = boxOf (handle (ParamData::eq2L));
+        const auto onFrequency = box.getField (0).getBounds().translated (box.getX(), box.getY()).toFloat().getCentre();
+
+        auto& eq3 = handle (ParamData::eq3L);
+        eq3.updateHandlePosition(); // back where its values put it
+        if (c.eq3UnderTheBox)
+            eq3.bounds = eq3.bounds.withCentre (onFrequency);
+        const auto eq3Centre = eq3.bounds.getCentre();
+        if (c.eq4Beyond)
+            handle (ParamData::eq4L).bounds = eq3.bounds.withCentre (eq3Centre + c.target * 2.0f);
+
+        const auto target = c.eq3UnderTheBox ? onFrequency : eq3Centre + c.target;
+        recorder.clear();
+
+        for (int i = 1; i <= c.moves; ++i)
+            mouse.move (onGain + (target - onGain) * ((float) i / (float) c.moves));
+
+        EXPECT_EQ (panel.getHoveredSection(), c.expected);
+        EXPECT_EQ ((int) manager.getNonAutomatableParamValue (ParamData::mouseOverFilter), c.expected);
+        EXPECT_EQ (panel.isOverValueBox(), c.eq3UnderTheBox);
+        EXPECT_TRUE (noGestureOpen());
+
+        // Press there and drag up 30 px.
+        mouse.down (target);
+        EXPECT_EQ ((int) manager.getNonAutomatableParamValue (ParamData::mouseDragFilter), c.expected);
+        for (int step = 1; step <= 3; ++step)
+            mouse.drag (target + juce::Point<float> (0.0f, -10.0f * (float) step));
+        mouse.up (target + juce::Point<float> (0.0f, -30.0f));
+        EXPECT_TRUE (noGestureOpen());
+
+        if (c.expected == ParamData::eq3L)
+        {
+            EXPECT_TRUE (oneClosedGestureEach ({ ParamIds::eqFrequency (2, 0), ParamIds::eqGain (2, 0) }));
+            EXPECT_GT (manager.getParamValue (ParamIds::eqGain (2, 0)), 1.0f);
+        }
+
+        // Nothing of the sections not pressed is written.
+        for (size_t i = 0; i < std::size (bands); ++i)
+        {
+            if (sections[i] == c.expected)
+                continue;
+            for (auto id : { ParamIds::eqFrequency (bands[i], 0), ParamIds::eqGain (bands[i], 0), ParamIds::eqBandwidth (bands[i], 0) })
+                EXPECT_TRUE (recorder.automatable (id).empty()) << "id " << id << " of section " << sections[i];
+            EXPECT_EQ (manager.getParamValue (ParamIds::eqGain (bands[i], 0)), 0.0f) << sections[i];
+        }
+    }
+}
 
 TEST_F (ChartPanelTest, APressRightAfterAReleaseOnAValueFieldGoesToTheFieldAgain)
 {
