@@ -81,8 +81,15 @@ ChartPanel::~ChartPanel()
             box->endFieldGestures();
     }
 
-    // Nor will a running wheel burst on a value field end.
+    // Nor will a running wheel burst on a value field end, or one on a handle itself: the handle's
+    // end routine runs now and closes the burst's gesture.
     endWheelFieldGesture();
+    if (auto* channelSwitch = root.getChannelSwitch())
+        for (auto* channel : channelSwitch->getChannelNodes())
+            for (const auto& [section, node] : channel->getSectionMap())
+                if (auto* handle = node->getHandle(); handle != nullptr && handle->handleWheelBracket != nullptr
+                                                      && handle->handleWheelBracket->isActive())
+                    handle->handleWheelBracket->endWheelGesture();
 
     for (auto id : rootNonAutomatableIds)
         manager.removeNonAutomatableParamListener (&root, id);

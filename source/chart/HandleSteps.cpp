@@ -5,6 +5,8 @@
 #include "lookandfeel/FigmaShadow.h"
 #include "lookandfeel/Sve_GUI.h"
 
+#include <utility>
+
 namespace HandleSteps
 {
 void listenToMouseNotifications (ChartHandle& h, bool attach)
@@ -98,6 +100,12 @@ void startHoldTimerIfAuditing (ChartHandle& h)
         h.startHoldTimer (200);
 }
 
+void openHandleWheelGesture (ChartHandle& h)
+{
+    if (! std::exchange (h.wheelGestureOpen, true))
+        h.manager.beginParamGesture (nullptr, h.curvatureId);
+}
+
 void finishDrag (ChartHandle& h, bool withGain)
 {
     if (h.gesturesOpen)
@@ -107,6 +115,10 @@ void finishDrag (ChartHandle& h, bool withGain)
         if (withGain)
             h.manager.endParamGesture (nullptr, h.gainId);
     }
+
+    // After the snapped record, which still belongs to the burst's edit.
+    if (std::exchange (h.wheelGestureOpen, false))
+        h.manager.endParamGesture (nullptr, h.curvatureId);
 
     h.updateHandlePosition();
     h.stopHoldTimer();
