@@ -46,7 +46,9 @@ void giveHandleWheelBracket (ChartHandle& h);
 bool pressOnField (ChartHandle& h, juce::MouseEvent const& e);
 bool dragOnField (ChartHandle& h, juce::MouseEvent const& e);
 
-/** The release: to the field under the mouse, if any, then the handle's end routine. */
+/** The release: to the field under the mouse, if any, then the handle's end routine. A value
+    field's gesture lasts until the end routine has written.
+*/
 void endDrag (ChartHandle& h, juce::MouseEvent const& e);
 
 /** A wheel event on a value field: registered with the panel's bracket and handed to the field,

@@ -1,6 +1,7 @@
 #include "PanelFixture.h"
 
 #include <chart/ChartPanel.h>
+#include <chart/ChartTextBox.h>
 #include <editor/FilterParamsBox.h>
 #include <editor/FilterSettingsPanel.h>
 #include <editor/ParamSlider.h>
@@ -21,7 +22,8 @@ using namespace solvanor::test;
 
 namespace
 {
-constexpr int eq2Bypass = 23, eq2Freq = 25, eq2Gain = 27, eq2Bandwidth = 29, hpfSlope = 65, eq1Shelf = 72;
+constexpr int eq2Bypass = 23, eq2Freq = 25, eq2Gain = 27, eq2Bandwidth = 29, lpfBypass = 11, lpfFreq = 13, hpfSlope = 65,
+              eq1Shelf = 72;
 const int eq2AutoQ = ParamIds::eqAutoQ (ParamData::eq2, 0);
 
 /** The editor's views that write parameters, on the real parameter model and its undo history: the chart surface
@@ -44,9 +46,9 @@ public: // for the table of edits
         recorder.clear();
     }
 
-    /** Comes from off the chart onto a section's handle, every other handle of the channel out of reach; returns the
-        handle's centre. */
-    juce::Point<float> onHandle (ChartPanel& chart, SyntheticMouse& mouse, int section)
+    /** Comes from off the chart onto a section's handle, every other handle of the channel out of reach, and then,
+        when a field is named, onto that field of its value box; returns where the pointer rests. */
+    juce::Point<float> onHandle (ChartPanel& chart, SyntheticMouse& mouse, int section, int field = -1)
     {
         mouse.exit ({ -1.0f, -1.0f });
         auto& h = *chart.findHandle (section);
@@ -58,7 +60,24 @@ public: // for the table of edits
         const auto p = h.bounds.getCentre();
         mouse.move (p);
         EXPECT_EQ (chart.getHoveredSection(), section);
-        return p;
+        if (field < 0)
+            return p;
+
+        auto& box = *dynamic_cast<ChartTextBox*> (h.getValueBox());
+        const auto onField = (box.getField (field).getBounds() + box.getPosition()).toFloat().getCentre();
+        mouse.move (onField);
+        EXPECT_EQ (h.componentUnderMouse, &box.getField (field));
+        return onField;
+    }
+
+    /** Presses where the pointer is, drags straight up (down for negative pixels) in 2-pixel steps and releases. */
+    void dragUp (juce::Point<float> p, int pixels)
+    {
+        const auto step = pixels < 0 ? -2 : 2;
+        mouse.down (p);
+        for (int dy = step; std::abs (dy) <= std::abs (pixels); dy += step)
+            mouse.drag (p - juce::Point<float> (0.0f, (float) dy));
+        mouse.up (p - juce::Point<float> (0.0f, (float) pixels));
     }
 
     /** Wheel turns on EQ2's handle itself, close together: one burst, which goes on. */
@@ -258,6 +277,26 @@ INSTANTIATE_TEST_SUITE_P (
                    onValue.dragFromTo ({ 69.0f, 20.0f }, { 69.0f, -20.0f });
                },
                { eq2Bandwidth, eq2AutoQ } },
+        // The release's end routine snaps the frequency the drag left into the low-pass steps another way.
+        Edit { "LowPassFieldDragEndingBetweenSteps", [] (auto& t) { t.set (lpfBypass, 0.0f); },
+               [] (auto& t) { t.dragUp (t.onHandle (t.panel, t.mouse, ParamData::lpfL, 0), -30); }, { lpfFreq } },
+        Edit { "GainFieldDragAfterTheFrequencyChangedElsewhere",
+               [] (auto& t)
+               {
+                   // The pointer was on the field and left the chart; the frequency changed meanwhile.
+                   t.onHandle (t.panel, t.mouse, ParamData::eq2L, 1);
+                   t.mouse.exit ({ -1.0f, -1.0f });
+                   t.set (eq2Freq, 2000.0f);
+               },
+               [] (auto& t)
+               {
+                   const auto& h = *t.panel.findHandle (ParamData::eq2L);
+                   auto& box = *dynamic_cast<ChartTextBox*> (h.getValueBox());
+                   const auto p = (box.getField (1).getBounds() + box.getPosition()).toFloat().getCentre();
+                   t.mouse.move (p); // straight back onto the field
+                   t.dragUp (p, 20);
+               },
+               { eq2Gain } },
         Edit { "SlopeChoice", [] (auto& t) { t.set (hpfSlope, 0.0f); }, [] (auto& t) { t.choose (ParamData::hpfL, 1); }, { hpfSlope } },
         Edit { "ShelfChoice", [] (auto&) {}, [] (auto& t) { t.choose (ParamData::eq1L, 1); }, { eq1Shelf } }),
     [] (const auto& info) { return std::string (info.param.name); });
