@@ -291,6 +291,15 @@ protected:
 
     juce::var na (int id) { return manager.getNonAutomatableParamValue (id); }
 
+    /** A new editor, with the hover as a new instance has it, whatever the one before left. */
+    SolvaneAudioProcessorEditor& openAsNew()
+    {
+        setNa (ParamData::mouseOverChart, false);
+        setNa (ParamData::mouseOverFilter, (int) ParamData::noFilter);
+        setNa (ParamData::mouseDragFilter, (int) ParamData::noFilter);
+        return openWithFocus();
+    }
+
     /** The main view (chart, filter boxes, header) as the window shows it, every fade done; the menu bar is left
         out, its undo buttons follow the history. */
     juce::Image mainViewPicture()
@@ -379,13 +388,7 @@ TEST_F (HoverAfterClose, ClosingTheEditorMidActionLeavesNothingHoveredPressedOrO
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-
-        // As a new instance has them, whatever the case before left.
-        setNa (ParamData::mouseOverChart, false);
-        setNa (ParamData::mouseOverFilter, (int) ParamData::noFilter);
-        setNa (ParamData::mouseDragFilter, (int) ParamData::noFilter);
-
-        auto& e = openWithFocus();
+        auto& e = openAsNew();
         c.act (e);
         const bool wasOverChart = (bool) na (ParamData::mouseOverChart);
         ASSERT_NE ((int) na (ParamData::mouseOverFilter), (int) ParamData::noFilter);
@@ -469,11 +472,7 @@ TEST_F (HoverAfterClose, AValueFieldsEditorClosedWithThePointerOffTheChartEndsIt
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        setNa (ParamData::mouseOverChart, false);
-        setNa (ParamData::mouseOverFilter, (int) ParamData::noFilter);
-        setNa (ParamData::mouseDragFilter, (int) ParamData::noFilter);
-
-        auto& e = openWithFocus();
+        auto& e = openAsNew();
         auto& chart = chartOf (e);
         auto& field = static_cast<ChartTextBox*> (eq2 (e).getValueBox())->getField (1);
         ASSERT_EQ (box (e, 3).getSection(), (int) ParamData::eq3L);

@@ -12,6 +12,7 @@
 
 #include <support/ManualFrameClock.h>
 #include <support/SyntheticMouse.h>
+#include <support/UndoStepCheck.h>
 
 #include <gtest/gtest.h>
 
@@ -128,16 +129,6 @@ public: // for the table of edits
     /** A quiet moment: the next gesture begins a step of its own. */
     void later() { now += DorvelUndoManager::mergeWindowMs + 100; }
 
-    /** The ids with a gesture open now. */
-    std::string openGestures() const
-    {
-        std::string open;
-        for (int id = 0; id < manager.getNumParams(); ++id)
-            if (manager.getGestureCount (id) != 0)
-                open += " " + std::to_string (id);
-        return open;
-    }
-
     /** The automatable writes since the last clear made while no gesture was open on their id. */
     std::string writesOutsideTheirGestures() const
     {
@@ -185,13 +176,8 @@ TEST_P (UserEdits, WritesOnlyInsideGesturesAndMakeOneUndoStep)
     const auto& edit = GetParam();
     edit.setUp (*this);
     pumpPending(); // what the set-up made the auto-Q rule post
-    auto& history = manager.getUndoManager();
-    const auto entries = history.getNumEntries();
-    ASSERT_FALSE (history.canUndo());
-
-    std::vector<float> before;
-    for (auto id : edit.changed)
-        before.push_back (value (id));
+    ASSERT_FALSE (manager.getUndoManager().canUndo());
+    const OneUndoStep step (manager, edit.changed);
     recorder.clear();
 
     later();
@@ -199,26 +185,8 @@ TEST_P (UserEdits, WritesOnlyInsideGesturesAndMakeOneUndoStep)
     pumpPending();
 
     EXPECT_EQ (writesOutsideTheirGestures(), "");
-    EXPECT_EQ (openGestures(), "") << "with no button down and no burst running";
-    std::vector<float> after;
-    for (size_t i = 0; i < edit.changed.size(); ++i)
-    {
-        after.push_back (value (edit.changed[i]));
-        EXPECT_NE (after.back(), before[i]) << "id " << edit.changed[i] << " changed";
-    }
-
-    EXPECT_EQ (history.getNumEntries(), entries + 1);
-
-    later();
-    manager.undo();
-    for (size_t i = 0; i < edit.changed.size(); ++i)
-        EXPECT_EQ (value (edit.changed[i]), before[i]) << "undone, id " << edit.changed[i];
-    EXPECT_FALSE (history.canUndo()) << "one step";
-
-    later();
-    manager.redo();
-    for (size_t i = 0; i < edit.changed.size(); ++i)
-        EXPECT_EQ (value (edit.changed[i]), after[i]) << "redone, id " << edit.changed[i];
+    EXPECT_EQ (openGestures (manager), "") << "with no button down and no burst running";
+    step.expectAfterEdit ([this] { later(); });
 }
 
 INSTANTIATE_TEST_SUITE_P (
