@@ -42,8 +42,16 @@ ChartPanel::ChartPanel (SolvaneParamsManager& m, FrameClock& clock)
 
         // The value boxes live over the curves, hidden until their handle is hovered.
         for (const auto& [section, node] : channelNode->getSectionMap())
-            if (auto* handle = node->getHandle(); handle != nullptr && handle->getValueBox() != nullptr)
-                root.addChildComponent (handle->getValueBox());
+        {
+            auto* handle = node->getHandle();
+            if (handle == nullptr || handle->getValueBox() == nullptr)
+                continue;
+
+            root.addChildComponent (handle->getValueBox());
+            if (auto* box = boxOf (*handle))
+                for (int i = 0; i < box->getNumFields(); ++i)
+                    box->getField (i).onEditorHide = [this] { valueEditorClosed(); };
+        }
 
         channelSwitch->addNode (std::move (channelNode));
         overlays[(size_t) channel] = std::make_unique<AuditionGraphNode> (manager, channel, clock);
@@ -81,8 +89,29 @@ ChartPanel::~ChartPanel()
             box->endFieldGestures();
     }
 
-    // Nor will a running wheel burst on a value field end.
+    // Nor will a running wheel burst on a value field end, or one on a handle itself: the handle's
+    // end routine runs now and closes the burst's gesture. A field's editor that closes as the tree
+    // goes must not call back into a half-destroyed panel.
     endWheelFieldGesture();
+    if (auto* channelSwitch = root.getChannelSwitch())
+    {
+        for (auto* channel : channelSwitch->getChannelNodes())
+        {
+            for (const auto& [section, node] : channel->getSectionMap())
+            {
+                auto* handle = node->getHandle();
+                if (handle == nullptr)
+                    continue;
+
+                if (handle->handleWheelBracket != nullptr && handle->handleWheelBracket->isActive())
+                    handle->handleWheelBracket->endWheelGesture();
+
+                if (auto* box = boxOf (*handle))
+                    for (int i = 0; i < box->getNumFields(); ++i)
+                        box->getField (i).onEditorHide = nullptr;
+            }
+        }
+    }
 
     for (auto id : rootNonAutomatableIds)
         manager.removeNonAutomatableParamListener (&root, id);
@@ -314,10 +343,29 @@ void ChartPanel::mouseExit (const juce::MouseEvent&)
     if (isValueEditorOpen())
         return;
 
+    publishExit();
+}
+
+void ChartPanel::publishExit()
+{
     manager.setNonAutomatableParamValue (nullptr, ParamData::mouseOverChart, false);
     hoveredSection = noSection;
     hoveredHandle = nullptr;
     publishHovered (noSection);
+}
+
+void ChartPanel::valueEditorClosed()
+{
+    // While the editor was open a leave went unpublished, and one from the editor itself (a child
+    // of this surface) never reached it: once the editor has closed, a pointer found off the chart
+    // counts as gone, once.
+    if (isValueEditorOpen() || isPointerOverOrDragging())
+        return;
+
+    mouseInside = false;
+    overValueBox = false;
+    if ((bool) manager.getNonAutomatableParamValue (ParamData::mouseOverChart))
+        publishExit();
 }
 
 void ChartPanel::mouseDown (const juce::MouseEvent& e)

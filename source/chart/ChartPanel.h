@@ -29,7 +29,8 @@ class SolvaneParamsManager;
     It publishes, with no source: the cursor ("CHART CURSOR XY COORD"), the hovered section
     ("MOUSE OVER FILTER"), the pressed section ("MOUSE DRAG FILTER", kept after the release) and
     whether the mouse is over the chart ("MOUSE OVER CHART"). While a value field's text editor is
-    open only the cursor goes out.
+    open only the cursor goes out; a leave held back meanwhile goes out when the editor closes with
+    the pointer off the chart.
 
     Registrations: the root hears "MOUSE OVER EDITOR", "MOUSE OVER FILTER", "MOUSE DRAG FILTER" and
     "GRAPH SCALE" (called back at once) and ENGAGE L and R; the destructor removes exactly those.
@@ -102,6 +103,8 @@ private:
     void refreshValueBoxHover (ChartHandle& handle);
     void wheelEnded();
     void endWheelFieldGesture();
+    void publishExit();
+    void valueEditorClosed();
     void endPress (const juce::MouseEvent& e);
 
     SolvaneParamsManager& manager;

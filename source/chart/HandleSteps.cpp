@@ -5,6 +5,8 @@
 #include "lookandfeel/FigmaShadow.h"
 #include "lookandfeel/Sve_GUI.h"
 
+#include <utility>
+
 namespace HandleSteps
 {
 void listenToMouseNotifications (ChartHandle& h, bool attach)
@@ -53,10 +55,22 @@ bool dragOnField (ChartHandle& h, juce::MouseEvent const& e)
 
 void endDrag (ChartHandle& h, juce::MouseEvent const& e)
 {
-    if (auto* field = h.componentUnderMouse)
+    auto* field = h.componentUnderMouse;
+
+    // The end routine snaps the value a value field's drag left (the low-pass steps, for one) and
+    // writes it: that write still belongs to the field's edit, whose gesture ends with the
+    // release, so a gesture on the field's value holds it until after the end routine.
+    auto* valueField = dynamic_cast<HandleValueTextBox*> (field);
+    if (valueField != nullptr)
+        h.manager.beginParamGesture (nullptr, valueField->getParameterId());
+
+    if (field != nullptr)
         field->mouseUp (e.getEventRelativeTo (field));
 
     h.onDragEndCallback();
+
+    if (valueField != nullptr)
+        h.manager.endParamGesture (nullptr, valueField->getParameterId());
 }
 
 juce::Component* wheelOnField (ChartHandle& h, juce::MouseEvent const& e, juce::MouseWheelDetails const& wheel)
@@ -98,6 +112,12 @@ void startHoldTimerIfAuditing (ChartHandle& h)
         h.startHoldTimer (200);
 }
 
+void openHandleWheelGesture (ChartHandle& h)
+{
+    if (! std::exchange (h.wheelGestureOpen, true))
+        h.manager.beginParamGesture (nullptr, h.curvatureId);
+}
+
 void finishDrag (ChartHandle& h, bool withGain)
 {
     if (h.gesturesOpen)
@@ -107,6 +127,10 @@ void finishDrag (ChartHandle& h, bool withGain)
         if (withGain)
             h.manager.endParamGesture (nullptr, h.gainId);
     }
+
+    // After the snapped record, which still belongs to the burst's edit.
+    if (std::exchange (h.wheelGestureOpen, false))
+        h.manager.endParamGesture (nullptr, h.curvatureId);
 
     h.updateHandlePosition();
     h.stopHoldTimer();

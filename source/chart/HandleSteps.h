@@ -46,7 +46,9 @@ void giveHandleWheelBracket (ChartHandle& h);
 bool pressOnField (ChartHandle& h, juce::MouseEvent const& e);
 bool dragOnField (ChartHandle& h, juce::MouseEvent const& e);
 
-/** The release: to the field under the mouse, if any, then the handle's end routine. */
+/** The release: to the field under the mouse, if any, then the handle's end routine. A value
+    field's gesture lasts until the end routine has written.
+*/
 void endDrag (ChartHandle& h, juce::MouseEvent const& e);
 
 /** A wheel event on a value field: registered with the panel's bracket and handed to the field,
@@ -62,9 +64,14 @@ bool wheelDeltaOnHandle (ChartHandle& h, juce::MouseEvent const& e, juce::MouseW
 
 void startHoldTimerIfAuditing (ChartHandle& h);
 
+/** A wheel burst on the handle itself is the user's edit of the curvature: its first event opens a
+    gesture on the curvature id (later events find it open), which finishDrag closes.
+*/
+void openHandleWheelGesture (ChartHandle& h);
+
 /** The tail of every end routine, after the values were snapped and published: closes the
-    gestures the handle's own drag start opened (frequency, then gain when withGain), re-places the
-    handle, stops the hold timer and ends any audition.
+    gestures the handle's own drag start opened (frequency, then gain when withGain) and the one of
+    a wheel burst on the handle, re-places the handle, stops the hold timer and ends any audition.
 */
 void finishDrag (ChartHandle& h, bool withGain);
 

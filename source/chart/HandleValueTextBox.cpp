@@ -210,17 +210,6 @@ bool HandleValueTextBox::restoreMouseIfHidden()
 
 void HandleValueTextBox::setHovered (bool isOver)
 {
-    if (isOver && ! mouseOver)
-    {
-        // The drag record carries the section's other values as they were when the pointer came.
-        if (kind != 0 && frequencyId >= 0)
-            otherFrequency = currentParam (frequencyId);
-        if (kind != 1 && gainId >= 0)
-            otherGain = currentParam (gainId);
-        if (kind != 2 && curvatureId >= 0)
-            otherCurvature = currentParam (curvatureId);
-    }
-
     wheelValue = currentParam (parameterId);
     mouseOver = isOver;
     repaint();
@@ -252,16 +241,18 @@ void HandleValueTextBox::updateValueEE (float v)
     }
     else if ((s & threeValueBits) != 0)
     {
-        add (kind == 0 ? v : otherFrequency);
-        add (kind == 1 ? v : otherGain);
-        add (kind == 2 ? v : otherCurvature);
+        // The other values as they are now: one taken earlier would write back over a change made
+        // since (in a filter box, by the host, the unit or auto-Q), outside any gesture on it.
+        add (kind == 0 ? v : currentParam (frequencyId));
+        add (kind == 1 ? v : currentParam (gainId));
+        add (kind == 2 ? v : currentParam (curvatureId));
     }
     else if ((s & twoValueBits) != 0)
     {
         if (kind > 1)
             return;
-        add (kind == 0 ? v : otherFrequency);
-        add (kind == 1 ? v : otherGain);
+        add (kind == 0 ? v : currentParam (frequencyId));
+        add (kind == 1 ? v : currentParam (gainId));
     }
     else
     {

@@ -53,7 +53,7 @@ public:
     /** Ends both kinds: for a press or burst whose own end will never come. */
     void endGestures();
 
-    /** Publishes the section's values with v as this field's own. */
+    /** Publishes the section's values with v as this field's own and the others as they are now. */
     void updateValueEE (float v);
 
     /** Brings a pointer hidden by a fine drag back to where the press was and re-anchors the drag
@@ -61,9 +61,7 @@ public:
     */
     bool restoreMouseIfHidden();
 
-    /** The hover test of the value box: captures the section's other values when the pointer
-        enters the field, and always refreshes the held (wheel) value from the parameter.
-    */
+    /** The hover test of the value box: refreshes the held (wheel) value from the parameter. */
     void setHovered (bool isOver);
     bool isHovered() const noexcept { return mouseOver; }
 
@@ -108,7 +106,6 @@ private:
     const int frequencyId, gainId, curvatureId;
     const ParamData::FilterHandleId section;
 
-    float otherFrequency = 0.0f, otherGain = 0.0f, otherCurvature = 0.0f;
     juce::NormalisableRange<double> range;
     int fineDragModifiers = juce::ModifierKeys::shiftModifier;
     bool bypassed = false;

@@ -197,6 +197,8 @@ void ParametricFilterHandle::wheelMoved (juce::MouseEvent const& e, juce::MouseW
     if (! wheelDeltaOnHandle (*this, e, wheel, delta))
         return;
 
+    // Opened first, so that the auto-Q switch joins the bandwidth's edit.
+    openHandleWheelGesture (*this);
     switchAutoQOff();
     wheelBandwidth = HandleDragMaths::bandwidthAfterWheel (wheelBandwidth, delta);
     curvature = wheelBandwidth;

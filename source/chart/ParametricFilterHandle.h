@@ -9,7 +9,8 @@
     the record and writes the parameters. The drag start opens the frequency and gain gestures and
     the drag end closes exactly those, after snapping the values into their tables. The wheel on
     the handle scales the bandwidth (switching auto-Q off) inside a 1400 ms wheel burst whose end
-    snaps and publishes once more; a double-click away from the value fields toggles the bypass.
+    snaps and publishes once more; the burst is one gesture on the bandwidth, from its first event
+    to that end. A double-click away from the value fields toggles the bypass.
 
     Message thread only.
 */

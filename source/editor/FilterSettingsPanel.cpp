@@ -159,11 +159,16 @@ void FilterSettingsPanel::prepareMenuButtons()
         const float value = rows[i].value;
         auto* item = items[i];
 
-        // Runs after the item's state changed; also for an item that the group turned off.
+        // Runs after the item's state changed; also for an item that the group turned off, and
+        // for the item already on, which changes nothing. A choice is the user's edit: one gesture.
         item->onClick = [this, item, id, value]
         {
-            if (item->getToggleState())
+            if (item->getToggleState() && paramsManager.getParamValue (id) != value)
+            {
+                paramsManager.beginParamGesture (this, id);
                 paramsManager.setParamValue (this, id, value);
+                paramsManager.endParamGesture (this, id);
+            }
 
             setVisible (false);
         };

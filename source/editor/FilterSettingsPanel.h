@@ -10,8 +10,8 @@ class SolvaneParamsManager;
 
 /** The settings pop-up of the high-pass, EQ1 and EQ4 boxes: a dark list of radio items laid over
     the box, slope and resonance for the high-pass, bell or shelf for EQ1 and EQ4. Choosing an item
-    sets its parameter bare (no gesture) and hides the panel; so does the mouse leaving it. The
-    items follow the parameters. Hidden until the box's settings button shows it.
+    sets its parameter inside one gesture and hides the panel; the mouse leaving it hides it too.
+    The items follow the parameters. Hidden until the box's settings button shows it.
 
     Message thread only. */
 class FilterSettingsPanel final : public juce::Component,

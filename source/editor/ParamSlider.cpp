@@ -125,6 +125,13 @@ void ParamSlider::setValueFromLabel (float v)
         onDragEnd();
 }
 
+void ParamSlider::writeInGesture (int id, float v)
+{
+    paramsManager.beginParamGesture (this, id);
+    paramsManager.setParamValue (this, id, v);
+    paramsManager.endParamGesture (this, id);
+}
+
 void ParamSlider::mouseEnter (const juce::MouseEvent& e)
 {
     TdSlider::mouseEnter (e);
@@ -162,13 +169,13 @@ void ParamSlider::mouseDrag (const juce::MouseEvent& e)
     if (pressInTextField)
         return;
 
-    // Taking hold of a bandwidth under auto-Q hands it back to the user, bare: the drag's own
-    // gesture is on the bandwidth.
+    // Taking hold of a bandwidth under auto-Q hands it back to the user: a gesture of its own,
+    // inside the drag's gesture on the bandwidth, so the two make one edit.
     if (autoQOn)
     {
         autoQOn = false;
         if (autoQId != -1)
-            paramsManager.setParamValue (this, autoQId, 0.0f);
+            writeInGesture (autoQId, 0.0f);
         valueLabel.autoQAlpha = 1.0f;
     }
 
@@ -254,11 +261,19 @@ void ParamSlider::labelTextChanged (juce::Label*)
 
     if (newValue != current)
     {
+        // Typing a value means the user wants to hear it: the section is engaged and a bandwidth
+        // leaves auto-Q. Their gestures hold the value's, so the host and the history take one edit.
+        const auto engage = bypassed;
+        const auto leaveAutoQ = autoQOn && autoQId != -1;
+        if (engage)
+            paramsManager.beginParamGesture (this, bypassId);
+        if (leaveAutoQ)
+            paramsManager.beginParamGesture (this, autoQId);
+
         setValueFromLabel (newValue);
 
-        if (bypassed)
+        if (engage)
         {
-            // Typing a value means the user wants to hear it: engage the section, bare.
             bypassed = false;
             paramsManager.setParamValue (this, bypassId, 0.0f);
             valueLabel.setColour (juce::Label::textColourId, colour);
@@ -267,10 +282,15 @@ void ParamSlider::labelTextChanged (juce::Label*)
         if (autoQOn)
         {
             autoQOn = false;
-            if (autoQId != -1)
+            if (leaveAutoQ)
                 paramsManager.setParamValue (this, autoQId, 0.0f);
             valueLabel.autoQAlpha = 1.0f;
         }
+
+        if (leaveAutoQ)
+            paramsManager.endParamGesture (this, autoQId);
+        if (engage)
+            paramsManager.endParamGesture (this, bypassId);
 
         repaint();
     }

@@ -202,6 +202,12 @@ public:
     */
     bool gesturesOpen = false;
 
+    /** A wheel burst on the handle itself holds a gesture open on the curvature id from its first
+        event; the end routine that follows the burst (or the release of a press made during it)
+        closes it.
+    */
+    bool wheelGestureOpen = false;
+
     /** Passive sections: the frequency last handed to setHandleFreq or recallPositionForAllParams
         (-1 before the first). A frequency of 0 or below never reaches a position.
     */

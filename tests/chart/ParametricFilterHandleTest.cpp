@@ -142,7 +142,9 @@ TEST_F (ParametricHandle, ShelvingBandsAuditionTheirShelf)
     EXPECT_EQ (handle.auditionId(), ParamData::eq2Audition);
 }
 
-TEST_F (ParametricHandle, WheelScalesTheBandwidthWithoutGesturesAndEndsOnOneSnappedRecord)
+// The burst is one gesture on the bandwidth (the curve node writes it from the records), open from the first event
+// until the end routine has published the snapped record.
+TEST_F (ParametricHandle, WheelScalesTheBandwidthInOneGestureAndEndsOnOneSnappedRecord)
 {
     handle.updateListeners (true);
     handle.setHandleCurv (1.0f);
@@ -152,9 +154,11 @@ TEST_F (ParametricHandle, WheelScalesTheBandwidthWithoutGesturesAndEndsOnOneSnap
     EXPECT_NEAR (handle.curvature, 1.995f, 1e-3f);
     EXPECT_NEAR ((double) lastRecord()[3], 1.995, 1e-3);
     EXPECT_TRUE (handle.handleWheelBracket->isActive());
+    EXPECT_EQ (manager.getGestureCount (bwId), 1);
 
     wheel (-1.0f);
     EXPECT_NEAR (handle.curvature, 1.0f, 2e-3f);
+    EXPECT_EQ (manager.getGestureCount (bwId), 1);
 
     const auto records = recorder.nonAutomatableValuesWritten (ParamData::handleXyqDrag).size();
     ASSERT_TRUE (pumpUntil ([&] { return ! handle.handleWheelBracket->isActive(); }, 10000));
@@ -162,7 +166,8 @@ TEST_F (ParametricHandle, WheelScalesTheBandwidthWithoutGesturesAndEndsOnOneSnap
     const auto br = SolvaneParamsManager::getRangeForParam (bwId);
     EXPECT_FLOAT_EQ ((float) (double) lastRecord()[3], (float) br.snapToLegalValue (handle.curvature));
 
-    for (auto id : { freqId, gainId, bwId })
+    EXPECT_THAT (recorder.lines (recorder.automatable (bwId)), testing::ElementsAre ("begin 29", "end 29"));
+    for (auto id : { freqId, gainId })
         EXPECT_THAT (recorder.lines (recorder.automatable (id)), testing::IsEmpty());
 }
 

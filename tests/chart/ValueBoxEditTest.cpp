@@ -7,6 +7,7 @@
 
 #include <support/ManualFrameClock.h>
 #include <support/SyntheticMouse.h>
+#include <support/UndoStepCheck.h>
 
 #include <gtest/gtest.h>
 
@@ -94,16 +95,6 @@ public: // for the table of edits
             each();
         }
         mouse.up (p - juce::Point<float> (0.0f, (float) pixels));
-    }
-
-    /** The ids with a gesture open now. */
-    std::string openGestures() const
-    {
-        std::string open;
-        for (int id = 0; id < manager.getNumParams(); ++id)
-            if (manager.getGestureCount (id) != 0)
-                open += " " + std::to_string (id);
-        return open;
     }
 
     /** Every write of the id since the last clear lies inside a gesture, exactly one of its gestures holds writes and
@@ -199,42 +190,23 @@ TEST_P (ValueBoxEdits, IsOneGesturePerChangedIdAndOneUndoStep)
     const auto& edit = GetParam();
     edit.setUp (*this);
     pumpPending(); // what the set-up made the auto-Q rule post
-    auto& history = manager.getUndoManager();
-    const auto entries = history.getNumEntries();
-    ASSERT_FALSE (history.canUndo());
+    ASSERT_FALSE (manager.getUndoManager().canUndo());
 
-    std::vector<float> before;
+    std::vector<int> ids;
     for (const auto& [id, source] : edit.changed)
-        before.push_back (value (id));
+        ids.push_back (id);
+    const OneUndoStep step (manager, ids);
     recorder.clear();
 
     later();
     edit.act (*this);
     pumpPending();
 
-    EXPECT_EQ (openGestures(), "") << "with no button down";
-    std::vector<float> after;
-    for (size_t i = 0; i < edit.changed.size(); ++i)
-    {
-        const auto [id, source] = edit.changed[i];
-        after.push_back (value (id));
-        EXPECT_NE (after.back(), before[i]) << "id " << id << " changed";
+    EXPECT_EQ (openGestures (manager), "") << "with no button down";
+    for (const auto& [id, source] : edit.changed)
         EXPECT_TRUE (oneEditGesture (id, sourceFor (source, edit.section)));
-    }
 
-    EXPECT_EQ (history.getNumEntries(), entries + 1);
-    EXPECT_TRUE ((bool) manager.getNonAutomatableParamValue (ParamData::canUndo));
-
-    later();
-    manager.undo();
-    for (size_t i = 0; i < edit.changed.size(); ++i)
-        EXPECT_EQ (value (edit.changed[i].first), before[i]) << "undone, id " << edit.changed[i].first;
-    EXPECT_FALSE (history.canUndo()) << "one step";
-
-    later();
-    manager.redo();
-    for (size_t i = 0; i < edit.changed.size(); ++i)
-        EXPECT_EQ (value (edit.changed[i].first), after[i]) << "redone, id " << edit.changed[i].first;
+    step.expectAfterEdit ([this] { later(); });
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -308,7 +280,7 @@ TEST_F (ValueBoxEdit, AWheelBurstHoldsItsGestureUntilItEnds)
     mouse.wheel (p, 0.5f);
     EXPECT_EQ (manager.getGestureCount (eq2Freq), 1);
     mouse.move (p + juce::Point<float> (0.0f, 1.0f));
-    EXPECT_EQ (openGestures(), "");
+    EXPECT_EQ (openGestures (manager), "");
     EXPECT_TRUE (oneEditGesture (eq2Freq, nullptr));
 
     // Pressed during a burst: the press and the burst each end their own.
@@ -318,7 +290,7 @@ TEST_F (ValueBoxEdit, AWheelBurstHoldsItsGestureUntilItEnds)
     panel.getWheelBracket().endWheelGesture(); // as its timer does when the burst runs out
     EXPECT_EQ (manager.getGestureCount (eq2Freq), 1) << "the press still holds it";
     mouse.up (p);
-    EXPECT_EQ (openGestures(), "");
+    EXPECT_EQ (openGestures (manager), "");
 }
 
 // Lost data: after an undo, a value typed on the chart drops the redo branch as any edit does, so Redo cannot throw
@@ -340,7 +312,7 @@ TEST_F (ValueBoxEdit, ATypedValueAfterUndoDropsRedo)
     type (ParamData::eq2L, 0, "500");
     const auto typed = snapped (eq2Freq, 500.0);
     ASSERT_EQ (value (eq2Freq), typed);
-    EXPECT_EQ (openGestures(), "");
+    EXPECT_EQ (openGestures (manager), "");
     EXPECT_FALSE ((bool) manager.getNonAutomatableParamValue (ParamData::canRedo)) << "Redo still offered";
 
     later();
@@ -382,7 +354,7 @@ TEST_F (ValueBoxEdit, DraggingAFieldUpRaisesItsValueByTheDistanceOnTheSurface)
 
             EXPECT_EQ (backwards, 0) << "steps that lowered the value";
             EXPECT_EQ (value (id), snapped (id, range.convertFrom0to1 (juce::jmin (1.0, start + 100.0 / 250.0))));
-            EXPECT_EQ (openGestures(), "");
+            EXPECT_EQ (openGestures (manager), "");
         }
     }
 }
@@ -421,7 +393,7 @@ TEST_F (ValueBoxEdit, ShiftReanchorsTheDragOnTheSurface)
 
     EXPECT_EQ (backwards, 0);
     EXPECT_EQ (value (eq2Gain), snapped (eq2Gain, range.convertFrom0to1 (start + 40.0 / 250.0 + 100.0 / 2500.0 + 20.0 / 250.0)));
-    EXPECT_EQ (openGestures(), "");
+    EXPECT_EQ (openGestures (manager), "");
     EXPECT_TRUE (oneEditGesture (eq2Gain, nullptr));
 }
 
@@ -454,6 +426,6 @@ TEST_F (ValueBoxEdit, AChartClosedMidEditLeavesNoGestureOpen)
         ASSERT_EQ (manager.getGestureCount (eq2Gain), 1);
 
         second.reset();
-        EXPECT_EQ (openGestures(), "");
+        EXPECT_EQ (openGestures (manager), "");
     }
 }

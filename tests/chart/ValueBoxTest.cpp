@@ -278,13 +278,13 @@ TEST_F (ValueBox, PointerRoutingFindsButtonFieldOrNothing)
     EXPECT_TRUE (box.getField (1).isHovered());
     EXPECT_FALSE (box.getField (0).isHovered());
 
-    // The other values are taken once, on entry: a later frequency stays out of the record.
+    // The other values go out as they are now: a frequency changed since the pointer came is not written back.
     set (17, 200.0f);
     box.mouseEntered ({ 151, 80 });
     box.getField (1).updateValueEE (5.0f);
     const auto record = manager.getNonAutomatableParamValue (ParamData::handleXyqDrag);
     EXPECT_EQ ((int) record[0], ParamData::eq1L);
-    EXPECT_DOUBLE_EQ ((double) record[1], 100.0);
+    EXPECT_DOUBLE_EQ ((double) record[1], 200.0);
     EXPECT_DOUBLE_EQ ((double) record[2], 5.0);
 
     EXPECT_EQ (box.mouseEntered ({ 102, 90 }), nullptr);

@@ -31,7 +31,7 @@ TEST_F (ValueField, DragUpMovesTheRangePositionAndPublishesTheRecordInsideAGestu
     set (21, 2.0f);
     auto handle = makeTestHandle (manager, ParamData::eq1L, 0);
     auto& f = field (*handle, 1);
-    boxOf (*handle).mouseEntered (f.getBounds().getCentre()); // takes the other values
+    boxOf (*handle).mouseEntered (f.getBounds().getCentre()); // the pointer comes onto the field
     recorder.clear();
 
     SyntheticMouse mouse (f);

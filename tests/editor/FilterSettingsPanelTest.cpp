@@ -63,7 +63,7 @@ protected:
 
 };
 
-TEST_F (FilterSettingsPanelTest, ChoosingASlopeSetsItBareAndClosesThePanel)
+TEST_F (FilterSettingsPanelTest, ChoosingASlopeSetsItInOneGestureAndClosesThePanel)
 {
     set (65, 0.0f);
     auto box = makeBox (ParamData::hpfL);
@@ -73,9 +73,7 @@ TEST_F (FilterSettingsPanelTest, ChoosingASlopeSetsItBareAndClosesThePanel)
 
     choose (panel, 1);
 
-    // Bare: one write and no gesture around it.
-    EXPECT_THAT (recorder.valuesWritten (65), ElementsAre (1.0f));
-    EXPECT_EQ (recorder.automatable (65).size(), 1u);
+    EXPECT_TRUE (recorder.isOneGesture (65, { 1.0f }));
     EXPECT_FALSE (panel.isVisible());
     EXPECT_THAT (states (panel), ElementsAre (false, true, true, false));
     EXPECT_EQ (box->getOnOffButton().getSlopeText(), "24");
@@ -115,8 +113,7 @@ TEST_F (FilterSettingsPanelTest, ItemsByPanelSetTheirChannelsParameters)
         recorder.clear();
 
         choose (panel, c.choice);
-        EXPECT_THAT (recorder.valuesWritten (c.id), ElementsAre (c.v));
-        EXPECT_THAT (recorder.automatable (c.id).size(), 1u);
+        EXPECT_TRUE (recorder.isOneGesture (c.id, { c.v }));
 
         // Both shelf items carry the low-shelf icon, EQ4's too.
         if (c.texts.size() == 2)

@@ -291,6 +291,15 @@ protected:
 
     juce::var na (int id) { return manager.getNonAutomatableParamValue (id); }
 
+    /** A new editor, with the hover as a new instance has it, whatever the one before left. */
+    SolvaneAudioProcessorEditor& openAsNew()
+    {
+        setNa (ParamData::mouseOverChart, false);
+        setNa (ParamData::mouseOverFilter, (int) ParamData::noFilter);
+        setNa (ParamData::mouseDragFilter, (int) ParamData::noFilter);
+        return openWithFocus();
+    }
+
     /** The main view (chart, filter boxes, header) as the window shows it, every fade done; the menu bar is left
         out, its undo buttons follow the history. */
     juce::Image mainViewPicture()
@@ -379,13 +388,7 @@ TEST_F (HoverAfterClose, ClosingTheEditorMidActionLeavesNothingHoveredPressedOrO
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-
-        // As a new instance has them, whatever the case before left.
-        setNa (ParamData::mouseOverChart, false);
-        setNa (ParamData::mouseOverFilter, (int) ParamData::noFilter);
-        setNa (ParamData::mouseDragFilter, (int) ParamData::noFilter);
-
-        auto& e = openWithFocus();
+        auto& e = openAsNew();
         c.act (e);
         const bool wasOverChart = (bool) na (ParamData::mouseOverChart);
         ASSERT_NE ((int) na (ParamData::mouseOverFilter), (int) ParamData::noFilter);
@@ -431,5 +434,106 @@ TEST_F (HoverAfterClose, ClosingTheEditorMidActionLeavesNothingHoveredPressedOrO
     }
 
     keepForLooking (untouched, "closed-mid-untouched");
+}
+} // namespace
+
+namespace
+{
+// A value field's text editor on the chart holds back the chart's leave while it is open. Closed with Return, with
+// Escape or by a click elsewhere once the pointer has gone from the chart, the chart takes the leave up then, once:
+// nothing on it stays hovered, and hovering another filter box afterwards shows no value box on the chart, exactly
+// as after a leave with no editor open. Closed with the pointer still on the chart, it writes no hover at all.
+TEST_F (HoverAfterClose, AValueFieldsEditorClosedWithThePointerOffTheChartEndsItsHoverOnce)
+{
+    const auto returnKey = [this] (SolvaneAudioProcessorEditor& e) { EXPECT_TRUE (press (e, juce::KeyPress (juce::KeyPress::returnKey))); };
+    const auto escapeKey = [this] (SolvaneAudioProcessorEditor& e) { EXPECT_TRUE (press (e, juce::KeyPress (juce::KeyPress::escapeKey))); };
+
+    struct Case
+    {
+        const char* name;
+        bool pointerLeaves; // down onto the EQ3 filter box, under the chart, while the editor is open
+        std::function<void (SolvaneAudioProcessorEditor&)> close;
+    };
+
+    // The first case makes the picture the others must show: the leave heard as the pointer goes, no editor open.
+    const Case cases[] = {
+        { "Return, the pointer still on the chart", false, returnKey },
+        { "Escape, the pointer still on the chart", false, escapeKey },
+        { "Return, the pointer on a filter box", true, returnKey },
+        { "Escape, the pointer on a filter box", true, escapeKey },
+        { "a click on the header", true,
+          [this] (SolvaneAudioProcessorEditor& e) { clickWithPointer (e.getMainView().getHeaderPanel()); } },
+    };
+
+    manager.setParamValue (nullptr, eq2Bypass, 0.0f);
+    manager.setParamValue (nullptr, eq2Gain, 6.0f);
+    juce::Image leftTheChart;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto& e = openAsNew();
+        auto& chart = chartOf (e);
+        auto& field = static_cast<ChartTextBox*> (eq2 (e).getValueBox())->getField (1);
+        ASSERT_EQ (box (e, 3).getSection(), (int) ParamData::eq3L);
+        ASSERT_EQ (box (e, 4).getSection(), (int) ParamData::eq4L);
+
+        // A double-click on EQ2's gain field opens its editor.
+        const auto p = inWindow (e, pointerOnEq2Gain (e));
+        time += 1000;
+        for (int i = 0; i < 2; ++i)
+        {
+            mouse (e, p, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+            mouse (e, p);
+        }
+        ASSERT_TRUE (field.isBeingEdited());
+
+        if (c.pointerLeaves)
+            movePointerTo (centreOf (box (e, 3)).roundToInt());
+        EXPECT_TRUE ((bool) na (ParamData::mouseOverChart)) << "held back while the editor is open";
+
+        recorder.clear();
+        c.close (e);
+        pumpPending(); // the editor takes its keys on its next message
+        ASSERT_FALSE (field.isBeingEdited());
+
+        const auto chartWrites = recorder.nonAutomatableValuesWritten (ParamData::mouseOverChart);
+        const auto filterWrites = recorder.nonAutomatableValuesWritten (ParamData::mouseOverFilter);
+        if (c.pointerLeaves)
+        {
+            EXPECT_EQ (na (ParamData::mouseOverChart), juce::var (false));
+            EXPECT_THAT (chartWrites, ElementsAre (juce::var (false)));
+            ASSERT_FALSE (filterWrites.empty());
+            EXPECT_EQ ((int) filterWrites.front(), (int) ParamData::noFilter) << "the chart's hover ends first";
+            EXPECT_EQ (chart.getHoveredSection(), ChartPanel::noSection);
+            EXPECT_FALSE (eq2 (e).getValueBox()->isVisible());
+        }
+        else
+        {
+            EXPECT_TRUE (chartWrites.empty());
+            EXPECT_TRUE (filterWrites.empty());
+            EXPECT_EQ ((int) na (ParamData::mouseOverFilter), (int) ParamData::eq2L);
+            EXPECT_TRUE (eq2 (e).getValueBox()->isVisible());
+        }
+
+        // On to the EQ4 filter box: it is lit, and no value box shows on the chart.
+        movePointerTo (centreOf (box (e, 4)).roundToInt());
+        EXPECT_EQ ((int) na (ParamData::mouseOverFilter), (int) ParamData::eq4L);
+        EXPECT_EQ (na (ParamData::mouseOverChart), juce::var (false));
+        for (int section : { (int) ParamData::eq2L, (int) ParamData::eq3L, (int) ParamData::eq4L })
+            EXPECT_FALSE (chart.findHandle (section)->getValueBox()->isVisible()) << "value box of section " << section;
+
+        const auto picture = mainViewPicture();
+        if (! leftTheChart.isValid())
+            leftTheChart = picture;
+        else
+            EXPECT_EQ (differingPixels (leftTheChart, picture), 0) << "pixels drawn as hovered";
+
+        keepForLooking (picture, juce::String ("value-editor-closed-") + juce::String (c.name).replaceCharacter (' ', '-').removeCharacters (","));
+
+        movePointerTo (offWindow);
+        editor.reset();
+        pumpUntil ([] { return juce::ComponentPeer::getNumPeers() == 0; });
+    }
 }
 } // namespace

@@ -120,7 +120,8 @@ TEST_F (ParamSliderTest, TextThatIsNoNumberOrTheSameValueSendsNothing)
     }
 }
 
-TEST_F (ParamSliderTest, TypingIntoABypassedSectionEngagesItBareAfterTheGesture)
+// The engage is part of the typed edit: its gesture holds the value's, the value written first.
+TEST_F (ParamSliderTest, TypingIntoABypassedSectionEngagesItInAGestureAroundTheValuesOwn)
 {
     set (15, 1.0f);
     set (19, 0.0f);
@@ -129,7 +130,7 @@ TEST_F (ParamSliderTest, TypingIntoABypassedSectionEngagesItBareAfterTheGesture)
 
     type (*slider, "4");
 
-    EXPECT_THAT (linesOn ({ 19, 15 }), ElementsAre ("begin 19", "set 19 4", "end 19", "set 15 0"));
+    EXPECT_THAT (linesOn ({ 19, 15 }), ElementsAre ("begin 15", "begin 19", "set 19 4", "end 19", "set 15 0", "end 15"));
     EXPECT_FALSE (slider->isBypassed());
     EXPECT_EQ (slider->getLabel().findColour (juce::Label::textColourId), juce::Colours::orange);
 
@@ -156,7 +157,7 @@ TEST_F (ParamSliderTest, TypingABandwidthSwitchesAutoQOffButAWordDoesNot)
     recorder.clear();
     type (*slider, "2");
     EXPECT_TRUE (recorder.isOneGesture (37, { 2.0f }));
-    EXPECT_THAT (linesOn ({ 78 }), ElementsAre ("set 78 0"));
+    EXPECT_THAT (linesOn ({ 78, 37 }), ElementsAre ("begin 78", "begin 37", "set 37 2", "end 37", "set 78 0", "end 78"));
     EXPECT_FALSE (slider->isAutoQOn());
     EXPECT_EQ (slider->getLabel().autoQAlpha, 1.0f);
 }
@@ -176,7 +177,7 @@ TEST_F (ParamSliderTest, DraggingABandwidthUnderAutoQClearsItOnceAtTheFirstMovem
     mouse->drag ({ 69.0f, -10.0f });
     mouse->up ({ 69.0f, -10.0f });
 
-    EXPECT_THAT (linesOn ({ 78 }), ElementsAre ("set 78 0"));
+    EXPECT_TRUE (recorder.isOneGesture (78, { 0.0f }));
     const auto q = recorder.automatable (37);
     ASSERT_GE (q.size(), 3u);
     EXPECT_EQ (q.front().kind, ParamRecorder::Event::Kind::begin);
