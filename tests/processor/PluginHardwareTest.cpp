@@ -7,6 +7,7 @@
 #include <params/CommandIds.h>
 #include <hardware/HidSettingsFrame.h>
 #include <support/MessageFixture.h>
+#include <support/UniqueTempFolder.h>
 
 namespace
 {
@@ -123,7 +124,7 @@ TEST_F (PluginHardware, CommandsNobodyTakesResetAndRecallTheUnit)
 
 TEST_F (PluginHardware, PresetSavedByOneInstanceLoadsIntoAnother)
 {
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("presets", "");
+    const auto folder = uniqueTempFolder ("presets");
     ASSERT_TRUE (folder.createDirectory());
     auto& first = addProcessor (0);
     auto& second = addProcessor (0);

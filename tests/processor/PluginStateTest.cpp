@@ -5,6 +5,7 @@
 #include "processor/PresetFile.h"
 #include "processor/SolvanePluginInstance.h"
 #include "support/MessageFixture.h"
+#include "support/UniqueTempFolder.h"
 
 #include <array>
 #include <atomic>
@@ -375,7 +376,7 @@ protected:
 
     juce::uint32 now = 100000;
     SolvanePluginInstance user;
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("presets", "");
+    juce::File folder = uniqueTempFolder ("presets");
 };
 
 struct LoadCase

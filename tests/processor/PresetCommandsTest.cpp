@@ -2,6 +2,7 @@
 #include "processor/PresetFile.h"
 
 #include <support/MessageFixture.h>
+#include <support/UniqueTempFolder.h>
 
 #include <csignal>
 #include <ostream>
@@ -64,7 +65,7 @@ protected:
     void SetUp() override { ASSERT_TRUE (folder.createDirectory()); }
     void TearDown() override { folder.deleteRecursively(); }
 
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("presets", "");
+    juce::File folder = uniqueTempFolder ("presets");
     juce::MemoryBlock state { "state bytes", 11 };
     juce::MemoryBlock restored;
     bool acceptState = true;

@@ -1,4 +1,5 @@
 #include "processor/PresetFile.h"
+#include "support/UniqueTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,7 @@ protected:
     /** Files in the folder, hidden ones included. */
     int fileCount() const { return folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*") + folder.getNumberOfChildFiles (juce::File::findFiles, ".*"); }
 
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("presets", "");
+    juce::File folder = uniqueTempFolder ("presets");
 };
 
 TEST_F (PresetFiles, TargetNameTakesTheExtension)
