@@ -110,8 +110,10 @@ public:
             }
             else if (startsWith ("<?"))
             {
-                if (! skipPast (2, "?>"))
-                    return false;
+                // Inside an element the parser skips an instruction only as white space: when text
+                // follows one, it goes back before the instruction to read the text, stops at its
+                // '<' and starts again, for ever. JUCE writes none there.
+                return false;
             }
             else
             {

@@ -8,13 +8,14 @@
     juce::parseXML recurses once per nesting level (and its XmlElement destructor once more), a few
     hundred kilobytes of nesting overflow the stack, and some inputs make it slow: an unknown
     entity's name is parsed as markup, a "&" or "</" without its end is searched for again at
-    every level, and every attribute name enters JUCE's process-wide string pool. So the check
-    walks the text once, sees comments, CDATA, processing instructions and quoted attribute
-    values where the parser sees them, and refuses whatever lies outside that plain subset
-    (a DOCTYPE, unknown entities, unterminated constructs, markup inside tags, non-ASCII names),
-    where it could not be sure to see the text as the parser does, and values (attribute values,
-    texts and CDATA) longer than a limit, which the parser would copy. It stops after the root
-    element, as the parser does.
+    every level, every attribute name enters JUCE's process-wide string pool, and text after a
+    processing instruction inside an element makes it loop for ever. So the check walks the
+    text once, sees comments, CDATA, processing instructions and quoted attribute values where
+    the parser sees them, and refuses whatever lies outside that plain subset (a DOCTYPE,
+    unknown entities, unterminated constructs, markup inside tags, processing instructions
+    inside the root, non-ASCII names), where it could not be sure to see the text as the parser
+    does, and values (attribute values, texts and CDATA) longer than a limit, which the parser
+    would copy. It stops after the root element, as the parser does.
 
     Linear in the text; allocates only for the set of attribute names. Any thread; no state. */
 class XmlSubsetCheck

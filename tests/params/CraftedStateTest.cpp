@@ -74,6 +74,13 @@ std::string treeWithText (const char* property, const std::string& text)
     root.getChild (0).getChild (7).setProperty (property, juce::String (placeholder), nullptr);
     return replaced (bytesOf (StateFixtures::toBytes (root)), placeholder, text);
 }
+
+// A whole state of the current form that differs from each case's whole state.
+std::string otherState()
+{
+    return bytesOf (StateFixtures::toBytes (
+        StateFixtures::tree ("SOLVANE_1_3_0", 1, [] (int, int id) { return juce::var (id == 85 ? 0.0 : (double) ((id + 1) % 2)); })));
+}
 } // namespace
 
 TEST_F (CraftedState, ClosingTagsHiddenFromTheDepthCheckNeverReachTheParser)
@@ -158,10 +165,6 @@ TEST_F (CraftedState, TextThatIsNotUtf8IsRefusedWhole)
         { "value tree: a lead byte the block's end cuts", bytesOf (textAtTheEnd.bytes()), {} },
     };
 
-    // Before each case: a state that differs from each whole one.
-    const auto other = StateFixtures::toBytes (
-        StateFixtures::tree ("SOLVANE_1_3_0", 1, [] (int, int id) { return juce::var (id == 85 ? 0.0 : (double) ((id + 1) % 2)); }));
-
     const auto load = [this] (const std::string& bytes)
     {
         // A block of exactly the state's size, so that the address sanitizer sees a read past it.
@@ -174,7 +177,7 @@ TEST_F (CraftedState, TextThatIsNotUtf8IsRefusedWhole)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        load (bytesOf (other));
+        load (otherState());
         const auto before = capture();
 
         load (c.damaged);
@@ -183,6 +186,64 @@ TEST_F (CraftedState, TextThatIsNotUtf8IsRefusedWhole)
         if (! c.whole.empty())
         {
             load (c.whole);
+            EXPECT_FALSE (capture() == before) << "the whole state loads";
+        }
+    }
+}
+
+// Text after a processing instruction inside the root: the parser skips an instruction only where
+// it skips white space, and to read the text it goes back before the instruction, stops at its '<'
+// and starts again, for ever. Such a state is refused at once and changes nothing; the same
+// document without the instruction loads.
+TEST_F (CraftedState, TextAfterAnInstructionInsideTheRootIsRefusedAtOnce)
+{
+    struct Case
+    {
+        const char* name;
+        juce::String damaged, whole;
+    };
+
+    const auto document = StateFixtures::oldestFormXml ({ { 19, "0.1" } });
+    const auto inPreset = [&] (const juce::String& markup)
+    {
+        return document.replace ("<Preset presetNo=\"0\">", "<Preset presetNo=\"0\">" + markup);
+    };
+
+    const Case cases[] = {
+        { "text right after it", inPreset ("<?p?>x"), inPreset ("x") },
+        { "white space, a comment and an instruction between", inPreset ("<?p?> <!-- c --><?q?> x"), inPreset (" <!-- c --> x") },
+        { "text on both sides", inPreset ("x<?p?>y"), inPreset ("xy") },
+        // The fuzz test's find: a header copied into the root, before a tag that lost its '<'.
+        { "a header inside the root",
+          StateFixtures::oldestFormXml ({ { 0, "2.5" }, { 7, "0.5" }, { 19, "0.1" } })
+              .replace ("<Preset presetNo=\"1\">", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\nPreset presetNo=\"1\">"),
+          {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto other = otherState();
+        manager.setStateInformation (other.data(), (int) other.size());
+        settle();
+        const auto before = capture();
+
+        // A text the check lets through would never come back from the load.
+        if (LegacyXmlState::isShallowEnoughToParse (c.damaged))
+        {
+            ADD_FAILURE() << "the check lets the text through to the parser";
+            continue;
+        }
+
+        EXPECT_LT (timedLoad (StateFixtures::xmlBlob (c.damaged)), caseLimitMs);
+        settle();
+        EXPECT_TRUE (capture() == before) << "the damaged state was refused";
+
+        if (c.whole.isNotEmpty())
+        {
+            const auto whole = StateFixtures::xmlBlob (c.whole);
+            manager.setStateInformation (whole.getData(), (int) whole.getSize());
+            settle();
             EXPECT_FALSE (capture() == before) << "the whole state loads";
         }
     }
