@@ -21,7 +21,9 @@ function(solvanor_add_test name)
     solvanor_use_pch(${target} PROGRAMS)
     set(labels)
     if(ARG_DISPLAY)
-        set(labels LABELS display RESOURCE_LOCK x_display)
+        # One at a time, the display tests are the suite's longest chain: they start first, the
+        # long runs (by their time limit) before the rest, and the other tests fill the other cores.
+        set(labels LABELS display RESOURCE_LOCK x_display COST ${ARG_TIMEOUT})
     endif()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
         PROPERTIES TIMEOUT ${ARG_TIMEOUT} ${labels})
