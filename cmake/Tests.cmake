@@ -1,5 +1,6 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
+solvanor_add_test_pch()
 
 # solvanor_add_test(<name> [DISPLAY] [TIMEOUT seconds] SOURCES ... LIBRARIES ...)
 # A GoogleTest executable solvanor_<name>_tests with the shared test support, registered with CTest.
@@ -17,9 +18,12 @@ function(solvanor_add_test name)
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE solvanor_test_support ${ARG_LIBRARIES} GTest::gtest GTest::gmock GTest::gtest_main)
     solvanor_set_warnings(${target})
+    solvanor_use_pch(${target} PROGRAMS)
     set(labels)
     if(ARG_DISPLAY)
-        set(labels LABELS display RESOURCE_LOCK x_display)
+        # One at a time, the display tests are the suite's longest chain: they start first, the
+        # long runs (by their time limit) before the rest, and the other tests fill the other cores.
+        set(labels LABELS display RESOURCE_LOCK x_display COST ${ARG_TIMEOUT})
     endif()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
         PROPERTIES TIMEOUT ${ARG_TIMEOUT} ${labels})
