@@ -7,6 +7,7 @@
 #include <editor/SolvaneView.h>
 #include <graph/ChartHandle.h>
 #include <params/ParamIds.h>
+#include <support/WindowPixels.h>
 
 using namespace solvanor::test;
 
@@ -141,6 +142,9 @@ TEST_P (ChartHoverInWindow, AfterAValueFieldsEditorTheBoxKeepsTheHoverOverAHandl
     EXPECT_EQ (naInt (ParamData::mouseOverFilter), ParamData::eq2L);
     EXPECT_TRUE ((bool) manager.getNonAutomatableParamValue (ParamData::mouseOverChart));
 
+    // The display's pointer is where the events went, as a user's would be: the chart asks it where the pointer
+    // is once the editor closes.
+    movePointerTo (e.localPointToGlobal (onFrequency).roundToInt());
     press (e, juce::KeyPress (juce::KeyPress::escapeKey));
     pumpPending(); // the editor takes Escape on its next message
     ASSERT_FALSE (frequencyField.isBeingEdited());
