@@ -29,7 +29,7 @@ constexpr int numActions = 2000;
 constexpr std::uint32_t fixedSeeds[] = { 20261213u };
 #else
 constexpr int numActions = 2500;
-constexpr std::uint32_t fixedSeeds[] = { 20261213u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 50u, 72u, 118u, 131u, 138u };
+constexpr std::uint32_t fixedSeeds[] = { 20261213u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 50u, 72u, 118u, 131u, 138u, 571u };
 #endif
 
 bool noModalIsOpen()
@@ -606,11 +606,23 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
         EXPECT_EQ (open, 0) << "id " << id;
 
     // The undo history still takes the values back and forth: all the way back, then all the way forward again.
+    // On its way forward the walk passes the position the input left, with the values it left, and ends at the
+    // newest entry (the input may have left the history short of it, after an undo).
     pumpPending();
     expectUndoHistoryConsistent (numActions);
     const auto last = values();
     auto& undo = manager.getUndoManager();
     const auto entries = undo.getNumEntries();
+    const auto start = undo.getCurrentIndex();
+
+    auto expectStartAsLeft = [&]
+    {
+        if (undo.getCurrentIndex() == start)
+        {
+            EXPECT_EQ (values(), last) << "back at position " << start << " of " << entries << " entries";
+        }
+    };
+
     int steps = 0;
 
     while (undo.canUndo() && steps++ < DorvelUndoManager::maximumEntries)
@@ -625,18 +637,21 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
     }
 
     EXPECT_FALSE (undo.canUndo());
+    expectStartAsLeft();
+    steps = 0;
 
-    while (undo.canRedo())
+    while (undo.canRedo() && steps++ < DorvelUndoManager::maximumEntries)
     {
         const auto before = model();
         manager.redo();
         pumpPending();
-        EXPECT_TRUE (model() != before) << "a redo changes nothing";
-        ASSERT_EQ (undo.getNumEntries(), entries) << "a write after a redo made a step" << recentTraffic (true);
+        EXPECT_TRUE (model() != before) << "redo " << steps << " changes nothing";
+        ASSERT_EQ (undo.getNumEntries(), entries) << "a write after redo " << steps << " made a step" << recentTraffic (true);
+        expectStartAsLeft();
     }
 
+    EXPECT_EQ (undo.getCurrentIndex(), entries - 1) << "the redo walk ends at the newest entry";
     ASSERT_TRUE (pumpUntil ([&] { return ! hasOpenGestures(); }));
-    EXPECT_EQ (values(), last);
     expectUndoHistoryConsistent (numActions);
     EXPECT_GT (recorder.events().size(), 100u) << "the input should have reached the model";
 }
