@@ -1,5 +1,15 @@
+#include <chart/ChartPanel.h>
+#include <chart/ChartTextBox.h>
+#include <editor/ChannelMode.h>
+#include <editor/ChannelSelector.h>
+#include <editor/FilterParamsBox.h>
 #include <editor/SolvaneAudioProcessorEditor.h>
+#include <graph/ChannelGraphNode.h>
+#include <graph/ChannelSwitchGraphNode.h>
+#include <graph/SVE_GraphPartNode.h>
+#include <graph/SectionBits.h>
 
+#include <params/CommandIds.h>
 #include <params/ParamData.h>
 #include <params/ParamIds.h>
 #include <params/SolvaneParamsManager.h>
@@ -12,9 +22,14 @@
 #include <support/Pixels.h>
 #include <support/WindowFixture.h>
 
+#include <array>
 #include <cstdlib>
+#include <functional>
+#include <limits>
 #include <map>
+#include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <utility>
 
@@ -29,13 +44,40 @@ constexpr int numActions = 2000;
 constexpr std::uint32_t fixedSeeds[] = { 20261213u };
 #else
 constexpr int numActions = 2500;
-constexpr std::uint32_t fixedSeeds[] = { 20261213u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 50u, 72u, 118u, 131u, 138u };
+constexpr std::uint32_t fixedSeeds[] = { 20261213u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 50u, 72u, 118u, 131u, 138u, 571u };
 #endif
 
 bool noModalIsOpen()
 {
     return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0;
 }
+
+/** Hears the undo and redo commands on their way to the model, which takes them next, and keeps the entry each
+    steps to as the history holds it before the step. Message thread. */
+class HistoryCommands : public CommandListener
+{
+public:
+    explicit HistoryCommands (const DorvelUndoManager& h) : history (h) {}
+
+    bool commandListenerCallback (TdCommand* command) override
+    {
+        if (command == nullptr)
+            return false;
+
+        const auto index = history.getCurrentIndex();
+        if (command->getName() == Ids::tdSolvane::undo && history.canUndo())
+            stepTo = history.getEntry (index - 1);
+        else if (command->getName() == Ids::tdSolvane::redo && history.canRedo())
+            stepTo = history.getEntry (index + 1);
+
+        return false;
+    }
+
+    std::optional<DorvelUndoManager::ValueSet> stepTo;
+
+private:
+    const DorvelUndoManager& history;
+};
 
 /** The whole editor of a real plug-in instance, connected to a simulated unit, in a window of its own: random mouse
     and keyboard input arrives through the window as the system would deliver it (JUCE's own dispatch: hit tests,
@@ -71,6 +113,9 @@ protected:
         // holding a handle auditions its section, so a drag can leave an audition behind
         manager.setNonAutomatableParamValue (nullptr, ParamData::auditingOption, true);
 
+        // registered after the model, so it hears each undo and redo just before the model applies it
+        instance.addCommandListener (&historyCommands);
+
         openEditor();
     }
 
@@ -78,6 +123,7 @@ protected:
     {
         closePopups();
         editor.reset();
+        instance.removeCommandListener (&historyCommands);
         instance.releaseResources();
         EXPECT_TRUE (pumpUntil (noModalIsOpen));
         EXPECT_TRUE (pumpUntil ([] { return juce::ComponentPeer::getNumPeers() == 0; }));
@@ -93,16 +139,41 @@ protected:
         editor->addToDesktop (0);
         editor->setVisible (true);
         ASSERT_NE (editor->getPeer(), nullptr);
+        noteEditorSources();
+    }
+
+    /** The host closes the editor and opens a new one. */
+    void reopenEditor()
+    {
+        closePopups();
+        editor.reset();
+        pumpPending();
+        openEditor();
     }
 
     //==============================================================================
     juce::ComponentPeer& peer() { return *editor->getPeer(); }
 
+    /** A mouse event at p (in the window). A press on the chart surface where the pointer already is (as a press
+        always comes, after the moves that brought the pointer there; JUCE gives a press elsewhere to the component
+        the pointer was over) is checked against the handle under it. */
     void mouse (juce::Point<float> p, juce::ModifierKeys mods)
     {
         time += 25;
+        const auto pressing = mods.isAnyMouseButtonDown() && ! buttonDown;
+        const auto handleUnder = pressing && p == lastPointer ? sectionClearlyUnder (p) : std::nullopt;
+        const auto hoveredBefore = pressing ? chart().getHoveredSection() : ChartPanel::noSection;
+        const auto onBoxBefore = pressing && chart().isOverValueBox();
         lastPointer = p;
+        buttonDown = mods.isAnyMouseButtonDown();
         peer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p, mods, 0.0f, 0.0f, time);
+
+        if (pressing && chart().getPressedHandle() != nullptr && chart().getPressedHandle()->componentUnderMouse != nullptr
+            && lastAction.find ("value box") == std::string::npos && lastAction.find (", pressed on") == std::string::npos)
+            lastAction += ", pressed on a value box";
+
+        if (handleUnder.has_value())
+            expectPressTook (*handleUnder, p, hoveredBefore, onBoxBefore);
     }
 
     void wheel (juce::Point<float> p, float dx, float dy)
@@ -111,6 +182,9 @@ protected:
         lastPointer = p;
         juce::MouseWheelDetails w { dx, dy, false, false, false };
         peer().handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, p, time, w);
+
+        if (lastAction == "wheel" && chart().isWheelGestureActive())
+            lastAction = "wheel on a value field";
     }
 
     void playBlock()
@@ -142,9 +216,12 @@ protected:
 
     int chance (int n) { return std::uniform_int_distribution<int> (0, n - 1) (random); }
 
+    /** The pointer arrives at p, and the button goes down and up there. */
     void click (juce::Point<float> p, juce::ModifierKeys keys, bool right = false)
     {
         const auto button = right ? juce::ModifierKeys::rightButtonModifier : juce::ModifierKeys::leftButtonModifier;
+        if (p != lastPointer)
+            mouse (p, keys);
         mouse (p, keys.withFlags (button));
         mouse (p, keys);
     }
@@ -173,8 +250,8 @@ protected:
     }
 
     /** A press and a few moves, then the host closes the editor with the button still down, opens it again, and
-        the button comes up over the new window. */
-    void closeMidDrag()
+        the button comes up over the new window, where nothing is pressed on the chart. */
+    void closeMidDrag (int action)
     {
         const auto keys = randomKeys();
         auto p = randomPoint();
@@ -187,17 +264,50 @@ protected:
             mouse (p, keys.withFlags (juce::ModifierKeys::leftButtonModifier));
         }
 
-        closePopups();
-        editor.reset();
-        pumpPending();
-        openEditor();
+        reopenEditor();
         mouse (p, keys);
+        pumpPending();
+        expectNothingOnTheChartHovered (action);
+    }
+
+    /** The host closes the editor, the pointer hovering a handle (its value box on show) or anywhere, and opens a
+        new one with the pointer outside it or over it away from the chart. The new editor shows nothing hovered
+        or pressed on the chart. */
+    void closeAndReopen (int action)
+    {
+        if (chance (2) == 0)
+            hoverAHandle();
+
+        reopenEditor();
+        pumpPending();
+
+        if (chance (2) == 0)
+        {
+            mouse ({ -10.0f, -10.0f }, {});
+        }
+        else
+        {
+            auto p = randomPoint();
+            for (int tries = 0; tries < 20 && overChartOrFilterBox (p).first; ++tries)
+                p = randomPoint();
+            mouse (p, {});
+        }
+
+        pumpPending();
+        expectNothingOnTheChartHovered (action);
+    }
+
+    /** The text editor that has the keyboard focus, or null. */
+    static juce::TextEditor* focusedTextEditor()
+    {
+        return dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent());
     }
 
     void typeText()
     {
-        // Whatever takes text now, or an editable label (a value box) opened as a double-click would.
-        auto* textEditor = dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent());
+        // Whatever takes text now, or an editable field on show, opened as a user opens it: a double-click on it
+        // (the pointer arriving there may hover another handle, whose value box then shows in place of the one aimed at).
+        auto* textEditor = focusedTextEditor();
 
         if (textEditor == nullptr)
         {
@@ -207,26 +317,342 @@ protected:
             if (labels.empty())
                 return;
 
-            auto* label = labels[(size_t) chance ((int) labels.size())];
-            label->showEditor();
-            textEditor = label->getCurrentTextEditor();
+            juce::Component::SafePointer<juce::Label> label (labels[(size_t) chance ((int) labels.size())]);
+            const auto p = pointIn (*label);
+            click (p, {});
+            click (p, {});
+            textEditor = label != nullptr && label->getCurrentTextEditor() != nullptr ? label->getCurrentTextEditor()
+                                                                                      : focusedTextEditor();
         }
 
-        if (textEditor == nullptr)
-            return;
+        if (textEditor != nullptr)
+            typeInto (*textEditor);
+    }
 
+    void typeInto (juce::TextEditor& textEditor)
+    {
         static const char* const texts[] = { "1", "-3.5", "12k", "250 Hz", "3 dB", "0,7", "1/2", "2*3", "1e9", "-1e9",
                                              "abc", "", " ", "nan", "inf", "--", "5+", "99999999999999999999", "0.0001",
                                              "\xc3\xa9\xe2\x82\xac", "20 kHz", "-", "+-*/", "3ms", "1.5s" };
-        textEditor->setHighlightedRegion ({ 0, textEditor->getTotalNumChars() });
-        textEditor->insertTextAtCaret (juce::CharPointer_UTF8 (texts[chance ((int) std::size (texts))]));
+        textEditor.setHighlightedRegion ({ 0, textEditor.getTotalNumChars() });
+        textEditor.insertTextAtCaret (juce::CharPointer_UTF8 (texts[chance ((int) std::size (texts))]));
 
         // ended by Return, Escape or a click elsewhere
         switch (chance (3))
         {
-            case 0:  textEditor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)); break;
-            case 1:  textEditor->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); break;
+            case 0:  textEditor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)); break;
+            case 1:  textEditor.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); break;
             default: click (randomPoint(), {}); break;
+        }
+    }
+
+    template <typename Kind>
+    static Kind* findIn (juce::Component& c)
+    {
+        if (auto* found = dynamic_cast<Kind*> (&c))
+            return found;
+        for (auto* child : c.getChildren())
+            if (auto* found = findIn<Kind> (*child))
+                return found;
+        return nullptr;
+    }
+
+    /** A click on the menu bar's undo or redo, or on a channel mode or channel button (the mode's question is
+        answered after the action). */
+    void clickHistoryOrChannel()
+    {
+        juce::Component* target = nullptr;
+        const auto which = chance (6);
+
+        if (which < 4)
+        {
+            lastAction = which < 2 ? "undo button" : "redo button";
+            target = &editor->getMainMenu().getToolbarButton (which < 2 ? TdMainMenu::undoButtonIndex : TdMainMenu::redoButtonIndex);
+        }
+        else if (which == 4)
+        {
+            lastAction = "channel mode button";
+            if (auto* modes = findIn<ChannelMode> (*editor))
+                target = &modes->getButton (chance (3));
+        }
+        else
+        {
+            lastAction = "channel button";
+            if (auto* channels = findIn<ChannelSelector> (*editor))
+                target = &channels->getButton (chance (2));
+        }
+
+        if (target != nullptr && target->isShowing())
+        {
+            click (pointIn (*target), {});
+        }
+    }
+
+    //==============================================================================
+    // The chart: its handles and the value box beside the hovered one.
+
+    ChartPanel& chart() { return editor->getMainView().getChartPanel().getChartPanel(); }
+
+    /** The handles of the channel the chart shows. */
+    std::vector<ChartHandle*> shownHandles()
+    {
+        std::vector<ChartHandle*> handles;
+        if (auto* channel = chart().getShownChannel())
+            for (const auto& [section, node] : channel->getSectionMap())
+                if (auto* handle = node->getHandle())
+                    handles.push_back (handle);
+        return handles;
+    }
+
+    /** The shown handles whose centre lies on the chart, where a user can point at them. */
+    std::vector<ChartHandle*> handlesInReach()
+    {
+        std::vector<ChartHandle*> handles;
+        const auto area = chart().getLocalBounds().toFloat().reduced (4.0f);
+        for (auto* handle : shownHandles())
+            if (area.contains (handle->bounds.getCentre()))
+                handles.push_back (handle);
+        return handles;
+    }
+
+    juce::Point<float> centreInWindow (const ChartHandle& handle)
+    {
+        return editor->getLocalPoint (&chart(), handle.bounds.getCentre());
+    }
+
+    /** The value box on show beside the hovered handle, or null. */
+    ChartTextBox* boxOnShow()
+    {
+        auto* handle = chart().getHoveredHandle();
+        auto* box = handle != nullptr ? dynamic_cast<ChartTextBox*> (handle->getValueBox()) : nullptr;
+        return box != nullptr && box->isShowing() ? box : nullptr;
+    }
+
+    /** A point inside a component, as a user aims at it: anywhere but its rim. */
+    juce::Point<float> pointIn (juce::Component& c)
+    {
+        const auto area = editor->getLocalArea (&c, c.getLocalBounds()).toFloat().reduced (1.5f);
+        std::uniform_real_distribution<float> u (0.0f, 1.0f);
+        return { area.getX() + u (random) * area.getWidth(), area.getY() + u (random) * area.getHeight() };
+    }
+
+    /** Moves the pointer to p in a few steps, as a hand does. */
+    void glide (juce::Point<float> p)
+    {
+        const auto from = lastPointer;
+        for (int i = 1, steps = 1 + chance (3); i <= steps; ++i)
+            mouse (from + (p - from) * ((float) i / (float) steps), {});
+    }
+
+    /** Moves onto a handle the chart shows; returns it, or null when there is none. */
+    ChartHandle* hoverAHandle()
+    {
+        const auto handles = handlesInReach();
+        if (handles.empty())
+            return nullptr;
+
+        auto* handle = handles[(size_t) chance ((int) handles.size())];
+        glide (centreInWindow (*handle));
+        return handle;
+    }
+
+    /** A user works in a value box: hovers a handle so that its box shows, moves onto a field of the box (now and
+        then its engage button) and presses and drags, turns the wheel, double-clicks and types, or clicks; or
+        flicks off the box onto another handle in one move and presses there. */
+    void valueBoxAction()
+    {
+        auto* handle = hoverAHandle();
+        auto* box = boxOnShow();
+        if (handle == nullptr || box == nullptr)
+        {
+            lastAction = "value box (none on show)";
+            return;
+        }
+
+        auto& target = chance (8) == 0 ? (juce::Component&) box->getEngageButton() : box->getField (chance (box->getNumFields()));
+        glide (pointIn (target));
+        auto p = lastPointer;
+
+        switch (chance (5))
+        {
+            case 0:
+            {
+                lastAction = "value box drag";
+                const auto keys = juce::ModifierKeys (chance (4) == 0 ? juce::ModifierKeys::shiftModifier : 0);
+                mouse (p, keys.withFlags (juce::ModifierKeys::leftButtonModifier));
+                for (int steps = 1 + chance (8); --steps >= 0;)
+                {
+                    p += { (float) (chance (5) - 2), (float) (chance (41) - 20) };
+                    mouse (p, keys.withFlags (juce::ModifierKeys::leftButtonModifier));
+                    if (chance (4) == 0)
+                        clock.advance (250.0);
+                }
+                mouse (p, keys);
+                break;
+            }
+            case 1:
+                lastAction = "value box wheel";
+                for (int turns = 1 + chance (6); --turns >= 0;)
+                    wheel (p, 0.0f, (float) (chance (2) == 0 ? 1 : -1) * 0.1f * (float) (1 + chance (3)));
+                break;
+            case 2:
+            {
+                lastAction = "value box double-click";
+                click (p, {});
+                click (p, {});
+                if (auto* textEditor = focusedTextEditor())
+                {
+                    lastAction = "value box typing";
+                    typeInto (*textEditor);
+                }
+                break;
+            }
+            case 3:
+                lastAction = "value box click";
+                click (p, randomKeys());
+                break;
+            default:
+                lastAction = "flick off a value box onto a handle";
+                flickOnto (*handle);
+                break;
+        }
+    }
+
+    /** One quick move from the value box of `from` onto another handle, then a press there and a short drag. */
+    void flickOnto (ChartHandle& from)
+    {
+        auto* box = from.getValueBox();
+        std::vector<ChartHandle*> others;
+        for (auto* handle : handlesInReach())
+            if (handle != &from && box != nullptr && ! box->getBounds().toFloat().expanded (4.0f).contains (handle->bounds.getCentre()))
+                others.push_back (handle);
+
+        if (others.empty())
+            return;
+
+        auto p = centreInWindow (*others[(size_t) chance ((int) others.size())]);
+        mouse (p, {});
+        mouse (p, juce::ModifierKeys::leftButtonModifier);
+        for (int steps = chance (4); --steps >= 0;)
+            mouse (p += { 0.0f, (float) (chance (21) - 10) }, juce::ModifierKeys::leftButtonModifier);
+        mouse (p, {});
+    }
+
+    /** Where the chart surface's hover search measures a handle from: its centre, held inside the chart. */
+    static juce::Point<float> searchCentre (const ChartHandle& handle)
+    {
+        const auto c = handle.bounds.getCentre();
+        return { juce::jlimit (0.0f, (float) handle.chartWidth, c.x), juce::jlimit (0.0f, (float) handle.chartHeight, c.y) };
+    }
+
+    /** For a press at p (in the window) on the chart surface, away from any value box: the section of the handle
+        under p when every other handle is clearly farther, or no section when every handle is clearly beyond the
+        hover reach. Nothing where the press may fairly go elsewhere (ties, a wheel burst, an open text field, a menu,
+        another component or window over the chart). */
+    std::optional<int> sectionClearlyUnder (juce::Point<float> p)
+    {
+        auto& surface = chart();
+        auto* under = editor->contains (p) ? editor->getComponentAt (p.roundToInt()) : nullptr;
+
+        if (! noModalIsOpen() || under == nullptr || ! (under == &surface || surface.isParentOf (under))
+            || surface.isWheelGestureActive() || surface.isValueEditorOpen() || surface.getPressedHandle() != nullptr)
+            return {};
+
+        const auto q = surface.getLocalPoint (editor.get(), p);
+
+        // on the hovered value box (shown or not) the hover stays where it is
+        auto onBox = [q] (const juce::Component* box) { return box != nullptr && box->getBounds().toFloat().expanded (2.0f).contains (q); };
+        if (auto* hovered = surface.getHoveredHandle(); hovered != nullptr && onBox (hovered->getValueBox()))
+            return {};
+        for (auto* child : surface.getRoot().getChildren())
+            if (child->isVisible() && onBox (child))
+                return {};
+
+        // generous next to the search's own offsets and roundings, a few pixels
+        constexpr float margin = 12.0f;
+        ChartHandle* nearest = nullptr;
+        auto best = std::numeric_limits<float>::max();
+        auto second = best;
+
+        for (auto* handle : shownHandles())
+        {
+            const auto d = q.getDistanceFrom (searchCentre (*handle));
+            if (d < best)
+            {
+                second = best;
+                best = d;
+                nearest = handle;
+            }
+            else
+            {
+                second = std::min (second, d);
+            }
+        }
+
+        if (nearest != nullptr && nearest->bounds.contains (q) && searchCentre (*nearest) == nearest->bounds.getCentre()
+            && second > best + margin)
+            return (int) nearest->section;
+
+        if (best > ChartPanel::hoverRadius + margin)
+            return ChartPanel::noSection;
+
+        return {};
+    }
+
+    /** A press goes to the handle under the pointer: it is the section hovered and pressed. */
+    void expectPressTook (int section, juce::Point<float> p, int hoveredBefore, bool onBoxBefore)
+    {
+        const auto pressed = SectionBits::toInt (manager.getNonAutomatableParamValue (ParamData::mouseDragFilter), SectionBits::none);
+        EXPECT_EQ (pressed, section) << "a press at " << p.toString() << " on the chart went to section " << pressed
+                                     << ", the handle there is section " << section << " (hovered before the pointer came: "
+                                     << hoveredBefore << (onBoxBefore ? ", on its value box" : "") << ", after the press: "
+                                     << chart().getHoveredSection() << "), in action (" << lastAction << ")";
+    }
+
+    /** What the new editor's chart and filter boxes would take as hovered at a point of the window: whether the
+        point lies over the chart, or over a filter box (which names its own section as hovered). */
+    std::pair<bool, bool> overChartOrFilterBox (juce::Point<float> p)
+    {
+        auto* under = editor->contains (p) ? editor->getComponentAt (p.roundToInt()) : nullptr;
+        if (under == nullptr)
+            return { false, false };
+
+        const auto onChart = under == &chart() || chart().isParentOf (under);
+        const auto onFilterBox = dynamic_cast<FilterParamsBox*> (under) != nullptr
+                                 || under->findParentComponentOfClass<FilterParamsBox>() != nullptr;
+        return { onChart, onFilterBox };
+    }
+
+    /** MOUSE OVER CHART, MOUSE OVER FILTER and MOUSE DRAG FILTER: a new editor, with the pointer off its chart and
+        nothing pressed in it yet, shows nothing hovered or pressed on the chart. A filter box under the pointer
+        names its own section as hovered. The display's own pointer, which this input never moves (a fine drag of
+        a value field brings it back to where its press was), counts as well. */
+    void expectNothingOnTheChartHovered (int action)
+    {
+        const auto real = editor->getLocalPoint (nullptr, juce::Desktop::getInstance().getMainMouseSource().getScreenPosition());
+        const auto [inputOnChart, inputOnFilterBox] = overChartOrFilterBox (lastPointer);
+        const auto [realOnChart, realOnFilterBox] = overChartOrFilterBox (real);
+
+        if (inputOnChart || realOnChart)
+            return;
+
+        const auto named = [this] (int id)
+        {
+            return SectionBits::names (SectionBits::toInt (manager.getNonAutomatableParamValue (id), SectionBits::none),
+                                       SectionBits::leftChannelBits | SectionBits::rightChannelBits);
+        };
+
+        EXPECT_EQ (manager.getNonAutomatableParamValue (ParamData::mouseOverChart), juce::var (false))
+            << "MOUSE OVER CHART in a new editor, after action " << action;
+        EXPECT_FALSE (named (ParamData::mouseDragFilter))
+            << "MOUSE DRAG FILTER " << manager.getNonAutomatableParamValue (ParamData::mouseDragFilter).toString()
+            << " in a new editor, after action " << action;
+
+        if (! inputOnFilterBox && ! realOnFilterBox)
+        {
+            EXPECT_FALSE (named (ParamData::mouseOverFilter))
+                << "MOUSE OVER FILTER " << manager.getNonAutomatableParamValue (ParamData::mouseOverFilter).toString()
+                << " in a new editor, after action " << action;
         }
     }
 
@@ -261,6 +687,24 @@ protected:
     {
         juce::PopupMenu::dismissAllActiveMenus();
         juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+    }
+
+    /** The channel-mode question, when the input asked it: now and then answered "YES" (the click arrives on a later
+        turn of the message loop), so the channel mode changes and undo and redo cross modes. True when answered. */
+    bool answerYesNowAndThen()
+    {
+        auto answered = false;
+        auto& modals = *juce::ModalComponentManager::getInstance();
+        for (int i = modals.getNumModalComponents(); --i >= 0;)
+        {
+            if (auto* question = dynamic_cast<juce::AlertWindow*> (modals.getModalComponent (i));
+                question != nullptr && question->getNumButtons() > 0 && chance (2) == 0)
+            {
+                question->triggerButtonClick ("YES");
+                answered = true;
+            }
+        }
+        return answered;
     }
 
     //==============================================================================
@@ -314,29 +758,57 @@ protected:
         return held;
     }
 
+    /** How many gestures on the id may stay open with no button down, beside the unit's: a wheel burst on a value
+        box, and one on a handle itself, each run until the wheel rests (or the pointer moves, on a box), and hold
+        the edit of their section (either channel) with them. The chart keeps which field a burst on a box began
+        on to itself (the channel shown may have switched since): while one runs, any section's value counts. */
+    int gesturesOfWheelBursts (int id)
+    {
+        if (editor == nullptr)
+            return 0;
+
+        const auto section = sectionBitsOf (id);
+        const auto bothChannels = [] (int s) { return s | (s << 10) | (s >> 10); };
+        auto held = chart().isWheelGestureActive() && section != 0 ? 1 : 0;
+
+        if (auto* channels = chart().getRoot().getChannelSwitch())
+            for (int i = 0; i < channels->getNumChildren(); ++i)
+                if (auto* channel = dynamic_cast<ChannelGraphNode*> (channels->getChild (i)))
+                    for (const auto& [bits, node] : channel->getSectionMap())
+                        if (auto* handle = node->getHandle(); handle != nullptr && handle->wheelGestureOpen)
+                            held += (bothChannels (bits) & section) != 0 ? 1 : 0;
+
+        return held;
+    }
+
     /** The ids with gestures open, each with its count ("27x1"); when asked, without those that follow gestures
-        the unit holds. */
-    std::string openGestures (bool withoutTheUnits) const
+        the unit holds, or a wheel burst. */
+    std::string openGestures (bool withoutTheUnits)
     {
         std::ostringstream out;
         for (int id = 0; id < ParamData::numAutomatableParams; ++id)
         {
             const auto count = manager.getGestureCount (id);
-            const auto allowed = withoutTheUnits ? gesturesFollowingTheUnit (id) : 0;
+            const auto allowed = withoutTheUnits ? gesturesFollowingTheUnit (id) + gesturesOfWheelBursts (id) : 0;
             if (count < 0 || count > allowed)
                 out << " " << id << "x" << count;
         }
         return out.str();
     }
 
-    /** The last automatable events (or only writes) and audition writes, for a failure's message. */
-    std::string recentTraffic (bool writesOnly = false) const
+    /** The last automatable events (or only writes) and audition writes, up to an event or the latest, for a
+        failure's message. */
+    std::string recentTraffic (bool writesOnly = false, size_t end = std::numeric_limits<size_t>::max()) const
     {
         std::vector<std::string> lines;
-        for (const auto& e : recorder.events())
+        const auto& events = recorder.events();
+        for (size_t i = 0; i < std::min (end, events.size()); ++i)
+        {
+            const auto& e = events[i];
             if ((e.isAutomatable() && ! (writesOnly && e.kind != ParamRecorder::Event::Kind::set))
                 || e.id == ParamData::filterAuditionLeft || e.id == ParamData::filterAuditionRight)
                 lines.push_back (e.toString());
+        }
 
         std::string out = "\nlast traffic:";
         for (auto i = lines.size() > 40 ? lines.size() - 40 : 0; i < lines.size(); ++i)
@@ -433,6 +905,104 @@ protected:
             << lastAction << ")";
     }
 
+    /** Remembers every listener of the editor that may write a parameter: its components, and the chart's curve
+        nodes and handles, which are not components. */
+    void noteEditorSources()
+    {
+        std::function<void (juce::Component&)> components = [&] (juce::Component& c)
+        {
+            if (auto* l = dynamic_cast<TdParamsManager::AutomatableParamListener*> (&c))
+                editorSources.insert (ParamRecorder::sourceOf (l));
+            for (auto* child : c.getChildren())
+                components (*child);
+        };
+        components (*editor);
+
+        std::function<void (GraphNode&)> nodes = [&] (GraphNode& node)
+        {
+            for (int i = 0; i < node.getNumChildren(); ++i)
+            {
+                auto* child = node.getChild (i);
+                if (auto* l = dynamic_cast<TdParamsManager::AutomatableParamListener*> (child))
+                    editorSources.insert (ParamRecorder::sourceOf (l));
+                if (auto* part = dynamic_cast<SVE_GraphPartNode*> (child); part != nullptr && part->getHandle() != nullptr)
+                    editorSources.insert (ParamRecorder::sourceOf (static_cast<TdParamsManager::AutomatableParamListener*> (part->getHandle())));
+                nodes (*child);
+            }
+        };
+        nodes (chart().getRoot());
+    }
+
+    /** The sections an id belongs to (either channel's bits), none for the ids of no section. */
+    static int sectionBitsOf (int id)
+    {
+        return SectionBits::normalise (getParamHandleId (id)) & (SectionBits::leftChannelBits | SectionBits::rightChannelBits);
+    }
+
+    /** Every write of an automatable id from the editor (its components, the chart's curve nodes, handles and value
+        boxes, or no source, as the chart's handles write) lies inside a gesture on that id, so the host records it
+        and the history makes it a step. The host's, the unit's and the linkers' writes are theirs to bracket. */
+    void expectEditorWritesInGestures (int action)
+    {
+        const auto& events = recorder.events();
+        for (; checkedEvents < events.size(); ++checkedEvents)
+        {
+            const auto& e = events[checkedEvents];
+            if (! e.isAutomatable() || ! juce::isPositiveAndBelow (e.id, ParamData::numAutomatableParams))
+                continue;
+
+            auto& open = gestureHeard[(size_t) e.id];
+
+            if (e.kind == ParamRecorder::Event::Kind::begin)
+                open = true;
+            else if (e.kind == ParamRecorder::Event::Kind::end)
+                open = false;
+            else if (! open && (e.source == nullptr || editorSources.count (e.source) != 0))
+            {
+                ++checkedEvents;
+                FAIL() << "a write from the editor outside any gesture on its id: " << e.toString() << " ("
+                       << ParamData::paramName[(size_t) e.id] << "), in action " << action << " (" << lastAction << ")"
+                       << recentTraffic (false, checkedEvents);
+            }
+        }
+    }
+
+    /** After an undo or redo that lands in stereo, each pair of linked values the entry stepped to held alike
+        (the engage switches are linked only when asked) is alike on show. A snapshot recalled in stereo may bring
+        its channels apart, as they were stored: an entry may hold them so. */
+    void expectChannelsAlikeAfterAHistoryStep (int action)
+    {
+        const auto entry = std::exchange (historyCommands.stepTo, std::nullopt);
+        if (! entry.has_value() || std::nearbyint (manager.getParamValue (ParamData::eqModeParamId)) != 0.0f)
+            return;
+
+        std::string apart;
+        const auto& left = manager.getLeftChannelParamIds();
+        const auto& right = manager.getRightChannelParamIds();
+        for (size_t k = 0; k < left.size(); ++k)
+        {
+            const auto l = (size_t) left[k], r = (size_t) right[k];
+            if (left[k] != ParamData::engageLParamId && (*entry)[l] == (*entry)[r]
+                && manager.getParamValue (left[k]) != manager.getParamValue (right[k]))
+                apart += std::string (" ") + ParamData::paramName[l] + " " + std::to_string (manager.getParamValue (left[k]))
+                       + " and " + std::to_string (manager.getParamValue (right[k])) + " (held " + std::to_string ((*entry)[l]) + ");";
+        }
+
+        EXPECT_TRUE (apart.empty()) << "STEREO with channels apart after the undo or redo of action " << action << " ("
+                                    << lastAction << "):" << apart << recentTraffic (true);
+    }
+
+    /** The values on show are exactly those of the history's live entry as it was held before the walk began. */
+    void expectEntryGivenBack (const std::vector<DorvelUndoManager::ValueSet>& held, const std::string& step)
+    {
+        const auto index = manager.getUndoManager().getCurrentIndex();
+        ASSERT_TRUE (juce::isPositiveAndBelow (index, (int) held.size()));
+
+        for (int id = 0; id < ParamData::numAutomatableParams; ++id)
+            EXPECT_EQ (manager.getParamValue (id), manager.getAutomatableParameter (id)->snapToLegalValue (held[(size_t) index][(size_t) id]))
+                << step << " to entry " << index << " gives " << ParamData::paramName[(size_t) id] << " another value than the entry held";
+    }
+
     void expectValuesInRange (int action)
     {
         for (int id = 0; id < ParamData::numAutomatableParams; ++id)
@@ -488,7 +1058,12 @@ protected:
     std::mt19937 random { GetParam() };
     juce::int64 time = 1000000;
     juce::Point<float> lastPointer { -1.0f, -1.0f };   // where the input's last event went, in the window
-    const char* lastAction = "";
+    bool buttonDown = false;                            // whether the input's last event held a button
+    HistoryCommands historyCommands { manager.getUndoManager() };
+    std::set<const void*> editorSources;                // every editor's, as a write's source
+    size_t checkedEvents = 0;                           // the recorder's events checked for their gestures so far
+    std::array<bool, ParamData::numAutomatableParams> gestureHeard {};
+    std::string lastAction;
     juce::AudioBuffer<float> audio { 2, 512 };
     juce::MidiBuffer midi;
     juce::int64 sample = 0;
@@ -504,32 +1079,37 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
 
         const auto kind = chance (100);
 
-        if (kind == 0)
+        if (kind == 0 && chance (2) == 0)
         {
             lastAction = "editor closed mid-drag";
-            closeMidDrag();
+            closeMidDrag (action);
         }
-        else if (kind < 30)
+        else if (kind == 0)
+        {
+            lastAction = "editor closed and opened again";
+            closeAndReopen (action);
+        }
+        else if (kind < 27)
         {
             lastAction = "move";
             mouse (randomPoint(), randomKeys());
         }
-        else if (kind < 50)
+        else if (kind < 45)
         {
             lastAction = "click";
             click (randomPoint(), randomKeys(), chance (10) == 0);
         }
-        else if (kind < 68)
+        else if (kind < 61)
         {
             lastAction = "drag";
             drag();
         }
-        else if (kind < 82)
+        else if (kind < 73)
         {
             lastAction = "wheel";
             wheel (randomPoint(), chance (4) == 0 ? 0.1f : 0.0f, (float) (chance (7) - 3) * 0.1f);
         }
-        else if (kind < 90)
+        else if (kind < 80)
         {
             lastAction = "double-click";
             const auto p = randomPoint();
@@ -537,15 +1117,24 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
             click (p, keys);
             click (p, keys);
         }
-        else if (kind < 96)
+        else if (kind < 85)
         {
             lastAction = "typing";
             typeText();
         }
-        else
+        else if (kind < 89)
         {
             lastAction = "key";
             pressKey();
+        }
+        else if (kind < 91)
+        {
+            clickHistoryOrChannel();
+        }
+        else
+        {
+            lastAction = "value box";
+            valueBoxAction();
         }
 
         // display frames now and then (each one repaints the chart): slides, fades and the analyser move on
@@ -557,16 +1146,24 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
 
         pumpPending();
 
-        // every menu, question box or window the input opened goes at once, answered "no"
+        // every menu, question box or window the input opened goes at once, answered "no" (the channel-mode
+        // question now and then "YES")
+        if (answerYesNowAndThen())
+            pumpPending();
         closePopups();
         pumpPending();
 
         expectValuesInRange (action);
         expectNothingHeld (action);
         expectMouseOverEditorOnlyWithThePointerOver (action);
+        expectChannelsAlikeAfterAHistoryStep (action);
+        expectEditorWritesInGestures (action);
 
         if (action % 50 == 0)
+        {
             expectUndoHistoryConsistent (action);
+            noteEditorSources();
+        }
 
         // the window paints what it must as the loop turns; now and then the whole of it, too
         if (action % 250 == 0)
@@ -606,11 +1203,26 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
         EXPECT_EQ (open, 0) << "id " << id;
 
     // The undo history still takes the values back and forth: all the way back, then all the way forward again.
+    // Each step gives back exactly the entry it steps to, as the history held it before the walk; on its way forward
+    // the walk passes the position the input left, with the values it left, and ends at the newest entry.
     pumpPending();
     expectUndoHistoryConsistent (numActions);
     const auto last = values();
     auto& undo = manager.getUndoManager();
     const auto entries = undo.getNumEntries();
+    const auto start = undo.getCurrentIndex();
+    std::vector<DorvelUndoManager::ValueSet> held;
+    for (int i = 0; i < entries; ++i)
+        held.push_back (undo.getEntry (i));
+
+    auto expectStartAsLeft = [&]
+    {
+        if (undo.getCurrentIndex() == start)
+        {
+            EXPECT_EQ (values(), last) << "back at position " << start << " of " << entries << " entries";
+        }
+    };
+
     int steps = 0;
 
     while (undo.canUndo() && steps++ < DorvelUndoManager::maximumEntries)
@@ -622,21 +1234,26 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
         EXPECT_TRUE (model() != before) << "undo " << steps << " changes nothing";
         ASSERT_EQ (undo.getNumEntries(), entries) << "a write after undo " << steps << " made a step"
                                                   << recentTraffic (true);
+        expectEntryGivenBack (held, "undo " + std::to_string (steps));
     }
 
     EXPECT_FALSE (undo.canUndo());
+    expectStartAsLeft();
+    steps = 0;
 
-    while (undo.canRedo())
+    while (undo.canRedo() && steps++ < DorvelUndoManager::maximumEntries)
     {
         const auto before = model();
         manager.redo();
         pumpPending();
-        EXPECT_TRUE (model() != before) << "a redo changes nothing";
-        ASSERT_EQ (undo.getNumEntries(), entries) << "a write after a redo made a step" << recentTraffic (true);
+        EXPECT_TRUE (model() != before) << "redo " << steps << " changes nothing";
+        ASSERT_EQ (undo.getNumEntries(), entries) << "a write after redo " << steps << " made a step" << recentTraffic (true);
+        expectEntryGivenBack (held, "redo " + std::to_string (steps));
+        expectStartAsLeft();
     }
 
+    EXPECT_EQ (undo.getCurrentIndex(), entries - 1) << "the redo walk ends at the newest entry";
     ASSERT_TRUE (pumpUntil ([&] { return ! hasOpenGestures(); }));
-    EXPECT_EQ (values(), last);
     expectUndoHistoryConsistent (numActions);
     EXPECT_GT (recorder.events().size(), 100u) << "the input should have reached the model";
 }
