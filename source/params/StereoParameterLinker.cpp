@@ -63,10 +63,13 @@ void StereoParameterLinker::paramGestureChanged (AutomatableParamListener* sourc
     if (source == this || (id != leftId && id != rightId))
         return;
 
-    if (source != nullptr && source->getSourceKind() == SourceKind::autoQ)
+    auto& posted = mirroredBeginsPosted[id == leftId ? 0 : 1];
+
+    // Auto-Q rules set both channels themselves. Yet the end heard is the last end of nested gestures, with the
+    // source of whoever ended last: an auto-Q rule's end may close a gesture that began elsewhere and was mirrored.
+    if (source != nullptr && source->getSourceKind() == SourceKind::autoQ && (starting || posted == 0))
         return;
 
-    auto& posted = mirroredBeginsPosted[id == leftId ? 0 : 1];
     const auto mirroring = linked.load() && ! manager.isInBulkWrite();
 
     // A gesture that began while linked ends its mirror too, whatever the link state now (the

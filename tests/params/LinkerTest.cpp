@@ -1,6 +1,7 @@
 #include "ProductModelFixture.h"
 
 #include <params/AutoQSetter.h>
+#include <params/ParamIds.h>
 #include <params/StereoParameterLinker.h>
 
 #include <functional>
@@ -62,6 +63,47 @@ TEST_F (Linking, GesturesOpenedOnBothChannelsAtOnceAllEnd)
         SCOPED_TRACE (id);
         EXPECT_EQ (host.countGestures (id, true), 1);
         EXPECT_EQ (host.countGestures (id, false), 1);
+    }
+}
+
+TEST_F (Linking, AMirroredBandwidthGestureEndsWhenAnAutoQGestureOnItsSideEndsLast)
+{
+    // Linked channels, auto-Q on both: a wheel burst on the left bandwidth is mirrored onto the right one; a
+    // gain drag meanwhile brings each channel's auto-Q gesture inside those, and the left one ends last.
+    using namespace ParamIds;
+    manager.setParamValue (nullptr, eqMode, 0.0f);
+    manager.setParamValue (nullptr, eq2AutoQL, 1.0f);
+    manager.setParamValue (nullptr, eq2AutoQR, 1.0f);
+    settle();
+    RecordingListener hostSide;
+    for (int id : { eq2BandwidthL, eq2BandwidthR })
+        manager.addParamListener (&hostSide, id, TdParamsManager::registerOnly);
+
+    const auto expectCounts = [this] (std::vector<int> counts)
+    {
+        for (int id = eq2GainL; id <= eq2BandwidthR; ++id)
+            EXPECT_EQ (manager.getGestureCount (id), counts[(size_t) (id - eq2GainL)]) << "id " << id;
+    };
+
+    manager.beginParamGesture (nullptr, eq2BandwidthL);
+    settle();
+    expectCounts ({ 0, 0, 1, 1 });
+
+    manager.beginParamGesture (nullptr, eq2GainL);
+    manager.setParamValue (nullptr, eq2GainL, -6.0f);
+    settle();
+    expectCounts ({ 1, 1, 2, 2 });
+
+    manager.endParamGesture (nullptr, eq2BandwidthL);
+    manager.endParamGesture (nullptr, eq2GainL);
+    settle();
+    expectCounts ({ 0, 0, 0, 0 });
+
+    for (int id : { eq2BandwidthL, eq2BandwidthR })
+    {
+        SCOPED_TRACE (id);
+        EXPECT_EQ (hostSide.countGestures (id, true), 1);
+        EXPECT_EQ (hostSide.countGestures (id, false), 1);
     }
 }
 
