@@ -373,6 +373,10 @@ void SolvaneParamsManager::applyUndoEntry (const DorvelPreset::SnapshotTable* ro
     const juce::ScopedValueSetter<bool> applying (applyingHistoryEntry, true);
     undoManager.setSuspended (true);
 
+    // Linked values and bandwidths still on their way from before the step would change the entry it gives back:
+    // they are dropped when they arrive, as after a state load.
+    noteStateLoad();
+
     {
         BulkWriteScope bulk (*this);
 

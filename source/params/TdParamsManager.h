@@ -163,7 +163,8 @@ public:
 
     bool isInBulkWrite() const noexcept { return bulkWriteDepth > 0; }
 
-    /** Counts the state loads: a linker's value still on its way from before a load is dropped on arrival. */
+    /** Counts the state loads, undos and redos: a linker's value still on its way from before one is dropped on
+        arrival. */
     void noteStateLoad() noexcept { ++stateLoadCount; }
     int getStateLoadCount() const noexcept { return stateLoadCount; }
 

@@ -1133,3 +1133,70 @@ INSTANTIATE_TEST_SUITE_P (
             EXPECT_EQ (channels (m, ParamIds::eq3GainL), std::make_pair (0.0f, 0.0f));
         } }),
     [] (const auto& info) { return std::string (info.param.name); });
+
+//==============================================================================
+// A stereo mirror or an auto-Q bandwidth is written a message-thread turn after the edit that caused it. An undo or
+// redo in between gives back its entry, and what arrives after it must not change what it gave back.
+namespace
+{
+struct PendingFollowerCase
+{
+    const char* name;
+    int mode;
+    bool autoQ;                            // EQ2's auto-Q on both channels
+    int editedId;                          // edited just before the walk, its follower still on its way
+    float value;
+    std::vector<juce::Identifier> walk;    // sent before the message loop turns
+};
+
+void PrintTo (const PendingFollowerCase& c, std::ostream* os) { *os << c.name; }
+
+class PendingFollower : public ProductModel,
+                        public ::testing::WithParamInterface<PendingFollowerCase>
+{
+};
+} // namespace
+
+TEST_P (PendingFollower, DoesNotLandOnTheEntryAnUndoOrRedoGaveBack)
+{
+    const auto& c = GetParam();
+    chooseMode (manager, now, c.mode);
+
+    if (c.autoQ)
+    {
+        manager.setParamValue (nullptr, ParamIds::eq2AutoQL, 1.0f);
+        manager.setParamValue (nullptr, ParamIds::eq2AutoQR, 1.0f);
+    }
+
+    settle();
+    waitPastMergeWindow();
+    edit (c.editedId, c.value);
+
+    for (const auto& command : c.walk)
+    {
+        waitPastMergeWindow();
+        send (command);
+    }
+
+    auto& history = manager.getUndoManager();
+    const auto index = history.getCurrentIndex();
+    const auto entry = history.getLiveEntry();
+    const auto steps = history.getNumEntries();
+    settle();
+
+    for (int id = 0; id < 86; ++id)
+        EXPECT_EQ (manager.getParamValue (id), shown (manager, id, entry[(size_t) id])) << "id " << id;
+
+    EXPECT_EQ (history.getCurrentIndex(), index);
+    EXPECT_EQ (history.getNumEntries(), steps);
+    EXPECT_TRUE (history.getLiveEntry() == entry);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Walks, PendingFollower,
+    ::testing::Values (
+        PendingFollowerCase { "MirrorThenUndo", stereo, false, ParamIds::eq4GainR, 0.7f, { cmd::undo } },
+        PendingFollowerCase { "MirrorThenUndoAndRedo", stereo, false, ParamIds::eq4GainR, 0.7f, { cmd::undo, cmd::redo } },
+        PendingFollowerCase { "AutoQBandwidthThenUndo", dualMono, true, ParamIds::eq2GainL, 6.0f, { cmd::undo } },
+        PendingFollowerCase { "MirrorAndAutoQThenUndo", stereo, true, ParamIds::eq2GainR, 6.0f, { cmd::undo } }),
+    [] (const auto& info) { return std::string (info.param.name); });
