@@ -415,10 +415,7 @@ void ChartPanel::mouseDrag (const juce::MouseEvent& e)
     if (handle->bypassed && ! isOnEngageButton (*handle))
     {
         handle->bypassed = false;
-        auto* source = static_cast<TdParamsManager::AutomatableParamListener*> (handle);
-        manager.beginParamGesture (source, handle->bypassId);
-        manager.setParamValue (source, handle->bypassId, 0.0f);
-        manager.endParamGesture (source, handle->bypassId);
+        manager.setParamValueInGesture (handle->bypassId, 0.0f, static_cast<TdParamsManager::AutomatableParamListener*> (handle));
     }
 
     // The handle follows the mouse with the offset at which it was grabbed.

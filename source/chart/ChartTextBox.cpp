@@ -194,13 +194,6 @@ void ChartTextBox::reactToBypass (float value)
     repaint();
 }
 
-void ChartTextBox::writeInGesture (int id, float value)
-{
-    paramsManager.beginParamGesture (this, id);
-    paramsManager.setParamValue (this, id, value);
-    paramsManager.endParamGesture (this, id);
-}
-
 void ChartTextBox::endFieldGestures()
 {
     for (auto* label : valueLabels)
@@ -210,7 +203,7 @@ void ChartTextBox::endFieldGestures()
 void ChartTextBox::engageClicked()
 {
     bypassed = ! engageButton.getToggleState();
-    writeInGesture (paramIds[0], bypassed ? 1.0f : 0.0f);
+    paramsManager.setParamValueInGesture (paramIds[0], bypassed ? 1.0f : 0.0f, this);
 
     for (auto* label : valueLabels)
     {
@@ -270,7 +263,7 @@ void ChartTextBox::typedValue (int fieldIndex)
             if (typed.trim().equalsIgnoreCase (word))
             {
                 setShown (word, value);
-                writeInGesture (id, value);
+                paramsManager.setParamValueInGesture (id, value, this);
                 return;
             }
         }
@@ -284,7 +277,7 @@ void ChartTextBox::typedValue (int fieldIndex)
             snapped = std::nearbyint (snapped);
 
         setShown (typedText (format, snapped), snapped);
-        writeInGesture (id, snapped);
+        paramsManager.setParamValueInGesture (id, snapped, this);
         return;
     }
 

@@ -105,7 +105,6 @@ private:
     void reactToBypass (float value);
     void engageClicked();
     void typedValue (int fieldIndex);
-    void writeInGesture (int id, float value);
     void renderBackgrounds (int rowHeight);
 
     const Kind kind;

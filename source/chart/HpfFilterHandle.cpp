@@ -41,9 +41,7 @@ void HpfFilterHandle::switchResonanceOn()
     if (! resonanceEnabled)
     {
         resonanceEnabled = true;
-        manager.beginParamGesture (this, resonantEnableId);
-        manager.setParamValue (this, resonantEnableId, 1.0f);
-        manager.endParamGesture (this, resonantEnableId);
+        manager.setParamValueInGesture (resonantEnableId, 1.0f, this);
     }
 }
 

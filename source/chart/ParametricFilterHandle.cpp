@@ -176,9 +176,7 @@ void ParametricFilterHandle::switchAutoQOff()
     if (autoQOn)
     {
         autoQOn = false;
-        manager.beginParamGesture (this, autoQId);
-        manager.setParamValue (this, autoQId, 0.0f);
-        manager.endParamGesture (this, autoQId);
+        manager.setParamValueInGesture (autoQId, 0.0f, this);
     }
 }
 

@@ -164,11 +164,7 @@ void FilterSettingsPanel::prepareMenuButtons()
         item->onClick = [this, item, id, value]
         {
             if (item->getToggleState() && paramsManager.getParamValue (id) != value)
-            {
-                paramsManager.beginParamGesture (this, id);
-                paramsManager.setParamValue (this, id, value);
-                paramsManager.endParamGesture (this, id);
-            }
+                paramsManager.setParamValueInGesture (id, value, this);
 
             setVisible (false);
         };

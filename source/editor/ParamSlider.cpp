@@ -125,13 +125,6 @@ void ParamSlider::setValueFromLabel (float v)
         onDragEnd();
 }
 
-void ParamSlider::writeInGesture (int id, float v)
-{
-    paramsManager.beginParamGesture (this, id);
-    paramsManager.setParamValue (this, id, v);
-    paramsManager.endParamGesture (this, id);
-}
-
 void ParamSlider::mouseEnter (const juce::MouseEvent& e)
 {
     TdSlider::mouseEnter (e);
@@ -175,7 +168,7 @@ void ParamSlider::mouseDrag (const juce::MouseEvent& e)
     {
         autoQOn = false;
         if (autoQId != -1)
-            writeInGesture (autoQId, 0.0f);
+            paramsManager.setParamValueInGesture (autoQId, 0.0f, this);
         valueLabel.autoQAlpha = 1.0f;
     }
 

@@ -69,7 +69,6 @@ private:
     void sliderValueChanged (juce::Slider*) override;
     void labelTextChanged (juce::Label*) override;
     void updateLook();
-    void writeInGesture (int id, float v);
 
     PrmSliderLabel valueLabel;
     SolvaneParamsManager& paramsManager;

@@ -192,11 +192,11 @@ void SolvaneParamsManager::setParamValue (AutomatableParamListener* source, int 
         triggerAsyncUpdate();
 }
 
-void SolvaneParamsManager::setParamValueInGesture (int id, float value)
+void SolvaneParamsManager::setParamValueInGesture (int id, float value, AutomatableParamListener* source)
 {
-    beginParamGesture (nullptr, id);
-    setParamValue (nullptr, id, value);
-    endParamGesture (nullptr, id);
+    beginParamGesture (source, id);
+    setParamValue (source, id, value);
+    endParamGesture (source, id);
 }
 
 void SolvaneParamsManager::resynchroniseChannels()

@@ -50,8 +50,8 @@ public:
     /** As TdParamsManager; also follows "SELECTED CHANNEL" and applies "LINKED ENGAGE". */
     void setNonAutomatableParamValue (NonAutomatableParamListener* source, int id, juce::var value) override;
 
-    /** Begins a gesture, writes and ends it, all with a null source. */
-    void setParamValueInGesture (int id, float value);
+    /** Begins a gesture, writes and ends it, all with the source given (null unless a view makes the edit). */
+    void setParamValueInGesture (int id, float value, AutomatableParamListener* source = nullptr);
 
     /** The saved-state reader's write of a setting: at once, dropping any value still waiting in the id's
         barrier, only when it differs (in value or type), and without the side effect of "LINKED ENGAGE" (copying
