@@ -25,6 +25,7 @@
 #include <array>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <limits>
 #include <map>
 #include <optional>
@@ -79,6 +80,27 @@ private:
     const DorvelUndoManager& history;
 };
 
+/** Hears every press JUCE's dispatch delivers, with the component it went to: the one that took it, which its own
+    hit test chose from the exact position (a point that rounds onto a component may lie just off it). Message
+    thread. */
+class PressWitness : public juce::MouseListener
+{
+public:
+    void mouseDown (const juce::MouseEvent& e) override { pressed = e.originalComponent; }
+
+    void forget() { pressed = nullptr; }
+
+    /** Whether the last press heard since forget() went to c or one of its children. */
+    bool wentTo (const juce::Component& c) const
+    {
+        auto* p = pressed.getComponent();
+        return p != nullptr && (p == &c || c.isParentOf (p));
+    }
+
+private:
+    juce::Component::SafePointer<juce::Component> pressed;
+};
+
 /** The whole editor of a real plug-in instance, connected to a simulated unit, in a window of its own: random mouse
     and keyboard input arrives through the window as the system would deliver it (JUCE's own dispatch: hit tests,
     enter and exit, drags, double-clicks, wheel, the focused component's keys). */
@@ -115,6 +137,7 @@ protected:
 
         // registered after the model, so it hears each undo and redo just before the model applies it
         instance.addCommandListener (&historyCommands);
+        juce::Desktop::getInstance().addGlobalMouseListener (&pressWitness);
 
         openEditor();
     }
@@ -123,6 +146,7 @@ protected:
     {
         closePopups();
         editor.reset();
+        juce::Desktop::getInstance().removeGlobalMouseListener (&pressWitness);
         instance.removeCommandListener (&historyCommands);
         instance.releaseResources();
         EXPECT_TRUE (pumpUntil (noModalIsOpen));
@@ -156,7 +180,7 @@ protected:
 
     /** A mouse event at p (in the window). A press on the chart surface where the pointer already is (as a press
         always comes, after the moves that brought the pointer there; JUCE gives a press elsewhere to the component
-        the pointer was over) is checked against the handle under it. */
+        the pointer was over) is checked against the handle under it, when JUCE's dispatch gave it to the surface. */
     void mouse (juce::Point<float> p, juce::ModifierKeys mods)
     {
         time += 25;
@@ -166,14 +190,18 @@ protected:
         const auto onBoxBefore = pressing && chart().isOverValueBox();
         lastPointer = p;
         buttonDown = mods.isAnyMouseButtonDown();
+        pressWitness.forget();
         peer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p, mods, 0.0f, 0.0f, time);
 
         if (pressing && chart().getPressedHandle() != nullptr && chart().getPressedHandle()->componentUnderMouse != nullptr
             && lastAction.find ("value box") == std::string::npos && lastAction.find (", pressed on") == std::string::npos)
             lastAction += ", pressed on a value box";
 
-        if (handleUnder.has_value())
+        if (handleUnder.has_value() && pressWitness.wentTo (chart()))
+        {
+            ++pressesChecked;
             expectPressTook (*handleUnder, p, hoveredBefore, onBoxBefore);
+        }
     }
 
     void wheel (juce::Point<float> p, float dx, float dy)
@@ -552,7 +580,7 @@ protected:
     std::optional<int> sectionClearlyUnder (juce::Point<float> p)
     {
         auto& surface = chart();
-        auto* under = editor->contains (p) ? editor->getComponentAt (p.roundToInt()) : nullptr;
+        auto* under = editor->contains (p) ? editor->getComponentAt (p) : nullptr;
 
         if (! noModalIsOpen() || under == nullptr || ! (under == &surface || surface.isParentOf (under))
             || surface.isWheelGestureActive() || surface.isValueEditorOpen() || surface.getPressedHandle() != nullptr)
@@ -613,7 +641,7 @@ protected:
         point lies over the chart, or over a filter box (which names its own section as hovered). */
     std::pair<bool, bool> overChartOrFilterBox (juce::Point<float> p)
     {
-        auto* under = editor->contains (p) ? editor->getComponentAt (p.roundToInt()) : nullptr;
+        auto* under = editor->contains (p) ? editor->getComponentAt (p) : nullptr;
         if (under == nullptr)
             return { false, false };
 
@@ -1060,6 +1088,8 @@ protected:
     juce::Point<float> lastPointer { -1.0f, -1.0f };   // where the input's last event went, in the window
     bool buttonDown = false;                            // whether the input's last event held a button
     HistoryCommands historyCommands { manager.getUndoManager() };
+    PressWitness pressWitness;
+    int pressesChecked = 0;   // presses on the chart checked against the handle under them
     std::set<const void*> editorSources;                // every editor's, as a write's source
     size_t checkedEvents = 0;                           // the recorder's events checked for their gestures so far
     std::array<bool, ParamData::numAutomatableParams> gestureHeard {};
@@ -1256,6 +1286,9 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
     ASSERT_TRUE (pumpUntil ([&] { return ! hasOpenGestures(); }));
     expectUndoHistoryConsistent (numActions);
     EXPECT_GT (recorder.events().size(), 100u) << "the input should have reached the model";
+
+    if (std::getenv ("SOLVANOR_RANDOM_SEED") != nullptr)
+        std::cout << "seed " << GetParam() << ": " << pressesChecked << " presses on the chart checked" << std::endl;
 }
 
 /** The fixed seeds, or only the one SOLVANOR_RANDOM_SEED names. */
