@@ -45,7 +45,8 @@ constexpr int numActions = 2000;
 constexpr std::uint32_t fixedSeeds[] = { 20261213u };
 #else
 constexpr int numActions = 2500;
-constexpr std::uint32_t fixedSeeds[] = { 20261213u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 50u, 72u, 118u, 131u, 138u, 571u };
+constexpr std::uint32_t fixedSeeds[] = { 20261213u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 50u, 72u, 118u, 131u, 138u, 571u,
+                                         1259u, 1390u, 1396u };
 #endif
 
 bool noModalIsOpen()
@@ -710,6 +711,30 @@ protected:
         }
     }
 
+    static void collectLabelsBeingEdited (juce::Component& c, std::vector<juce::Label*>& out)
+    {
+        for (auto* child : c.getChildren())
+        {
+            if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && label->isBeingEdited())
+                out.push_back (label);
+
+            collectLabelsBeingEdited (*child, out);
+        }
+    }
+
+    /** Escape in every field whose text editor is open. */
+    void leaveOpenTextFields()
+    {
+        std::vector<juce::Label*> editing;
+        collectLabelsBeingEdited (*editor, editing);
+
+        for (auto* label : editing)
+            if (auto* textEditor = label->getCurrentTextEditor())
+                textEditor->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+
+        pumpPending();
+    }
+
     /** Popup menus, the question box and any other modal window the input opened: answered "no" at once. */
     void closePopups()
     {
@@ -1213,6 +1238,10 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
     EXPECT_EQ (manager.getNonAutomatableParamValue (ParamData::mouseOverEditor), juce::var (true));
     mouse ({ -10.0f, -10.0f }, {});
     EXPECT_EQ (manager.getNonAutomatableParamValue (ParamData::mouseOverEditor), juce::var (false));
+
+    // The user leaves what they were typing with Escape: a field left open would take the window's next focus
+    // change, which the display sends when it will, as its confirmation, in the middle of the walk below.
+    leaveOpenTextFields();
 
     // Every gesture begun is ended: the unit's own gestures end on their timers.
     ASSERT_TRUE (pumpUntil ([&] { return ! hasOpenGestures(); }));
