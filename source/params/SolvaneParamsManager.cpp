@@ -23,6 +23,13 @@ juce::int64 roundedMode (float mode) noexcept
 {
     return ValueTexts::roundHalfToEven (mode);
 }
+
+// The unit's settings carry both of its channels: a copy of one onto the other would refuse the unit's values for
+// that channel and write the copies over the unit's memory.
+bool isTheUnitsSetting (const TdParamsManager::AutomatableParamListener* source) noexcept
+{
+    return source != nullptr && source->getSourceKind() == TdParamsManager::AutomatableParamListener::SourceKind::hardware;
+}
 } // namespace
 
 //==============================================================================
@@ -166,7 +173,7 @@ void SolvaneParamsManager::setParamValue (AutomatableParamListener* source, int 
         // decided on the snapped mode, so a value that is stored as mid/side never copies one channel onto the other
         if (roundedMode (snapped) != 0)
             selectedChannel = (int) getNonAutomatableParamValue (ParamData::selectedChannel);
-        else if (roundedMode (slot->value) != 0 && ! applyingHistoryEntry)
+        else if (roundedMode (slot->value) != 0 && ! applyingHistoryEntry && ! isTheUnitsSetting (source))
             resynchroniseChannels();
     }
 

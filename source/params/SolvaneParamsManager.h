@@ -43,8 +43,8 @@ public:
     //==============================================================================
     /** Snaps the value, ignores writes that change nothing (and non-finite values), records it in the current
         snapshot; "EQ MODE" returning to stereo first copies the selected channel onto the other (except when undo
-        or redo writes it: the step holds both channels), and "SNAPSHOT" recalls the chosen snapshot on a later
-        message-thread turn. */
+        or redo writes it, or the unit's own settings do: both hold both channels), and "SNAPSHOT" recalls the
+        chosen snapshot on a later message-thread turn. */
     void setParamValue (AutomatableParamListener* source, int id, float value) override;
 
     /** As TdParamsManager. A gesture that begins a step of the history first lets what linkers and auto-Q rules
