@@ -317,15 +317,16 @@ protected:
                 manager.setNonAutomatableParamValue (nullptr, ParamData::selectedChannel,
                                                      manager.getNonAutomatableParamValue (ParamData::selectedChannel) == juce::var (1) ? 0 : 1);
 
-            // or the host restores a state while the button is held
+            // or the host restores a state while the button is held (the values the drag's followers still on their
+            // way will give are not known here: the step the load ends is not checked, only the load's own)
             if (chance (300) == 0 && ! savedStates.empty())
             {
                 lastAction = "drag, the host restoring a state meanwhile";
-                const auto before = values();
-                const auto userBegun = manager.getUndoManager().getNumEntries() > 1;
+                const auto before = shown();
+                const auto checked = manager.getUndoManager().getNumEntries() > 1 && unitKeepsItsMemory();
                 const auto& state = savedStates[(size_t) chance ((int) savedStates.size())];
                 instance.setStateInformation (state.getData(), (int) state.getSize());
-                noteLoad (before, userBegun ? LoadStep::ownStep : LoadStep::unchecked);
+                noteLoad (before, checked ? LoadStep::ownStep : LoadStep::unchecked, false);
             }
         }
 
@@ -1221,8 +1222,8 @@ protected:
         // each value as the unit holds it: a legal value of the plug-in, in the unit's steps and back
         const auto asTheUnitHolds = [&] (int id, float value)
         {
-            const auto snapped = manager.getAutomatableParameter (id)->snapToLegalValue (value);
-            return manager.getAutomatableParameter (id)->snapToLegalValue (toValue[(size_t) id] (toDevice[(size_t) id] (snapped)));
+            const auto& slot = *manager.getAutomatableParameter (id);
+            return slot.snapToLegalValue (toValue[(size_t) id] (toDevice[(size_t) id] (slot.snapToLegalValue (value))));
         };
 
         for (int id = 0; id < HidSettingsFrame::numReportedParams; ++id)
@@ -1243,11 +1244,11 @@ protected:
                 if (v[autoQ] < 0.5f)
                     continue;
 
-                v[(size_t) bandwidth] = asTheUnitHolds (bandwidth, AutoQSetter::bandwidthForGain (v[(size_t) ParamIds::eqGain (band, channel)]));
+                const auto rule = AutoQSetter::bandwidthForGain (v[(size_t) ParamIds::eqGain (band, channel)]);
+                v[(size_t) bandwidth] = asTheUnitHolds (bandwidth, rule);
 
                 // a bandwidth the unit cannot hold as the rule gives it goes with auto-Q off
-                if (v[(size_t) bandwidth] != manager.getAutomatableParameter (bandwidth)->snapToLegalValue (
-                                                 AutoQSetter::bandwidthForGain (v[(size_t) ParamIds::eqGain (band, channel)])))
+                if (v[(size_t) bandwidth] != manager.getAutomatableParameter (bandwidth)->snapToLegalValue (rule))
                     v[autoQ] = 0.0f;
             }
         }
@@ -1260,8 +1261,9 @@ protected:
 
         Frame frame {};
         frame[0] = (juce::uint8) HidReport::settingsTypeForMemory (memory);
+        auto* bytes = reinterpret_cast<char*> (frame.data());
         for (int id = 0; id < HidSettingsFrame::numReportedParams; ++id)
-            SolvaneHidCodecs::getLambdaUpdateFrame (id) (reinterpret_cast<char*> (frame.data()), toDevice[(size_t) id] (v[(size_t) id]));
+            SolvaneHidCodecs::getLambdaUpdateFrame (id) (bytes, toDevice[(size_t) id] (v[(size_t) id]));
 
         if (mode != 0 && anywhere (unitRandom) < 0.5)
             HidSettingsFrame::selectedChannel.write (frame.data(), HidSettingsFrame::selectedChannel.mask);
@@ -1349,6 +1351,15 @@ protected:
     //==============================================================================
     // Loads: states saved earlier in the run, restored by the host or loaded from a preset file.
 
+    /** The values on show and the memory of the unit the plug-in uses. */
+    struct Shown
+    {
+        std::array<float, ParamData::numAutomatableParams> values;
+        int memory;
+    };
+
+    Shown shown() const { return { values(), (int) manager.getNonAutomatableParamValue (ParamData::hardwareAB) }; }
+
     /** What a load found and gave, and how the history should hold it. */
     struct LoadStep
     {
@@ -1356,8 +1367,10 @@ protected:
 
         std::array<float, ParamData::numAutomatableParams> before, after;
         Kind kind;
+        bool beforeKnown;      // else followers were on their way, to land in the step the load ends
         int historyCommands;   // heard when the load came
         int checksLeft;
+        std::string action;    // the action that loaded
     };
 
     /** Now and then, with everything settled, the state as the host saves it, for a load later in the run. */
@@ -1385,8 +1398,10 @@ protected:
         }
 
         const auto& state = savedStates[(size_t) chance ((int) savedStates.size())];
-        const auto before = values();
-        auto kind = LoadStep::ownStep;
+        const auto before = shown();
+
+        // a memory of the unit still coming in would land among the load's values
+        auto kind = everythingSettled() ? LoadStep::ownStep : LoadStep::unchecked;
 
         if (chance (2) == 0)
         {
@@ -1398,22 +1413,36 @@ protected:
         else
         {
             lastAction = "host's state restored";
-            if (manager.getUndoManager().getNumEntries() == 1)
+            if (kind == LoadStep::ownStep && manager.getUndoManager().getNumEntries() == 1)
                 kind = LoadStep::startsTheHistory;
 
             instance.setStateInformation (state.getData(), (int) state.getSize());
         }
 
         lastAction += ", in " + modeAndChannel();
-        noteLoad (before, kind);
+        noteLoad (before, kind, true);
     }
 
     /** Remembers what a load found and gave, for the checks after this action and the next. */
-    void noteLoad (const std::array<float, ParamData::numAutomatableParams>& before, LoadStep::Kind kind)
+    void noteLoad (const Shown& before, LoadStep::Kind kind, bool beforeKnown)
     {
+        if (const auto memory = (int) manager.getNonAutomatableParamValue (ParamData::hardwareAB); memory != before.memory)
+            lastAction += memory == 0 ? ", switching the unit to memory A" : ", switching the unit to memory B";
+
         pumpPending();
         ++loads;
-        loadStep = LoadStep { before, values(), kind, historyCommands.heard, 2 };
+        loadStep = LoadStep { before.values, values(), kind, beforeKnown, historyCommands.heard, 2,
+                              std::to_string (actionUnderWay) + " (" + lastAction + ")" };
+    }
+
+    /** No memory of the unit is on its way in: the last switch or recall is a few actions back, and the unit reports
+        the memory the plug-in shows. */
+    bool unitKeepsItsMemory() const
+    {
+        auto* bridge = instance.hidBridge.get();
+        return actionUnderWay - lastMemoryChange > 2
+            && (int) manager.getNonAutomatableParamValue (ParamData::hardwareAB) == unitMemory()
+            && (bridge == nullptr || bridge->getSyncState() == HidSyncStateMachine::synchronised);
     }
 
     /** Whether an entry of the history holds these values. */
@@ -1451,17 +1480,18 @@ protected:
             return;
 
         for (int i = 0; i + 1 < undo.getNumEntries(); ++i)
-            if (holds (undo.getEntry (i), step.before) && holds (undo.getEntry (i + 1), step.after))
+            if ((! step.beforeKnown || holds (undo.getEntry (i), step.before)) && holds (undo.getEntry (i + 1), step.after))
                 return;
 
         std::ostringstream changed;
         for (int id = 0; id < ParamData::numAutomatableParams; ++id)
             if (step.before[(size_t) id] != step.after[(size_t) id])
-                changed << " " << ParamData::paramName[(size_t) id] << " " << step.before[(size_t) id] << " to " << step.after[(size_t) id] << ";";
+                changed << " " << ParamData::paramName[(size_t) id] << " " << step.before[(size_t) id] << " to "
+                        << step.after[(size_t) id] << ";";
 
         FAIL() << "no undo step goes from the values a load found to those it gave, after action " << action << " ("
                << lastAction << "; " << undo.getNumEntries() << " entries, the live one " << undo.getCurrentIndex()
-               << "); the load changed" << changed.str() << recentTraffic (true);
+               << "); the load, in action " << step.action << ", changed" << changed.str() << recentTraffic (true);
     }
 
     /** The host restores its saved state as the instance opens, before anyone has touched it: at once, or late (a
@@ -1527,7 +1557,10 @@ protected:
                 auto p = lastPointer;
                 mouse (p, juce::ModifierKeys::leftButtonModifier);
                 for (int steps = 1 + chance (3); --steps >= 0;)
-                    mouse (p += { (float) (chance (41) - 20), (float) (chance (41) - 20) }, juce::ModifierKeys::leftButtonModifier);
+                {
+                    p += { (float) (chance (41) - 20), (float) (chance (41) - 20) };
+                    mouse (p, juce::ModifierKeys::leftButtonModifier);
+                }
                 mouse (p, {});
                 break;
             }
@@ -1640,28 +1673,22 @@ protected:
             && differencesFrom (unit->getSettingsFrame (unitMemory())).empty();
     }
 
-    /** A snapshot recalled in stereo brings its channels as it stored them: the pairs it brought apart, with their
-        values, may stay apart in STEREO. */
-    void noteWhatARecallBroughtApart (const DorvelPreset::SnapshotTable& rowsBefore, int snapshotBefore)
+    /** A snapshot recalled in stereo brings its channels as it stored them (an undo or redo across a snapshot switch
+        too): the pairs apart once one has, with their values, may stay apart in STEREO. */
+    void noteWhatARecallBroughtApart (int snapshotBefore)
     {
-        const auto now = manager.getCurrentSnapshotNumber();
-        if (now == snapshotBefore || channelMode() != 0)
+        if (manager.getCurrentSnapshotNumber() == snapshotBefore || channelMode() != 0)
             return;
 
-        const auto& row = rowsBefore[(size_t) now];
         const auto& left = manager.getLeftChannelParamIds();
         const auto& right = manager.getRightChannelParamIds();
         for (size_t k = 0; k < left.size(); ++k)
-        {
-            const auto l = manager.getParamValue (left[k]), r = manager.getParamValue (right[k]);
-            if (l != r && manager.getAutomatableParameter (left[k])->snapToLegalValue (row[(size_t) left[k]]) == l
-                && manager.getAutomatableParameter (right[k])->snapToLegalValue (row[(size_t) right[k]]) == r)
+            if (const auto l = manager.getParamValue (left[k]), r = manager.getParamValue (right[k]); l != r)
                 recalledApart.insert ({ (int) k, l, r });
-        }
     }
 
     /** In STEREO the two channels of every control are alike, but where a snapshot recalled in stereo brought them
-        apart as it stored them. */
+        apart as it stored them, and a band's bandwidths where its auto-Q switches are apart (each follows its own). */
     void expectStereoPairsAlike (int action)
     {
         if (channelMode() != 0)
@@ -1673,7 +1700,10 @@ protected:
         for (size_t k = 0; k < left.size(); ++k)
         {
             const auto l = manager.getParamValue (left[k]), r = manager.getParamValue (right[k]);
-            if (l != r && recalledApart.count ({ (int) k, l, r }) == 0)
+            const auto autoQ = ParamIds::autoQOfBandwidth (left[k]);
+            const auto rulesApart = autoQ >= 0
+                                 && manager.getParamValue (autoQ) != manager.getParamValue (ParamIds::onChannel (autoQ, 1));
+            if (l != r && ! rulesApart && recalledApart.count ({ (int) k, l, r }) == 0)
                 apart << " " << ParamData::paramName[(size_t) left[k]] << " " << l << " and " << r << ";";
         }
 
@@ -1694,7 +1724,8 @@ protected:
 
                 const auto bandwidthId = ParamIds::eqBandwidth (band, channel);
                 const auto gain = manager.getParamValue (ParamIds::eqGain (band, channel));
-                const auto rule = manager.getAutomatableParameter (bandwidthId)->snapToLegalValue (AutoQSetter::bandwidthForGain (gain));
+                const auto rule = manager.getAutomatableParameter (bandwidthId)->snapToLegalValue (
+                                      AutoQSetter::bandwidthForGain (gain));
                 if (manager.getParamValue (bandwidthId) != rule)
                     off << " " << ParamData::paramName[(size_t) bandwidthId] << " " << manager.getParamValue (bandwidthId)
                         << " for gain " << gain << ", the rule gives " << rule << ";";
@@ -1705,9 +1736,9 @@ protected:
                                         << "):" << off.str() << sinceTheLastCheck() << recentTraffic (true);
     }
 
-    /** Every view that picks a channel shows the one the mode and the selection give. The chart and the filter boxes
-        show the selected channel; the header's OUTPUT knob and power button the left one in STEREO (where they edit
-        both), else the selected one, as CHANNEL shows it. */
+    /** Every view that picks a channel shows the one the mode and the selection give: the left in STEREO (where the
+        views edit both through it), else the selected one, as CHANNEL shows it. The header's OUTPUT knob and power
+        button, the chart and the filter boxes. */
     void expectViewsShowTheSelectedChannel (int action)
     {
         const auto mode = channelMode();
@@ -1726,7 +1757,7 @@ protected:
         if (mode != 0 && ! views.channels->getButton (selected).getToggleState())
             wrong << " CHANNEL shows the other channel;";
 
-        if (auto* channel = chart().getShownChannel(); channel == nullptr || channel->getChannel() != selected)
+        if (auto* channel = chart().getShownChannel(); channel == nullptr || channel->getChannel() != shown)
             wrong << " the chart shows channel " << (channel != nullptr ? channel->getChannel() : -1) << ";";
 
         // on show within the window, which is (Component::isShowing would ask the display every time)
@@ -1739,7 +1770,7 @@ protected:
         };
 
         for (auto& box : views.boxes)
-            if (onShow (box) && ParamIds::channelOf (box->getBypassId()) != selected)
+            if (onShow (box) && ParamIds::channelOf (box->getBypassId()) != shown)
                 wrong << " the filter box of " << ParamData::paramName[(size_t) box->getBypassId()] << " shows;";
 
         ASSERT_TRUE (wrong.str().empty()) << modeAndChannel() << ", yet" << wrong.str() << " after action " << action
@@ -1817,6 +1848,9 @@ protected:
     std::set<std::tuple<int, float, float>> recalledApart;   // pair, left and right values, brought apart by a recall
     int settledActions = 0, unitRecalls = 0, loads = 0, historyBursts = 0;
     std::vector<std::string> uncheckedActions;   // the last few since the rules were checked
+    int actionUnderWay = 0;
+    int memoriesShown = 0;                       // the plug-in's memory and the unit's, as last seen
+    int lastMemoryChange = -100;                 // the action in which either last changed, or a recall came
     int pressesChecked = 0;   // presses on the chart checked against the handle under them
 
     // the views that pick a channel from the mode and the selection, found when the editor opens
@@ -1858,12 +1892,13 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
 
     for (int action = 0; action < numActions; ++action)
     {
+        actionUnderWay = action;
+
         // now and then the user pauses, long enough for the next edit to be an undo step of its own
         if (chance (4) == 0)
             time += DorvelUndoManager::mergeWindowMs + 100;
 
-        // what a snapshot recall would bring, so that channels it brings apart in stereo are told from a fault
-        const auto rowsBefore = manager.getPreset().snapshots;
+        // a snapshot recall may bring channels apart in stereo, as they were stored
         const auto snapshotBefore = manager.getCurrentSnapshotNumber();
 
         const auto kind = chance (100);
@@ -1947,7 +1982,10 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
         // every menu, question box or window the input opened goes at once, answered "no" (the channel-mode
         // question now and then "YES")
         if (answerYesNowAndThen())
+        {
+            lastAction += ", the mode question answered YES";
             pumpPending();
+        }
         closePopups();
         pumpPending();
 
@@ -1961,8 +1999,15 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
         expectEditorWritesInGestures (action);
         expectViewsShowTheSelectedChannel (action);
         expectTheLoadAStepOfItsOwn (action);
-        noteWhatARecallBroughtApart (rowsBefore, snapshotBefore);
+        noteWhatARecallBroughtApart (snapshotBefore);
         expectTheModelsRulesWhenSettled (action);
+
+        if (const auto memories = (int) manager.getNonAutomatableParamValue (ParamData::hardwareAB) + 2 * unitMemory();
+            memories != memoriesShown || lastAction.find ("Recall hardware") != std::string::npos)
+        {
+            memoriesShown = memories;
+            lastMemoryChange = action;
+        }
 
         if (action % 50 == 0)
         {
@@ -2000,7 +2045,8 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
     pumpPending();
     expectNoEmptyStep (numActions);
     lastAction = "the end of the input";
-    EXPECT_EQ (differencesFrom (unit->getSettingsFrame (unitMemory())), "") << "the unit holds other values than the plug-in shows";
+    EXPECT_EQ (differencesFrom (unit->getSettingsFrame (unitMemory())), "")
+        << "the unit holds other values than the plug-in shows";
     expectStereoPairsAlike (numActions);
     expectAutoQBandwidthsByTheRule (numActions);
 
