@@ -108,9 +108,20 @@ private:
 class PressWitness : public juce::MouseListener
 {
 public:
-    void mouseDown (const juce::MouseEvent& e) override { pressed = e.originalComponent; }
+    void mouseDown (const juce::MouseEvent& e) override
+    {
+        pressed = e.originalComponent;
+
+        auto* button = dynamic_cast<juce::Button*> (e.originalComponent);
+        const auto text = button != nullptr && button->getButtonText().isNotEmpty() ? button->getButtonText()
+                                                                                   : e.originalComponent->getTitle();
+        lastPressed = text.isNotEmpty() ? " on " + text.toStdString() : std::string();
+    }
 
     void forget() { pressed = nullptr; }
+
+    /** " on " and the text or title of what the last press went to, if it has one, for an action's name. */
+    std::string lastPressed;
 
     /** Whether the last press heard since forget() went to c or one of its children. */
     bool wentTo (const juce::Component& c) const
@@ -939,8 +950,9 @@ protected:
         expectNoEmptyStep (action);
     }
 
-    /** Every step of the undo history changes a value. While gestures are open (the unit's end on their own
-        timers) the step they belong to is still forming: it may hold no change yet, and goes when they end so. */
+    /** Every step of the undo history changes a value, or rows of the snapshot table not on show (a load, a paste to
+        all snapshots). While gestures are open (the unit's end on their own timers) the step they belong to is still
+        forming: it may hold no change yet, and goes when they end so. */
     void expectNoEmptyStep (int action)
     {
         auto& undo = manager.getUndoManager();
@@ -948,7 +960,8 @@ protected:
 
         for (int i = 0; i + 1 < undo.getNumEntries(); ++i)
         {
-            if (i + 1 != forming)
+            const auto* rows = undo.getTableChange (i + 1);
+            if (i + 1 != forming && (rows == nullptr || rows->before == rows->after))
             {
                 ASSERT_NE (undo.getEntry (i), undo.getEntry (i + 1))
                     << "undo step " << i + 1 << " of " << undo.getNumEntries() - 1 << " changes nothing, after action "
@@ -1930,7 +1943,9 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
         else if (kind < 45)
         {
             lastAction = "click";
+            pressWitness.lastPressed.clear();
             click (randomPoint(), randomKeys(), chance (10) == 0);
+            lastAction += pressWitness.lastPressed;
         }
         else if (kind < 61)
         {
@@ -1947,8 +1962,10 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
             lastAction = "double-click";
             const auto p = randomPoint();
             const auto keys = randomKeys();
+            pressWitness.lastPressed.clear();
             click (p, keys);
             click (p, keys);
+            lastAction += pressWitness.lastPressed;
         }
         else if (kind < 85)
         {
