@@ -12,7 +12,8 @@ class SolvaneParamsManager;
     by dragging vertically (the whole range over 250 px) or by typing after a double-click. Tied to
     its automatable parameter both ways with host gestures; greys its text while the section is
     bypassed and dims a bandwidth while auto-Q drives it. Typing a value engages a bypassed section
-    and switches auto-Q off; dragging a bandwidth under auto-Q switches auto-Q off. Those switches
+    and switches auto-Q off; dragging, wheeling or resetting a bandwidth under auto-Q switches auto-Q
+    off, as the chart's bandwidth field does. Those switches
     belong to the user's edit: each is written in a gesture of its own, nested with the value's, so
     that hosts and the undo history take one edit.
 
@@ -69,6 +70,7 @@ private:
     void sliderValueChanged (juce::Slider*) override;
     void labelTextChanged (juce::Label*) override;
     void updateLook();
+    void leaveAutoQ();
 
     PrmSliderLabel valueLabel;
     SolvaneParamsManager& paramsManager;
