@@ -319,6 +319,9 @@ bool SolvaneParamsManager::commandListenerCallback (TdCommand* command)
 
 void SolvaneParamsManager::copy()
 {
+    // the last edit's mirror and auto-Q bandwidth belong to what is copied
+    deliverPendingFollowerMessages();
+
     for (int id = 0; id < ParamData::numAutomatableParams; ++id)
         preset.clipboard[(size_t) id] = getParamValue (id);
 

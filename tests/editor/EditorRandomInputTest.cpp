@@ -1439,12 +1439,16 @@ protected:
     /** Remembers what a load found and gave, for the checks after this action and the next. */
     void noteLoad (const Shown& before, LoadStep::Kind kind, bool beforeKnown)
     {
-        if (const auto memory = (int) manager.getNonAutomatableParamValue (ParamData::hardwareAB); memory != before.memory)
-            lastAction += memory == 0 ? ", switching the unit to memory A" : ", switching the unit to memory B";
+        // A load that switches the unit to its other memory takes that memory's settings as they come in, as the
+        // unit's own edit after the load's: the load's step ends at the values it wrote.
+        const auto switchesMemory = (int) manager.getNonAutomatableParamValue (ParamData::hardwareAB) != before.memory;
+        if (switchesMemory)
+            lastAction += before.memory == 1 ? ", switching the unit to memory A" : ", switching the unit to memory B";
 
+        const auto written = values();
         pumpPending();
         ++loads;
-        loadStep = LoadStep { before.values, values(), kind, beforeKnown, historyCommands.heard, 2,
+        loadStep = LoadStep { before.values, switchesMemory ? written : values(), kind, beforeKnown, historyCommands.heard, 2,
                               std::to_string (actionUnderWay) + " (" + lastAction + ")" };
     }
 

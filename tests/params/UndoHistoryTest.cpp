@@ -1286,6 +1286,30 @@ INSTANTIATE_TEST_SUITE_P (
                               { cmd::undo }, 0 }),
     [] (const auto& info) { return std::string (info.param.name); });
 
+// A copy made before the last edit's followers land holds the edit whole: pasted later, in stereo, it brings both
+// channels alike and the auto-Q bandwidth by its rule.
+TEST_F (UndoHistory, ACopyMadeBeforeTheFollowersLandHoldsTheWholeEdit)
+{
+    chooseMode (manager, now, stereo);
+    manager.setParamValue (nullptr, ParamIds::eq2AutoQL, 1.0f);
+    manager.setParamValue (nullptr, ParamIds::eq2AutoQR, 1.0f);
+    settle();
+    waitPastMergeWindow();
+
+    manager.setParamValueInGesture (ParamIds::eq2GainL, 6.0f);
+    send (cmd::copy);   // before the loop turns
+    settle();
+    waitPastMergeWindow();
+    manager.setParamValueInGesture (ParamIds::eq2GainL, -2.0f);
+    settle();
+    waitPastMergeWindow();
+
+    send (cmd::paste);
+    settle();
+    EXPECT_EQ (channels (manager, ParamIds::eq2GainL), std::make_pair (6.0f, 6.0f));
+    EXPECT_EQ (channels (manager, ParamIds::eq2BandwidthL), std::make_pair (1.9f, 1.9f));
+}
+
 // A follower that lands long after its edit, when the user has begun the next one, still belongs to its own edit:
 // the next step begins only once it has landed.
 TEST_F (UndoHistory, AMirrorStillOnItsWayWhenTheNextEditBeginsStaysInItsEditsStep)
