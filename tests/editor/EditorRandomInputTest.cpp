@@ -1359,6 +1359,14 @@ protected:
         const auto held = changedFields (sent, unit->getSettingsFrame (unitMemory()));
         ASSERT_TRUE (held.empty()) << "the unit's memory no longer holds what it sent, after action " << action << " ("
                                    << lastAction << "):" << held;
+
+        // A memory the plug-in wrote only in part (what it changed while it showed that memory) may hold a band's
+        // auto-Q on with a bandwidth off its rule: the plug-in keeps it as the unit sent it, until the band is edited.
+        for (int band = 0; band < 4; ++band)
+            for (int channel = 0; channel < 2; ++channel)
+                if (manager.getParamValue (ParamIds::eqAutoQ (band, channel)) >= 0.5f)
+                    takenOffTheRule.insert ({ ParamIds::eqBandwidth (band, channel), manager.getParamValue (ParamIds::eqGain (band, channel)),
+                                              manager.getParamValue (ParamIds::eqBandwidth (band, channel)) });
     }
 
     //==============================================================================
@@ -1728,7 +1736,7 @@ protected:
                                           << "):" << apart.str() << sinceTheLastCheck() << recentTraffic (true);
     }
 
-    /** Every band with auto-Q on has the bandwidth its rule gives its gain. */
+    /** Every band with auto-Q on has the bandwidth its rule gives its gain, but as the unit sent it. */
     void expectAutoQBandwidthsByTheRule (int action)
     {
         std::ostringstream off;
@@ -1743,7 +1751,8 @@ protected:
                 const auto gain = manager.getParamValue (ParamIds::eqGain (band, channel));
                 const auto rule = manager.getAutomatableParameter (bandwidthId)->snapToLegalValue (
                                       AutoQSetter::bandwidthForGain (gain));
-                if (manager.getParamValue (bandwidthId) != rule)
+                if (manager.getParamValue (bandwidthId) != rule
+                    && takenOffTheRule.count ({ bandwidthId, gain, manager.getParamValue (bandwidthId) }) == 0)
                     off << " " << ParamData::paramName[(size_t) bandwidthId] << " " << manager.getParamValue (bandwidthId)
                         << " for gain " << gain << ", the rule gives " << rule << ";";
             }
@@ -1862,7 +1871,8 @@ protected:
     std::vector<juce::MemoryBlock> savedStates;
     juce::File presetFolder = uniqueTempFolder ("solvanor-random-input");
     juce::File presetFile = presetFolder.getChildFile ("state.tdrp");
-    std::set<std::tuple<int, float, float>> recalledApart;   // pair, left and right values, brought apart by a recall
+    std::set<std::tuple<int, float, float>> recalledApart;
+    std::set<std::tuple<int, float, float>> takenOffTheRule;   // bandwidth id, gain and bandwidth the unit sent   // pair, left and right values, brought apart by a recall
     int settledActions = 0, unitRecalls = 0, loads = 0, historyBursts = 0;
     std::vector<std::string> uncheckedActions;   // the last few since the rules were checked
     int actionUnderWay = 0;
