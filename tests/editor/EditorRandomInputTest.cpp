@@ -1360,6 +1360,16 @@ protected:
         ASSERT_TRUE (held.empty()) << "the unit's memory no longer holds what it sent, after action " << action << " ("
                                    << lastAction << "):" << held;
 
+        // and in STEREO, pairs apart as that memory holds them (the unit's own settings are taken as they come)
+        if (channelMode() == 0)
+        {
+            const auto& left = manager.getLeftChannelParamIds();
+            const auto& right = manager.getRightChannelParamIds();
+            for (size_t k = 0; k < left.size(); ++k)
+                if (const auto l = manager.getParamValue (left[k]), r = manager.getParamValue (right[k]); l != r)
+                    recalledApart.insert ({ (int) k, l, r });
+        }
+
         // A memory the plug-in wrote only in part (what it changed while it showed that memory) may hold a band's
         // auto-Q on with a bandwidth off its rule: the plug-in keeps it as the unit sent it, until the band is edited.
         for (int band = 0; band < 4; ++band)
