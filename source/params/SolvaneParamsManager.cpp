@@ -174,7 +174,13 @@ void SolvaneParamsManager::setParamValue (AutomatableParamListener* source, int 
         if (roundedMode (snapped) != 0)
             selectedChannel = (int) getNonAutomatableParamValue (ParamData::selectedChannel);
         else if (roundedMode (slot->value) != 0 && ! applyingHistoryEntry && ! isTheUnitsSetting (source))
+        {
+            // what follows the last edit (an auto-Q bandwidth) lands before the copy, not over one channel after it
+            if (! isInBulkWrite() && ! (source != nullptr && source->isFollower()))
+                deliverPendingFollowerMessages();
+
             resynchroniseChannels();
+        }
     }
 
     if (! differs (snapped, slot->value))

@@ -1310,6 +1310,25 @@ TEST_F (UndoHistory, ACopyMadeBeforeTheFollowersLandHoldsTheWholeEdit)
     EXPECT_EQ (channels (manager, ParamIds::eq2BandwidthL), std::make_pair (1.9f, 1.9f));
 }
 
+// STEREO chosen before the last edit's auto-Q bandwidth lands copies the edited channel whole: the bandwidth lands
+// first, on the channel it follows, and both channels leave alike.
+TEST_F (UndoHistory, StereoChosenBeforeTheFollowersLandCopiesTheEditWhole)
+{
+    chooseMode (manager, now, dualMono);
+    manager.setNonAutomatableParamValue (nullptr, ParamData::selectedChannel, 0);
+    manager.setParamValue (nullptr, ParamIds::eq2AutoQL, 1.0f);
+    settle();
+    waitPastMergeWindow();
+
+    manager.setParamValueInGesture (ParamIds::eq2GainL, 6.0f);
+    manager.setParamValueInGesture (ParamIds::eqMode, (float) stereo);   // before the loop turns
+    settle();
+
+    EXPECT_EQ (channels (manager, ParamIds::eq2GainL), std::make_pair (6.0f, 6.0f));
+    EXPECT_EQ (channels (manager, ParamIds::eq2BandwidthL), std::make_pair (1.9f, 1.9f));
+    EXPECT_EQ (channels (manager, ParamIds::eq2AutoQL), std::make_pair (1.0f, 1.0f));
+}
+
 // Auto-Q switched on and off again at once (a double-click) sets the bandwidth by the rule on its way: the rule's
 // bandwidth lands after the second click, and the edit is a step of its own, not a change of the step before it.
 TEST_F (UndoHistory, AnEditUndoneBeforeItsFollowerLandsIsStillAStepOfItsOwn)
