@@ -92,7 +92,10 @@ ParamSlider::ParamSlider (SolvaneParamsManager& manager, int id, juce::Colour se
     onDragStart = [this] { paramsManager.beginParamGesture (this, parameterId); };
     onValueChange = [this]
     {
-        leaveAutoQ();
+        // a wheel turn or a reset click that changes the bandwidth takes it from auto-Q, as a drag does
+        if (handTakesValue && (float) getValue() != paramsManager.getParamValue (parameterId))
+            leaveAutoQ();
+
         paramsManager.setParamValue (this, parameterId, (float) getValue());
     };
     onDragEnd = [this] { paramsManager.endParamGesture (this, parameterId); };
@@ -152,7 +155,16 @@ void ParamSlider::mouseDown (const juce::MouseEvent& e)
     pressInTextField = valueLabel.isBeingEdited();
 
     if (! pressInTextField)
+    {
+        const juce::ScopedValueSetter<bool> reset (handTakesValue, (e.mods.getRawFlags() & getResetModifierMask()) != 0);
         TdSlider::mouseDown (e);
+    }
+}
+
+void ParamSlider::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    const juce::ScopedValueSetter<bool> turning (handTakesValue, true);
+    TdSlider::mouseWheelMove (e, wheel);
 }
 
 void ParamSlider::mouseUp (const juce::MouseEvent& e)

@@ -62,6 +62,7 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
+    void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
     void paint (juce::Graphics& g) override;
     void resized() override;
 
@@ -82,6 +83,7 @@ private:
     bool autoQOn = false;
     bool hovered = false;
     bool pressInTextField = false;
+    bool handTakesValue = false;   // inside a wheel turn or a reset click
     const juce::Colour colour;
     juce::Path hoverPath;
     juce::NormalisableRange<double> valueRange;

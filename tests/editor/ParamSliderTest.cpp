@@ -194,8 +194,9 @@ TEST_F (ParamSliderTest, WheelingOrResettingABandwidthUnderAutoQSwitchesItOffInT
     {
         SCOPED_TRACE (wheel ? "wheel" : "alt-click");
         set (31, 0.0f);
-        set (37, 1.6f);
+        set (35, 6.0f);
         set (78, 1.0f);
+        pumpPending();   // the rule's bandwidth, 1.9 for this gain
         auto slider = makeSlider (37);
         recorder.clear();
 
@@ -205,7 +206,7 @@ TEST_F (ParamSliderTest, WheelingOrResettingABandwidthUnderAutoQSwitchesItOffInT
             mouseOn (*slider)->click ({ 69.0f, 20.0f }, juce::ModifierKeys::altModifier);
 
         const auto q = juce::String (value (37)).toStdString();
-        EXPECT_NE (value (37), 1.6f);
+        EXPECT_NE (value (37), 1.9f);
         EXPECT_THAT (linesOn ({ 78, 37 }), ElementsAre ("begin 37", "begin 78", "set 78 0", "end 78", "set 37 " + q, "end 37"));
         EXPECT_FALSE (slider->isAutoQOn());
         EXPECT_EQ (slider->getLabel().autoQAlpha, 1.0f);
