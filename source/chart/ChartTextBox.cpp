@@ -4,6 +4,7 @@
 #include "lookandfeel/FigmaShadow.h"
 #include "lookandfeel/IsFormattedToNumber.h"
 #include "lookandfeel/Sve_GUI.h"
+#include "params/ParamIds.h"
 #include "params/SolvaneParamsManager.h"
 
 #include <cmath>
@@ -277,6 +278,18 @@ void ChartTextBox::typedValue (int fieldIndex)
             snapped = std::nearbyint (snapped);
 
         setShown (typedText (format, snapped), snapped);
+
+        // A bandwidth typed under auto-Q leaves it, in the same edit
+        const auto autoQ = ParamIds::autoQOfBandwidth (id);
+        if (autoQ >= 0 && currentParam (autoQ) >= 0.5f && snapped != currentParam (id))
+        {
+            paramsManager.beginParamGesture (this, id);
+            paramsManager.setParamValueInGesture (autoQ, 0.0f, this);
+            paramsManager.setParamValue (this, id, snapped);
+            paramsManager.endParamGesture (this, id);
+            return;
+        }
+
         paramsManager.setParamValueInGesture (id, snapped, this);
         return;
     }

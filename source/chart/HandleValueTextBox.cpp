@@ -3,6 +3,7 @@
 #include "chart/HandleSteps.h"
 #include "graph/ChartHandle.h"
 #include "lookandfeel/Sve_GUI.h"
+#include "params/ParamIds.h"
 #include "params/SolvaneParamsManager.h"
 
 #include <cmath>
@@ -121,6 +122,11 @@ void HandleValueTextBox::mouseDrag (const juce::MouseEvent& e)
         e.source.enableUnboundedMouseMovement (true);
         sensitivity = fineSensitivity;
     }
+
+    // A bandwidth taken by hand is no longer auto-Q's: switched off inside the drag's gesture, as a filter box's
+    // slider does, or the next gain change would put the rule's bandwidth back.
+    if (const auto autoQ = ParamIds::autoQOfBandwidth (parameterId); autoQ >= 0 && currentParam (autoQ) >= 0.5f)
+        manager.setParamValueInGesture (autoQ, 0.0f, nullptr);
 
     lastDragPosition = surfacePosition (e);
     const auto p = juce::jlimit (0.0f, 1.0f, startProportion + (sensitivity / dragPixelsPerRange) * (anchor.y - lastDragPosition.y));

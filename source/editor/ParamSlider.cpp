@@ -90,7 +90,14 @@ ParamSlider::ParamSlider (SolvaneParamsManager& manager, int id, juce::Colour se
         paramsManager.addParamListener (this, autoQId, TdParamsManager::callBackNow);
 
     onDragStart = [this] { paramsManager.beginParamGesture (this, parameterId); };
-    onValueChange = [this] { paramsManager.setParamValue (this, parameterId, (float) getValue()); };
+    onValueChange = [this]
+    {
+        // a wheel turn or a reset click that changes the bandwidth takes it from auto-Q, as a drag does
+        if (handTakesValue && (float) getValue() != paramsManager.getParamValue (parameterId))
+            leaveAutoQ();
+
+        paramsManager.setParamValue (this, parameterId, (float) getValue());
+    };
     onDragEnd = [this] { paramsManager.endParamGesture (this, parameterId); };
 }
 
@@ -148,7 +155,16 @@ void ParamSlider::mouseDown (const juce::MouseEvent& e)
     pressInTextField = valueLabel.isBeingEdited();
 
     if (! pressInTextField)
+    {
+        const juce::ScopedValueSetter<bool> reset (handTakesValue, (e.mods.getRawFlags() & getResetModifierMask()) != 0);
         TdSlider::mouseDown (e);
+    }
+}
+
+void ParamSlider::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    const juce::ScopedValueSetter<bool> turning (handTakesValue, true);
+    TdSlider::mouseWheelMove (e, wheel);
 }
 
 void ParamSlider::mouseUp (const juce::MouseEvent& e)
@@ -162,17 +178,21 @@ void ParamSlider::mouseDrag (const juce::MouseEvent& e)
     if (pressInTextField)
         return;
 
-    // Taking hold of a bandwidth under auto-Q hands it back to the user: a gesture of its own,
-    // inside the drag's gesture on the bandwidth, so the two make one edit.
-    if (autoQOn)
-    {
-        autoQOn = false;
-        if (autoQId != -1)
-            paramsManager.setParamValueInGesture (autoQId, 0.0f, this);
-        valueLabel.autoQAlpha = 1.0f;
-    }
-
+    leaveAutoQ();
     juce::Slider::mouseDrag (e);
+}
+
+void ParamSlider::leaveAutoQ()
+{
+    // Taking hold of a bandwidth under auto-Q (a drag, a wheel turn, a reset click) hands it back to the user:
+    // a gesture of its own, inside the gesture on the bandwidth, so the two make one edit.
+    if (! autoQOn)
+        return;
+
+    autoQOn = false;
+    if (autoQId != -1)
+        paramsManager.setParamValueInGesture (autoQId, 0.0f, this);
+    valueLabel.autoQAlpha = 1.0f;
 }
 
 void ParamSlider::paint (juce::Graphics& g)
@@ -257,12 +277,14 @@ void ParamSlider::labelTextChanged (juce::Label*)
         // Typing a value means the user wants to hear it: the section is engaged and a bandwidth
         // leaves auto-Q. Their gestures hold the value's, so the host and the history take one edit.
         const auto engage = bypassed;
-        const auto leaveAutoQ = autoQOn && autoQId != -1;
+        const auto leavesAutoQ = autoQOn && autoQId != -1;
         if (engage)
             paramsManager.beginParamGesture (this, bypassId);
-        if (leaveAutoQ)
+        if (leavesAutoQ)
             paramsManager.beginParamGesture (this, autoQId);
 
+        // the typed value leaves auto-Q here, inside the gesture begun above
+        const auto wasAutoQ = std::exchange (autoQOn, false);
         setValueFromLabel (newValue);
 
         if (engage)
@@ -272,15 +294,14 @@ void ParamSlider::labelTextChanged (juce::Label*)
             valueLabel.setColour (juce::Label::textColourId, colour);
         }
 
-        if (autoQOn)
+        if (wasAutoQ)
         {
-            autoQOn = false;
-            if (leaveAutoQ)
+            if (leavesAutoQ)
                 paramsManager.setParamValue (this, autoQId, 0.0f);
             valueLabel.autoQAlpha = 1.0f;
         }
 
-        if (leaveAutoQ)
+        if (leavesAutoQ)
             paramsManager.endParamGesture (this, autoQId);
         if (engage)
             paramsManager.endParamGesture (this, bypassId);

@@ -12,7 +12,8 @@ class SolvaneParamsManager;
     by dragging vertically (the whole range over 250 px) or by typing after a double-click. Tied to
     its automatable parameter both ways with host gestures; greys its text while the section is
     bypassed and dims a bandwidth while auto-Q drives it. Typing a value engages a bypassed section
-    and switches auto-Q off; dragging a bandwidth under auto-Q switches auto-Q off. Those switches
+    and switches auto-Q off; dragging, wheeling or resetting a bandwidth under auto-Q switches auto-Q
+    off, as the chart's bandwidth field does. Those switches
     belong to the user's edit: each is written in a gesture of its own, nested with the value's, so
     that hosts and the undo history take one edit.
 
@@ -61,6 +62,7 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
+    void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
     void paint (juce::Graphics& g) override;
     void resized() override;
 
@@ -69,6 +71,7 @@ private:
     void sliderValueChanged (juce::Slider*) override;
     void labelTextChanged (juce::Label*) override;
     void updateLook();
+    void leaveAutoQ();
 
     PrmSliderLabel valueLabel;
     SolvaneParamsManager& paramsManager;
@@ -80,6 +83,7 @@ private:
     bool autoQOn = false;
     bool hovered = false;
     bool pressInTextField = false;
+    bool handTakesValue = false;   // inside a wheel turn or a reset click
     const juce::Colour colour;
     juce::Path hoverPath;
     juce::NormalisableRange<double> valueRange;

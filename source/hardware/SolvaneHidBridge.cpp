@@ -255,6 +255,14 @@ void SolvaneHidBridge::drainPendingSends()
     forEachSettingsValue (drain);
 }
 
+void SolvaneHidBridge::sendWholeControlSet()
+{
+    for (int id = 0; id < numHardwareParams; ++id)
+        hardwareParams.getUnchecked (id)->paramInit (manager.getParamValue (id));
+
+    settings[selectedChannelSetting]->markToSend (manager.getNonAutomatableParamValue (ParamData::selectedChannel));
+}
+
 bool SolvaneHidBridge::isConnected() const
 {
     return manager.getNonAutomatableParamValue (isConnectedSetter->getParamId()) == juce::var (true);

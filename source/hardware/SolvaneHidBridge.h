@@ -72,6 +72,12 @@ public:
     void drainPendingSends();
     void resendPendingValues() noexcept { sync.requestResend(); }
 
+    /** Message thread, after a load: the whole control set and the selected channel go to the unit's active memory,
+        as at attachment. A load that switches the unit to its other memory would otherwise send only what it changed,
+        and take back from that memory every control it left as it was. Until the unit echoes them, what that memory
+        reports is not taken. */
+    void sendWholeControlSet();
+
     /** Message thread: sends the settings captured at attachment back to the unit and the plug-in;
         nothing while they have not been captured yet. */
     void revertHardwareSettings() noexcept { sync.requestRevert(); }

@@ -68,7 +68,12 @@ void AutoQSetter::paramValueChanged (AutomatableParamListener* source, int id, f
     {
         autoQOn.store (value >= 0.5f);
 
-        if (autoQOn.load())
+        // The unit's settings and bulk writes (recall, paste, undo, a load) bring the band's bandwidth with the
+        // switch: the rule written after them would replace it, and send it back to the unit.
+        const auto bringsItsBandwidth = manager.isInBulkWrite()
+                                     || (source != nullptr && source->getSourceKind() == SourceKind::hardware);
+
+        if (autoQOn.load() && ! bringsItsBandwidth)
         {
             paramGestureChanged (nullptr, gainId, true);
             paramValueChanged (nullptr, gainId, manager.getParamValue (gainId));

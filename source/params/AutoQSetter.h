@@ -12,7 +12,8 @@
 /** Makes a band's bandwidth follow its gain while the band's auto-Q switch is on. The bandwidth is posted to itself
     as an action message and written one turn later with this rule as the source (or sooner, when the manager
     delivers what followers have pending). Gain changes from host automation
-    or the unit, and writes inside a TdParamsManager::BulkWriteScope, are left alone. Message thread only. */
+    or the unit, and writes inside a TdParamsManager::BulkWriteScope, are left alone; so is the switch itself when
+    the unit or a bulk write turns it on, as they bring the bandwidth with it. Message thread only. */
 class AutoQSetter : public juce::ActionListener,
                     public juce::ActionBroadcaster,
                     public TdParamsManager::AutomatableParamListener,

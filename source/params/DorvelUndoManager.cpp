@@ -137,7 +137,9 @@ void DorvelUndoManager::trackGesture (bool starting, bool follower)
 
     openGestures = juce::jmax (0, openGestures + (starting ? 1 : -1));
 
-    if (openGestures == 0)
+    // A step that looks empty while what follows its edit is still on its way (a mirror, the auto-Q bandwidth) is
+    // judged when that lands, with its own gesture's end: given back now, it would land in the step before.
+    if (openGestures == 0 && ! manager.hasPendingFollowerMessagesOfAGesture())
         giveBackStepIfUnchanged();
 
     publishUndoState();

@@ -174,7 +174,13 @@ void SolvaneParamsManager::setParamValue (AutomatableParamListener* source, int 
         if (roundedMode (snapped) != 0)
             selectedChannel = (int) getNonAutomatableParamValue (ParamData::selectedChannel);
         else if (roundedMode (slot->value) != 0 && ! applyingHistoryEntry && ! isTheUnitsSetting (source))
+        {
+            // what follows the last edit (an auto-Q bandwidth) lands before the copy, not over one channel after it
+            if (! isInBulkWrite() && ! (source != nullptr && source->isFollower()))
+                deliverPendingFollowerMessages();
+
             resynchroniseChannels();
+        }
     }
 
     if (! differs (snapped, slot->value))
@@ -319,6 +325,9 @@ bool SolvaneParamsManager::commandListenerCallback (TdCommand* command)
 
 void SolvaneParamsManager::copy()
 {
+    // the last edit's mirror and auto-Q bandwidth belong to what is copied
+    deliverPendingFollowerMessages();
+
     for (int id = 0; id < ParamData::numAutomatableParams; ++id)
         preset.clipboard[(size_t) id] = getParamValue (id);
 

@@ -111,10 +111,24 @@ void SolvaneHardwareLink::resetControls()
         hidBridge->drainPendingSends();
     }
 
-    const auto mode = (int) ValueTexts::roundHalfToEven (manager.getParamValue (ParamData::eqModeParamId));
+    // what follows earlier edits lands first, not over the defaults
+    manager.deliverPendingFollowerMessages();
 
-    for (auto id : idsToReset (mode, manager.getNonAutomatableParamValue (ParamData::selectedChannel)))
-        manager.setParamValueInGesture (id, getDefaultParamValue (id));
+    const auto mode = (int) ValueTexts::roundHalfToEven (manager.getParamValue (ParamData::eqModeParamId));
+    auto ids = idsToReset (mode, manager.getNonAutomatableParamValue (ParamData::selectedChannel));
+
+    // ENGAGE linked outside stereo: the other channel's follows the reset one, as it follows any change of it
+    if (mode != 0 && ! ids.empty() && (bool) manager.getNonAutomatableParamValue (ParamData::linkedEngage))
+        ids.push_back (ids.front() == ParamData::engageLParamId ? ParamData::engageRParamId : ParamData::engageLParamId);
+
+    {
+        // The reset writes every value it sets itself: a mirror or an auto-Q bandwidth posted on the way would
+        // land a turn later over a default (a band's gain reset under auto-Q, before its bandwidth and switch).
+        TdParamsManager::BulkWriteScope bulk (manager);
+
+        for (auto id : ids)
+            manager.setParamValueInGesture (id, getDefaultParamValue (id));
+    }
 
     if (hidBridge != nullptr)
         hidBridge->resendPendingValues();

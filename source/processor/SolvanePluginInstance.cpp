@@ -37,6 +37,7 @@ SolvanePluginInstance::SolvanePluginInstance (const HwClock& hardwareClock)
                           // a file the user chose is a step of the undo history, as any edit
                           const juce::MessageManagerLock messageThreadLock;
                           solvaneParamsManager->setStateInformation (data, size, DorvelUndoManager::LoadOrigin::user);
+                          sendLoadedStateToTheUnit();
                           return true;
                       }),
       dspEqManager (*paramsManager, *this),
@@ -192,6 +193,13 @@ void SolvanePluginInstance::setStateInformation (const void* data, int sizeInByt
     // As above: a host thread restores only while it holds the message thread.
     const juce::MessageManagerLock messageThreadLock;
     solvaneParamsManager->setStateInformation (data, sizeInBytes);
+    sendLoadedStateToTheUnit();
+}
+
+void SolvanePluginInstance::sendLoadedStateToTheUnit()
+{
+    if (hidBridge != nullptr)
+        hidBridge->sendWholeControlSet();
 }
 
 void SolvanePluginInstance::setCurrentProgramStateInformation (const void* data, int sizeInBytes)

@@ -81,6 +81,9 @@ private:
     static BusesProperties stereoInAndOut();
     void processChunk (juce::AudioBuffer<float>& buffer) noexcept;
 
+    /** After a load, message thread: the unit takes the loaded controls whole. */
+    void sendLoadedStateToTheUnit();
+
     // Set by prepareToPlay; longer host blocks are processed in chunks of this size.
     int preparedBlockSize = 0;
 

@@ -246,6 +246,12 @@ INSTANTIATE_TEST_SUITE_P (
                    t.mouse.move (p + juce::Point<float> (0.0f, 1.0f));
                },
                ParamData::eq2L, { { eq2Bandwidth, Edit::Source::none }, { eq2AutoQ, Edit::Source::handle } } },
+        Edit { "TypedBandwidthUnderAutoQ", [] (auto& t) { t.set (eq2AutoQ, 1.0f); },
+               [] (auto& t) { t.type (ParamData::eq2L, 2, "3"); }, ParamData::eq2L,
+               { { eq2Bandwidth, Edit::Source::box }, { eq2AutoQ, Edit::Source::box } } },
+        Edit { "BandwidthFieldDragUnderAutoQ", [] (auto& t) { t.set (eq2AutoQ, 1.0f); },
+               [] (auto& t) { t.dragUp (t.onField (ParamData::eq2L, 2), 20); }, ParamData::eq2L,
+               { { eq2Bandwidth, Edit::Source::none }, { eq2AutoQ, Edit::Source::none } } },
         Edit { "WheelOverTheResonanceFieldSwitchingResonanceOn", [] (auto& t)
                {
                    t.set (5, 0.0f);

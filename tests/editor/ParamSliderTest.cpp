@@ -186,6 +186,33 @@ TEST_F (ParamSliderTest, DraggingABandwidthUnderAutoQClearsItOnceAtTheFirstMovem
     EXPECT_EQ (slider->getLabel().autoQAlpha, 1.0f);
 }
 
+// A wheel turn or a reset click takes the bandwidth from auto-Q as a drag does (and as the chart's bandwidth field
+// does): left on, auto-Q would put the rule's bandwidth back at the next gain change.
+TEST_F (ParamSliderTest, WheelingOrResettingABandwidthUnderAutoQSwitchesItOffInTheSameEdit)
+{
+    for (const bool wheel : { true, false })
+    {
+        SCOPED_TRACE (wheel ? "wheel" : "alt-click");
+        set (31, 0.0f);
+        set (35, 6.0f);
+        set (78, 1.0f);
+        pumpPending();   // the rule's bandwidth, 1.9 for this gain
+        auto slider = makeSlider (37);
+        recorder.clear();
+
+        if (wheel)
+            mouseOn (*slider)->wheel ({ 69.0f, 20.0f }, 0.1f);
+        else
+            mouseOn (*slider)->click ({ 69.0f, 20.0f }, juce::ModifierKeys::altModifier);
+
+        const auto q = juce::String (value (37)).toStdString();
+        EXPECT_NE (value (37), 1.9f);
+        EXPECT_THAT (linesOn ({ 78, 37 }), ElementsAre ("begin 37", "begin 78", "set 78 0", "end 78", "set 37 " + q, "end 37"));
+        EXPECT_FALSE (slider->isAutoQOn());
+        EXPECT_EQ (slider->getLabel().autoQAlpha, 1.0f);
+    }
+}
+
 TEST_F (ParamSliderTest, DragCoversTheWholeRangeIn250Pixels)
 {
     set (27, -15.0f);

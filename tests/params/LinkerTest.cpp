@@ -1,6 +1,7 @@
 #include "ProductModelFixture.h"
 
 #include <params/AutoQSetter.h>
+#include <params/CommandIds.h>
 #include <params/ParamIds.h>
 #include <params/StereoParameterLinker.h>
 
@@ -11,6 +12,7 @@ using Event = RecordingListener::Event;
 using Kind = TdParamsManager::AutomatableParamListener::SourceKind;
 using Linking = ProductModel;
 using AutoQ = ProductModel;
+namespace cmd = Ids::tdSolvane;
 
 TEST_F (Linking, InStereoAnEditorChangeIsMirroredOneTurnLater)
 {
@@ -209,6 +211,50 @@ TEST_F (AutoQ, SwitchingOnAppliesTheRuleInOneGesture)
     manager.setParamValue (nullptr, 27, 0.0f);
     settle();
     EXPECT_FLOAT_EQ (manager.getParamValue (29), 1.9f);
+}
+
+// The unit's settings and a bulk write (undo here) bring the band's bandwidth with the auto-Q switch: it stands,
+// though it is off the rule (the host moved the gain). The editor and host automation switching it on apply the rule.
+TEST_F (AutoQ, SwitchedOnWithItsOwnBandwidthTheBandwidthStands)
+{
+    enum class By { unit, undo, editor, host };
+
+    for (const auto by : { By::unit, By::undo, By::editor, By::host })
+    {
+        SCOPED_TRACE ((int) by);
+        manager.setParamValue (nullptr, 0, 2.0f);
+        edit (75, 1.0f);
+        edit (27, 6.0f);
+        settle();
+        waitPastMergeWindow();
+
+        FakeSource host (Kind::host), unit (Kind::hardware);
+        manager.setParamValue (&host, 27, -15.0f);   // the rule would give 10
+        settle();
+        waitPastMergeWindow();
+        edit (75, 0.0f);
+        settle();
+        waitPastMergeWindow();
+        ASSERT_FLOAT_EQ (manager.getParamValue (29), 1.9f);
+
+        switch (by)
+        {
+            case By::unit:
+                // in the order the unit's settings arrive: the switches before the bands
+                manager.setParamValue (&unit, 75, 1.0f);
+                manager.setParamValue (&unit, 27, -12.0f);
+                manager.setParamValue (&unit, 29, 3.6f);
+                break;
+            case By::undo:   send (cmd::undo); break;
+            case By::editor: edit (75, 1.0f); break;
+            case By::host:   manager.setParamValue (&host, 75, 1.0f); break;
+        }
+
+        settle();
+        EXPECT_EQ (manager.getParamValue (75), 1.0f);
+        const auto expected = by == By::unit ? 3.6f : by == By::undo ? 1.9f : AutoQSetter::bandwidthForGain (-15.0f);
+        EXPECT_FLOAT_EQ (manager.getParamValue (29), expected);
+    }
 }
 
 //==============================================================================

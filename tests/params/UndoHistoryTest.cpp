@@ -1286,6 +1286,81 @@ INSTANTIATE_TEST_SUITE_P (
                               { cmd::undo }, 0 }),
     [] (const auto& info) { return std::string (info.param.name); });
 
+// A copy made before the last edit's followers land holds the edit whole: pasted later, in stereo, it brings both
+// channels alike and the auto-Q bandwidth by its rule.
+TEST_F (UndoHistory, ACopyMadeBeforeTheFollowersLandHoldsTheWholeEdit)
+{
+    chooseMode (manager, now, stereo);
+    manager.setParamValue (nullptr, ParamIds::eq2AutoQL, 1.0f);
+    manager.setParamValue (nullptr, ParamIds::eq2AutoQR, 1.0f);
+    settle();
+    waitPastMergeWindow();
+
+    manager.setParamValueInGesture (ParamIds::eq2GainL, 6.0f);
+    send (cmd::copy);   // before the loop turns
+    settle();
+    waitPastMergeWindow();
+    manager.setParamValueInGesture (ParamIds::eq2GainL, -2.0f);
+    settle();
+    waitPastMergeWindow();
+
+    send (cmd::paste);
+    settle();
+    EXPECT_EQ (channels (manager, ParamIds::eq2GainL), std::make_pair (6.0f, 6.0f));
+    EXPECT_EQ (channels (manager, ParamIds::eq2BandwidthL), std::make_pair (1.9f, 1.9f));
+}
+
+// STEREO chosen before the last edit's auto-Q bandwidth lands copies the edited channel whole: the bandwidth lands
+// first, on the channel it follows, and both channels leave alike.
+TEST_F (UndoHistory, StereoChosenBeforeTheFollowersLandCopiesTheEditWhole)
+{
+    chooseMode (manager, now, dualMono);
+    manager.setNonAutomatableParamValue (nullptr, ParamData::selectedChannel, 0);
+    manager.setParamValue (nullptr, ParamIds::eq2AutoQL, 1.0f);
+    settle();
+    waitPastMergeWindow();
+
+    manager.setParamValueInGesture (ParamIds::eq2GainL, 6.0f);
+    manager.setParamValueInGesture (ParamIds::eqMode, (float) stereo);   // before the loop turns
+    settle();
+
+    EXPECT_EQ (channels (manager, ParamIds::eq2GainL), std::make_pair (6.0f, 6.0f));
+    EXPECT_EQ (channels (manager, ParamIds::eq2BandwidthL), std::make_pair (1.9f, 1.9f));
+    EXPECT_EQ (channels (manager, ParamIds::eq2AutoQL), std::make_pair (1.0f, 1.0f));
+}
+
+// Auto-Q switched on and off again at once (a double-click) sets the bandwidth by the rule on its way: the rule's
+// bandwidth lands after the second click, and the edit is a step of its own, not a change of the step before it.
+TEST_F (UndoHistory, AnEditUndoneBeforeItsFollowerLandsIsStillAStepOfItsOwn)
+{
+    chooseMode (manager, now, dualMono);
+    manager.setParamValueInGesture (ParamIds::eq2GainL, 6.0f);
+    settle();
+    waitPastMergeWindow();
+    manager.setParamValueInGesture (ParamIds::eq2FrequencyL, 1000.0f);
+    settle();
+    waitPastMergeWindow();
+
+    auto& history = manager.getUndoManager();
+    const auto entries = history.getNumEntries();
+    const auto before = capture();
+
+    manager.setParamValueInGesture (ParamIds::eq2AutoQL, 1.0f);
+    now += 100;
+    manager.setParamValueInGesture (ParamIds::eq2AutoQL, 0.0f);
+    settle();
+
+    EXPECT_EQ (manager.getParamValue (ParamIds::eq2BandwidthL), 1.9f);
+    EXPECT_EQ (history.getNumEntries(), entries + 1);
+
+    waitPastMergeWindow();
+    send (cmd::undo);
+    settle();
+    const auto after = capture();
+    for (int id = 0; id < 86; ++id)
+        EXPECT_EQ (after.live[(size_t) id], before.live[(size_t) id]) << "undo gives back the bandwidth and only it: id " << id;
+}
+
 // A follower that lands long after its edit, when the user has begun the next one, still belongs to its own edit:
 // the next step begins only once it has landed.
 TEST_F (UndoHistory, AMirrorStillOnItsWayWhenTheNextEditBeginsStaysInItsEditsStep)

@@ -277,6 +277,41 @@ TEST_F (HardwareLink, ResetWritesTheDefaultsAndRecallBringsBackTheUnitsSettings)
     EXPECT_TRUE (pumpUntil ([&] { return instance.hidBridge->getSyncState() == Sync::synchronised; }));
 }
 
+// A reset puts every control back to its default, whatever was on its way: the mirror and the auto-Q bandwidth of
+// an edit made just before, and those the reset's own writes would post (a gain reset under auto-Q, before the
+// band's bandwidth and switch are). Outside stereo, linked ENGAGE still follows the reset channel.
+TEST_F (HardwareLink, AResetJustAfterAnEditLeavesEveryDefault)
+{
+    auto& instance = addInstance();
+    auto& manager = instance.manager();
+
+    for (const int mode : { 0, 2 })
+    {
+        SCOPED_TRACE (mode);
+        manager.setParamValueInGesture (ParamData::eqModeParamId, (float) mode);
+        manager.setNonAutomatableParamValue (nullptr, ParamData::selectedChannel, 0);
+        manager.setNonAutomatableParamValue (nullptr, ParamData::linkedEngage, mode != 0);
+        manager.setParamValueInGesture (ParamIds::eq4AutoQL, 1.0f);
+        manager.setParamValueInGesture (ParamIds::eq4AutoQR, 1.0f);
+        manager.setParamValueInGesture (ParamIds::engageL, 0.0f);
+        pumpPending();
+
+        manager.setParamValueInGesture (ParamIds::eq4GainL, -10.0f);   // its followers not landed yet
+        instance.link.resetControls();
+        pumpPending();
+
+        std::vector<int> reset (leftChannelParamIds.begin(), leftChannelParamIds.end());
+        if (mode == 0)
+            reset.insert (reset.end(), rightChannelParamIds.begin(), rightChannelParamIds.end());
+
+        for (auto id : reset)
+            EXPECT_EQ (manager.getParamValue (id), manager.getAutomatableParameter (id)->snapToLegalValue (getDefaultParamValue (id)))
+                << ParamData::paramName[(size_t) id];
+        EXPECT_EQ (manager.getParamValue (ParamIds::engageR), 1.0f);
+        EXPECT_FALSE (instance.hasOpenGestures());
+    }
+}
+
 TEST_F (HardwareLink, UnplugInEveryStateAndReplugBindsTheRememberedUnitAgain)
 {
     const auto faultsWith = [] (bool silent, bool settingsOnly)

@@ -144,6 +144,33 @@ TEST_F (PluginHardware, PresetSavedByOneInstanceLoadsIntoAnother)
     folder.deleteRecursively();
 }
 
+// A state whose unit memory is the other one: the unit switches to it and takes the whole state there. Controls the
+// load left as they were must not come back from what that memory held before.
+TEST_F (PluginHardware, ALoadThatSwitchesTheUnitsMemoryWritesTheWholeStateThere)
+{
+    auto unit = plug (1234);
+    unit->setSettingsByte (1, 11, 200);   // memory B: EQ1 L gain far from the plug-in's
+    auto& p = addProcessor (1234);
+    ASSERT_TRUE (connect (p, 1));
+    ASSERT_TRUE (settled (p));
+
+    auto& saved = addProcessor (0);
+    saved.solvaneParamsManager->setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (1));
+    saved.solvaneParamsManager->setParamValueInGesture (27, 3.0f);
+    pumpPending();   // the stereo mirror
+    juce::MemoryBlock state;
+    saved.getStateInformation (state);
+
+    p.setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_TRUE (pumpUntil ([&] { return unit->getSettingsFrame (1) == settingsFrameOf (*p.solvaneParamsManager, 2); }, 3000));
+    ASSERT_TRUE (settled (p));
+    pumpPending();
+
+    for (int id = 0; id < 85; ++id)
+        EXPECT_EQ (p.solvaneParamsManager->getParamValue (id), saved.solvaneParamsManager->getParamValue (id)) << "id " << id;
+    EXPECT_EQ (unit->getSettingsFrame (1), settingsFrameOf (*p.solvaneParamsManager, 2));
+}
+
 TEST_F (PluginHardware, SelectorRequestsWaitForAnEditorOneAtATime)
 {
     auto& p = addProcessor (0);
