@@ -14,7 +14,6 @@ function(solvanor_add_subsystem name)
         target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/source")
         target_link_libraries(${target} PUBLIC ${deps} solvanor_juce ${ARG_LIBRARIES})
         solvanor_set_warnings(${target})
-        solvanor_use_pch(${target})
         # The plug-in binaries export their entry points only. Exported, the statics of inline
         # functions and templates become process-wide (GNU unique symbols), so two builds of the
         # plug-in in one host process (its VST3 and its LV2) would share them: identifiers interned

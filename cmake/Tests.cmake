@@ -1,16 +1,17 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
-solvanor_add_test_pch()
 
-# solvanor_add_test(<name> [DISPLAY] [TIMEOUT seconds] SOURCES ... LIBRARIES ...)
+# solvanor_add_test(<name> [DISPLAY] [PRECOMPILED_HEADERS] [TIMEOUT seconds] SOURCES ... LIBRARIES ...)
 # A GoogleTest executable solvanor_<name>_tests with the shared test support, registered with CTest.
 # DISPLAY marks every test of the executable with the CTest label "display": tests that need a real
 # display (popup menus, AlertWindow, DocumentWindow, pointer warping) go in an executable of their own
 # with it. They run one at a time: windows of parallel tests on one X server take each other's
 # keyboard focus. Every test runs under `xvfb-run -a`; without a display, `ctest -LE display` runs
 # the rest. TIMEOUT (default 300 s) is for long runs such as random input under the sanitizers.
+# PRECOMPILED_HEADERS: the files use the precompiled JUCE and GoogleTest headers (only where nearly
+# all of them are used: see cmake/PrecompiledHeaders.cmake).
 function(solvanor_add_test name)
-    cmake_parse_arguments(ARG "DISPLAY" "TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(ARG "DISPLAY;PRECOMPILED_HEADERS" "TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
@@ -18,7 +19,9 @@ function(solvanor_add_test name)
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE solvanor_test_support ${ARG_LIBRARIES} GTest::gtest GTest::gmock GTest::gtest_main)
     solvanor_set_warnings(${target})
-    solvanor_use_pch(${target} PROGRAMS)
+    if(ARG_PRECOMPILED_HEADERS)
+        solvanor_use_pch(${target})
+    endif()
     set(labels)
     if(ARG_DISPLAY)
         # One at a time, the display tests are the suite's longest chain: they start first, the
