@@ -4,12 +4,13 @@
 # Loading the 330 MB precompiled header is not free: GCC maps it copy-on-write and writes to most of
 # its pages, which costs about 6 s of user and 6 s of system time per file on our virtual machines,
 # against about 17 s of user and 2.5 s of system time to parse all of those headers. It pays only
-# where a file uses nearly all of them: the editor library and its tests (4-5 s less per file) and
-# the chart library (about 2.5 s less). Elsewhere a file parses less than it would load and the
-# header costs 1-8 s more per file. A target asks for it with PRECOMPILED_HEADERS in
-# solvanor_add_subsystem or solvanor_add_test. A file whose own
-# flags or macros differ from its target's (a source COMPILE_OPTIONS, a macro set before the JUCE
-# includes) opts out with SKIP_PRECOMPILE_HEADERS.
+# where a file uses nearly all of them. Measured per file in Release (user + system, with it minus
+# without it): it pays in the processor (-8.9 s), editor (-4.5), graph (-3.3) and chart (-2.6)
+# libraries, the editor's tests (-4.2 to -5.0) and the probe (-1.3); it costs in the params (+0.8),
+# lookandfeel (+1.3), analyser (+1.7) and hardware (+2.2) libraries and in the other tests (+0.6 to
+# +8.4). A target asks for it with PRECOMPILED_HEADERS in solvanor_add_subsystem or
+# solvanor_add_test. A file whose own flags or macros differ from its target's (a source
+# COMPILE_OPTIONS, a macro set before the JUCE includes) opts out with SKIP_PRECOMPILE_HEADERS.
 option(SOLVANOR_PRECOMPILED_HEADERS "Precompile the JUCE headers for the targets that ask for them" ON)
 
 set(SOLVANOR_JUCE_PCH_HEADERS
