@@ -8,7 +8,9 @@
 # without it): it pays in the processor (-8.9 s), editor (-4.5), graph (-3.3) and chart (-2.6)
 # libraries, the editor's tests (-4.2 to -5.0) and the probe (-1.3); it costs in the params (+0.8),
 # lookandfeel (+1.3), analyser (+1.7) and hardware (+2.2) libraries and in the other tests (+0.6 to
-# +8.4). A target asks for it with PRECOMPILED_HEADERS in solvanor_add_subsystem or
+# +8.4). In the sanitizer build (Debug, ASan and UBSan, line tables) it pays nowhere: ValueTexts.cpp
+# +9.6 s, ParamRangesTest.cpp +5.2, MainMenu.cpp +3.5, MasterGainTest.cpp +1.6, ChartPanelTest.cpp
+# +0.4, UndoHistoryTest.cpp -1.1; that build makes none. A target asks for it with PRECOMPILED_HEADERS in solvanor_add_subsystem or
 # solvanor_add_test. A file whose own flags or macros differ from its target's (a source
 # COMPILE_OPTIONS, a macro set before the JUCE includes) opts out with SKIP_PRECOMPILE_HEADERS.
 option(SOLVANOR_PRECOMPILED_HEADERS "Precompile the JUCE headers for the targets that ask for them" ON)
@@ -50,7 +52,7 @@ endfunction()
 # precompiled headers, or with PROGRAMS the test programs'.
 function(solvanor_use_pch)
     cmake_parse_arguments(ARG "PROGRAMS" "" "" ${ARGN})
-    if(NOT SOLVANOR_PRECOMPILED_HEADERS)
+    if(NOT SOLVANOR_PRECOMPILED_HEADERS OR SOLVANOR_SANITIZE)
         return()
     endif()
     if(ARG_PROGRAMS)
