@@ -1,5 +1,6 @@
 #include "editor/EngageButton.h"
 
+#include "lookandfeel/ShownChannel.h"
 #include "params/ParamData.h"
 
 #include <cmath>
@@ -66,7 +67,10 @@ void EngageButton::resized()
 void EngageButton::paramValueChanged (int id, float value)
 {
     if (id == eqMode)
+    {
         link.setVisible ((int) std::nearbyint (value) == 2);
+        showChannel();
+    }
     else if (id == engageL)
         leftPower.setToggleState (value > 0.0f, juce::dontSendNotification);
     else if (id == engageR)
@@ -84,15 +88,14 @@ void EngageButton::nonAutomatableParamValueChanged (int id, juce::var value)
     if (id != selectedChannel)
         return;
 
-    // Knobs and power buttons take the second channel from 0.5 on.
-    const auto s = (float) value;
-    leftPower.setVisible (0.5f > s);
-    rightPower.setVisible (! (0.5f > s));
+    selected = (float) value;
+    showChannel();
+}
 
-    if (paramsManager.getNumParams() > eqMode && (int) std::nearbyint (paramsManager.getParamValue (eqMode)) != 0)
-        return;
-
-    // Stereo edits both channels through the left one.
-    leftPower.setVisible (true);
-    rightPower.setVisible (false);
+void EngageButton::showChannel()
+{
+    // Knobs and power buttons take the second channel from 0.5 on; stereo edits both channels through the left one.
+    const auto right = ShownChannel::of (paramsManager, 0.5f > selected ? 0 : 1) != 0;
+    leftPower.setVisible (! right);
+    rightPower.setVisible (right);
 }

@@ -9,7 +9,8 @@
     and, in DUAL mode only, the toggle that links the two channels' engage switches.
 
     In stereo the left button is always the one shown; in M/S and DUAL the button of the selected
-    channel. A power click is one host gesture on its engage parameter.
+    channel (ShownChannel), whichever of EQ MODE and "SELECTED CHANNEL" is written last. A power
+    click is one host gesture on its engage parameter.
 
     Message thread only. */
 class EngageButton : public HeaderComponent,
@@ -30,10 +31,12 @@ private:
     void nonAutomatableParamValueChanged (int id, juce::var value) override;
 
     void sendEngage (int id, bool engaged);
+    void showChannel();
 
     HeaderPowerButton leftPower;
     HeaderPowerButton rightPower;
     HeaderLinkButton link;
+    float selected = 0.0f; // "SELECTED CHANNEL" as last heard
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EngageButton)
 };

@@ -1,5 +1,6 @@
 #include "editor/MasterGain.h"
 
+#include "lookandfeel/ShownChannel.h"
 #include "params/ParamData.h"
 
 #include <cmath>
@@ -15,10 +16,12 @@ MasterGain::MasterGain (SolvaneParamsManager& manager) : HeaderComponent ("OUTPU
     resized();
     repaint();
     paramsManager.addNonAutomatableParamListener (this, ParamData::selectedChannel, TdParamsManager::ListenerInitState (0));
+    paramsManager.addParamListener (this, ParamData::eqModeParamId, TdParamsManager::registerOnly);
 }
 
 MasterGain::~MasterGain()
 {
+    paramsManager.removeParamListener (this, ParamData::eqModeParamId);
     paramsManager.removeNonAutomatableParamListener (this, ParamData::selectedChannel);
 }
 
@@ -38,20 +41,25 @@ void MasterGain::resized()
         slider->setBounds (1, y, w - 2, h - y);
 }
 
+void MasterGain::paramValueChanged (int id, float)
+{
+    if (id == ParamData::eqModeParamId)
+        showChannel();
+}
+
 void MasterGain::nonAutomatableParamValueChanged (int id, juce::var value)
 {
     if (id != ParamData::selectedChannel)
         return;
 
+    selected = (float) value;
+    showChannel();
+}
+
+void MasterGain::showChannel()
+{
     // Knobs take the second channel from 0.5 on.
-    const auto s = (float) value;
-    sliders[0]->setVisible (0.5f > s);
-    sliders[1]->setVisible (! (0.5f > s));
-
-    if (paramsManager.getNumParams() > ParamData::eqModeParamId
-        && (int) std::nearbyint (paramsManager.getParamValue (ParamData::eqModeParamId)) != 0)
-        return;
-
-    sliders[0]->setVisible (true);
-    sliders[1]->setVisible (false);
+    const auto right = ShownChannel::of (paramsManager, 0.5f > selected ? 0 : 1) != 0;
+    sliders[0]->setVisible (! right);
+    sliders[1]->setVisible (right);
 }

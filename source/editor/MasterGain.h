@@ -5,11 +5,12 @@
 #include "params/SolvaneParamsManager.h"
 
 /** The header's "OUTPUT" section: one output level knob per channel, of which the selected
-    channel's is shown in M/S and DUAL and the left one always in stereo. The choice follows
-    "SELECTED CHANNEL"; a change of EQ MODE alone waits for the next one.
+    channel's is shown in M/S and DUAL and the left one always in stereo (ShownChannel). The
+    choice follows both "SELECTED CHANNEL" and EQ MODE, whichever is written last.
 
     Message thread only. */
 class MasterGain : public HeaderComponent,
+                   private TdParamsManager::AutomatableParamListener,
                    private TdParamsManager::NonAutomatableParamListener
 {
 public:
@@ -22,9 +23,12 @@ public:
     void resized() override;
 
 private:
+    void paramValueChanged (int id, float value) override;
     void nonAutomatableParamValueChanged (int id, juce::var value) override;
+    void showChannel();
 
     juce::OwnedArray<HeaderMasterSlider> sliders;
+    float selected = 0.0f; // "SELECTED CHANNEL" as last heard
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MasterGain)
 };

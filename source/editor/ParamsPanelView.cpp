@@ -1,6 +1,7 @@
 #include "ParamsPanelView.h"
 
 #include "lookandfeel/GuiColours.h"
+#include "lookandfeel/ShownChannel.h"
 #include "params/ParamData.h"
 #include "params/SolvaneParamsManager.h"
 
@@ -28,11 +29,13 @@ ParamsPanelView::ParamsPanelView (SolvaneParamsManager& manager)
         addChildComponent (box);
 
     paramsManager.addNonAutomatableParamListener (this, ParamData::selectedChannel, TdParamsManager::callBackNow);
+    paramsManager.addParamListener (this, ParamData::eqModeParamId, TdParamsManager::registerOnly);
     setOpaque (true);
 }
 
 ParamsPanelView::~ParamsPanelView()
 {
+    paramsManager.removeParamListener (this, ParamData::eqModeParamId);
     paramsManager.removeNonAutomatableParamListener (this, ParamData::selectedChannel);
 }
 
@@ -62,12 +65,24 @@ void ParamsPanelView::resized()
     repaint();
 }
 
+void ParamsPanelView::paramValueChanged (int id, float)
+{
+    if (id == ParamData::eqModeParamId)
+        showChannel();
+}
+
 void ParamsPanelView::nonAutomatableParamValueChanged (int id, juce::var value)
 {
     if (id != ParamData::selectedChannel)
         return;
 
-    const bool left = (int) value < 1;
+    leftSelected = (int) value < 1;
+    showChannel();
+}
+
+void ParamsPanelView::showChannel()
+{
+    const bool left = ShownChannel::of (paramsManager, leftSelected ? 0 : 1) == 0;
 
     for (auto* box : leftBoxes)
         box->setVisible (left);

@@ -7,10 +7,13 @@
 class SolvaneParamsManager;
 
 /** The strip of filter boxes under the chart: seven boxes per channel in fixed columns (high-pass,
-    EQ1 to EQ4, passive, low-pass), of which the selected channel's seven are shown.
+    EQ1 to EQ4, passive, low-pass), of which the shown channel's seven are shown: the selected
+    channel's in M/S and DUAL, the left one's in stereo (ShownChannel), whichever of EQ MODE and
+    "SELECTED CHANNEL" is written last.
 
     Message thread only. */
 class ParamsPanelView final : public juce::Component,
+                              private TdParamsManager::AutomatableParamListener,
                               private TdParamsManager::NonAutomatableParamListener
 {
 public:
@@ -30,9 +33,12 @@ public:
     void resized() override;
 
 private:
+    void paramValueChanged (int id, float value) override;
     void nonAutomatableParamValueChanged (int id, juce::var value) override;
+    void showChannel();
 
     SolvaneParamsManager& paramsManager;
+    bool leftSelected = true; // "SELECTED CHANNEL" as last heard
     juce::OwnedArray<FilterParamsBox> leftBoxes;
     juce::OwnedArray<FilterParamsBox> rightBoxes;
 

@@ -2,6 +2,7 @@
 
 #include "graph/GraphFades.h"
 #include "graph/SectionBits.h"
+#include "lookandfeel/ShownChannel.h"
 #include "params/SolvaneParamsManager.h"
 
 #include <algorithm>
@@ -19,10 +20,12 @@ AuditionGraphNode::AuditionGraphNode (SolvaneParamsManager& m, int ch, FrameCloc
     setInterceptsMouseClicks (false, false);
     setVisible (false);
     manager.addNonAutomatableParamListener (this, ParamData::selectedChannel, TdParamsManager::callBackNow);
+    manager.addParamListener (this, ParamData::eqModeParamId, TdParamsManager::registerOnly);
 }
 
 AuditionGraphNode::~AuditionGraphNode()
 {
+    manager.removeParamListener (this, ParamData::eqModeParamId);
     manager.removeNonAutomatableParamListener (this, ParamData::selectedChannel);
     updateListenersImplementation (false);
     frames.reset();
@@ -222,9 +225,17 @@ void AuditionGraphNode::takeDragRecord (const juce::var& value)
 }
 
 //==============================================================================
-void AuditionGraphNode::paramValueChanged (int, float)
+void AuditionGraphNode::paramValueChanged (int id, float)
 {
-    // Only the high-pass slope is heard: during a high-pass audition it re-reads the frequency.
+    if (id == ParamData::eqModeParamId)
+    {
+        const auto selected = SectionBits::toInt (manager.getNonAutomatableParamValue (ParamData::selectedChannel), -1);
+        if (const auto shownChannel = ShownChannel::of (manager, selected); shownChannel != selectedChannel)
+            followShownChannel (shownChannel);
+        return;
+    }
+
+    // Besides the mode, only the high-pass slope is heard: during a high-pass audition it re-reads the frequency.
     if (auditionId.load() != ParamData::hpfAudition)
         return;
 
@@ -240,14 +251,7 @@ void AuditionGraphNode::nonAutomatableParamValueChanged (int id, juce::var value
     switch (id)
     {
         case ParamData::selectedChannel:
-            selectedChannel = SectionBits::toInt (value, -1);
-            if (selectedChannel == channel)
-                updateListenersImplementation (true);
-            else
-            {
-                setVisible (false);
-                updateListenersImplementation (false);
-            }
+            followShownChannel (ShownChannel::of (manager, SectionBits::toInt (value, -1)));
             return;
 
         case ParamData::filterAuditionLeft:
@@ -309,6 +313,20 @@ void AuditionGraphNode::nonAutomatableParamValueChanged (int id, juce::var value
         default:
             return;
     }
+}
+
+void AuditionGraphNode::followShownChannel (int shownChannel)
+{
+    selectedChannel = shownChannel;
+
+    if (selectedChannel == channel)
+    {
+        updateListenersImplementation (true);
+        return;
+    }
+
+    setVisible (false);
+    updateListenersImplementation (false);
 }
 
 void AuditionGraphNode::updateListenersImplementation (bool attach)

@@ -17,8 +17,9 @@ inline const juce::Colour auditionFilterColour { 0xff020202 };
     moves its edges with the auditioned section's drag records, hides itself when faded out and
     never takes mouse clicks.
 
-    One per channel, outside the curve tree. Only the overlay of the selected channel listens to
-    the audition (and brings itself up to date on a resize); the other is hidden.
+    One per channel, outside the curve tree. Only the overlay of the shown channel (ShownChannel,
+    from EQ MODE and "SELECTED CHANNEL") listens to the audition (and brings itself up to date on
+    a resize); the other is hidden.
 
     Message thread only.
 */
@@ -68,10 +69,11 @@ private:
     float edgePixel (float hertz) const noexcept;
     float readParam (int id) const noexcept;
     float readSnapped (int id) const;
+    void followShownChannel (int shownChannel);
 
     SolvaneParamsManager& manager;
     const int channel;
-    int selectedChannel = 0;
+    int selectedChannel = 0; // the channel shown, as of the last EQ MODE or "SELECTED CHANNEL" heard
     float lowFrequency = -1.0f, highFrequency = -1.0f;
     bool lowEdgeOn = false, highEdgeOn = false;
     bool shown = false;

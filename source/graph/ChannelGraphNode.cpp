@@ -3,6 +3,7 @@
 #include "graph/ColumnStroke.h"
 #include "graph/GraphFades.h"
 #include "graph/SectionBits.h"
+#include "lookandfeel/ShownChannel.h"
 #include "lookandfeel/Sve_GUI.h"
 #include "params/SolvaneParamsManager.h"
 
@@ -390,7 +391,7 @@ void ChannelGraphNode::recallAllParams()
 void ChannelGraphNode::updateListenersImplementation (bool attach)
 {
     const auto selected = manager.getNonAutomatableParamValue (ParamData::selectedChannel);
-    const auto shown = SectionBits::toInt (selected, -1) == channel;
+    const auto shown = ShownChannel::of (manager, SectionBits::toInt (selected, -1)) == channel;
 
     if (attach && shown)
     {
@@ -424,7 +425,7 @@ void ChannelGraphNode::nonAutomatableParamValueChanged (int id, juce::var value)
     switch (id)
     {
         case ParamData::selectedChannel:
-            selectedChannel = SectionBits::toInt (value, -1);
+            selectedChannel = ShownChannel::of (manager, SectionBits::toInt (value, -1));
             break;
 
         case ParamData::mouseOverEditor:

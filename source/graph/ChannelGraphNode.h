@@ -26,8 +26,9 @@ class SolvaneParamsManager;
     their handles.
 
     It listens to its channel's 35 parameters and to "SELECTED CHANNEL", "MOUSE OVER EDITOR" and
-    "MOUSE OVER FILTER" only while its channel is the selected one (updateListeners, driven by the
-    channel switch); a hidden channel is brought up to date by recallAllParams when shown.
+    "MOUSE OVER FILTER" only while its channel is the shown one (ShownChannel; updateListeners,
+    driven by the channel switch); a hidden channel is brought up to date by recallAllParams when
+    shown.
 
     Message thread only.
 */
@@ -135,7 +136,7 @@ private:
     GraphData grid;
     bool gridUsable = false;
 
-    int selectedChannel = 0;
+    int selectedChannel = 0; // the channel shown, as of the last "SELECTED CHANNEL" heard
     float fillRate = 0.0f, lineRate = 0.0f;
     float fillTarget = 0.0f, lineTarget = 0.0f;
 

@@ -2,12 +2,14 @@
 
 #include "graph/ChannelGraphNode.h"
 #include "graph/SectionBits.h"
+#include "lookandfeel/ShownChannel.h"
 #include "params/SolvaneParamsManager.h"
 
 ChannelSwitchGraphNode::ChannelSwitchGraphNode (SolvaneParamsManager& m) : manager (m) {}
 
 ChannelSwitchGraphNode::~ChannelSwitchGraphNode()
 {
+    manager.removeParamListener (this, ParamData::eqModeParamId);
     manager.removeNonAutomatableParamListener (this, ParamData::selectedChannel);
 }
 
@@ -29,15 +31,27 @@ ChannelGraphNode* ChannelSwitchGraphNode::getShownChannel() const noexcept
 void ChannelSwitchGraphNode::updateListenersImplementation (bool attach)
 {
     if (attach)
+    {
+        manager.addParamListener (this, ParamData::eqModeParamId, TdParamsManager::registerOnly);
         manager.addNonAutomatableParamListener (this, ParamData::selectedChannel, TdParamsManager::callBackNow);
+    }
     else
+    {
+        manager.removeParamListener (this, ParamData::eqModeParamId);
         manager.removeNonAutomatableParamListener (this, ParamData::selectedChannel);
+    }
+}
+
+void ChannelSwitchGraphNode::paramValueChanged (int id, float)
+{
+    if (id == ParamData::eqModeParamId)
+        selectChannel (ShownChannel::of (manager, SectionBits::toInt (manager.getNonAutomatableParamValue (ParamData::selectedChannel), -1)));
 }
 
 void ChannelSwitchGraphNode::nonAutomatableParamValueChanged (int id, juce::var value)
 {
     if (id == ParamData::selectedChannel)
-        selectChannel (SectionBits::toInt (value, -1));
+        selectChannel (ShownChannel::of (manager, SectionBits::toInt (value, -1)));
 }
 
 void ChannelSwitchGraphNode::selectChannel (int c)

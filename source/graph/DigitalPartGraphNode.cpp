@@ -2,6 +2,7 @@
 
 #include "graph/ChartHandle.h"
 #include "graph/SectionBits.h"
+#include "lookandfeel/ShownChannel.h"
 #include "params/SolvaneParamsManager.h"
 
 #include <algorithm>
@@ -102,7 +103,7 @@ void DigitalPartGraphNode::paramValueChanged (int id, float value)
 
 void DigitalPartGraphNode::nonAutomatableParamValueChanged (int id, juce::var value)
 {
-    if (applySharedNonAutomatable (id, value) || id != ParamData::handleXyqDrag)
+    if (applySharedNonAutomatable (manager, id, value) || id != ParamData::handleXyqDrag)
         return;
 
     const auto* record = value.getArray();
@@ -114,9 +115,9 @@ void DigitalPartGraphNode::nonAutomatableParamValueChanged (int id, juce::var va
 
 void DigitalPartGraphNode::updateListenersImplementation (bool attach)
 {
-    const auto shown = manager.getNumNonAutomatableParams() > ParamData::selectedChannel
-                         ? SectionBits::toInt (manager.getNonAutomatableParamValue (ParamData::selectedChannel), -1)
-                         : -1;
+    const auto shown = ShownChannel::of (manager, manager.getNumNonAutomatableParams() > ParamData::selectedChannel
+                                                      ? SectionBits::toInt (manager.getNonAutomatableParamValue (ParamData::selectedChannel), -1)
+                                                      : -1);
 
     if (attach && shown == channel)
     {

@@ -12,7 +12,7 @@ class SolvaneParamsManager;
     computed per pixel column: a new chart size rebuilds the column grid and redraws, and so does a
     new frequency range once the curve has the chart's width.
 
-    It listens for its section while its channel is the selected one (the channel switch drives
+    It listens for its section while its channel is the shown one (the channel switch drives
     it): the channel's ENGAGE and the section's bypass it applies itself (a bypass only while its
     channel is shown), every other parameter of its section goes to sectionParamChanged, and a drag
     record ("HANDLE XYQ DRAG") of its own section and length to applyDragRecord.

@@ -22,7 +22,7 @@ class ChannelSwitchGraphNode;
     Its registrations with the parameter manager are made and removed by its owner (the chart
     surface): "MOUSE OVER EDITOR", "MOUSE OVER FILTER", "MOUSE DRAG FILTER" and "GRAPH SCALE"
     called back at once, then ENGAGE L and R without a call.
-    Showing the root attaches the channel switch to "SELECTED CHANNEL"; hiding it detaches it.
+    Showing the root attaches the channel switch to EQ MODE and "SELECTED CHANNEL"; hiding it detaches it.
 
     Message thread only.
 */

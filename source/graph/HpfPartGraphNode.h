@@ -10,7 +10,7 @@
     the snapped frequency with itself as the source. The handle sits on the 0 dB line at the
     frequency's whole pixel column.
 
-    Listens only while its channel is the selected one (the channel switch drives it). Message
+    Listens only while its channel is the shown one (the channel switch drives it). Message
     thread only.
 */
 class HpfPartGraphNode : public DigitalPartGraphNode

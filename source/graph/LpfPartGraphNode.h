@@ -10,7 +10,7 @@
     snaps it by the same lookup). The handle sits on the 0 dB line at the frequency's whole pixel
     column.
 
-    Listens only while its channel is the selected one. Message thread only.
+    Listens only while its channel is the shown one. Message thread only.
 */
 class LpfPartGraphNode : public DigitalPartGraphNode
 {

@@ -11,7 +11,7 @@
     with itself as the source. The handle sits at the frequency's whole pixel column and at the
     gain's (fractional) y.
 
-    Listens only while its channel is the selected one. Message thread only.
+    Listens only while its channel is the shown one. Message thread only.
 */
 class ParametricPartGraphNode : public DigitalPartGraphNode
 {

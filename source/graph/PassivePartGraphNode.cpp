@@ -1,6 +1,7 @@
 #include "graph/PassivePartGraphNode.h"
 
 #include "graph/SectionBits.h"
+#include "lookandfeel/ShownChannel.h"
 #include "lookandfeel/Sve_GUI.h"
 #include "params/SolvaneParamsManager.h"
 
@@ -258,7 +259,7 @@ void PassivePartGraphNode::paramValueChanged (int id, float value)
 
 void PassivePartGraphNode::nonAutomatableParamValueChanged (int id, juce::var value)
 {
-    if (applySharedNonAutomatable (id, value) || id != ParamData::handleXyqDrag)
+    if (applySharedNonAutomatable (manager, id, value) || id != ParamData::handleXyqDrag)
         return;
 
     const auto* record = value.getArray();
@@ -334,9 +335,9 @@ void PassivePartGraphNode::nonAutomatableParamValueChanged (int id, juce::var va
 //==============================================================================
 void PassivePartGraphNode::updateListenersImplementation (bool attach)
 {
-    const auto shown = manager.getNumNonAutomatableParams() > ParamData::selectedChannel
-                         ? SectionBits::toInt (manager.getNonAutomatableParamValue (ParamData::selectedChannel), -1)
-                         : -1;
+    const auto shown = ShownChannel::of (manager, manager.getNumNonAutomatableParams() > ParamData::selectedChannel
+                                                      ? SectionBits::toInt (manager.getNonAutomatableParamValue (ParamData::selectedChannel), -1)
+                                                      : -1);
 
     if (attach && shown == channel)
     {

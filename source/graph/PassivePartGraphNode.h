@@ -17,7 +17,7 @@ class SolvaneParamsManager;
     them with itself as the source, in its group's order; the low boost and low cut share their
     frequency, so each also follows the other's records.
 
-    Listens only while its channel is the selected one. Message thread only.
+    Listens only while its channel is the shown one. Message thread only.
 */
 class PassivePartGraphNode : public SVE_GraphPartNode,
                              public TdParamsManager::AutomatableParamListener,

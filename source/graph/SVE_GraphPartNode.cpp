@@ -1,6 +1,7 @@
 #include "graph/SVE_GraphPartNode.h"
 
 #include "graph/SectionBits.h"
+#include "lookandfeel/ShownChannel.h"
 
 #include <cmath>
 
@@ -107,12 +108,12 @@ void SVE_GraphPartNode::updateEngaged()
     }
 }
 
-bool SVE_GraphPartNode::applySharedNonAutomatable (int id, const juce::var& value)
+bool SVE_GraphPartNode::applySharedNonAutomatable (const TdParamsManager& manager, int id, const juce::var& value)
 {
     switch (id)
     {
         case ParamData::selectedChannel:
-            selectedChannel = SectionBits::toInt (value, -1);
+            selectedChannel = ShownChannel::of (manager, SectionBits::toInt (value, -1));
             return true;
         case ParamData::mouseOverEditor:
             editorHovered = (bool) value;

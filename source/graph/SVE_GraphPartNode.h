@@ -93,10 +93,11 @@ protected:
     */
     void updateEngaged();
 
-    /** "SELECTED CHANNEL", "MOUSE OVER EDITOR", "MOUSE OVER FILTER" and "MOUSE DRAG FILTER":
-        stores the flag and updates the display state. False for any other id.
+    /** "SELECTED CHANNEL" (stored as the channel it shows, ShownChannel, under the manager's EQ
+        MODE), "MOUSE OVER EDITOR", "MOUSE OVER FILTER" and "MOUSE DRAG FILTER": stores the flag and
+        updates the display state. False for any other id.
     */
-    bool applySharedNonAutomatable (int id, const juce::var& value);
+    bool applySharedNonAutomatable (const TdParamsManager& manager, int id, const juce::var& value);
 
     const ParamData::FilterHandleId section;
     std::unique_ptr<ChartHandle> handle;
@@ -105,7 +106,7 @@ protected:
     GraphData grid;
     bool gridUsable = false;
 
-    int selectedChannel = 0;
+    int selectedChannel = 0; // the channel shown, as of the last "SELECTED CHANNEL" heard
     bool channelEngaged = false;
     bool bypassed = true;
 

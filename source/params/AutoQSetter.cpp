@@ -28,10 +28,12 @@ AutoQSetter::AutoQSetter (TdParamsManager& m, int gain, int bandwidth, int autoQ
     manager.addParamListener (this, gainId, TdParamsManager::registerOnly);
     manager.addParamListener (this, autoQId, TdParamsManager::callBackNow);
     addActionListener (this);
+    manager.addFollower (this);
 }
 
 AutoQSetter::~AutoQSetter()
 {
+    manager.removeFollower (this);
     removeActionListener (this);
     manager.removeParamListener (this, autoQId);
     manager.removeParamListener (this, gainId);
@@ -54,8 +56,10 @@ float AutoQSetter::bandwidthForGain (float gainDb) noexcept
 
 void AutoQSetter::post (int command, float value)
 {
-    stamps.posted (manager.getStateLoadCount());
-    sendActionMessage (LinkerActionMessage { command, bandwidthId, value }.toString());
+    const auto text = LinkerActionMessage { command, bandwidthId, value }.toString();
+    const auto followsAGesture = command != LinkerActionMessage::setValue || manager.getGestureCount (gainId) > 0;
+    pending.posted (manager.nextFollowerSequence(), text, followsAGesture);
+    sendActionMessage (text);
 }
 
 void AutoQSetter::paramValueChanged (AutomatableParamListener* source, int id, float value)
@@ -108,12 +112,8 @@ void AutoQSetter::paramGestureChanged (AutomatableParamListener*, int id, bool s
     post (starting ? LinkerActionMessage::beginGesture : LinkerActionMessage::endGesture, 0.0f);
 }
 
-void AutoQSetter::actionListenerCallback (const juce::String& message)
+void AutoQSetter::actionListenerCallback (const juce::String& text)
 {
-    // A bandwidth from before a state load would overwrite the loaded one; gestures still open and close.
-    if (stamps.arrivesAfterAStateLoad (manager.getStateLoadCount()))
-        if (const auto parsed = LinkerActionMessage::fromString (message); parsed && parsed->command == LinkerActionMessage::setValue)
-            return;
-
-    applyLinkerActionMessage (message, manager, this);
+    if (pending.arrived())
+        applyLinkerActionMessage (text, manager, this);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LinkerActionMessage.h"
+#include "PendingFollowerMessages.h"
 #include "TdParamsManager.h"
 
 #include <juce_events/juce_events.h>
@@ -9,11 +10,13 @@
 #include <atomic>
 
 /** Makes a band's bandwidth follow its gain while the band's auto-Q switch is on. The bandwidth is posted to itself
-    as an action message and written one turn later with this rule as the source. Gain changes from host automation
+    as an action message and written one turn later with this rule as the source (or sooner, when the manager
+    delivers what followers have pending). Gain changes from host automation
     or the unit, and writes inside a TdParamsManager::BulkWriteScope, are left alone. Message thread only. */
 class AutoQSetter : public juce::ActionListener,
                     public juce::ActionBroadcaster,
-                    public TdParamsManager::AutomatableParamListener
+                    public TdParamsManager::AutomatableParamListener,
+                    private TdParamsManager::Follower
 {
 public:
     AutoQSetter (TdParamsManager& manager, int gainId, int bandwidthId, int autoQId);
@@ -33,6 +36,9 @@ public:
 
 private:
     void post (int command, float value);
+    std::optional<std::uint64_t> getOldestPendingSequence() const override { return pending.getOldestSequence(); }
+    void applyOldestPending() override { applyLinkerActionMessage (pending.takeOldest(), manager, this); }
+    bool hasPendingThatFollowsAGesture() const override { return pending.holdsOneThatFollowsAGesture(); }
 
     TdParamsManager& manager;
     const int gainId;
@@ -43,5 +49,5 @@ private:
     // Bandwidth gesture begins posted whose ends are not posted yet; message thread.
     int bandwidthBeginsPosted = 0;
 
-    PostedMessageStamps stamps;
+    PendingFollowerMessages pending;
 };

@@ -61,9 +61,36 @@ void DorvelUndoManager::publishUndoState()
     manager.setNonAutomatableParamValue (nullptr, ParamData::canRedo, canRedo());
 }
 
+void DorvelUndoManager::paramValueChanged (AutomatableParamListener* source, int id, float value)
+{
+    if (source != this)
+        trackValue (id, value, source != nullptr && source->isFollower());
+}
+
+void DorvelUndoManager::paramGestureChanged (AutomatableParamListener* source, int, bool starting)
+{
+    if (source != this)
+        trackGesture (starting, source != nullptr && source->isFollower());
+}
+
 void DorvelUndoManager::paramValueChanged (int id, float value)
 {
-    const auto beginsStep = stepPending && openGestures > 0 && ! isSuspended()
+    trackValue (id, value, false);
+}
+
+void DorvelUndoManager::paramGestureChanged (int, bool starting)
+{
+    trackGesture (starting, false);
+}
+
+bool DorvelUndoManager::wouldBeginStep() const
+{
+    return ! isSuspended() && openGestures == 0 && (stepAfterLoad || clock() - lastGestureTime > mergeWindowMs);
+}
+
+void DorvelUndoManager::trackValue (int id, float value, bool follower)
+{
+    const auto beginsStep = stepPending && openGestures > 0 && ! isSuspended() && ! follower
                             && juce::isPositiveAndBelow (id, ParamData::numAutomatableParams)
                             && ! (getLiveEntry()[(size_t) id] == value);
 
@@ -88,26 +115,78 @@ void DorvelUndoManager::paramValueChanged (int id, float value)
         dropEmptyRedoStep();
 }
 
-void DorvelUndoManager::paramGestureChanged (int, bool starting)
+void DorvelUndoManager::trackGesture (bool starting, bool follower)
 {
     if (isSuspended())
         return;
 
-    const auto now = clock();
-
-    if (openGestures == 0 && now - lastGestureTime > mergeWindowMs)
+    // A follower's gesture lands a turn (or, on a busy message thread, much longer) after the edit it follows:
+    // it neither begins a step nor moves the merge window.
+    if (! follower)
     {
-        giveBackStepIfUnchanged();
-        keepStep();
-        stepPending = true;
+        if (wouldBeginStep())
+        {
+            giveBackStepIfUnchanged();
+            keepStep();
+            stepPending = true;
+            stepAfterLoad = false;
+        }
+
+        lastGestureTime = clock();
     }
 
-    lastGestureTime = now;
     openGestures = juce::jmax (0, openGestures + (starting ? 1 : -1));
 
     if (openGestures == 0)
         giveBackStepIfUnchanged();
 
+    publishUndoState();
+}
+
+void DorvelUndoManager::beginLoad (LoadOrigin origin)
+{
+    // nested loads (none are made) count as the outer one
+    if (isSuspended() || valuesBeforeLoad.has_value())
+        return;
+
+    giveBackStepIfUnchanged();
+    keepStep();
+    stepPending = false;
+
+    // no step yet, nor one forming: a host restoring its project is where the history starts
+    loadStartsHistory = origin == LoadOrigin::host && getNumEntries() == 1 && openGestures == 0;
+    valuesBeforeLoad = getLiveEntry();
+    setSuspended (true);
+}
+
+void DorvelUndoManager::endLoad (const SnapshotTable& before, const SnapshotTable& after)
+{
+    if (! valuesBeforeLoad.has_value())
+        return;
+
+    setSuspended (false);
+    const auto previous = *std::exchange (valuesBeforeLoad, std::nullopt);
+    const auto loaded = getLiveEntry();
+    const auto rowsChanged = before != after;
+
+    if (! loadStartsHistory && (rowsChanged || ! (loaded == previous)))
+    {
+        // the live entry tracked the load's writes: it goes back to what the load found, and the load's values
+        // become a step of their own
+        entries[(size_t) currentIndex]->values = previous;
+        appendStep();
+        entries[(size_t) currentIndex]->values = loaded;
+
+        if (rowsChanged)
+            entries[(size_t) currentIndex]->tableChange = std::make_unique<TableChange> (TableChange { before, after });
+    }
+
+    loadStartsHistory = false;
+
+    // nothing after the load merges into it, not even a change inside a gesture held across it
+    stepPending = true;
+    stepAfterLoad = true;
+    lastGestureTime = clock();
     publishUndoState();
 }
 
@@ -125,19 +204,16 @@ void DorvelUndoManager::beginSnapshotSwitchStep()
 
     // The recall that follows, a turn later, belongs to this step.
     lastGestureTime = clock();
+    stepAfterLoad = false;
     publishUndoState();
 }
 
-void DorvelUndoManager::addTableChange (const SnapshotTable& before, const SnapshotTable& after, TableChangeSource source)
+void DorvelUndoManager::addTableChange (const SnapshotTable& before, const SnapshotTable& after)
 {
     if (isSuspended())
         return;
 
     const auto stepBegun = std::exchange (stepPending, false);
-
-    // the load wrote its values into the first entry, making no step: its rows belong there too
-    if (! stepBegun && ! canUndo() && source == TableChangeSource::load)
-        return;
 
     // the writes' gestures began a step that no value on show changed, or there is no step to join
     if (stepBegun || ! canUndo())

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 /** The undo history: complete value sets, cut into steps at the starts of user gestures. The entry at the current
@@ -19,7 +20,10 @@
 
     A paste to all snapshots and a loaded state also change rows of the snapshot table that are not on show. The
     step they belong to carries the table as it was before and after, so undo and redo can give those rows back;
-    such a step counts as a change even where the values on show stayed.
+    such a step counts as a change even where the values on show stayed. A load is always a step of its own.
+
+    What linkers and auto-Q rules write lands a turn after the edit it follows, or later: it belongs to that edit's
+    step and never makes one of its own.
 
     It writes "CAN UNDO" and "CAN REDO" through the manager. Message thread only. */
 class DorvelUndoManager : public TdParamsManager::AutomatableParamListener
@@ -65,20 +69,25 @@ public:
         nothing while suspended. */
     void beginSnapshotSwitchStep();
 
-    /** What changed the table. Where no step is under way and none has begun (the first entry is live), a paste
-        makes a step of its own, while a load's rows stay with the values it wrote into that first entry: a state
-        restored as the instance opens leaves nothing to undo. */
-    enum class TableChangeSource
+    /** Records that a paste to all snapshots took the table from before to after, after the gestures of its
+        writes: the change joins the step under way, or makes one of its own where the one begun holds no change
+        yet or none is under way. Does nothing while suspended. */
+    void addTableChange (const SnapshotTable& before, const SnapshotTable& after);
+
+    /** Who asked for a state to be loaded: the host restoring its project, or the user choosing a preset file. */
+    enum class LoadOrigin
     {
-        paste,
-        load
+        host,
+        user
     };
 
-    /** Records that the table went from before to after (a paste to all snapshots, a loaded state), after the
-        gestures of its writes: the change joins the step under way, or makes one of its own where the one begun
-        holds no change yet; where none is under way, as its source says. Does nothing while suspended. */
-    void addTableChange (const SnapshotTable& before, const SnapshotTable& after,
-                         TableChangeSource source = TableChangeSource::paste);
+    /** A load is a step of its own: no edit merges into it, before, during or after. beginLoad ends the step under
+        way; the load's writes then make no step while they are tracked; endLoad makes them one step with the
+        table as it was before and after (none where nothing changed), and the next change, even inside a gesture
+        held across the load, begins another. A host's restore into an instance whose history holds no step yet
+        starts the history instead: there is nothing to undo, however late it comes. */
+    void beginLoad (LoadOrigin origin);
+    void endLoad (const SnapshotTable& before, const SnapshotTable& after);
 
     /** The table change of the step that ends at the entry index, or null. Undo and redo refresh the side they
         leave, so that going back the other way returns the rows as they found them. */
@@ -92,10 +101,15 @@ public:
     /** Writes "CAN UNDO" and "CAN REDO" through the manager with a null source. */
     void publishUndoState();
 
+    /** A linker's or auto-Q rule's change follows an edit and belongs to that edit's step, whenever it lands:
+        its gestures begin no step and its values take none. */
+    void paramValueChanged (AutomatableParamListener* source, int id, float value) override;
+    void paramGestureChanged (AutomatableParamListener* source, int id, bool starting) override;
     void paramValueChanged (int id, float value) override;
     void paramGestureChanged (int id, bool starting) override;
-    using TdParamsManager::AutomatableParamListener::paramValueChanged;
-    using TdParamsManager::AutomatableParamListener::paramGestureChanged;
+
+    /** Whether a gesture starting now would begin a step. */
+    bool wouldBeginStep() const;
 
 private:
     struct Entry
@@ -114,6 +128,8 @@ private:
         std::unique_ptr<TableChange> stepOutOfOldest;
     };
 
+    void trackValue (int id, float value, bool follower);
+    void trackGesture (bool starting, bool follower);
     DroppedEntries appendStep();
     void takePendingStep();
     void giveBackStepIfUnchanged();
@@ -136,6 +152,11 @@ private:
     int suspendCount = 0;
     int currentIndex = 0;
     juce::uint32 lastGestureTime = 0;
+    // a load just ended: the next gesture begins a step whatever the merge window says
+    bool stepAfterLoad = false;
+    // between beginLoad and endLoad: the values before the load, and whether the load starts the history
+    std::optional<ValueSet> valuesBeforeLoad;
+    bool loadStartsHistory = false;
     std::vector<std::unique_ptr<Entry>> entries;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DorvelUndoManager)

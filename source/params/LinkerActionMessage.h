@@ -2,7 +2,6 @@
 
 #include "TdParamsManager.h"
 
-#include <deque>
 #include <optional>
 
 /** The text a linker or auto-Q rule posts to itself: "command|id|value", command 1 sets a value, 2 begins and 3
@@ -30,27 +29,3 @@ struct LinkerActionMessage
     fields and unknown commands do nothing. Message thread. */
 void applyLinkerActionMessage (const juce::String& text, TdParamsManager& manager,
                                TdParamsManager::AutomatableParamListener* receiver);
-
-/** The state-load count under which each message still on its way was posted, oldest first (messages arrive in
-    the order they were posted). A value posted before a state load must not overwrite what the load set when it
-    arrives after it. Message thread. */
-class PostedMessageStamps
-{
-public:
-    void posted (int stateLoadCount) { stamps.push_back (stateLoadCount); }
-
-    /** For the message now arriving: whether a state load came between its posting and now. A message that was
-        not posted (called directly) counts as current. */
-    bool arrivesAfterAStateLoad (int stateLoadCount)
-    {
-        if (stamps.empty())
-            return false;
-
-        const auto stamp = stamps.front();
-        stamps.pop_front();
-        return stamp != stateLoadCount;
-    }
-
-private:
-    std::deque<int> stamps;
-};

@@ -8,9 +8,9 @@
 #include <cmath>
 
 // The manager's state entry points live with the reader they hand over to.
-void SolvaneParamsManager::setStateInformation (const void* data, int sizeInBytes)
+void SolvaneParamsManager::setStateInformation (const void* data, int sizeInBytes, DorvelUndoManager::LoadOrigin origin)
 {
-    SavedStateReader::restore (*this, data, sizeInBytes);
+    SavedStateReader::restore (*this, data, sizeInBytes, origin);
 }
 
 float SolvaneParamsManager::translateOldPrmValueTo_v1_3_0_prmValue (int id, float oldValue)
@@ -28,7 +28,8 @@ void writeInGesture (SolvaneParamsManager& manager, int id, float value)
 }
 } // namespace
 
-void SavedStateReader::restore (SolvaneParamsManager& manager, const void* data, int sizeInBytes)
+void SavedStateReader::restore (SolvaneParamsManager& manager, const void* data, int sizeInBytes,
+                                DorvelUndoManager::LoadOrigin origin)
 {
     // Host writes made before the load are applied first, so the load always wins over them.
     manager.applyPendingHostWrites();
@@ -41,8 +42,11 @@ void SavedStateReader::restore (SolvaneParamsManager& manager, const void* data,
     if (! content)
         return;
 
-    // Linked values and bandwidths still on their way from before the load are dropped when they arrive.
-    manager.noteStateLoad();
+    // Linked values and bandwidths still on their way land first, in the step of the edit they follow; the load
+    // is a step of its own.
+    manager.deliverPendingFollowerMessages();
+    auto& history = manager.getUndoManager();
+    history.beginLoad (origin);
     const auto rowsBefore = manager.getPreset().snapshots;
 
     if (content->form == SavedStateContent::Form::legacyXml)
@@ -50,11 +54,9 @@ void SavedStateReader::restore (SolvaneParamsManager& manager, const void* data,
     else
         restoreTree (manager, *content);
 
-    // The values on show went into the history through their gestures; the rows they replaced ride with the load's
-    // step, which they make even where nothing on show changed, so that undo gives back every snapshot.
-    if (manager.getPreset().snapshots != rowsBefore)
-        manager.getUndoManager().addTableChange (rowsBefore, manager.getPreset().snapshots,
-                                                 DorvelUndoManager::TableChangeSource::load);
+    // The rows the load replaced ride with its step, which they make even where nothing on show changed, so
+    // that undo gives back every snapshot.
+    history.endLoad (rowsBefore, manager.getPreset().snapshots);
 
     // Every host parameter shows the loaded value, also where the model's value did not change but the
     // host's position only snapped to it.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DorvelUndoManager.h"
+
 class SolvaneParamsManager;
 class SavedStateContent;
 
@@ -12,15 +14,16 @@ class SavedStateContent;
     no unit's serial number is set; "LINKED ENGAGE" copies no switch when a load turns it on) and
     recalls the selected snapshot, each id in its own gesture, with the full-recall request held
     only for the load. The oldest form writes its translated values into the current snapshot.
-    Linked values posted before the load are dropped when they arrive. The undo step the load makes
-    carries the rows it replaced (DorvelUndoManager::addTableChange).
+    Linked values still on their way land first, in the step of the edit they follow. The load is an
+    undo step of its own and carries the rows it replaced (DorvelUndoManager::beginLoad, endLoad).
 
     Runs on the thread of its caller and relies on nothing else using the manager meanwhile: the
     message thread, or a host thread that holds the message manager lock. */
 class SavedStateReader
 {
 public:
-    static void restore (SolvaneParamsManager& manager, const void* data, int sizeInBytes);
+    static void restore (SolvaneParamsManager& manager, const void* data, int sizeInBytes,
+                         DorvelUndoManager::LoadOrigin origin);
 
 private:
     static void restoreTree (SolvaneParamsManager& manager, SavedStateContent& content);

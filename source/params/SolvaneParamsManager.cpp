@@ -23,6 +23,13 @@ juce::int64 roundedMode (float mode) noexcept
 {
     return ValueTexts::roundHalfToEven (mode);
 }
+
+// The unit's settings carry both of its channels: a copy of one onto the other would refuse the unit's values for
+// that channel and write the copies over the unit's memory.
+bool isTheUnitsSetting (const TdParamsManager::AutomatableParamListener* source) noexcept
+{
+    return source != nullptr && source->getSourceKind() == TdParamsManager::AutomatableParamListener::SourceKind::hardware;
+}
 } // namespace
 
 //==============================================================================
@@ -166,7 +173,7 @@ void SolvaneParamsManager::setParamValue (AutomatableParamListener* source, int 
         // decided on the snapped mode, so a value that is stored as mid/side never copies one channel onto the other
         if (roundedMode (snapped) != 0)
             selectedChannel = (int) getNonAutomatableParamValue (ParamData::selectedChannel);
-        else if (roundedMode (slot->value) != 0 && ! applyingHistoryEntry)
+        else if (roundedMode (slot->value) != 0 && ! applyingHistoryEntry && ! isTheUnitsSetting (source))
             resynchroniseChannels();
     }
 
@@ -175,6 +182,10 @@ void SolvaneParamsManager::setParamValue (AutomatableParamListener* source, int 
 
     if (id == ParamData::snapshotParamId)
     {
+        // what follows the last edit belongs to the row being left, and to the step before the switch
+        if (! isInBulkWrite() && ! (source != nullptr && source->isFollower()))
+            deliverPendingFollowerMessages();
+
         undoManager.beginSnapshotSwitchStep();
         currentSnapshot = juce::jlimit (0, ParamData::numSnapshots - 1, (int) snapped);
 
@@ -190,6 +201,16 @@ void SolvaneParamsManager::setParamValue (AutomatableParamListener* source, int 
 
     if (id == ParamData::snapshotParamId)
         triggerAsyncUpdate();
+}
+
+void SolvaneParamsManager::beginParamGesture (AutomatableParamListener* source, int id)
+{
+    // A change made outside any gesture belongs to no step, nor do its followers: they land as they come.
+    if (! isInBulkWrite() && ! (source != nullptr && source->isFollower()) && undoManager.wouldBeginStep()
+        && hasPendingFollowerMessagesOfAGesture())
+        deliverPendingFollowerMessages();
+
+    TdParamsManager::beginParamGesture (source, id);
 }
 
 void SolvaneParamsManager::setParamValueInGesture (int id, float value, AutomatableParamListener* source)
@@ -310,6 +331,9 @@ void SolvaneParamsManager::paste()
     if (! preset.clipboardFilled)
         return;
 
+    // what follows the last edit lands before the paste, not over it
+    deliverPendingFollowerMessages();
+
     BulkWriteScope bulk (*this);
 
     for (int id = 0; id < ParamData::snapshotParamId; ++id)
@@ -320,6 +344,8 @@ void SolvaneParamsManager::pasteToAll()
 {
     if (! preset.clipboardFilled)
         return;
+
+    deliverPendingFollowerMessages();
 
     const auto rowsBefore = preset.snapshots;
 
@@ -343,6 +369,9 @@ void SolvaneParamsManager::pasteToAll()
 
 void SolvaneParamsManager::undo()
 {
+    // a mirror or bandwidth still on its way belongs to the step about to be undone
+    deliverPendingFollowerMessages();
+
     if (! undoManager.stepBack())
         return;
 
@@ -357,6 +386,8 @@ void SolvaneParamsManager::undo()
 
 void SolvaneParamsManager::redo()
 {
+    deliverPendingFollowerMessages();
+
     if (! undoManager.stepForward())
         return;
 
@@ -372,10 +403,6 @@ void SolvaneParamsManager::applyUndoEntry (const DorvelPreset::SnapshotTable* ro
 {
     const juce::ScopedValueSetter<bool> applying (applyingHistoryEntry, true);
     undoManager.setSuspended (true);
-
-    // Linked values and bandwidths still on their way from before the step would change the entry it gives back:
-    // they are dropped when they arrive, as after a state load.
-    noteStateLoad();
 
     {
         BulkWriteScope bulk (*this);

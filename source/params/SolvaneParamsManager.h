@@ -43,9 +43,13 @@ public:
     //==============================================================================
     /** Snaps the value, ignores writes that change nothing (and non-finite values), records it in the current
         snapshot; "EQ MODE" returning to stereo first copies the selected channel onto the other (except when undo
-        or redo writes it: the step holds both channels), and "SNAPSHOT" recalls the chosen snapshot on a later
-        message-thread turn. */
+        or redo writes it, or the unit's own settings do: both hold both channels), and "SNAPSHOT" recalls the
+        chosen snapshot on a later message-thread turn. */
     void setParamValue (AutomatableParamListener* source, int id, float value) override;
+
+    /** As TdParamsManager. A gesture that begins a step of the history first lets what linkers and auto-Q rules
+        still have on their way from the edits of the step before land, in that step. */
+    void beginParamGesture (AutomatableParamListener* source, int id) override;
 
     /** As TdParamsManager; also follows "SELECTED CHANNEL" and applies "LINKED ENGAGE". */
     void setNonAutomatableParamValue (NonAutomatableParamListener* source, int id, juce::var value) override;
@@ -71,8 +75,10 @@ public:
     //==============================================================================
     /** Restores a saved state of any form the program knows: the current value tree, the older
         "SOLVANE_2_0_0" tree or the oldest XML form (see SavedStateReader). Bytes of another kind,
-        or damaged ones, change nothing. Caller's thread, with nothing else using the manager. */
-    void setStateInformation (const void* data, int sizeInBytes);
+        or damaged ones, change nothing. The load is an undo step of its own, except a host's restore
+        before the history holds any step. Caller's thread, with nothing else using the manager. */
+    void setStateInformation (const void* data, int sizeInBytes,
+                              DorvelUndoManager::LoadOrigin origin = DorvelUndoManager::LoadOrigin::host);
 
     /** An old normalised value (0 to 1; step number / 255) of an automatable id in today's units. */
     static float translateOldPrmValueTo_v1_3_0_prmValue (int id, float oldValue);

@@ -10,10 +10,12 @@ StereoParameterLinker::StereoParameterLinker (TdParamsManager& m, int left, int 
     manager.addParamListener (this, rightId, TdParamsManager::registerOnly);
     manager.addParamListener (this, ParamData::eqModeParamId, TdParamsManager::callBackNow);
     addActionListener (this);
+    manager.addFollower (this);
 }
 
 StereoParameterLinker::~StereoParameterLinker()
 {
+    manager.removeFollower (this);
     removeActionListener (this);
     manager.removeParamListener (this, leftId);
     manager.removeParamListener (this, rightId);
@@ -89,19 +91,22 @@ void StereoParameterLinker::paramGestureChanged (AutomatableParamListener* sourc
 
 void StereoParameterLinker::post (const LinkerActionMessage& message)
 {
-    stamps.posted (manager.getStateLoadCount());
-    sendActionMessage (message.toString());
+    const auto text = message.toString();
+    const auto followsAGesture = message.command != LinkerActionMessage::setValue
+                              || manager.getGestureCount (message.id == leftId ? rightId : leftId) > 0;
+    pending.posted (manager.nextFollowerSequence(), text, followsAGesture);
+    sendActionMessage (text);
 }
 
 void StereoParameterLinker::actionListenerCallback (const juce::String& text)
 {
+    if (pending.arrived())
+        apply (text);
+}
+
+void StereoParameterLinker::apply (const juce::String& text)
+{
     const auto message = LinkerActionMessage::fromString (text);
-
-    // A mirrored value from before a state load would overwrite the loaded one; gestures still open and close.
-    if (stamps.arrivesAfterAStateLoad (manager.getStateLoadCount()) && message.has_value()
-        && message->command == LinkerActionMessage::setValue)
-        return;
-
     const auto isGesture = message.has_value()
                         && (message->command == LinkerActionMessage::beginGesture
                             || message->command == LinkerActionMessage::endGesture);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LinkerActionMessage.h"
+#include "PendingFollowerMessages.h"
 #include "TdParamsManager.h"
 
 #include <juce_events/juce_events.h>
@@ -9,12 +10,14 @@
 
 /** Mirrors the changes of one control onto the same control of the other channel while the channels are linked
     (stereo mode). A change is posted to itself as an action message and written one message-thread turn later,
-    with this linker as the source, so it never bounces back. Host automation, the unit and auto-Q rules set both
+    with this linker as the source, so it never bounces back; the manager may apply it sooner
+    (TdParamsManager::deliverPendingFollowerMessages). Host automation, the unit and auto-Q rules set both
     channels themselves and are not mirrored; writes inside a TdParamsManager::BulkWriteScope are not mirrored
     either. Message thread only. */
 class StereoParameterLinker : public juce::ActionListener,
                               public juce::ActionBroadcaster,
-                              public TdParamsManager::AutomatableParamListener
+                              public TdParamsManager::AutomatableParamListener,
+                              private TdParamsManager::Follower
 {
 public:
     StereoParameterLinker (TdParamsManager& manager, int leftId, int rightId);
@@ -27,6 +30,7 @@ public:
     void paramGestureChanged (AutomatableParamListener* source, int id, bool starting) override;
     using TdParamsManager::AutomatableParamListener::paramValueChanged;
     using TdParamsManager::AutomatableParamListener::paramGestureChanged;
+    SourceKind getSourceKind() const noexcept override { return SourceKind::linker; }
 
 protected:
     /** Whether a value change from this source is mirrored. */
@@ -47,6 +51,13 @@ protected:
     std::atomic<bool> linked { false };
 
 private:
+    std::optional<std::uint64_t> getOldestPendingSequence() const override { return pending.getOldestSequence(); }
+    void applyOldestPending() override { apply (pending.takeOldest()); }
+    bool hasPendingThatFollowsAGesture() const override { return pending.holdsOneThatFollowsAGesture(); }
+
+    /** Applies a message this linker posted. */
+    void apply (const juce::String& text);
+
     /** Opens or closes a mirrored gesture on one id of the pair. A gesture is opened only where none is open,
         and only a gesture this linker opened is closed: when both sides start gestures of their own in the same
         turn (the unit moving both channels), each mirror would otherwise raise the other side's count, the
@@ -59,5 +70,5 @@ private:
     // posted yet: their ends are posted whether or not the pair is still linked.
     int mirroredBeginsPosted[2] { 0, 0 };
 
-    PostedMessageStamps stamps;
+    PendingFollowerMessages pending;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 /** Hands host writes over to the message thread. The host may write from its audio thread, where posting a
     message would lock, so host parameters only raise a flag and this timer collects the writes. */
@@ -187,6 +188,56 @@ void TdParamsManager::storeAndNotify (AutomatableParamListener* source, int id, 
 
     // the value is read again for each listener: one that writes the same id passes the newer value on
     slot->listeners.call ([source, id, slot] (AutomatableParamListener* l) { l->paramValueChanged (source, id, slot->value); });
+}
+
+void TdParamsManager::addFollower (Follower* follower)
+{
+    if (follower != nullptr && std::find (followers.begin(), followers.end(), follower) == followers.end())
+        followers.push_back (follower);
+}
+
+void TdParamsManager::removeFollower (Follower* follower)
+{
+    followers.erase (std::remove (followers.begin(), followers.end(), follower), followers.end());
+}
+
+bool TdParamsManager::hasPendingFollowerMessagesOfAGesture() const
+{
+    return std::any_of (followers.begin(), followers.end(),
+                        [] (const Follower* f) { return f->hasPendingThatFollowsAGesture(); });
+}
+
+void TdParamsManager::deliverPendingFollowerMessages()
+{
+    // a message applied here may make its follower's listeners post more; those are applied too, in turn
+    if (std::exchange (deliveringFollowerMessages, true))
+        return;
+
+    // Every message comes from a user's or a rule's change, and each rule follows a change of another kind
+    // (a mirror is not mirrored back), so this ends; the bound only guards against a rule that would not.
+    for (int applied = 0; applied < maximumFollowerDeliveries; ++applied)
+    {
+        Follower* oldest = nullptr;
+        std::uint64_t oldestSequence = 0;
+
+        for (auto* follower : followers)
+        {
+            const auto sequence = follower->getOldestPendingSequence();
+
+            if (sequence.has_value() && (oldest == nullptr || *sequence < oldestSequence))
+            {
+                oldest = follower;
+                oldestSequence = *sequence;
+            }
+        }
+
+        if (oldest == nullptr)
+            break;
+
+        oldest->applyOldestPending();
+    }
+
+    deliveringFollowerMessages = false;
 }
 
 void TdParamsManager::beginParamGesture (AutomatableParamListener* source, int id)

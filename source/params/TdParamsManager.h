@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 /** The parameter store through which every part of the program exchanges state.
@@ -31,8 +32,17 @@ public:
             other,
             host,       // a host parameter passing on host automation
             hardware,   // a hardware parameter passing on a change made on the unit
-            autoQ       // an auto-Q rule setting a bandwidth
+            autoQ,      // an auto-Q rule setting a bandwidth
+            linker      // a stereo or engage linker mirroring a change onto the other channel
         };
+
+        /** Linkers and auto-Q rules: they write what follows from someone else's change, never an edit of
+            their own. */
+        bool isFollower() const noexcept
+        {
+            const auto kind = getSourceKind();
+            return kind == SourceKind::autoQ || kind == SourceKind::linker;
+        }
 
         virtual ~AutomatableParamListener() = default;
 
@@ -163,10 +173,38 @@ public:
 
     bool isInBulkWrite() const noexcept { return bulkWriteDepth > 0; }
 
-    /** Counts the state loads, undos and redos: a linker's value still on its way from before one is dropped on
-        arrival. */
-    void noteStateLoad() noexcept { ++stateLoadCount; }
-    int getStateLoadCount() const noexcept { return stateLoadCount; }
+    //==============================================================================
+    /** A linker or auto-Q rule: it writes a message-thread turn after the change it follows, through messages it
+        posts to itself, which deliverPendingFollowerMessages() can apply sooner. */
+    class Follower
+    {
+    public:
+        virtual ~Follower() = default;
+
+        /** The sequence number of the oldest message posted and not yet applied, or none. */
+        virtual std::optional<std::uint64_t> getOldestPendingSequence() const = 0;
+
+        /** Applies that message now; its own delivery, still on its way, then does nothing. */
+        virtual void applyOldestPending() = 0;
+
+        /** Whether a message not yet applied follows an edit made inside a gesture. */
+        virtual bool hasPendingThatFollowsAGesture() const = 0;
+    };
+
+    /** Followers register while they live. */
+    void addFollower (Follower* follower);
+    void removeFollower (Follower* follower);
+
+    /** The place of a follower's message in the order of all followers' messages. */
+    std::uint64_t nextFollowerSequence() noexcept { return ++followerSequence; }
+
+    /** Applies every follower message still on its way, in the order they were posted, and those they post in
+        turn: what follows an edit lands before an undo, redo, load, paste or snapshot switch, or the next step,
+        so it belongs to the edit's step and never lands on what those wrote. */
+    void deliverPendingFollowerMessages();
+
+    /** Whether a follower message still on its way follows an edit made inside a gesture: an edit's step. */
+    bool hasPendingFollowerMessagesOfAGesture() const;
 
     //==============================================================================
     /** Stores the value and tells every listener but the source. Non-finite values are ignored. */
@@ -206,7 +244,10 @@ private:
     juce::OwnedArray<AutomatableParameter> automatableParams;
     juce::OwnedArray<NonAutomatableParamData> nonAutomatableParams;
     int bulkWriteDepth = 0;
-    int stateLoadCount = 0;
+    static constexpr int maximumFollowerDeliveries = 100000;
+    std::vector<Follower*> followers;
+    std::uint64_t followerSequence = 0;
+    bool deliveringFollowerMessages = false;
 
     // set by host parameters on any thread, taken by the pump on the message thread; the sequence numbers the writes
     std::atomic<bool> hostWritesPending { false };

@@ -11,11 +11,18 @@ bool isSpace (char c) noexcept
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// The ASCII characters of JUCE's XML names; JUCE also takes non-ASCII letters, which the check refuses.
+// The ASCII characters that may begin a name in juce::XmlElement::isValidXmlName. The parser reads a
+// name from any of the name characters below and asserts on one that begins otherwise. JUCE also
+// takes non-ASCII letters, which the check refuses.
+bool isNameStartChar (char c) noexcept
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+}
+
+// The ASCII characters of the rest of a name, the same for JUCE's parser and its name check.
 bool isNameChar (char c) noexcept
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-           || c == '_' || c == '-' || c == ':' || c == '.';
+    return isNameStartChar (c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
 }
 
 bool isDigit (char c, bool hex) noexcept
@@ -151,6 +158,9 @@ private:
     bool name() noexcept
     {
         const auto* start = p;
+
+        if (! isNameStartChar (*p))
+            return false;
 
         while (isNameChar (*p))
             ++p;

@@ -13,7 +13,8 @@
     text once, sees comments, CDATA, processing instructions and quoted attribute values where
     the parser sees them, and refuses whatever lies outside that plain subset (a DOCTYPE,
     unknown entities, unterminated constructs, markup inside tags, processing instructions
-    inside the root, non-ASCII names), where it could not be sure to see the text as the parser
+    inside the root, names that juce::XmlElement::isValidXmlName refuses, on which the parser
+    asserts, and non-ASCII names), where it could not be sure to see the text as the parser
     does, and values (attribute values, texts and CDATA) longer than a limit, which the parser
     would copy. It stops after the root element, as the parser does.
 

@@ -34,7 +34,9 @@ SolvanePluginInstance::SolvanePluginInstance (const HwClock& hardwareClock)
                           if (size <= 0 || ! SavedStateContent::read (data, (size_t) size, solvaneParamsManager->getPreset().snapshots))
                               return false;
 
-                          setStateInformation (data, size);
+                          // a file the user chose is a step of the undo history, as any edit
+                          const juce::MessageManagerLock messageThreadLock;
+                          solvaneParamsManager->setStateInformation (data, size, DorvelUndoManager::LoadOrigin::user);
                           return true;
                       }),
       dspEqManager (*paramsManager, *this),

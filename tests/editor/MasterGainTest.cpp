@@ -58,14 +58,30 @@ TEST_F (OutputSection, VisibilityFollowsModeAndSelectedChannel)
     }
 }
 
-TEST_F (OutputSection, ModeChangeAloneWaitsForTheNextSelectedChannel)
+TEST_F (OutputSection, TheKnobShownIsTheSameWhicheverOfModeAndChannelIsWrittenLast)
 {
-    setMode (0.0f);
-    setSelected (1);
-    setMode (2.0f);
-    EXPECT_TRUE (output.getSlider (0).isVisible());
-    setSelected (1);
-    EXPECT_TRUE (output.getSlider (1).isVisible());
+    // From each mode and channel to each other, the channel first (as a load writes them) or the mode first.
+    for (int fromMode = 0; fromMode < 3; ++fromMode)
+        for (int fromChannel = 0; fromChannel < 2; ++fromChannel)
+            for (int mode = 0; mode < 3; ++mode)
+                for (int channel = 0; channel < 2; ++channel)
+                    for (bool modeLast : { false, true })
+                    {
+                        SCOPED_TRACE ("from mode " + std::to_string (fromMode) + " channel " + std::to_string (fromChannel) + " to mode "
+                                      + std::to_string (mode) + " channel " + std::to_string (channel) + (modeLast ? ", mode last" : ", channel last"));
+                        setMode ((float) fromMode);
+                        setSelected (fromChannel);
+
+                        if (modeLast)
+                            setSelected (channel);
+                        setMode ((float) mode);
+                        if (! modeLast)
+                            setSelected (channel);
+
+                        const auto right = mode != 0 && channel == 1;
+                        EXPECT_EQ (output.getSlider (0).isVisible(), ! right);
+                        EXPECT_EQ (output.getSlider (1).isVisible(), right);
+                    }
 }
 
 TEST_F (OutputSection, TypedValueOutOfRangeIsClampedAndSentInOneGesture)
@@ -216,6 +232,7 @@ TEST_F (OutputSection, LeavesNoListenerBehind)
     {
         MasterGain other (manager);
     }
+    setMode (2.0f);
     setSelected (1);
     manager.setParamValue (nullptr, outLevelL, 4.0f);
     EXPECT_EQ (left().getValueLabel().getText(), "+4.0 dB");

@@ -1,8 +1,12 @@
 #include <editor/DeviceComponent.h>
 #include <editor/MainMenu.h>
 
+#include <hardware/HidSettingsFrame.h>
+#include <hardware/SolvaneHidCodecs.h>
 #include <params/ParamData.h>
 #include <processor/SolvanePluginInstance.h>
+
+#include <ModelFrames.h>
 
 #include <sim/SimulatedHidBus.h>
 #include <support/ManualFrameClock.h>
@@ -389,6 +393,133 @@ TEST_F (MenuPopups, GoingAwayClearsTheSettingsWindowFirst)
     EXPECT_EQ (recorder.events()[0].value, juce::var (false));
     EXPECT_EQ (window, nullptr);
     EXPECT_EQ (i.manager().getNonAutomatableParamValue (ParamData::analyserSettingsWindowOpen), juce::var (false));
+}
+
+namespace
+{
+/** Whether no value of the instance's bridge waits to be sent or for its echo. */
+bool bridgeIsSettled (SolvanePluginInstance& p)
+{
+    for (int id = 0; id < HidSettingsFrame::numReportedParams; ++id)
+        if (! p.hidBridge->getHardwareParam (id).getExchange().hasNothingOnItsWay())
+            return false;
+
+    return true;
+}
+
+bool hasOpenGestures (const TdParamsManager& model)
+{
+    for (int id = 0; id < ParamData::numAutomatableParams; ++id)
+        if (model.getGestureCount (id) != 0)
+            return true;
+
+    return false;
+}
+
+int fieldOf (int id, const SimulatedUnit::Report& frame)
+{
+    return HidSettingsFrame::fieldForParam (id).read (frame.data());
+}
+} // namespace
+
+// The unit's own settings bring the channel mode back to stereo while the plug-in has its channels apart in M/S or
+// dual mono: the plug-in takes the unit's values on both channels and sends none back, so the unit's memory stays.
+TEST_F (MenuPopups, UnitsStereoSettingBroughtInWhileChannelsAreApartIsTakenOnBothChannelsAndLeftOnTheUnit)
+{
+    const struct
+    {
+        const char* name;
+        int unitMemory;  // the memory that holds the unit's stereo setting
+        std::function<void (Instance&)> bringIn;
+    } paths[] = {
+        { "B chosen in the menu bar", 1, [] (Instance& i) { SyntheticMouse (i.menu->getHardwareBButton()).click ({ 5, 5 }); } },
+        { "\"Recall hardware settings\" after the connection wrote over A", 0, [] (Instance& i) { i.menu->menuClosed (15); } },
+    };
+
+    const int apart[] = { ParamIds::eqGain (0, 0), ParamIds::eqGain (0, 1), ParamIds::eqFrequency (1, 0), ParamIds::eqFrequency (1, 1) };
+    int serial = 100;
+
+    for (const auto& path : paths)
+    {
+        for (const int mode : { 1, 2 })
+        {
+            for (const int selected : { 0, 1 })
+            {
+                SCOPED_TRACE (juce::String (path.name) + (mode == 1 ? ", M/S with " : ", DUAL with ")
+                              + (selected == 0 ? (mode == 1 ? "MID" : "LEFT") : (mode == 1 ? "SIDE" : "RIGHT")) + " selected");
+                auto& i = addInstance (++serial);
+                auto& model = i.manager();
+                model.setParamValueInGesture (ParamIds::eqMode, (float) mode);
+                model.setNonAutomatableParamValue (nullptr, ParamData::selectedChannel, selected);
+                model.setParamValueInGesture (apart[0], 4.0f);
+                model.setParamValueInGesture (apart[1], -3.0f);
+                model.setParamValueInGesture (apart[2], 300.0f);
+                model.setParamValueInGesture (apart[3], 1200.0f);
+                pumpPending();
+
+                // The unit's memory: the plug-in's setting in STEREO, both channels alike.
+                const auto stereo = bridge_test::settingsFrame (path.unitMemory + 1, [&] (int id)
+                {
+                    if (id == ParamIds::eqMode) return 0.0f;
+                    if (id == apart[0] || id == apart[1]) return 2.0f;
+                    if (id == apart[2] || id == apart[3]) return 600.0f;
+                    return model.getParamValue (id);
+                }, selected);
+
+                auto unit = plug (serial);
+                for (int byte = 1; byte < SimulatedUnit::reportSize; ++byte)
+                    unit->setSettingsByte (path.unitMemory, byte, stereo[(size_t) byte]);
+
+                ASSERT_TRUE (waitForSerials (i, 1));
+                ASSERT_TRUE (connectTo (i, serial));
+                ASSERT_TRUE (pumpUntil ([&]
+                {
+                    return i.processor.hidBridge->getSyncState() == HidSyncStateMachine::synchronised && bridgeIsSettled (i.processor)
+                        && unit->getSettingsFrame (0) == bridge_test::settingsFrameOf (model, 1);
+                })) << "connected, with the plug-in's values on the unit's memory A";
+
+                auto recorder = std::make_unique<ParamRecorder> (model);
+                path.bringIn (i);
+                ASSERT_TRUE (pumpUntil ([&]
+                {
+                    return model.getParamValue (ParamIds::eqMode) == 0.0f
+                        && i.processor.hidBridge->getSyncState() == HidSyncStateMachine::synchronised && bridgeIsSettled (i.processor);
+                })) << "the unit's setting came in";
+                const auto reportsNow = unit->getReportCount();
+                pumpUntil ([&] { return unit->getReportCount() >= reportsNow + 40 && bridgeIsSettled (i.processor); });
+
+                // Both channels hold the unit's values, and so does the unit.
+                const auto onUnit = unit->getSettingsFrame (path.unitMemory);
+
+                for (const int id : apart)
+                {
+                    const auto unitsValue = SolvaneHidCodecs::getLambdaHidIntToFloat (id) (fieldOf (id, stereo));
+                    EXPECT_EQ (model.getParamValue (id), unitsValue) << ParamData::paramName[(size_t) id] << " in the plug-in";
+                    EXPECT_EQ (fieldOf (id, onUnit), fieldOf (id, stereo)) << ParamData::paramName[(size_t) id] << " byte on the unit";
+                }
+
+                EXPECT_EQ (model.getParamValue (ParamIds::eqMode), 0.0f);
+                EXPECT_TRUE (onUnit == stereo) << "the unit's memory is as it was";
+
+                // Nobody but the unit wrote a channel's value.
+                for (const auto& e : recorder->events())
+                {
+                    if (e.kind != ParamRecorder::Event::Kind::set || ParamIds::channelOf (e.id) < 0)
+                        continue;
+
+                    const auto* unitsParameter = ParamRecorder::sourceOf (&i.processor.hidBridge->getHardwareParam (e.id));
+                    const auto* channel = ParamIds::channelOf (e.id) == selected ? " (selected channel)" : " (other channel)";
+                    EXPECT_EQ (e.source, unitsParameter) << ParamData::paramName[(size_t) e.id] << " := " << (float) e.value << channel;
+                }
+
+                recorder.reset();
+                pumpUntil ([&] { return ! hasOpenGestures (model); });  // the unit's gestures end on their own
+                instances.clear();
+                bus.unplug (unit);
+                pumpUntil ([] { return juce::ComponentPeer::getNumPeers() == 0; });
+            }
+        }
+    }
 }
 
 // Rows are built from the manager's list: labels, and the flags of units whose serial number is not read yet.

@@ -24,16 +24,19 @@ protected:
     ParamsPanelView view { manager };
 };
 
-TEST_F (ParamsPanelViewTest, ShowsTheSelectedChannelsSevenBoxes)
+TEST_F (ParamsPanelViewTest, ShowsTheShownChannelsSevenBoxes)
 {
-    struct Case { juce::var selected; int left; int right; };
+    // Outside stereo the selected channel's; in stereo the left one's whatever is selected.
+    struct Case { float mode; juce::var selected; int left; int right; };
     const Case cases[] {
-        { 0, 7, 0 }, { 1, 0, 7 }, { -1, 7, 0 }, { 0.4, 7, 0 }, { 2, 0, 7 },
+        { 2.0f, 0, 7, 0 }, { 2.0f, 1, 0, 7 }, { 1.0f, -1, 7, 0 }, { 1.0f, 0.4, 7, 0 }, { 1.0f, 2, 0, 7 },
+        { 0.0f, 1, 7, 0 }, { 0.0f, 0, 7, 0 },
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.selected.toString());
+        SCOPED_TRACE (std::to_string (c.mode) + " " + c.selected.toString().toStdString());
+        manager.setParamValue (nullptr, ParamData::eqModeParamId, c.mode);
         setNa (ParamData::selectedChannel, c.selected);
         EXPECT_EQ (visibleBoxes (false), c.left);
         EXPECT_EQ (visibleBoxes (true), c.right);

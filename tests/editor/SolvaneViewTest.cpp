@@ -43,6 +43,7 @@ TEST_F (MainView, FilterBoxesCarryTheirChannelsBits)
 
 TEST_F (MainView, OnlyTheSelectedChannelsBoxesShowAfterConstruction)
 {
+    manager.setParamValue (nullptr, ParamData::eqModeParamId, 2.0f); // outside stereo the selection picks the channel
     manager.setNonAutomatableParamValue (nullptr, ParamData::selectedChannel, 1);
     SolvaneView second (instance, manager);
     for (int column = 0; column < 7; ++column)

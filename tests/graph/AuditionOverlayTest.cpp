@@ -185,12 +185,16 @@ TEST_F (AuditionOverlay, OptionOffWritesNoAuditionToBothIdsAndFadesOut)
     EXPECT_FALSE (left().isVisible());
 }
 
-TEST_F (AuditionOverlay, OnlyTheSelectedChannelsOverlayShowsAndRecalls)
+TEST_F (AuditionOverlay, OnlyTheShownChannelsOverlayShowsAndRecalls)
 {
     audition (ParamData::hpfAudition, 1);
     EXPECT_FALSE (overlays[1]->isVisible());
 
+    // Stereo shows the left channel whatever is selected; the mode written after the channel (as a load writes
+    // them) brings the right one on.
     setNa (ParamData::selectedChannel, 1);
+    EXPECT_FALSE (overlays[1]->isVisible());
+    manager.setParamValue (nullptr, ParamData::eqModeParamId, 2.0f);
     EXPECT_TRUE (overlays[1]->isVisible());
     EXPECT_FALSE (left().isVisible());
 

@@ -32,6 +32,9 @@ protected:
         channelSwitch.setChartGainRange_Impl ({ -15.0f, 15.0f }, true);
         channelSwitch.setChartFrequencyRange_Impl ({ 9.0f, 50000.0f }, true);
         channelSwitch.setGraphSize (chartWidth, chartHeight, true);
+
+        // Outside stereo, where the selected channel is the one on show.
+        set (ParamData::eqModeParamId, 2.0f);
         channelSwitch.updateListenersImplementation (true);
     }
 

@@ -212,6 +212,7 @@ TEST_F (CurveTree, AnEngageChangeOfTheHiddenChannelStartsTheAnimation)
 
 TEST_F (CurveTree, OnlyTheShownChannelIsPaintedAndHidingTheRootKeepsItsListeners)
 {
+    manager.setParamValue (nullptr, ParamData::eqModeParamId, 2.0f); // outside stereo the selection picks the channel
     std::vector<int> paintLog;
     for (auto* s : sections)
         s->paintLog = &paintLog;
@@ -258,6 +259,8 @@ TEST_F (CurveTree, DestroyingTheRootDuringAnAnimation)
 
 TEST_F (CurveTree, ASwitchOfChannelWritesOnlyTheDraggedSectionReset)
 {
+    manager.setParamValue (nullptr, ParamData::eqModeParamId, 2.0f); // outside stereo the selection picks the channel
+    recorder.clear();
     manager.setNonAutomatableParamValue (nullptr, ParamData::selectedChannel, 1);
 
     // The test's own write, then the switch's: "no section dragged", from no source. The tree

@@ -4,6 +4,8 @@
 
 #include "params/LegacyXmlState.h"
 
+#include <support/JuceAssertionWatch.h>
+
 #include <string>
 
 // States made to break the reader rather than damaged by chance: text that hides closing tags
@@ -245,6 +247,74 @@ TEST_F (CraftedState, TextAfterAnInstructionInsideTheRootIsRefusedAtOnce)
             manager.setStateInformation (whole.getData(), (int) whole.getSize());
             settle();
             EXPECT_FALSE (capture() == before) << "the whole state loads";
+        }
+    }
+}
+
+// Element and attribute names in the oldest form. JUCE's parser reads a name from letters, digits,
+// '_', ':', '-' and '.', and asserts on one that juce::XmlElement::isValidXmlName refuses (a first
+// character that is a digit, '-' or '.'). JUCE never writes such a name: the state is refused whole
+// and changes nothing. Names JUCE writes load as before; non-ASCII names, which JUCE would take,
+// stay refused as before.
+TEST_F (CraftedState, NamesThatJuceRefusesNeverReachTheParser)
+{
+    struct Case
+    {
+        const char* name; // UTF-8
+        bool admitted;
+    };
+
+    const Case cases[] = {
+        { "9a", false }, { "0", false }, { "1_2", false },
+        { "-a", false }, { "-", false },
+        { ".a", false }, { ".", false },
+        { "a9", true }, { "a-b.c", true }, { "_a", true }, { ":a", true }, { "a:b", true }, { "Z", true },
+        { "paramNo_3", true },
+        { "\xc3\xa9t\xc3\xa9", false }, { "a\xc3\xa9", false }, { "a\xc2\xb7", false },
+    };
+
+    const auto document = StateFixtures::oldestFormXml ({ { 19, "0.1" } });
+    const auto other = otherState();
+    JuceAssertionWatch juceAssertions; // they fire in debug builds only
+
+    for (const auto& c : cases)
+    {
+        const auto name = juce::String::fromUTF8 (c.name);
+
+        // Among ASCII names the check's rule is JUCE's own.
+        if (juce::CharPointer_ASCII::isValidString (c.name, 1000))
+        {
+            EXPECT_EQ (juce::XmlElement::isValidXmlName (name), c.admitted) << c.name;
+        }
+
+        const std::pair<const char*, juce::String> placements[] = {
+            { "element", document.replace ("<Preset presetNo=\"0\">", "<Preset presetNo=\"0\"><" + name + "/>") },
+            { "attribute", document.replace ("<Preset presetNo=\"0\">", "<Preset " + name + "=\"1\" presetNo=\"0\">") },
+        };
+
+        for (const auto& [where, text] : placements)
+        {
+            SCOPED_TRACE (juce::String (where) + " named " + name);
+            EXPECT_EQ (LegacyXmlState::isShallowEnoughToParse (text), c.admitted);
+
+            manager.setStateInformation (other.data(), (int) other.size());
+            settle();
+            const auto before = capture();
+
+            const auto bytes = StateFixtures::xmlBlob (text);
+            const auto assertionsBefore = juceAssertions.count();
+            manager.setStateInformation (bytes.getData(), (int) bytes.getSize());
+            settle();
+            EXPECT_EQ (juceAssertions.count(), assertionsBefore) << juceAssertions.last();
+
+            if (c.admitted)
+            {
+                EXPECT_FALSE (capture() == before) << "the state loads";
+            }
+            else
+            {
+                EXPECT_TRUE (capture() == before) << "the state was refused";
+            }
         }
     }
 }

@@ -5,13 +5,16 @@
 
 #include "params/SavedStateContent.h"
 
+#include <support/JuceAssertionWatch.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 
 // A seeded mutation loop over states of every form: random, truncated, bit-flipped, overwritten
 // and spliced bytes go through the whole reader into a live model. Under the sanitizers (the
-// second test pass) it also proves that no case reads out of bounds, overflows or leaks.
+// second test pass) it also proves that no case reads out of bounds, overflows or leaks, and in
+// that debug build that no case makes JUCE assert (a JUCE call given input it does not take).
 namespace
 {
 using namespace solvanor::test;
@@ -175,6 +178,15 @@ juce::MemoryBlock crafted (juce::Random& rng)
 class SavedStateFuzz : public ProductModel
 {
 protected:
+    // The loop stops at a case that asserts; this catches the rest.
+    void TearDown() override
+    {
+        if (! HasFatalFailure())
+        {
+            EXPECT_EQ (juceAssertions.count(), 0) << "JUCE asserted; the last: " << juceAssertions.last();
+        }
+    }
+
     // What every load, whole or refused, must leave: finite values, a valid snapshot number
     // carried by every row, settings within their limits.
     void expectModelIntact()
@@ -200,6 +212,8 @@ protected:
             ASSERT_TRUE (limited.has_value() && limited->equalsWithSameType (value)) << id << " " << value.toString();
         }
     }
+
+    JuceAssertionWatch juceAssertions;
 };
 } // namespace
 
@@ -234,6 +248,7 @@ TEST_F (SavedStateFuzz, DamagedStatesNeverCrashHangOrLeaveTheModelBroken)
 
         slowest = juce::jmax (slowest, elapsed);
         ASSERT_LT (elapsed, caseLimitMs) << "seed " << rngSeed << ", case " << i;
+        ASSERT_EQ (juceAssertions.count(), 0) << "seed " << rngSeed << ", case " << i << ": " << juceAssertions.last();
 
         if (i % 100 == 99)
         {

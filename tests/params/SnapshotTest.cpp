@@ -143,6 +143,48 @@ TEST_F (Snapshots, ReturningToStereoCopiesTheSelectedChannelFirst)
     }
 }
 
+TEST_F (Snapshots, ReturningToStereoCopiesForTheHostAndTheViewsButNotForTheUnitsOwnSetting)
+{
+    // The unit's settings come with both of its channels: they are taken as they come.
+    struct ViewOrUnit : TdParamsManager::AutomatableParamListener
+    {
+        explicit ViewOrUnit (SourceKind k) : kind (k) {}
+        SourceKind getSourceKind() const noexcept override { return kind; }
+        const SourceKind kind;
+    };
+
+    ViewOrUnit view { ViewOrUnit::SourceKind::other }, unit { ViewOrUnit::SourceKind::hardware };
+
+    const struct
+    {
+        const char* writer;
+        std::function<void()> toStereo;
+        bool copies;
+    } cases[] = {
+        { "the host's automation", [&] { manager.getHostParameter (0)->setValue (0.0f); }, true },
+        { "the STEREO button", [&] { manager.setParamValueInGesture (0, 0.0f, &view); }, true },
+        { "the unit", [&] { manager.setParamValueInGesture (0, 0.0f, &unit); }, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const int selected : { 0, 1 })
+        {
+            SCOPED_TRACE (juce::String (c.writer) + ", channel " + juce::String (selected) + " selected");
+            manager.setParamValue (nullptr, 0, 2.0f);
+            manager.setNonAutomatableParamValue (nullptr, ParamData::selectedChannel, selected);
+            manager.setParamValue (nullptr, 19, 4.0f);
+            manager.setParamValue (nullptr, 20, -3.0f);
+
+            c.toStereo();
+            EXPECT_EQ (manager.getParamValue (0), 0.0f);
+            EXPECT_EQ (manager.getParamValue (19), c.copies && selected == 1 ? -3.0f : 4.0f);
+            EXPECT_EQ (manager.getParamValue (20), c.copies && selected == 0 ? 4.0f : -3.0f);
+            settle();
+        }
+    }
+}
+
 TEST_F (Snapshots, LeavingStereoOrSwitchingBetweenOtherModesCopiesNothing)
 {
     for (auto [from, to] : { std::pair { 0.0f, 1.0f }, { 0.0f, 2.0f }, { 1.0f, 2.0f }, { 2.0f, 1.0f } })

@@ -1,6 +1,7 @@
 #include "ProductModelFixture.h"
 #include "StateFixtures.h"
 
+#include <params/AutoQSetter.h>
 #include <params/CommandIds.h>
 
 #include <algorithm>
@@ -1109,7 +1110,7 @@ INSTANTIATE_TEST_SUITE_P (
             EXPECT_EQ (m.getParamValue (ParamIds::eqMode), (float) stereo);
             EXPECT_EQ (channels (m, ParamIds::eq3GainL), std::make_pair (0.0f, 0.0f));
         } },
-        // A preset file (or the host's state) in mid/side with the side selected, loaded in stereo.
+        // A preset file in mid/side with the side selected, loaded in stereo.
         StereoReturnCase { "LoadOfAMidSideStateInStereo", [] (SolvaneParamsManager& m, juce::uint32& now)
         {
             const auto bytes = StateFixtures::toBytes (StateFixtures::tree ("SOLVANE_1_3_0", 32, [&] (int, int id)
@@ -1124,7 +1125,7 @@ INSTANTIATE_TEST_SUITE_P (
             }, { { ParamData::selectedChannel, juce::var (1) } }));
 
             now += DorvelUndoManager::mergeWindowMs + 1;
-            m.setStateInformation (bytes.getData(), (int) bytes.getSize());
+            m.setStateInformation (bytes.getData(), (int) bytes.getSize(), DorvelUndoManager::LoadOrigin::user);
         },
         { cmd::undo, cmd::redo, cmd::undo },
         [] (const SolvaneParamsManager& m)
@@ -1135,8 +1136,9 @@ INSTANTIATE_TEST_SUITE_P (
     [] (const auto& info) { return std::string (info.param.name); });
 
 //==============================================================================
-// A stereo mirror or an auto-Q bandwidth is written a message-thread turn after the edit that caused it. An undo or
-// redo in between gives back its entry, and what arrives after it must not change what it gave back.
+// A stereo mirror, a linked engage or an auto-Q bandwidth is written a message-thread turn after the edit that
+// caused it (or much later, on a busy message thread). Whenever it lands, it belongs to that edit's step: an undo or
+// redo made before it lands first lets it land, and it never makes a step of its own.
 namespace
 {
 struct PendingFollowerCase
@@ -1144,9 +1146,10 @@ struct PendingFollowerCase
     const char* name;
     int mode;
     bool autoQ;                            // EQ2's auto-Q on both channels
-    int editedId;                          // edited just before the walk, its follower still on its way
-    float value;
+    std::function<void (SolvaneParamsManager&)> userEdit;   // made just before the walk, its followers on their way
     std::vector<juce::Identifier> walk;    // sent before the message loop turns
+    juce::uint32 stallMs = 0;              // how long the message loop stalls before the first command
+    std::function<void (SolvaneParamsManager&)> before = [] (SolvaneParamsManager&) {};   // an earlier edit
 };
 
 void PrintTo (const PendingFollowerCase& c, std::ostream* os) { *os << c.name; }
@@ -1154,10 +1157,37 @@ void PrintTo (const PendingFollowerCase& c, std::ostream* os) { *os << c.name; }
 class PendingFollower : public ProductModel,
                         public ::testing::WithParamInterface<PendingFollowerCase>
 {
+protected:
+    /** The rules the model keeps once settled: stereo pairs equal in stereo, auto-Q bandwidths by their rule. */
+    void expectModelRules (const char* when)
+    {
+        if (manager.getParamValue (ParamIds::eqMode) == (float) stereo)
+            for (size_t k = 0; k < manager.getLeftChannelParamIds().size(); ++k)
+                EXPECT_EQ (manager.getParamValue (manager.getLeftChannelParamIds()[k]),
+                           manager.getParamValue (manager.getRightChannelParamIds()[k]))
+                    << when << ": ids " << manager.getLeftChannelParamIds()[k] << " and " << manager.getRightChannelParamIds()[k];
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int band = 0; band < 4; ++band)
+                if (manager.getParamValue (ParamIds::eqAutoQ (band, channel)) >= 0.5f)
+                    EXPECT_EQ (manager.getParamValue (ParamIds::eqBandwidth (band, channel)),
+                               AutoQSetter::bandwidthForGain (manager.getParamValue (ParamIds::eqGain (band, channel))))
+                        << when << ": EQ" << band + 1 << (channel == 0 ? " L" : " R") << " bandwidth";
+    }
+
+    std::array<float, 86> values() const
+    {
+        std::array<float, 86> v {};
+
+        for (int id = 0; id < 86; ++id)
+            v[(size_t) id] = manager.getParamValue (id);
+
+        return v;
+    }
 };
 } // namespace
 
-TEST_P (PendingFollower, DoesNotLandOnTheEntryAnUndoOrRedoGaveBack)
+TEST_P (PendingFollower, LandsInTheStepOfTheEditItFollows)
 {
     const auto& c = GetParam();
     chooseMode (manager, now, c.mode);
@@ -1170,33 +1200,217 @@ TEST_P (PendingFollower, DoesNotLandOnTheEntryAnUndoOrRedoGaveBack)
 
     settle();
     waitPastMergeWindow();
-    edit (c.editedId, c.value);
+    c.before (manager);
+    settle();
+    waitPastMergeWindow();
+    const auto before = values();
+    auto& history = manager.getUndoManager();
+    const auto entriesBefore = history.getNumEntries();
+
+    c.userEdit (manager);
+    now += c.stallMs;
+
+    // The whole edit, followers included, as a message loop that turned would have left it.
+    const auto after = [&]
+    {
+        ParamsTestProcessor reference;
+        auto& m = reference.getManager();
+        juce::uint32 t = 100000;
+        m.getUndoManager().setClock ([&t] { return t; });
+        chooseMode (m, t, c.mode);
+
+        if (c.autoQ)
+        {
+            m.setParamValue (nullptr, ParamIds::eq2AutoQL, 1.0f);
+            m.setParamValue (nullptr, ParamIds::eq2AutoQR, 1.0f);
+        }
+
+        settle();
+        c.before (m);
+        settle();
+        c.userEdit (m);
+        settle();
+        std::array<float, 86> v {};
+
+        for (int id = 0; id < 86; ++id)
+            v[(size_t) id] = m.getParamValue (id);
+
+        return v;
+    }();
 
     for (const auto& command : c.walk)
     {
-        waitPastMergeWindow();
         send (command);
+        SCOPED_TRACE (command.toString().toStdString());
+        EXPECT_TRUE (values() == (command == cmd::undo ? before : after)) << "before the loop turns";
+        waitPastMergeWindow();
     }
 
-    auto& history = manager.getUndoManager();
-    const auto index = history.getCurrentIndex();
-    const auto entry = history.getLiveEntry();
-    const auto steps = history.getNumEntries();
     settle();
+    const auto expected = c.walk.back() == cmd::undo ? before : after;
 
     for (int id = 0; id < 86; ++id)
-        EXPECT_EQ (manager.getParamValue (id), shown (manager, id, entry[(size_t) id])) << "id " << id;
+        EXPECT_EQ (manager.getParamValue (id), expected[(size_t) id]) << "id " << id;
 
-    EXPECT_EQ (history.getCurrentIndex(), index);
-    EXPECT_EQ (history.getNumEntries(), steps);
-    EXPECT_TRUE (history.getLiveEntry() == entry);
+    expectModelRules ("settled");
+    EXPECT_EQ (history.getNumEntries(), entriesBefore + 1) << "the edit and its followers are one step";
+
+    // and the walk gives the step back whole, both ways
+    send (cmd::redo);
+    settle();
+    EXPECT_TRUE (values() == after) << "redo";
+    send (cmd::undo);
+    settle();
+    EXPECT_TRUE (values() == before) << "undo";
+    expectModelRules ("after the last undo");
 }
 
 INSTANTIATE_TEST_SUITE_P (
     Walks, PendingFollower,
     ::testing::Values (
-        PendingFollowerCase { "MirrorThenUndo", stereo, false, ParamIds::eq4GainR, 0.7f, { cmd::undo } },
-        PendingFollowerCase { "MirrorThenUndoAndRedo", stereo, false, ParamIds::eq4GainR, 0.7f, { cmd::undo, cmd::redo } },
-        PendingFollowerCase { "AutoQBandwidthThenUndo", dualMono, true, ParamIds::eq2GainL, 6.0f, { cmd::undo } },
-        PendingFollowerCase { "MirrorAndAutoQThenUndo", stereo, true, ParamIds::eq2GainR, 6.0f, { cmd::undo } }),
+        PendingFollowerCase { "MirrorThenUndo", stereo, false, [] (auto& m) { m.setParamValueInGesture (ParamIds::eq4GainR, 0.7f); },
+                              { cmd::undo }, 0 },
+        PendingFollowerCase { "MirrorThenUndoAndRedo", stereo, false, [] (auto& m) { m.setParamValueInGesture (ParamIds::eq4GainR, 0.7f); },
+                              { cmd::undo, cmd::redo }, 0 },
+        PendingFollowerCase { "MirrorAfterAStallThenUndo", stereo, false, [] (auto& m) { m.setParamValueInGesture (ParamIds::eq4GainR, 0.7f); },
+                              { cmd::undo }, 2000 },
+        PendingFollowerCase { "AutoQSwitchedOnThenUndoAndRedo", dualMono, false,
+                              [] (auto& m) { m.setParamValueInGesture (ParamIds::eq2AutoQL, 1.0f); }, { cmd::undo, cmd::redo }, 0,
+                              [] (auto& m) { m.setParamValueInGesture (ParamIds::eq2GainL, 6.0f); } },
+        PendingFollowerCase { "AutoQBandwidthThenUndo", dualMono, true, [] (auto& m) { m.setParamValueInGesture (ParamIds::eq2GainL, 6.0f); },
+                              { cmd::undo }, 0 },
+        PendingFollowerCase { "MirrorAndAutoQThenUndoAndRedo", stereo, true, [] (auto& m) { m.setParamValueInGesture (ParamIds::eq2GainL, 6.0f); },
+                              { cmd::undo, cmd::redo }, 0 },
+        PendingFollowerCase { "LinkedEngageThenUndo", stereo, false,
+                              [] (auto& m) { m.setParamValueInGesture (ParamIds::engageL, 1.0f - m.getParamValue (ParamIds::engageL)); },
+                              { cmd::undo }, 0 }),
     [] (const auto& info) { return std::string (info.param.name); });
+
+// A follower that lands long after its edit, when the user has begun the next one, still belongs to its own edit:
+// the next step begins only once it has landed.
+TEST_F (UndoHistory, AMirrorStillOnItsWayWhenTheNextEditBeginsStaysInItsEditsStep)
+{
+    chooseMode (manager, now, stereo);
+    settle();
+    waitPastMergeWindow();
+    manager.setParamValueInGesture (ParamIds::eq4GainR, 0.7f);
+    now += 2000;   // the loop stalled: the mirror has not landed
+    manager.setParamValueInGesture (ParamIds::eq1GainL, 3.0f);
+    settle();
+    ASSERT_EQ (channels (manager, ParamIds::eq4GainL), std::make_pair (0.7f, 0.7f));
+    ASSERT_EQ (channels (manager, ParamIds::eq1GainL), std::make_pair (3.0f, 3.0f));
+
+    waitPastMergeWindow();
+    send (cmd::undo);
+    settle();
+    EXPECT_EQ (channels (manager, ParamIds::eq1GainL), std::make_pair (0.0f, 0.0f));
+    EXPECT_EQ (channels (manager, ParamIds::eq4GainL), std::make_pair (0.7f, 0.7f));
+    send (cmd::undo);
+    settle();
+    EXPECT_EQ (channels (manager, ParamIds::eq4GainL), std::make_pair (0.0f, 0.0f));
+}
+
+// A snapshot switch made before the last edit's mirror lands: the mirror belongs to the row being left.
+TEST_F (UndoHistory, AMirrorStillOnItsWayAtASnapshotSwitchStaysInTheRowBeingLeft)
+{
+    chooseMode (manager, now, stereo);
+    settle();
+    waitPastMergeWindow();
+    manager.setParamValueInGesture (ParamIds::eq4GainR, 0.7f);
+    manager.setParamValueInGesture (ParamIds::snapshot, 4.0f);
+    settle();
+
+    EXPECT_EQ (row (0, ParamIds::eq4GainL), 0.7f);
+    EXPECT_EQ (row (0, ParamIds::eq4GainR), 0.7f);
+    EXPECT_EQ (row (4, ParamIds::eq4GainL), 0.0f);
+    EXPECT_EQ (channels (manager, ParamIds::eq4GainL), std::make_pair (0.0f, 0.0f));
+}
+
+//==============================================================================
+// A load is an undo step of its own: no edit merges into it, before, during or after.
+TEST_F (UndoHistory, ALoadAndAnEditBesideItAreStepsOfTheirOwn)
+{
+    const auto stateWith = [] (float eq2Gain)
+    {
+        return StateFixtures::toBytes (StateFixtures::tree ("SOLVANE_1_3_0", 32, [eq2Gain] (int, int id)
+        {
+            if (id == ParamIds::eq2GainL || id == ParamIds::eq2GainR)
+                return juce::var ((double) eq2Gain);
+
+            return juce::var (id == ParamIds::snapshot ? 0.0 : (double) getDefaultParamValue (id));
+        }, {}));
+    };
+
+    const auto state = stateWith (5.0f);
+
+    auto& history = manager.getUndoManager();
+    // as a preset file the user chooses: a step, also in an instance whose history holds none yet
+    const auto load = [&]
+    {
+        manager.setStateInformation (state.getData(), (int) state.getSize(), DorvelUndoManager::LoadOrigin::user);
+        settle();
+    };
+
+    struct Sequence
+    {
+        const char* name;
+        std::function<void()> actions;
+        int steps;
+        float eq3Gain;   // at the end: the load writes the state's 0 over an edit made before it
+    };
+
+    const Sequence sequences[] = {
+        { "edit 300 ms after the load", [&] { load(); now += 300; manager.setParamValueInGesture (ParamIds::eq3GainL, 2.5f); }, 2, 2.5f },
+        { "edit 300 ms before the load", [&] { manager.setParamValueInGesture (ParamIds::eq3GainL, 2.5f); now += 300; load(); }, 2, 0.0f },
+        { "drag held across the load", [&]
+          {
+              manager.beginParamGesture (nullptr, ParamIds::eq3GainL);
+              manager.setParamValue (nullptr, ParamIds::eq3GainL, 1.0f);
+              now += 100;
+              load();
+              now += 100;
+              manager.setParamValue (nullptr, ParamIds::eq3GainL, 2.5f);
+              manager.endParamGesture (nullptr, ParamIds::eq3GainL);
+          }, 3, 2.5f },
+    };
+
+    for (const auto& sequence : sequences)
+    {
+        SCOPED_TRACE (sequence.name);
+        waitPastMergeWindow();
+        const auto entries = history.getNumEntries();
+        sequence.actions();
+        settle();
+        EXPECT_EQ (history.getNumEntries(), entries + sequence.steps);
+        EXPECT_EQ (manager.getParamValue (ParamIds::eq2GainL), 5.0f);
+        EXPECT_EQ (manager.getParamValue (ParamIds::eq3GainL), sequence.eq3Gain);
+
+        // each undo changes something, and the load's undo keeps the edit made before it
+        for (int k = 0; k < sequence.steps; ++k)
+        {
+            const auto before = capture();
+            waitPastMergeWindow();
+            send (cmd::undo);
+            settle();
+            EXPECT_FALSE (capture() == before) << "undo " << k + 1 << " changed nothing";
+        }
+
+        EXPECT_EQ (manager.getParamValue (ParamIds::eq2GainL), 0.0f);
+        EXPECT_EQ (manager.getParamValue (ParamIds::eq3GainL), 0.0f);
+
+        for (int k = 0; k < sequence.steps; ++k)
+            send (cmd::redo);
+
+        settle();
+        EXPECT_EQ (manager.getParamValue (ParamIds::eq2GainL), 5.0f);
+        EXPECT_EQ (manager.getParamValue (ParamIds::eq3GainL), sequence.eq3Gain);
+
+        // back to the defaults for the next sequence, as a step of its own
+        waitPastMergeWindow();
+        manager.setParamValueInGesture (ParamIds::eq3GainL, 0.0f);
+        const auto defaults = stateWith (0.0f);
+        waitPastMergeWindow();
+        manager.setStateInformation (defaults.getData(), (int) defaults.getSize(), DorvelUndoManager::LoadOrigin::user);
+        settle();
+    }
+}

@@ -385,7 +385,7 @@ struct LoadCase
     LoadPath path;
     int shown;            // the snapshot the loaded state has on show
     float gainOnShow;     // EQ1 gain in the loaded state's snapshot 1 (the user's is 3)
-    bool editJustBefore;  // an edit of the user's 300 ms before the load, whose step the load joins
+    bool editJustBefore;  // an edit of the user's 300 ms before the load, which keeps its own step
 };
 
 void PrintTo (const LoadCase& c, std::ostream* os) { *os << c.name; }
@@ -407,8 +407,6 @@ TEST_P (LoadStep, UndoGivesBackEveryRowAndRedoTheLoadedOnes)
     author.getStateInformation (state);
 
     waitPastMergeWindow();
-    const auto before = model();
-    const auto entries = history().getNumEntries();
 
     if (c.editJustBefore)
     {
@@ -417,6 +415,8 @@ TEST_P (LoadStep, UndoGivesBackEveryRowAndRedoTheLoadedOnes)
         now += 300;
     }
 
+    const auto before = model();
+    const auto entries = history().getNumEntries();
     load (c.path, state);
     ASSERT_EQ (row (1, 27), 5.0f);
     ASSERT_EQ (user.solvaneParamsManager->getCurrentSnapshotNumber(), c.shown);
@@ -447,9 +447,8 @@ INSTANTIATE_TEST_SUITE_P (
                        LoadCase { "HostRestoreJustAfterAnEdit", LoadPath::hostRestore, 0, 2.0f, true }),
     [] (const auto& info) { return std::string (info.param.name); });
 
-// A load that changes no row makes no step (the redo an undo left stays), and neither does the state a host restores
-// as the instance opens: there is nothing before it to go back to.
-TEST_F (LoadInHistory, ALoadThatChangesNoRowOrOpensTheInstanceIsNoStep)
+// A load that changes no row makes no step: the redo an undo left stays.
+TEST_F (LoadInHistory, ALoadThatChangesNoRowIsNoStep)
 {
     for (auto path : { LoadPath::presetFile, LoadPath::hostRestore })
     {
@@ -474,24 +473,79 @@ TEST_F (LoadInHistory, ALoadThatChangesNoRowOrOpensTheInstanceIsNoStep)
         send (Ids::tdSolvane::redo);
         EXPECT_EQ (user.solvaneParamsManager->getParamValue (43), 1.5f) << "the redo is still there";
         send (Ids::tdSolvane::undo);
+    }
+}
 
+// The state a host restores into an instance whose history holds no step yet starts the history, however late it
+// comes (a host opening a large session takes seconds): nothing to undo, nothing to send back to a unit. A preset
+// file the user chooses is a step, and so is a host's restore after an edit.
+TEST_F (LoadInHistory, AHostRestoreBeforeAnyStepStartsTheHistoryHoweverLateItComes)
+{
+    SolvanePluginInstance author;
+    fill (author, { { 0, 27, 5.0f }, { 1, 27, 5.0f } });
+    juce::MemoryBlock state;
+    author.getStateInformation (state);
+
+    struct Case
+    {
+        LoadPath path;
+        juce::uint32 delayMs;
+        bool editFirst;
+        bool isAStep;
+    };
+
+    const Case cases[] = { { LoadPath::hostRestore, 0, false, false },    { LoadPath::hostRestore, 400, false, false },
+                           { LoadPath::hostRestore, 600, false, false },  { LoadPath::hostRestore, 2000, false, false },
+                           { LoadPath::hostRestore, 2000, true, true },   { LoadPath::presetFile, 0, false, true },
+                           { LoadPath::presetFile, 2000, false, true } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (::testing::Message() << (c.path == LoadPath::presetFile ? "preset file" : "host restore") << " after "
+                                           << c.delayMs << " ms" << (c.editFirst ? ", an edit first" : ""));
         SolvanePluginInstance opened;
-        opened.solvaneParamsManager->getUndoManager().setClock ([this] { return now; });
+        auto& m = *opened.solvaneParamsManager;
+        m.getUndoManager().setClock ([this] { return now; });
+        const auto defaults = m.getPreset().snapshots;
 
-        if (path == LoadPath::hostRestore)
+        if (c.editFirst)
         {
-            opened.setStateInformation (own.getData(), (int) own.getSize());
+            waitPastMergeWindow();
+            m.setParamValueInGesture (43, 1.5f);
+            settle (opened);
+        }
+
+        now += c.delayMs;
+        const auto entries = m.getUndoManager().getNumEntries();
+
+        if (c.path == LoadPath::hostRestore)
+        {
+            opened.setStateInformation (state.getData(), (int) state.getSize());
         }
         else
         {
-            const auto file = folder.getChildFile ("own.tdrp");
-            ASSERT_TRUE (PresetFile::save (file, own));
+            ASSERT_TRUE (folder.createDirectory());
+            const auto file = folder.getChildFile ("session.tdrp");
+            ASSERT_TRUE (PresetFile::save (file, state));
             opened.presetCommands.loadChosen (file);
         }
 
         settle (opened);
-        EXPECT_EQ (opened.solvaneParamsManager->getPreset().snapshots, before.table);
-        EXPECT_FALSE ((bool) opened.solvaneParamsManager->getNonAutomatableParamValue (ParamData::canUndo));
-        EXPECT_EQ (opened.solvaneParamsManager->getUndoManager().getNumEntries(), 1);
+        ASSERT_EQ (m.getParamValue (27), 5.0f);
+        EXPECT_EQ (m.getUndoManager().getNumEntries(), entries + (c.isAStep ? 1 : 0));
+        EXPECT_EQ ((bool) m.getNonAutomatableParamValue (ParamData::canUndo), c.isAStep || c.editFirst);
+
+        if (c.isAStep)
+        {
+            TdCommand undo (Ids::tdSolvane::undo);
+            m.commandListenerCallback (&undo);
+            settle (opened);
+            EXPECT_EQ (m.getParamValue (27), 0.0f);
+
+            if (! c.editFirst)
+                EXPECT_EQ (m.getPreset().snapshots, defaults);
+        }
+
+        now += DorvelUndoManager::mergeWindowMs + 1;
     }
 }

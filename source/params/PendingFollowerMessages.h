@@ -1,0 +1,75 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <optional>
+
+/** The messages a linker or auto-Q rule has posted to itself and not yet applied, oldest first, each with its
+    place in the order of all followers' messages. Each is also on its way as an action message; the manager may
+    apply the oldest ones sooner (takeOldest), and the action messages that then arrive for them do nothing.
+    Action messages arrive in the order they were posted, so the ones applied early are always the first to
+    arrive. Message thread. */
+class PendingFollowerMessages
+{
+public:
+    /** followsAGesture: the message follows an edit made inside a gesture (or is a gesture itself). */
+    void posted (std::uint64_t sequence, const juce::String& text, bool followsAGesture)
+    {
+        pending.push_back ({ sequence, text, followsAGesture });
+    }
+
+    bool holdsOneThatFollowsAGesture() const
+    {
+        return std::any_of (pending.begin(), pending.end(), [] (const Message& m) { return m.followsAGesture; });
+    }
+
+    /** For an action message now arriving: whether to apply it, or not when it was applied already. A message
+        that was not posted (called directly) is applied. */
+    bool arrived()
+    {
+        if (appliedEarly > 0)
+        {
+            --appliedEarly;
+            return false;
+        }
+
+        if (! pending.empty())
+            pending.pop_front();
+
+        return true;
+    }
+
+    std::optional<std::uint64_t> getOldestSequence() const
+    {
+        if (pending.empty())
+            return std::nullopt;
+
+        return pending.front().sequence;
+    }
+
+    /** The oldest message, to apply now, ahead of its action message. */
+    juce::String takeOldest()
+    {
+        jassert (! pending.empty());
+        auto text = pending.front().text;
+        pending.pop_front();
+        ++appliedEarly;
+        return text;
+    }
+
+private:
+    struct Message
+    {
+        std::uint64_t sequence;
+        juce::String text;
+        bool followsAGesture;
+    };
+
+    std::deque<Message> pending;
+
+    // action messages still on their way whose text was applied already
+    int appliedEarly = 0;
+};
