@@ -31,8 +31,3 @@ function(solvanor_add_test name)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
         PROPERTIES TIMEOUT ${ARG_TIMEOUT} ${labels})
 endfunction()
-
-# JUCE with VST3 and LV2 hosting, only for the test program that loads the built plug-ins. It must
-# not be linked together with solvanor_juce into one binary.
-solvanor_add_juce_library(solvanor_juce_hosting HOSTING)
-set_target_properties(solvanor_juce_hosting PROPERTIES EXCLUDE_FROM_ALL ON)
