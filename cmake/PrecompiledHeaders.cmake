@@ -4,15 +4,19 @@
 # Loading the 330 MB precompiled header is not free: GCC maps it copy-on-write and writes to most of
 # its pages, which costs about 6 s of user and 6 s of system time per file on our virtual machines,
 # against about 17 s of user and 2.5 s of system time to parse all of those headers. It pays only
-# where a file uses nearly all of them. Measured per file in Release (user + system, with it minus
-# without it): it pays in the processor (-8.9 s), editor (-4.5), graph (-3.3) and chart (-2.6)
-# libraries, the editor's tests (-4.2 to -5.0) and the probe (-1.3); it costs in the params (+0.8),
-# lookandfeel (+1.3), analyser (+1.7) and hardware (+2.2) libraries and in the other tests (+0.6 to
+# where a file uses nearly all of them. Measured per target in a cold Release build (user + system
+# CPU seconds of its files, with it / without it): editor library 196 / 265, chart library 132 /
+# 162, the probe 105 / 147, the editor's tests 171 / 246, its window tests 98 / 137, its menu and
+# display tests 12 / 17 and 15 / 18, its random input test 18 / 18; making the two headers costs
+# 23 s and 26 s once. It costs in the graph (144 / 112) and processor (61 / 56) libraries, in the
+# editor's power button test (6 / 6) and, by earlier measurements, in the params (+0.8 s a file),
+# lookandfeel (+1.3), analyser (+1.7) and hardware (+2.2) libraries and the other tests (+0.6 to
 # +8.4). In the sanitizer build (Debug, ASan and UBSan, line tables) it pays nowhere: ValueTexts.cpp
 # +9.6 s, ParamRangesTest.cpp +5.2, MainMenu.cpp +3.5, MasterGainTest.cpp +1.6, ChartPanelTest.cpp
-# +0.4, UndoHistoryTest.cpp -1.1; that build makes none. A target asks for it with PRECOMPILED_HEADERS in solvanor_add_subsystem or
-# solvanor_add_test. A file whose own flags or macros differ from its target's (a source
-# COMPILE_OPTIONS, a macro set before the JUCE includes) opts out with SKIP_PRECOMPILE_HEADERS.
+# +0.4, UndoHistoryTest.cpp -1.1; that build makes none. A target asks for it with
+# PRECOMPILED_HEADERS in solvanor_add_subsystem or solvanor_add_test. A file whose own flags or
+# macros differ from its target's (a source COMPILE_OPTIONS, a macro set before the JUCE includes)
+# opts out with SKIP_PRECOMPILE_HEADERS.
 option(SOLVANOR_PRECOMPILED_HEADERS "Precompile the JUCE headers for the targets that ask for them" ON)
 
 set(SOLVANOR_JUCE_PCH_HEADERS
