@@ -24,12 +24,15 @@ run_tests() {
         ctest --test-dir "$1" --output-on-failure -j "$n" --resource-spec-file "$displays/displays.json"
 }
 
-echo "== Release build and tests"
+echo "== Release build and tests ($SECONDS s in)"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$n"
+echo "== Release tests ($SECONDS s in)"
 run_tests build
 
-echo "== AddressSanitizer + UBSan build and tests"
+echo "== AddressSanitizer + UBSan build and tests ($SECONDS s in)"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSOLVANOR_SANITIZE=ON -DSOLVANOR_BENCHMARKS=OFF
 cmake --build build-asan -j "$n"
+echo "== AddressSanitizer + UBSan tests ($SECONDS s in)"
 run_tests build-asan
+echo "== done ($SECONDS s in)"
