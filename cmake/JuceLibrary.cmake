@@ -1,6 +1,12 @@
 # JUCE 7.0.5 from Debian's juce-modules-source, compiled once into a static library that every
 # product library, the plug-in and the tests share. Linking a juce::juce_* module target as well
 # would compile JUCE a second time into the same binary: don't.
+#
+# It includes VST3 and LV2 hosting, which only the test program that loads the built plug-ins uses:
+# hosting adds about one CPU minute to the library (Release), a second copy of JUCE without it would
+# cost about six. JUCE's VST3 client wrapper then takes the VST3 SDK's definitions from the hosting
+# code instead of compiling its own. The plug-ins carry the hosting code unused and export none of
+# it (cmake/Plugin.cmake).
 find_package(JUCE 7.0.5 CONFIG REQUIRED)
 
 set(SOLVANOR_JUCE_DEFINITIONS
@@ -14,6 +20,8 @@ set(SOLVANOR_JUCE_DEFINITIONS
     JUCE_VST3_CAN_REPLACE_VST2=0
     JUCE_MODAL_LOOPS_PERMITTED=0
     JUCE_SILENCE_XCODE_15_LINKER_WARNING=1
+    JUCE_PLUGINHOST_VST3=1
+    JUCE_PLUGINHOST_LV2=1
     # juce::dsp::FFT runs on FFTW (single precision): several times faster than JUCE's own engine
     # at the analyser's sizes, and it never allocates per transform (benchmarks/analyser).
     JUCE_DSP_USE_STATIC_FFTW=1)
@@ -21,10 +29,7 @@ set(SOLVANOR_JUCE_DEFINITIONS
 # FFTW single precision for juce::dsp::FFT (Debian's libfftw3-dev).
 find_library(SOLVANOR_FFTW3F fftw3f REQUIRED)
 
-# solvanor_add_juce_library(<name> [HOSTING])
-# HOSTING adds VST3 and LV2 plug-in hosting, for the test program that loads the built plug-ins.
 function(solvanor_add_juce_library name)
-    cmake_parse_arguments(ARG "HOSTING" "" "" ${ARGN})
     add_library(${name} STATIC)
     target_link_libraries(${name}
         PRIVATE
@@ -45,9 +50,6 @@ function(solvanor_add_juce_library name)
             juce::pkgconfig_JUCE_IMG_LINUX_DEPS
             ${SOLVANOR_FFTW3F})
     target_compile_definitions(${name} PUBLIC ${SOLVANOR_JUCE_DEFINITIONS})
-    if(ARG_HOSTING)
-        target_compile_definitions(${name} PUBLIC JUCE_PLUGINHOST_VST3=1 JUCE_PLUGINHOST_LV2=1)
-    endif()
     set_target_properties(${name} PROPERTIES
         POSITION_INDEPENDENT_CODE ON
         C_VISIBILITY_PRESET hidden

@@ -34,6 +34,14 @@ target_link_libraries(Solvanor PRIVATE solvanor_editor)
 solvanor_set_warnings(Solvanor)
 # Only the entry points leave the binaries (see solvanor_add_subsystem).
 set_target_properties(Solvanor PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+# JUCE's LV2 hosting libraries (lilv, serd, sord, sratom, zix; in the JUCE library for the tests that
+# host the plug-in) mark their functions for export whatever the preset: nothing of the JUCE library
+# leaves a plug-in, or it would offer its own lilv to the host's process.
+foreach(_format IN LISTS _formats)
+    if(TARGET Solvanor_${_format})
+        target_link_options(Solvanor_${_format} PRIVATE "LINKER:--exclude-libs,libsolvanor_juce.a")
+    endif()
+endforeach()
 
 # The sanitizer build exists for the tests, which load the VST3 and LV2 builds only.
 if(SOLVANOR_SANITIZE)

@@ -1,9 +1,10 @@
-# solvanor_add_subsystem(<name> SOURCES ... [DEPENDS ...] [LIBRARIES ...])
+# solvanor_add_subsystem(<name> SOURCES ... [DEPENDS ...] [LIBRARIES ...] [PRECOMPILED_HEADERS])
 # One static library per subsystem folder, target solvanor_<name>. DEPENDS names the subsystems it
 # builds on (solvanor_ prefix added); LIBRARIES adds other link dependencies. A subsystem with no
-# sources yet is an interface library, so the tree builds at every stage.
+# sources yet is an interface library, so the tree builds at every stage. PRECOMPILED_HEADERS: its
+# files use the precompiled JUCE headers (see PrecompiledHeaders.cmake).
 function(solvanor_add_subsystem name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(ARG "PRECOMPILED_HEADERS" "" "SOURCES;DEPENDS;LIBRARIES" ${ARGN})
     set(target solvanor_${name})
     set(deps)
     foreach(dep IN LISTS ARG_DEPENDS)
@@ -14,7 +15,9 @@ function(solvanor_add_subsystem name)
         target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/source")
         target_link_libraries(${target} PUBLIC ${deps} solvanor_juce ${ARG_LIBRARIES})
         solvanor_set_warnings(${target})
-        solvanor_use_pch(${target})
+        if(ARG_PRECOMPILED_HEADERS)
+            solvanor_use_pch(${target})
+        endif()
         # The plug-in binaries export their entry points only. Exported, the statics of inline
         # functions and templates become process-wide (GNU unique symbols), so two builds of the
         # plug-in in one host process (its VST3 and its LV2) would share them: identifiers interned

@@ -17,3 +17,49 @@ install_packages() {
 }
 
 jobs() { nproc 2>/dev/null || echo 2; }
+
+# start_test_displays <count> <folder>: starts <count> X servers (Xvfb, 1920x1080, 24 bits) and
+# writes the number of each to <folder>/display-1, display-2, ... once it takes connections.
+# Xvfb picks free numbers itself (-displayfd), so runs side by side never collide.
+# stop_test_displays ends them.
+TEST_DISPLAY_PIDS=()
+start_test_displays() {
+    local count=$1 dir=$2 i
+    for i in $(seq "$count"); do
+        Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$dir/display-$i" 2>"$dir/xvfb-$i.log" &
+        TEST_DISPLAY_PIDS+=($!)
+    done
+    for i in $(seq "$count"); do
+        # The number is written, with a newline, when the server is ready.
+        until [ "$(wc -l <"$dir/display-$i")" -ge 1 ]; do
+            if ! kill -0 "${TEST_DISPLAY_PIDS[$((i - 1))]}" 2>/dev/null; then
+                cat "$dir/xvfb-$i.log" >&2
+                return 1
+            fi
+            sleep 0.01
+        done
+    done
+}
+
+stop_test_displays() {
+    local pid
+    for pid in "${TEST_DISPLAY_PIDS[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    TEST_DISPLAY_PIDS=()
+}
+
+# write_display_spec <count> <folder>: a CTest resource spec file, <folder>/displays.json, that
+# offers the started servers as resource "xdisplay", one test at a time each.
+write_display_spec() {
+    local count=$1 dir=$2 i sep=""
+    {
+        printf '{"version": {"major": 1, "minor": 0}, "local": [{"xdisplay": ['
+        for i in $(seq "$count"); do
+            printf '%s{"id": "%s", "slots": 1}' "$sep" "$(cat "$dir/display-$i")"
+            sep=", "
+        done
+        printf ']}]}\n'
+    } >"$dir/displays.json"
+}

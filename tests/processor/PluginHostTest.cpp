@@ -1,6 +1,6 @@
 // Loads the built plug-ins the way hosts do, through JUCE's VST3 and LV2 hosting, and checks what
-// they declare and that audio passes through them unchanged. Links only the hosting build of JUCE:
-// the plug-in brings its own.
+// they declare and that audio passes through them unchanged. Links JUCE (with its hosting) and no
+// product library: each plug-in brings its own JUCE.
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <gtest/gtest.h>

@@ -10,28 +10,30 @@ namespace solvanor::test
 {
 namespace
 {
-int lowestBit (unsigned long mask)
+/** One colour channel of the server's pixels: its mask, where it starts and its largest value. Worked out once per
+    picture; a picture of the whole editor has a million pixels. */
+struct Channel
 {
-    int shift = 0;
-
-    while (mask != 0 && (mask & 1ul) == 0)
+    explicit Channel (unsigned long m) : mask (m)
     {
-        mask >>= 1;
-        ++shift;
+        while (m != 0 && (m & 1ul) == 0)
+        {
+            m >>= 1;
+            ++shift;
+        }
+
+        top = m;
     }
 
-    return shift;
-}
+    juce::uint8 operator() (unsigned long pixel) const
+    {
+        return top == 0 ? (juce::uint8) 0 : (juce::uint8) (((pixel & mask) >> shift) * 255ul / top);
+    }
 
-juce::uint8 channel (unsigned long pixel, unsigned long mask)
-{
-    if (mask == 0)
-        return 0;
-
-    const auto value = (pixel & mask) >> lowestBit (mask);
-    const auto top = mask >> lowestBit (mask);
-    return (juce::uint8) (value * 255ul / top);
-}
+    unsigned long mask;
+    int shift = 0;
+    unsigned long top = 0;
+};
 
 /** A connection of the test's own, kept open for the life of the process. */
 ::Display* ownDisplay()
@@ -129,14 +131,21 @@ juce::Image windowPixels (juce::Component& onDesktop)
         return {};
 
     juce::Image result (juce::Image::ARGB, width, height, false);
+    const Channel red (xImage->red_mask), green (xImage->green_mask), blue (xImage->blue_mask);
 
-    for (int y = 0; y < height; ++y)
     {
-        for (int x = 0; x < width; ++x)
+        // Written straight into the image's lines: opaque, so premultiplied and plain colours are the same.
+        const juce::Image::BitmapData out (result, juce::Image::BitmapData::writeOnly);
+
+        for (int y = 0; y < height; ++y)
         {
-            const auto p = XGetPixel (xImage, x, y);
-            result.setPixelAt (x, y, juce::Colour (channel (p, xImage->red_mask), channel (p, xImage->green_mask),
-                                                   channel (p, xImage->blue_mask), (juce::uint8) 0xff));
+            auto* line = out.getLinePointer (y);
+
+            for (int x = 0; x < width; ++x)
+            {
+                const auto p = XGetPixel (xImage, x, y);
+                reinterpret_cast<juce::PixelARGB*> (line + x * out.pixelStride)->setARGB (0xff, red (p), green (p), blue (p));
+            }
         }
     }
 
