@@ -85,12 +85,30 @@ void DorvelUndoManager::paramGestureChanged (int, bool starting)
 
 bool DorvelUndoManager::wouldBeginStep() const
 {
-    return ! isSuspended() && openGestures == 0 && (stepAfterLoad || clock() - lastGestureTime > mergeWindowMs);
+    return beginsStepWith (countOpenGestures());
+}
+
+bool DorvelUndoManager::beginsStepWith (int otherGesturesOpen) const
+{
+    return ! isSuspended() && otherGesturesOpen <= 0 && (stepAfterLoad || clock() - lastGestureTime > mergeWindowMs);
+}
+
+int DorvelUndoManager::countOpenGestures() const noexcept
+{
+    // Asked of the manager, not counted from what was heard: a gesture that begins or ends while the history is
+    // suspended (an undo, a load, a quiet recall) is not heard, and a count kept by hand would be off for good.
+    int open = 0;
+
+    for (int id = 0; id < manager.getNumParams(); ++id)
+        open += manager.getGestureCount (id) > 0 ? 1 : 0;
+
+    return open;
 }
 
 void DorvelUndoManager::trackValue (int id, float value, bool follower)
 {
-    const auto beginsStep = stepPending && openGestures > 0 && ! isSuspended() && ! follower
+    const auto open = countOpenGestures();
+    const auto beginsStep = stepPending && open > 0 && ! isSuspended() && ! follower
                             && juce::isPositiveAndBelow (id, ParamData::numAutomatableParams)
                             && ! (getLiveEntry()[(size_t) id] == value);
 
@@ -105,7 +123,7 @@ void DorvelUndoManager::trackValue (int id, float value, bool follower)
         return;
     }
 
-    if (openGestures > 0 || isSuspended())
+    if (open > 0 || isSuspended())
         return;
 
     if (liveEntryEqualsPrevious())
@@ -124,7 +142,8 @@ void DorvelUndoManager::trackGesture (bool starting, bool follower)
     // it neither begins a step nor moves the merge window.
     if (! follower)
     {
-        if (wouldBeginStep())
+        // the gesture that begins is open already as far as the manager is concerned; an end begins nothing
+        if (starting && beginsStepWith (countOpenGestures() - 1))
         {
             giveBackStepIfUnchanged();
             keepStep();
@@ -135,11 +154,9 @@ void DorvelUndoManager::trackGesture (bool starting, bool follower)
         lastGestureTime = clock();
     }
 
-    openGestures = juce::jmax (0, openGestures + (starting ? 1 : -1));
-
     // A step that looks empty while what follows its edit is still on its way (a mirror, the auto-Q bandwidth) is
     // judged when that lands, with its own gesture's end: given back now, it would land in the step before.
-    if (openGestures == 0 && ! manager.hasPendingFollowerMessagesOfAGesture())
+    if (countOpenGestures() == 0 && ! manager.hasPendingFollowerMessagesOfAGesture())
         giveBackStepIfUnchanged();
 
     publishUndoState();
@@ -156,7 +173,7 @@ void DorvelUndoManager::beginLoad (LoadOrigin origin)
     stepPending = false;
 
     // no step yet, nor one forming: a host restoring its project is where the history starts
-    loadStartsHistory = origin == LoadOrigin::host && getNumEntries() == 1 && openGestures == 0;
+    loadStartsHistory = origin == LoadOrigin::host && getNumEntries() == 1 && countOpenGestures() == 0;
     valuesBeforeLoad = getLiveEntry();
     setSuspended (true);
 }

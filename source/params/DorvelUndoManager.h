@@ -140,6 +140,10 @@ private:
     bool liveEntryEqualsPrevious() const noexcept;
     // the step redo would bring changes nothing from here: the same values, and no table change rides with it
     bool liveEntryEqualsNext() const noexcept;
+    // the ids with a gesture open in the manager
+    int countOpenGestures() const noexcept;
+    // whether a gesture beginning beside that many others begins a step
+    bool beginsStepWith (int otherGesturesOpen) const;
 
     TdParamsManager& manager;
     Clock clock;
@@ -148,7 +152,6 @@ private:
     // the step taken last, and what it pushed out, while its gestures may still end with nothing changed
     bool stepTentative = false;
     DroppedEntries droppedByStep;
-    int openGestures = 0;
     int suspendCount = 0;
     int currentIndex = 0;
     juce::uint32 lastGestureTime = 0;

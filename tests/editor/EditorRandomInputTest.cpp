@@ -1,36 +1,54 @@
 #include <chart/ChartPanel.h>
 #include <chart/ChartTextBox.h>
+#include <editor/AutoQToggle.h>
 #include <editor/ChannelMode.h>
 #include <editor/ChannelSelector.h>
+#include <editor/EngageButton.h>
+#include <editor/FilterOnOffButton.h>
 #include <editor/FilterParamsBox.h>
+#include <editor/HeaderPowerButton.h>
+#include <editor/MainMenu.h>
+#include <editor/MasterGain.h>
+#include <editor/ParamSlider.h>
 #include <editor/SolvaneAudioProcessorEditor.h>
 #include <graph/ChannelGraphNode.h>
 #include <graph/ChannelSwitchGraphNode.h>
 #include <graph/SVE_GraphPartNode.h>
 #include <graph/SectionBits.h>
 
+#include <hardware/HidMainFrame.h>
+#include <hardware/HidSettingsFrame.h>
+#include <hardware/SolvaneHidCodecs.h>
+
+#include <params/AutoQSetter.h>
 #include <params/CommandIds.h>
 #include <params/ParamData.h>
 #include <params/ParamIds.h>
+#include <params/SavedStateFormat.h>
 #include <params/SolvaneParamsManager.h>
 #include <params/TdDawParameter.h>
+#include <processor/PresetFile.h>
 #include <processor/SolvanePluginInstance.h>
+#include <processor/SolvaneStateWriter.h>
 
 #include <sim/SimulatedHidBus.h>
 #include <support/ManualFrameClock.h>
 #include <support/ParamRecorder.h>
 #include <support/Pixels.h>
+#include <support/UniqueTempFolder.h>
 #include <support/WindowFixture.h>
 
 #include <array>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <limits>
 #include <map>
 #include <optional>
 #include <random>
 #include <set>
 #include <sstream>
+#include <tuple>
 #include <utility>
 
 using namespace solvanor::test;
@@ -44,7 +62,8 @@ constexpr int numActions = 2000;
 constexpr std::uint32_t fixedSeeds[] = { 20261213u };
 #else
 constexpr int numActions = 2500;
-constexpr std::uint32_t fixedSeeds[] = { 20261213u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 50u, 72u, 118u, 131u, 138u, 571u };
+constexpr std::uint32_t fixedSeeds[] = { 20261213u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 50u, 72u, 118u, 131u, 138u, 571u,
+                                         1259u, 1390u, 1396u };
 #endif
 
 bool noModalIsOpen()
@@ -70,13 +89,49 @@ public:
         else if (command->getName() == Ids::tdSolvane::redo && history.canRedo())
             stepTo = history.getEntry (index + 1);
 
+        if (command->getName() == Ids::tdSolvane::undo || command->getName() == Ids::tdSolvane::redo)
+            ++heard;
+
         return false;
     }
 
     std::optional<DorvelUndoManager::ValueSet> stepTo;
+    int heard = 0;   // undo and redo commands so far
 
 private:
     const DorvelUndoManager& history;
+};
+
+/** Hears every press JUCE's dispatch delivers, with the component it went to: the one that took it, which its own
+    hit test chose from the exact position (a point that rounds onto a component may lie just off it). Message
+    thread. */
+class PressWitness : public juce::MouseListener
+{
+public:
+    void mouseDown (const juce::MouseEvent& e) override
+    {
+        pressed = e.originalComponent;
+
+        auto* button = dynamic_cast<juce::Button*> (e.originalComponent);
+        const auto text = button != nullptr && button->getButtonText().isNotEmpty() ? button->getButtonText()
+                                                                                   : e.originalComponent->getTitle();
+        lastPressed = text.isNotEmpty() ? " on " + text.toStdString() : std::string();
+    }
+
+    void forget() { pressed = nullptr; }
+
+    /** " on " and the text or title of what the last press went to, if it has one, for an action's name. */
+    std::string lastPressed;
+
+    /** Whether the last press heard since forget() went to c or one of its children. */
+    bool wentTo (const juce::Component& c) const
+    {
+        auto* p = pressed.getComponent();
+        return p != nullptr && (p == &c || c.isParentOf (p));
+    }
+
+private:
+    juce::Component::SafePointer<juce::Component> pressed;
 };
 
 /** The whole editor of a real plug-in instance, connected to a simulated unit, in a window of its own: random mouse
@@ -92,6 +147,12 @@ protected:
 
         // the undo history's merge window runs on the input's own time, so pauses between edits make steps
         manager.getUndoManager().setClock ([this] { return (juce::uint32) time; });
+
+        // The unit's memories hold settings a user left on it. The connection captures memory A before it writes the
+        // plug-in's values over it: "Recall hardware settings" brings that back.
+        capturedAtConnection = makeUnitSetting (0);
+        putSettingIntoMemory (0, capturedAtConnection);
+        putSettingIntoMemory (1, makeUnitSetting (1));
 
         bus.plug (unit);
         manager.setNonAutomatableParamValue (nullptr, ParamData::connectedDevSn, juce::var ((juce::int64) 4321));
@@ -115,14 +176,17 @@ protected:
 
         // registered after the model, so it hears each undo and redo just before the model applies it
         instance.addCommandListener (&historyCommands);
+        juce::Desktop::getInstance().addGlobalMouseListener (&pressWitness);
 
         openEditor();
     }
 
     void TearDown() override
     {
+        presetFolder.deleteRecursively();
         closePopups();
         editor.reset();
+        juce::Desktop::getInstance().removeGlobalMouseListener (&pressWitness);
         instance.removeCommandListener (&historyCommands);
         instance.releaseResources();
         EXPECT_TRUE (pumpUntil (noModalIsOpen));
@@ -140,6 +204,21 @@ protected:
         editor->setVisible (true);
         ASSERT_NE (editor->getPeer(), nullptr);
         noteEditorSources();
+
+        views = {};
+        views.output = findIn<MasterGain> (*editor);
+        views.engage = findIn<EngageButton> (*editor);
+        views.channels = findIn<ChannelSelector> (*editor);
+        ASSERT_TRUE (views.output != nullptr && views.engage != nullptr && views.channels != nullptr);
+
+        std::function<void (juce::Component&)> boxes = [&] (juce::Component& c)
+        {
+            if (auto* box = dynamic_cast<FilterParamsBox*> (&c))
+                views.boxes.emplace_back (box);
+            for (auto* child : c.getChildren())
+                boxes (*child);
+        };
+        boxes (*editor);
     }
 
     /** The host closes the editor and opens a new one. */
@@ -156,7 +235,7 @@ protected:
 
     /** A mouse event at p (in the window). A press on the chart surface where the pointer already is (as a press
         always comes, after the moves that brought the pointer there; JUCE gives a press elsewhere to the component
-        the pointer was over) is checked against the handle under it. */
+        the pointer was over) is checked against the handle under it, when JUCE's dispatch gave it to the surface. */
     void mouse (juce::Point<float> p, juce::ModifierKeys mods)
     {
         time += 25;
@@ -166,14 +245,18 @@ protected:
         const auto onBoxBefore = pressing && chart().isOverValueBox();
         lastPointer = p;
         buttonDown = mods.isAnyMouseButtonDown();
+        pressWitness.forget();
         peer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p, mods, 0.0f, 0.0f, time);
 
         if (pressing && chart().getPressedHandle() != nullptr && chart().getPressedHandle()->componentUnderMouse != nullptr
             && lastAction.find ("value box") == std::string::npos && lastAction.find (", pressed on") == std::string::npos)
             lastAction += ", pressed on a value box";
 
-        if (handleUnder.has_value())
+        if (handleUnder.has_value() && pressWitness.wentTo (chart()))
+        {
+            ++pressesChecked;
             expectPressTook (*handleUnder, p, hoveredBefore, onBoxBefore);
+        }
     }
 
     void wheel (juce::Point<float> p, float dx, float dy)
@@ -244,6 +327,18 @@ protected:
             if (chance (20) == 0)
                 manager.setNonAutomatableParamValue (nullptr, ParamData::selectedChannel,
                                                      manager.getNonAutomatableParamValue (ParamData::selectedChannel) == juce::var (1) ? 0 : 1);
+
+            // or the host restores a state while the button is held (the values the drag's followers still on their
+            // way will give are not known here: the step the load ends is not checked, only the load's own)
+            if (chance (300) == 0 && ! savedStates.empty())
+            {
+                lastAction = "drag, the host restoring a state meanwhile";
+                const auto before = shown();
+                const auto checked = manager.getUndoManager().getNumEntries() > 1 && unitKeepsItsMemory();
+                const auto& state = savedStates[(size_t) chance ((int) savedStates.size())];
+                instance.setStateInformation (state.getData(), (int) state.getSize());
+                noteLoad (before, checked ? LoadStep::ownStep : LoadStep::unchecked, false);
+            }
         }
 
         mouse (p, keys);
@@ -552,7 +647,7 @@ protected:
     std::optional<int> sectionClearlyUnder (juce::Point<float> p)
     {
         auto& surface = chart();
-        auto* under = editor->contains (p) ? editor->getComponentAt (p.roundToInt()) : nullptr;
+        auto* under = editor->contains (p) ? editor->getComponentAt (p) : nullptr;
 
         if (! noModalIsOpen() || under == nullptr || ! (under == &surface || surface.isParentOf (under))
             || surface.isWheelGestureActive() || surface.isValueEditorOpen() || surface.getPressedHandle() != nullptr)
@@ -613,7 +708,7 @@ protected:
         point lies over the chart, or over a filter box (which names its own section as hovered). */
     std::pair<bool, bool> overChartOrFilterBox (juce::Point<float> p)
     {
-        auto* under = editor->contains (p) ? editor->getComponentAt (p.roundToInt()) : nullptr;
+        auto* under = editor->contains (p) ? editor->getComponentAt (p) : nullptr;
         if (under == nullptr)
             return { false, false };
 
@@ -680,6 +775,30 @@ protected:
 
             collectEditableLabels (*child, out);
         }
+    }
+
+    static void collectLabelsBeingEdited (juce::Component& c, std::vector<juce::Label*>& out)
+    {
+        for (auto* child : c.getChildren())
+        {
+            if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && label->isBeingEdited())
+                out.push_back (label);
+
+            collectLabelsBeingEdited (*child, out);
+        }
+    }
+
+    /** Escape in every field whose text editor is open. */
+    void leaveOpenTextFields()
+    {
+        std::vector<juce::Label*> editing;
+        collectLabelsBeingEdited (*editor, editing);
+
+        for (auto* label : editing)
+            if (auto* textEditor = label->getCurrentTextEditor())
+                textEditor->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+
+        pumpPending();
     }
 
     /** Popup menus, the question box and any other modal window the input opened: answered "no" at once. */
@@ -831,18 +950,24 @@ protected:
         expectNoEmptyStep (action);
     }
 
-    /** Every step of the undo history changes a value. While gestures are open (the unit's end on their own
-        timers) the step they belong to is still forming: it may hold no change yet, and goes when they end so. */
+    /** Every step of the undo history changes a value, or rows of the snapshot table not on show (a load, a paste to
+        all snapshots). While gestures are open (the unit's end on their own timers) the step they belong to is still
+        forming: it may hold no change yet, and goes when they end so. */
     void expectNoEmptyStep (int action)
     {
         auto& undo = manager.getUndoManager();
         const auto forming = hasOpenGestures() ? undo.getCurrentIndex() : -1;
 
         for (int i = 0; i + 1 < undo.getNumEntries(); ++i)
-            if (i + 1 != forming)
+        {
+            const auto* rows = undo.getTableChange (i + 1);
+            if (i + 1 != forming && (rows == nullptr || rows->before == rows->after))
+            {
                 ASSERT_NE (undo.getEntry (i), undo.getEntry (i + 1))
                     << "undo step " << i + 1 << " of " << undo.getNumEntries() - 1 << " changes nothing, after action "
                     << action << " (" << lastAction << "), the live entry is " << undo.getCurrentIndex() << recentTraffic();
+            }
+        }
     }
 
     /** Nothing of the plug-in's is on its way to the unit: every value and setting sent has come back. */
@@ -851,6 +976,10 @@ protected:
         auto* bridge = instance.hidBridge.get();
         if (bridge == nullptr)
             return true;
+
+        // a reset or a recall of the unit's settings still under way
+        if (bridge->getSyncState() != HidSyncStateMachine::synchronised)
+            return false;
 
         for (int id = 0; id < ParamData::snapshotParamId; ++id)
             if (! bridge->getHardwareParam (id).getExchange().hasNothingOnItsWay())
@@ -1033,6 +1162,686 @@ protected:
                 << "id " << id << " after action " << action;
     }
 
+    //==============================================================================
+    // The unit's settings, as its memories hold them and the plug-in reads and writes them.
+
+    using Frame = SimulatedUnit::Report;
+
+    /** The memory the unit reports, 0 (A) or 1 (B). */
+    int unitMemory() const { return HidMainFrame::hardwareAB.read (unit->getMainFrame().data()) != 0 ? 1 : 0; }
+
+    static int selectedChannelOf (const Frame& frame)
+    {
+        return HidSettingsFrame::selectedChannel.read (frame.data()) != 0 ? 1 : 0;
+    }
+
+    int selectedChannel() const { return (int) manager.getNonAutomatableParamValue (ParamData::selectedChannel); }
+
+    int channelMode() const { return (int) std::nearbyint (manager.getParamValue (ParamData::eqModeParamId)); }
+
+    std::string modeAndChannel() const
+    {
+        static const char* const modes[] = { "STEREO", "M/S", "DUAL" };
+        static const char* const channels[][2] = { { "LEFT", "RIGHT" }, { "MID", "SIDE" }, { "LEFT", "RIGHT" } };
+        const auto mode = juce::jlimit (0, 2, channelMode());
+        return std::string (modes[mode]) + " with " + channels[mode][selectedChannel() != 0 ? 1 : 0] + " selected";
+    }
+
+    /** Where the plug-in shows other than a settings frame holds, control by control in the unit's own steps, and the
+        selected channel; empty where they agree. */
+    std::string differencesFrom (const Frame& frame) const
+    {
+        std::ostringstream out;
+        for (int id = 0; id < HidSettingsFrame::numReportedParams; ++id)
+        {
+            const auto held = HidSettingsFrame::fieldForParam (id).read (frame.data());
+            if (toDevice[(size_t) id] (manager.getParamValue (id)) != held)
+                out << " " << ParamData::paramName[(size_t) id] << " " << manager.getParamValue (id) << " for "
+                    << toValue[(size_t) id] (held) << ";";
+        }
+
+        if (selectedChannelOf (frame) != selectedChannel())
+            out << " SELECTED CHANNEL " << selectedChannel() << " for " << selectedChannelOf (frame) << ";";
+
+        return out.str();
+    }
+
+    /** The fields of a settings frame that another holds otherwise, with both bytes. */
+    static std::string changedFields (const Frame& was, const Frame& now)
+    {
+        std::ostringstream out;
+        for (int id = 0; id < HidSettingsFrame::numReportedParams; ++id)
+        {
+            const auto field = HidSettingsFrame::fieldForParam (id);
+            if (field.read (was.data()) != field.read (now.data()))
+                out << " " << ParamData::paramName[(size_t) id] << " byte " << field.read (now.data()) << " for "
+                    << field.read (was.data()) << ";";
+        }
+
+        if (selectedChannelOf (was) != selectedChannelOf (now))
+            out << " SELECTED CHANNEL " << selectedChannelOf (now) << " for " << selectedChannelOf (was) << ";";
+
+        return out.str();
+    }
+
+    /** A setting a user leaves in one of the unit's memories: STEREO half the time, with both channels alike, else
+        M/S or DUAL with the channels apart; the engage switches alike (a link would mirror them) and the bandwidth of
+        every band with auto-Q on by its rule, as the unit keeps them. Drawn from the unit's own stream. */
+    Frame makeUnitSetting (int memory)
+    {
+        std::uniform_real_distribution<double> anywhere (0.0, 1.0);
+        std::array<float, ParamData::numAutomatableParams> v {};
+
+        // each value as the unit holds it: a legal value of the plug-in, in the unit's steps and back
+        const auto asTheUnitHolds = [&] (int id, float value)
+        {
+            const auto& slot = *manager.getAutomatableParameter (id);
+            return slot.snapToLegalValue (toValue[(size_t) id] (toDevice[(size_t) id] (slot.snapToLegalValue (value))));
+        };
+
+        for (int id = 0; id < HidSettingsFrame::numReportedParams; ++id)
+        {
+            const auto& range = dynamic_cast<TdDawParameter&> (*manager.getHostParameter (id)).getRange();
+            v[(size_t) id] = asTheUnitHolds (id, (float) range.convertFrom0to1 (anywhere (unitRandom)));
+        }
+
+        const auto mode = std::max (0, std::uniform_int_distribution<int> (-2, 2) (unitRandom));
+        v[ParamIds::eqMode] = (float) mode;
+
+        for (int band = 0; band < 4; ++band)
+        {
+            for (int channel = 0; channel < 2; ++channel)
+            {
+                const auto autoQ = (size_t) ParamIds::eqAutoQ (band, channel);
+                const auto bandwidth = ParamIds::eqBandwidth (band, channel);
+                if (v[autoQ] < 0.5f)
+                    continue;
+
+                const auto rule = AutoQSetter::bandwidthForGain (v[(size_t) ParamIds::eqGain (band, channel)]);
+                v[(size_t) bandwidth] = asTheUnitHolds (bandwidth, rule);
+
+                // a bandwidth the unit cannot hold as the rule gives it goes with auto-Q off
+                if (v[(size_t) bandwidth] != manager.getAutomatableParameter (bandwidth)->snapToLegalValue (rule))
+                    v[autoQ] = 0.0f;
+            }
+        }
+
+        const auto& left = manager.getLeftChannelParamIds();
+        const auto& right = manager.getRightChannelParamIds();
+        for (size_t k = 0; k < left.size(); ++k)
+            if (mode == 0 || left[k] == ParamIds::engageL)
+                v[(size_t) right[k]] = v[(size_t) left[k]];
+
+        Frame frame {};
+        frame[0] = (juce::uint8) HidReport::settingsTypeForMemory (memory);
+        auto* bytes = reinterpret_cast<char*> (frame.data());
+        for (int id = 0; id < HidSettingsFrame::numReportedParams; ++id)
+            SolvaneHidCodecs::getLambdaUpdateFrame (id) (bytes, toDevice[(size_t) id] (v[(size_t) id]));
+
+        if (mode != 0 && anywhere (unitRandom) < 0.5)
+            HidSettingsFrame::selectedChannel.write (frame.data(), HidSettingsFrame::selectedChannel.mask);
+
+        return frame;
+    }
+
+    /** The user leaves a setting in a memory of the unit (one it does not report now). */
+    void putSettingIntoMemory (int memory, const Frame& frame)
+    {
+        for (int b = 1; b < SimulatedUnit::reportSize; ++b)
+            unit->setSettingsByte (memory, b, frame[(size_t) b]);
+    }
+
+    /** "Recall hardware settings", chosen in the main menu as a user does: the menu button clicked, then Down to its
+        first item and Return. True once the menu has closed with the choice. */
+    bool chooseRecallInTheMainMenu()
+    {
+        click (pointIn (editor->getMainMenu().getToolbarButton (TdMainMenu::menuButtonIndex)), {});
+        if (! pumpUntil ([] { return ! noModalIsOpen(); }, 2000))
+            return false;
+
+        peer().handleKeyPress (juce::KeyPress (juce::KeyPress::downKey));
+        peer().handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+        return pumpUntil (noModalIsOpen, 2000);
+    }
+
+    /** The unit's own settings come in, in whatever mode the input has left the plug-in: a click on the other
+        memory's button in the menu bar (where the user has left a new setting, most times), or "Recall hardware
+        settings" in the main menu (what memory A held when the unit was connected). Once both sides settle, the
+        plug-in shows what the unit sent, on both channels, and the unit still holds it: nothing of the plug-in's
+        went back over it. */
+    void recallTheUnitsSettings (int action)
+    {
+        if (auto* textEditor = focusedTextEditor())
+            textEditor->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+
+        // everything the plug-in sent confirmed first: a value still awaiting its echo keeps the unit's from coming in
+        ASSERT_TRUE (waitForTheUnitToSettle()) << "the unit should settle before action " << action << recentTraffic();
+        pumpPending();
+
+        const auto from = modeAndChannel();
+        Frame sent {};
+
+        if (chance (3) == 0)
+        {
+            lastAction = "Recall hardware settings";
+            sent = capturedAtConnection;
+            ASSERT_TRUE (chooseRecallInTheMainMenu()) << "the main menu should take the choice, in action " << action;
+        }
+        else
+        {
+            const auto other = 1 - unitMemory();
+            lastAction = other == 0 ? "memory A" : "memory B";
+            if (chance (4) != 0)
+                putSettingIntoMemory (other, makeUnitSetting (other));
+
+            sent = unit->getSettingsFrame (other);
+            auto& menuBar = editor->getMainMenu();
+            click (pointIn (other == 0 ? menuBar.getHardwareAButton() : menuBar.getHardwareBButton()), {});
+            pumpPending();
+
+            if ((int) manager.getNonAutomatableParamValue (ParamData::hardwareAB) != other)
+            {
+                lastAction += " (the button took no click)";
+                return;
+            }
+        }
+
+        lastAction += " in " + from;
+        ASSERT_TRUE (waitForTheUnitToSettle()) << "the unit should settle after action " << action << " (" << lastAction << ")"
+                                               << recentTraffic();
+        pumpPending();
+        lastAction += ", to " + modeAndChannel();
+        ++unitRecalls;
+
+        const auto shown = differencesFrom (sent);
+        ASSERT_TRUE (shown.empty()) << "the plug-in shows other values than the unit sent, after action " << action << " ("
+                                    << lastAction << "):" << shown << recentTraffic (true);
+        const auto held = changedFields (sent, unit->getSettingsFrame (unitMemory()));
+        ASSERT_TRUE (held.empty()) << "the unit's memory no longer holds what it sent, after action " << action << " ("
+                                   << lastAction << "):" << held;
+
+        // and in STEREO, pairs apart as that memory holds them (the unit's own settings are taken as they come)
+        if (channelMode() == 0)
+        {
+            const auto& left = manager.getLeftChannelParamIds();
+            const auto& right = manager.getRightChannelParamIds();
+            for (size_t k = 0; k < left.size(); ++k)
+                if (const auto l = manager.getParamValue (left[k]), r = manager.getParamValue (right[k]); l != r)
+                    recalledApart.insert ({ (int) k, l, r });
+        }
+
+        // A memory the plug-in wrote only in part (what it changed while it showed that memory) may hold a band's
+        // auto-Q on with a bandwidth off its rule: the plug-in keeps it as the unit sent it, until the band is edited.
+        for (int band = 0; band < 4; ++band)
+            for (int channel = 0; channel < 2; ++channel)
+                if (manager.getParamValue (ParamIds::eqAutoQ (band, channel)) >= 0.5f)
+                    takenOffTheRule.insert ({ ParamIds::eqBandwidth (band, channel), manager.getParamValue (ParamIds::eqGain (band, channel)),
+                                              manager.getParamValue (ParamIds::eqBandwidth (band, channel)) });
+    }
+
+    //==============================================================================
+    // Loads: states saved earlier in the run, restored by the host or loaded from a preset file.
+
+    /** The values on show and the memory of the unit the plug-in uses. */
+    struct Shown
+    {
+        std::array<float, ParamData::numAutomatableParams> values;
+        int memory;
+    };
+
+    Shown shown() const { return { values(), (int) manager.getNonAutomatableParamValue (ParamData::hardwareAB) }; }
+
+    /** What a load found and gave, and how the history should hold it. */
+    struct LoadStep
+    {
+        enum Kind { ownStep, startsTheHistory, unchecked };
+
+        std::array<float, ParamData::numAutomatableParams> before, after;
+        Kind kind;
+        bool beforeKnown;      // else followers were on their way, to land in the step the load ends
+        int historyCommands;   // heard when the load came
+        int checksLeft;
+        std::string action;    // the action that loaded
+    };
+
+    /** Now and then, with everything settled, the state as the host saves it, for a load later in the run. */
+    void maybeSaveTheState()
+    {
+        if (chance (40) != 0)
+            return;
+
+        juce::MemoryBlock state;
+        instance.getStateInformation (state);
+        if (savedStates.size() < 4)
+            savedStates.push_back (std::move (state));
+        else
+            savedStates[(size_t) chance (4)] = std::move (state);
+    }
+
+    /** A state saved earlier in the run comes back: the host restores it, or the user loads it from a preset file
+        (where the file dialog's choice goes). */
+    void loadAState()
+    {
+        if (savedStates.empty())
+        {
+            lastAction = "load (nothing saved yet)";
+            return;
+        }
+
+        const auto& state = savedStates[(size_t) chance ((int) savedStates.size())];
+        const auto before = shown();
+
+        // a memory of the unit still coming in would land among the load's values
+        auto kind = everythingSettled() ? LoadStep::ownStep : LoadStep::unchecked;
+
+        if (chance (2) == 0)
+        {
+            lastAction = "preset file loaded";
+            ASSERT_TRUE (presetFolder.createDirectory());
+            ASSERT_TRUE (PresetFile::save (presetFile, state));
+            instance.presetCommands.loadChosen (presetFile);
+        }
+        else
+        {
+            lastAction = "host's state restored";
+            if (kind == LoadStep::ownStep && manager.getUndoManager().getNumEntries() == 1)
+                kind = LoadStep::startsTheHistory;
+
+            instance.setStateInformation (state.getData(), (int) state.getSize());
+        }
+
+        lastAction += ", in " + modeAndChannel();
+        noteLoad (before, kind, true);
+    }
+
+    /** Remembers what a load found and gave, for the checks after this action and the next. */
+    void noteLoad (const Shown& before, LoadStep::Kind kind, bool beforeKnown)
+    {
+        // A load that switches the unit to its other memory takes that memory's settings as they come in, as the
+        // unit's own edit after the load's: the load's step ends at the values it wrote.
+        const auto switchesMemory = (int) manager.getNonAutomatableParamValue (ParamData::hardwareAB) != before.memory;
+        if (switchesMemory)
+            lastAction += before.memory == 1 ? ", switching the unit to memory A" : ", switching the unit to memory B";
+
+        const auto written = values();
+        pumpPending();
+        ++loads;
+        loadStep = LoadStep { before.values, switchesMemory ? written : values(), kind, beforeKnown, historyCommands.heard, 2,
+                              std::to_string (actionUnderWay) + " (" + lastAction + ")" };
+    }
+
+    /** No memory of the unit is on its way in: the last switch or recall is a few actions back, and the unit reports
+        the memory the plug-in shows. */
+    bool unitKeepsItsMemory() const
+    {
+        auto* bridge = instance.hidBridge.get();
+        return actionUnderWay - lastMemoryChange > 2
+            && (int) manager.getNonAutomatableParamValue (ParamData::hardwareAB) == unitMemory()
+            && (bridge == nullptr || bridge->getSyncState() == HidSyncStateMachine::synchronised);
+    }
+
+    /** Whether an entry of the history holds these values. */
+    bool holds (const DorvelUndoManager::ValueSet& entry, const std::array<float, ParamData::numAutomatableParams>& v) const
+    {
+        for (int id = 0; id < ParamData::numAutomatableParams; ++id)
+            if (manager.getAutomatableParameter (id)->snapToLegalValue (entry[(size_t) id]) != v[(size_t) id])
+                return false;
+
+        return true;
+    }
+
+    /** A load is an undo step of its own: the history holds the values it found and the values it gave one step
+        apart, and no edit before, during or after it merges into it. Checked after the action that loads and after
+        the next (unless undo or redo has walked the history meanwhile). A host's restore into a history that holds
+        no step of the user's yet starts the history instead. */
+    void expectTheLoadAStepOfItsOwn (int action)
+    {
+        if (! loadStep.has_value())
+            return;
+
+        const auto step = *loadStep;
+        if (--loadStep->checksLeft <= 0)
+            loadStep.reset();
+
+        const auto& undo = manager.getUndoManager();
+
+        if (step.kind == LoadStep::startsTheHistory && step.checksLeft == 2)
+        {
+            ASSERT_EQ (undo.getNumEntries(), 1) << "the host's restore made an undo step where the user had made none, in action "
+                                                << action << " (" << lastAction << ")" << recentTraffic (true);
+        }
+
+        if (step.kind != LoadStep::ownStep || step.before == step.after || historyCommands.heard != step.historyCommands)
+            return;
+
+        for (int i = 0; i + 1 < undo.getNumEntries(); ++i)
+            if ((! step.beforeKnown || holds (undo.getEntry (i), step.before)) && holds (undo.getEntry (i + 1), step.after))
+                return;
+
+        std::ostringstream changed;
+        for (int id = 0; id < ParamData::numAutomatableParams; ++id)
+            if (step.before[(size_t) id] != step.after[(size_t) id])
+                changed << " " << ParamData::paramName[(size_t) id] << " " << step.before[(size_t) id] << " to "
+                        << step.after[(size_t) id] << ";";
+
+        FAIL() << "no undo step goes from the values a load found to those it gave, after action " << action << " ("
+               << lastAction << "; " << undo.getNumEntries() << " entries, the live one " << undo.getCurrentIndex()
+               << "); the load, in action " << step.action << ", changed" << changed.str() << recentTraffic (true);
+    }
+
+    /** The host restores its saved state as the instance opens, before anyone has touched it: at once, or late (a
+        large session takes longer than the merge window to open). The history starts from it: nothing to undo. */
+    void restoreAsTheHostOpens()
+    {
+        const auto& ids = SavedStateFormat::identifiers();
+        auto tree = SolvaneStateWriter::createTree (manager);
+        const auto gain = manager.getAutomatableParameter (ParamIds::eq2GainL)->snapToLegalValue ((float) (1 + chance (8)));
+
+        for (auto snapshot : tree)
+            for (auto param : snapshot)
+                if (const int id = param.getProperty (ids.paramId, -1); id == ParamIds::eq2GainL || id == ParamIds::eq2GainR)
+                    param.setProperty (ids.value, (double) gain, nullptr);
+
+        juce::MemoryBlock state;
+        {
+            juce::MemoryOutputStream out (state, false);
+            tree.writeToStream (out);
+        }
+
+        const int delays[] = { 0, 400, 600, 2000 };
+        const auto delay = delays[chance ((int) std::size (delays))];
+        time += delay;
+        instance.setStateInformation (state.getData(), (int) state.getSize());
+        pumpPending();
+
+        ASSERT_EQ (manager.getParamValue (ParamIds::eq2GainR), gain);
+        const auto& undo = manager.getUndoManager();
+        ASSERT_FALSE (undo.canUndo()) << "the host's restore " << delay << " ms after the instance opened, before any edit, "
+                                      << "made an undo step (" << undo.getNumEntries() << " entries)";
+    }
+
+    //==============================================================================
+    // Undo and redo before an edit's followers land.
+
+    /** The components of a kind the window shows (the window itself is on show). */
+    template <typename Kind>
+    void collectShowing (juce::Component& c, std::vector<Kind*>& out)
+    {
+        for (auto* child : c.getChildren())
+        {
+            if (! child->isVisible())
+                continue;
+            if (auto* found = dynamic_cast<Kind*> (child))
+                out.push_back (found);
+            collectShowing (*child, out);
+        }
+    }
+
+    /** One edit a user makes in a moment: a handle dragged, a filter box's value dragged, or a click on an auto-Q
+        switch, a section's on/off button or a channel's power button. */
+    void quickEdit()
+    {
+        switch (chance (3))
+        {
+            case 0:
+            {
+                lastAction = "handle dragged";
+                if (hoverAHandle() == nullptr)
+                    return;
+
+                auto p = lastPointer;
+                mouse (p, juce::ModifierKeys::leftButtonModifier);
+                for (int steps = 1 + chance (3); --steps >= 0;)
+                {
+                    p += { (float) (chance (41) - 20), (float) (chance (41) - 20) };
+                    mouse (p, juce::ModifierKeys::leftButtonModifier);
+                }
+                mouse (p, {});
+                break;
+            }
+            case 1:
+            {
+                lastAction = "filter box value dragged";
+                std::vector<ParamSlider*> sliders;
+                collectShowing (*editor, sliders);
+                if (sliders.empty())
+                    return;
+
+                auto p = pointIn (*sliders[(size_t) chance ((int) sliders.size())]);
+                mouse (p, {});
+                mouse (p, juce::ModifierKeys::leftButtonModifier);
+                for (int steps = 1 + chance (3); --steps >= 0;)
+                    mouse (p += { 0.0f, (float) (chance (41) - 20) }, juce::ModifierKeys::leftButtonModifier);
+                mouse (p, {});
+                break;
+            }
+            default:
+            {
+                lastAction = "switch clicked";
+                std::vector<juce::Button*> switches;
+                std::vector<AutoQToggle*> autoQ;
+                std::vector<FilterOnOffButton*> onOff;
+                std::vector<HeaderPowerButton*> power;
+                collectShowing (*editor, autoQ);
+                collectShowing (*editor, onOff);
+                collectShowing (*editor, power);
+                switches.insert (switches.end(), autoQ.begin(), autoQ.end());
+                switches.insert (switches.end(), onOff.begin(), onOff.end());
+                switches.insert (switches.end(), power.begin(), power.end());
+                if (! switches.empty())
+                    click (pointIn (*switches[(size_t) chance ((int) switches.size())]), {});
+                break;
+            }
+        }
+    }
+
+    /** A history command taken by the model at once, as the queue delivers it on a turn that comes before the
+        messages of an edit's followers (a burst of input, a busy message thread). */
+    void deliverAtOnce (const juce::Identifier& name)
+    {
+        TdCommand command (name);
+        historyCommands.commandListenerCallback (&command);
+        manager.commandListenerCallback (&command);
+    }
+
+    /** An edit, then undo or redo before the message loop turns: the commands reach the model before the edit's
+        followers (the stereo mirror, the linked engage switch, an auto-Q bandwidth) land. Or the loop stalls past the
+        merge window before they land. The followers belong to the edit's step either way: checked here for the stall,
+        by the model's rules and the history's walk for the rest. */
+    void historyBeforeTheLoopTurns (int action)
+    {
+        // a pause first, so the edit makes a step of its own
+        time += DorvelUndoManager::mergeWindowMs + 100;
+        const auto before = values();
+        const auto heldBefore = hasOpenGestures();
+        quickEdit();
+        ++historyBursts;
+
+        switch (chance (4))
+        {
+            case 0:
+                lastAction += ", undo at once";
+                deliverAtOnce (Ids::tdSolvane::undo);
+                break;
+            case 1:
+                lastAction += ", undo and redo at once";
+                deliverAtOnce (Ids::tdSolvane::undo);
+                deliverAtOnce (Ids::tdSolvane::redo);
+                break;
+            case 2:
+                lastAction += ", undo twice and redo at once";
+                deliverAtOnce (Ids::tdSolvane::undo);
+                deliverAtOnce (Ids::tdSolvane::undo);
+                deliverAtOnce (Ids::tdSolvane::redo);
+                break;
+            default:
+            {
+                lastAction += ", the loop stalling past the merge window";
+                time += DorvelUndoManager::mergeWindowMs + 100;
+                pumpPending();
+
+                const auto after = values();
+                const auto& undo = manager.getUndoManager();
+                if (heldBefore || hasOpenGestures() || after == before)
+                    break;
+
+                ASSERT_TRUE (undo.canUndo() && holds (undo.getEntry (undo.getCurrentIndex() - 1), before))
+                    << "the step before the live entry is not where the edit of action " << action << " (" << lastAction
+                    << ") began: a follower made a step of its own" << recentTraffic (true);
+                break;
+            }
+        }
+    }
+
+    //==============================================================================
+    // The model's rules, checked after every action that settles.
+
+    /** The model and the unit hold still: no gesture open, no recall on its way, the bridge in its steady exchange,
+        and the unit reports the memory the plug-in shows and holds there what the plug-in shows (whatever is still
+        on its way carries the same values, so nothing can change a value). */
+    bool everythingSettled() const
+    {
+        auto* bridge = instance.hidBridge.get();
+        return ! hasOpenGestures() && ! manager.isRecallPending()
+            && (bridge == nullptr || bridge->getSyncState() == HidSyncStateMachine::synchronised)
+            && (int) manager.getNonAutomatableParamValue (ParamData::hardwareAB) == unitMemory()
+            && differencesFrom (unit->getSettingsFrame (unitMemory())).empty();
+    }
+
+    /** A snapshot recalled in stereo brings its channels as it stored them (an undo or redo across a snapshot switch
+        too): the pairs apart once one has, with their values, may stay apart in STEREO. */
+    void noteWhatARecallBroughtApart (int snapshotBefore)
+    {
+        if (manager.getCurrentSnapshotNumber() == snapshotBefore || channelMode() != 0)
+            return;
+
+        const auto& left = manager.getLeftChannelParamIds();
+        const auto& right = manager.getRightChannelParamIds();
+        for (size_t k = 0; k < left.size(); ++k)
+            if (const auto l = manager.getParamValue (left[k]), r = manager.getParamValue (right[k]); l != r)
+                recalledApart.insert ({ (int) k, l, r });
+    }
+
+    /** In STEREO the two channels of every control are alike, but where a snapshot recalled in stereo brought them
+        apart as it stored them, and a band's bandwidths where its auto-Q switches are apart (each follows its own). */
+    void expectStereoPairsAlike (int action)
+    {
+        if (channelMode() != 0)
+            return;
+
+        std::ostringstream apart;
+        const auto& left = manager.getLeftChannelParamIds();
+        const auto& right = manager.getRightChannelParamIds();
+        for (size_t k = 0; k < left.size(); ++k)
+        {
+            const auto l = manager.getParamValue (left[k]), r = manager.getParamValue (right[k]);
+            const auto autoQ = ParamIds::autoQOfBandwidth (left[k]);
+            const auto rulesApart = autoQ >= 0
+                                 && manager.getParamValue (autoQ) != manager.getParamValue (ParamIds::onChannel (autoQ, 1));
+            if (l != r && ! rulesApart && recalledApart.count ({ (int) k, l, r }) == 0)
+                apart << " " << ParamData::paramName[(size_t) left[k]] << " " << l << " and " << r << ";";
+        }
+
+        ASSERT_TRUE (apart.str().empty()) << "STEREO with channels apart after action " << action << " (" << lastAction
+                                          << "):" << apart.str() << sinceTheLastCheck() << recentTraffic (true);
+    }
+
+    /** Every band with auto-Q on has the bandwidth its rule gives its gain, but as the unit sent it. */
+    void expectAutoQBandwidthsByTheRule (int action)
+    {
+        std::ostringstream off;
+        for (int band = 0; band < 4; ++band)
+        {
+            for (int channel = 0; channel < 2; ++channel)
+            {
+                if (manager.getParamValue (ParamIds::eqAutoQ (band, channel)) < 0.5f)
+                    continue;
+
+                const auto bandwidthId = ParamIds::eqBandwidth (band, channel);
+                const auto gain = manager.getParamValue (ParamIds::eqGain (band, channel));
+                const auto rule = manager.getAutomatableParameter (bandwidthId)->snapToLegalValue (
+                                      AutoQSetter::bandwidthForGain (gain));
+                if (manager.getParamValue (bandwidthId) != rule
+                    && takenOffTheRule.count ({ bandwidthId, gain, manager.getParamValue (bandwidthId) }) == 0)
+                    off << " " << ParamData::paramName[(size_t) bandwidthId] << " " << manager.getParamValue (bandwidthId)
+                        << " for gain " << gain << ", the rule gives " << rule << ";";
+            }
+        }
+
+        ASSERT_TRUE (off.str().empty()) << "auto-Q bandwidths off their rule after action " << action << " (" << lastAction
+                                        << "):" << off.str() << sinceTheLastCheck() << recentTraffic (true);
+    }
+
+    /** Every view that picks a channel shows the one the mode and the selection give: the left in STEREO (where the
+        views edit both through it), else the selected one, as CHANNEL shows it. The header's OUTPUT knob and power
+        button, the chart and the filter boxes. */
+    void expectViewsShowTheSelectedChannel (int action)
+    {
+        const auto mode = channelMode();
+        const auto selected = selectedChannel() != 0 ? 1 : 0;
+        const auto shown = mode == 0 ? 0 : selected;
+        std::ostringstream wrong;
+
+        auto& output = *views.output;
+        if (! output.getSlider (shown).isVisible() || output.getSlider (1 - shown).isVisible())
+            wrong << " OUTPUT shows OUT LEVEL " << (output.getSlider (0).isVisible() ? "L" : "R") << ";";
+
+        auto& engage = *views.engage;
+        if (! engage.getPowerButton (shown).isVisible() || engage.getPowerButton (1 - shown).isVisible())
+            wrong << " the power button is ENGAGE " << (engage.getPowerButton (0).isVisible() ? "L" : "R") << "'s;";
+
+        if (mode != 0 && ! views.channels->getButton (selected).getToggleState())
+            wrong << " CHANNEL shows the other channel;";
+
+        if (auto* channel = chart().getShownChannel(); channel == nullptr || channel->getChannel() != shown)
+            wrong << " the chart shows channel " << (channel != nullptr ? channel->getChannel() : -1) << ";";
+
+        // on show within the window, which is (Component::isShowing would ask the display every time)
+        const auto onShow = [] (const juce::Component* c)
+        {
+            for (; c != nullptr; c = c->getParentComponent())
+                if (! c->isVisible())
+                    return false;
+            return true;
+        };
+
+        for (auto& box : views.boxes)
+            if (onShow (box) && ParamIds::channelOf (box->getBypassId()) != shown)
+                wrong << " the filter box of " << ParamData::paramName[(size_t) box->getBypassId()] << " shows;";
+
+        ASSERT_TRUE (wrong.str().empty()) << modeAndChannel() << ", yet" << wrong.str() << " after action " << action
+                                          << " (" << lastAction << ")";
+    }
+
+    /** The rules, once the model and the unit hold still: then now and then the state is kept for a load. */
+    void expectTheModelsRulesWhenSettled (int action)
+    {
+        if (uncheckedActions.size() == 8)
+            uncheckedActions.erase (uncheckedActions.begin());
+        uncheckedActions.push_back (std::to_string (action) + " " + lastAction);
+
+        if (! everythingSettled())
+            return;
+
+        ++settledActions;
+        expectStereoPairsAlike (action);
+        expectAutoQBandwidthsByTheRule (action);
+
+        uncheckedActions.clear();
+
+        if (! HasFatalFailure())
+            maybeSaveTheState();
+    }
+
+    /** The actions since the rules were last checked (the last few), for a failure's message. */
+    std::string sinceTheLastCheck() const
+    {
+        std::string out = "\nactions since the last check:";
+        for (const auto& a : uncheckedActions)
+            out += " | " + a;
+        return out;
+    }
+
     std::array<float, ParamData::numAutomatableParams> values() const
     {
         std::array<float, ParamData::numAutomatableParams> v {};
@@ -1060,6 +1869,36 @@ protected:
     juce::Point<float> lastPointer { -1.0f, -1.0f };   // where the input's last event went, in the window
     bool buttonDown = false;                            // whether the input's last event held a button
     HistoryCommands historyCommands { manager.getUndoManager() };
+    PressWitness pressWitness;
+
+    // the unit's codecs, per reported id
+    const std::vector<SolvaneHidCodecs::FloatToInt> toDevice = codecs (&SolvaneHidCodecs::getLambdaHidFloatToInt);
+    const std::vector<SolvaneHidCodecs::IntToFloat> toValue = codecs (&SolvaneHidCodecs::getLambdaHidIntToFloat);
+    std::mt19937 unitRandom { GetParam() ^ 0x9e3779b9u };   // the settings a user leaves on the unit, a stream of their own
+    Frame capturedAtConnection {};
+
+    std::optional<LoadStep> loadStep;
+    std::vector<juce::MemoryBlock> savedStates;
+    juce::File presetFolder = uniqueTempFolder ("solvanor-random-input");
+    juce::File presetFile = presetFolder.getChildFile ("state.tdrp");
+    std::set<std::tuple<int, float, float>> recalledApart;
+    std::set<std::tuple<int, float, float>> takenOffTheRule;   // bandwidth id, gain and bandwidth the unit sent   // pair, left and right values, brought apart by a recall
+    int settledActions = 0, unitRecalls = 0, loads = 0, historyBursts = 0;
+    std::vector<std::string> uncheckedActions;   // the last few since the rules were checked
+    int actionUnderWay = 0;
+    int memoriesShown = 0;                       // the plug-in's memory and the unit's, as last seen
+    int lastMemoryChange = -100;                 // the action in which either last changed, or a recall came
+    int pressesChecked = 0;   // presses on the chart checked against the handle under them
+
+    // the views that pick a channel from the mode and the selection, found when the editor opens
+    struct ChannelViews
+    {
+        MasterGain* output = nullptr;
+        EngageButton* engage = nullptr;
+        ChannelSelector* channels = nullptr;
+        std::vector<juce::Component::SafePointer<FilterParamsBox>> boxes;
+    } views;
+
     std::set<const void*> editorSources;                // every editor's, as a write's source
     size_t checkedEvents = 0;                           // the recorder's events checked for their gestures so far
     std::array<bool, ParamData::numAutomatableParams> gestureHeard {};
@@ -1067,15 +1906,37 @@ protected:
     juce::AudioBuffer<float> audio { 2, 512 };
     juce::MidiBuffer midi;
     juce::int64 sample = 0;
+
+private:
+    template <typename Codec>
+    static std::vector<Codec> codecs (Codec (*make) (int))
+    {
+        std::vector<Codec> all;
+        for (int id = 0; id < HidSettingsFrame::numReportedParams; ++id)
+            all.push_back (make (id));
+        return all;
+    }
 };
 
 TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
 {
+    // now and then the host restores its saved state as the instance opens
+    if (chance (3) == 0)
+        restoreAsTheHostOpens();
+
+    if (HasFatalFailure())
+        return;
+
     for (int action = 0; action < numActions; ++action)
     {
+        actionUnderWay = action;
+
         // now and then the user pauses, long enough for the next edit to be an undo step of its own
         if (chance (4) == 0)
             time += DorvelUndoManager::mergeWindowMs + 100;
+
+        // a snapshot recall may bring channels apart in stereo, as they were stored
+        const auto snapshotBefore = manager.getCurrentSnapshotNumber();
 
         const auto kind = chance (100);
 
@@ -1091,13 +1952,24 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
         }
         else if (kind < 27)
         {
-            lastAction = "move";
-            mouse (randomPoint(), randomKeys());
+            // now and then in place of a move: the unit's own settings, a load, or undo and redo before the loop turns
+            switch (chance (240))
+            {
+                case 0:                             recallTheUnitsSettings (action); break;
+                case 1: case 2: case 3: case 4:     loadAState(); break;
+                case 5: case 6: case 7: case 8:     historyBeforeTheLoopTurns (action); break;
+                default:
+                    lastAction = "move";
+                    mouse (randomPoint(), randomKeys());
+                    break;
+            }
         }
         else if (kind < 45)
         {
             lastAction = "click";
+            pressWitness.lastPressed.clear();
             click (randomPoint(), randomKeys(), chance (10) == 0);
+            lastAction += pressWitness.lastPressed;
         }
         else if (kind < 61)
         {
@@ -1114,8 +1986,10 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
             lastAction = "double-click";
             const auto p = randomPoint();
             const auto keys = randomKeys();
+            pressWitness.lastPressed.clear();
             click (p, keys);
             click (p, keys);
+            lastAction += pressWitness.lastPressed;
         }
         else if (kind < 85)
         {
@@ -1149,15 +2023,32 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
         // every menu, question box or window the input opened goes at once, answered "no" (the channel-mode
         // question now and then "YES")
         if (answerYesNowAndThen())
+        {
+            lastAction += ", the mode question answered YES";
             pumpPending();
+        }
         closePopups();
         pumpPending();
+
+        if (HasFatalFailure())
+            return;
 
         expectValuesInRange (action);
         expectNothingHeld (action);
         expectMouseOverEditorOnlyWithThePointerOver (action);
         expectChannelsAlikeAfterAHistoryStep (action);
         expectEditorWritesInGestures (action);
+        expectViewsShowTheSelectedChannel (action);
+        expectTheLoadAStepOfItsOwn (action);
+        noteWhatARecallBroughtApart (snapshotBefore);
+        expectTheModelsRulesWhenSettled (action);
+
+        if (const auto memories = (int) manager.getNonAutomatableParamValue (ParamData::hardwareAB) + 2 * unitMemory();
+            memories != memoriesShown || lastAction.find ("Recall hardware") != std::string::npos)
+        {
+            memoriesShown = memories;
+            lastMemoryChange = action;
+        }
 
         if (action % 50 == 0)
         {
@@ -1184,10 +2075,22 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
     mouse ({ -10.0f, -10.0f }, {});
     EXPECT_EQ (manager.getNonAutomatableParamValue (ParamData::mouseOverEditor), juce::var (false));
 
-    // Every gesture begun is ended: the unit's own gestures end on their timers.
+    // The user leaves what they were typing with Escape: a field left open would take the window's next focus
+    // change, which the display sends when it will, as its confirmation, in the middle of the walk below.
+    leaveOpenTextFields();
+
+    // Every gesture begun is ended: the unit's own gestures end on their timers. The unit then holds what the
+    // plug-in shows, and the model keeps its rules.
     ASSERT_TRUE (pumpUntil ([&] { return ! hasOpenGestures(); }));
     ASSERT_TRUE (waitForTheUnitToSettle());
+    pumpPending();
     expectNoEmptyStep (numActions);
+    lastAction = "the end of the input";
+    EXPECT_EQ (differencesFrom (unit->getSettingsFrame (unitMemory())), "")
+        << "the unit holds other values than the plug-in shows";
+    expectStereoPairsAlike (numActions);
+    expectAutoQBandwidthsByTheRule (numActions);
+
 
     std::map<int, int> depth;
     for (const auto& e : recorder.events())
@@ -1256,6 +2159,11 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
     ASSERT_TRUE (pumpUntil ([&] { return ! hasOpenGestures(); }));
     expectUndoHistoryConsistent (numActions);
     EXPECT_GT (recorder.events().size(), 100u) << "the input should have reached the model";
+
+    if (std::getenv ("SOLVANOR_RANDOM_SEED") != nullptr)
+        std::cout << "seed " << GetParam() << ": " << pressesChecked << " presses on the chart checked; the rules checked after "
+                  << settledActions << " of " << numActions << " actions; " << unitRecalls << " settings of the unit taken, "
+                  << loads << " loads, " << historyBursts << " undo or redo bursts" << std::endl;
 }
 
 /** The fixed seeds, or only the one SOLVANOR_RANDOM_SEED names. */

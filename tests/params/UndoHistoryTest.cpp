@@ -64,6 +64,33 @@ TEST_F (UndoHistory, EditsWithinTheMergeWindowFormOneStep)
     EXPECT_FALSE (flag (manager, ParamData::canUndo));
 }
 
+// A gesture that ends while the history is suspended (an undo, a load or a quiet recall under way) is not heard
+// by it; the steps after it still begin and end as the gestures really are.
+TEST_F (UndoHistory, AGestureEndedWhileTheHistoryWasSuspendedLeavesNoStepOpen)
+{
+    manager.setParamValue (nullptr, 0, 2.0f);   // no stereo linking in the way
+    auto& history = manager.getUndoManager();
+
+    waitPastMergeWindow();
+    manager.beginParamGesture (nullptr, 19);
+    manager.setParamValue (nullptr, 19, 3.0f);
+    history.setSuspended (true);
+    manager.endParamGesture (nullptr, 19);
+    history.setSuspended (false);
+
+    waitPastMergeWindow();
+    edit (27, 2.0f);
+    waitPastMergeWindow();
+    edit (27, 2.0f);   // a gesture that changes nothing leaves no step
+
+    EXPECT_EQ (history.getNumEntries(), 3);
+    send (cmd::undo);
+    EXPECT_EQ (manager.getParamValue (27), 0.0f);
+    EXPECT_EQ (manager.getParamValue (19), 3.0f);
+    send (cmd::undo);
+    EXPECT_EQ (manager.getParamValue (19), 0.0f);
+}
+
 TEST_F (UndoHistory, ANewStepDropsTheRedoBranch)
 {
     waitPastMergeWindow();
