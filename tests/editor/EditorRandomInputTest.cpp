@@ -935,6 +935,32 @@ protected:
         return out;
     }
 
+    /** With SOLVANOR_FULL_TRAFFIC set, every write and gesture since the rules were last checked, action by action,
+        each with its source's kind: what a failure of the rules needs to be read. */
+    std::string fullTraffic() const
+    {
+        if (std::getenv ("SOLVANOR_FULL_TRAFFIC") == nullptr)
+            return {};
+        std::string out = "\nFULL TRAFFIC since event " + std::to_string (lastCheckEvent) + ":\n";
+        const auto& events = recorder.events();
+        size_t a = 0;
+        for (size_t i = lastCheckEvent; i < events.size(); ++i)
+        {
+            while (a < actionStarts.size() && actionStarts[a].second <= i)
+            {
+                if (actionStarts[a].second >= lastCheckEvent)
+                    out += "\n== ACTION " + std::to_string (actionStarts[a].first) + " " + actionNames[a] + "\n";
+                ++a;
+            }
+            const auto& e = events[i];
+            if (e.isAutomatable())
+                out += " | " + e.toString() + "/" + std::string (1, e.sourceKind);
+            else if (e.id == ParamData::hardwareAB || e.id == ParamData::selectedChannel)
+                out += " | " + e.toString();
+        }
+        return out;
+    }
+
     /** With no button down nothing is held: no gesture open but the unit's, no filter auditioned, and every step of
         the undo history changes a value. */
     void expectNothingHeld (int action)
@@ -1105,13 +1131,21 @@ protected:
         if (! entry.has_value() || std::nearbyint (manager.getParamValue (ParamData::eqModeParamId)) != 0.0f)
             return;
 
+        // the unit's own settings, come in since (a memory switched by the input's clicks), stand as they came
+        noteLastWriters();
         std::string apart;
         const auto& left = manager.getLeftChannelParamIds();
         const auto& right = manager.getRightChannelParamIds();
         for (size_t k = 0; k < left.size(); ++k)
         {
             const auto l = (size_t) left[k], r = (size_t) right[k];
-            if (left[k] != ParamData::engageLParamId && (*entry)[l] == (*entry)[r]
+
+            // a step that holds a pair apart (the unit's settings came in so) gives it back so
+            if ((*entry)[l] != (*entry)[r] && manager.getParamValue (left[k]) == (*entry)[l]
+                && manager.getParamValue (right[k]) == (*entry)[r])
+                recalledApart.insert ({ (int) k, (*entry)[l], (*entry)[r] });
+
+            if (left[k] != ParamData::engageLParamId && (*entry)[l] == (*entry)[r] && lastWriter[l] != 'u' && lastWriter[r] != 'u'
                 && manager.getParamValue (left[k]) != manager.getParamValue (right[k]))
                 apart += std::string (" ") + ParamData::paramName[l] + " " + std::to_string (manager.getParamValue (left[k]))
                        + " and " + std::to_string (manager.getParamValue (right[k])) + " (held " + std::to_string ((*entry)[l]) + ");";
@@ -1372,6 +1406,12 @@ protected:
 
         // A memory the plug-in wrote only in part (what it changed while it showed that memory) may hold a band's
         // auto-Q on with a bandwidth off its rule: the plug-in keeps it as the unit sent it, until the band is edited.
+        noteBandwidthsOffTheRule();
+    }
+
+    /** The auto-Q bands' bandwidths as they are now stand until the band is edited. */
+    void noteBandwidthsOffTheRule()
+    {
         for (int band = 0; band < 4; ++band)
             for (int channel = 0; channel < 2; ++channel)
                 if (manager.getParamValue (ParamIds::eqAutoQ (band, channel)) >= 0.5f)
@@ -1464,6 +1504,17 @@ protected:
             lastAction += before.memory == 1 ? ", switching the unit to memory A" : ", switching the unit to memory B";
 
         const auto written = values();
+
+        // a state saved with pairs apart in STEREO (as a recall or the unit had left them) comes back so
+        if (channelMode() == 0)
+        {
+            const auto& left = manager.getLeftChannelParamIds();
+            const auto& right = manager.getRightChannelParamIds();
+            for (size_t k = 0; k < left.size(); ++k)
+                if (const auto l = written[(size_t) left[k]], r = written[(size_t) right[k]]; l != r)
+                    recalledApart.insert ({ (int) k, l, r });
+        }
+
         pumpPending();
         ++loads;
         loadStep = LoadStep { before.values, switchesMemory ? written : values(), kind, beforeKnown, historyCommands.heard, 2,
@@ -1712,7 +1763,13 @@ protected:
         too): the pairs apart once one has, with their values, may stay apart in STEREO. */
     void noteWhatARecallBroughtApart (int snapshotBefore)
     {
-        if (manager.getCurrentSnapshotNumber() == snapshotBefore || channelMode() != 0)
+        if (manager.getCurrentSnapshotNumber() == snapshotBefore)
+            return;
+
+        // and a band's auto-Q bandwidth as the row stored it, off the rule where the unit or a mirror had set it
+        noteBandwidthsOffTheRule();
+
+        if (channelMode() != 0)
             return;
 
         const auto& left = manager.getLeftChannelParamIds();
@@ -1723,11 +1780,14 @@ protected:
     }
 
     /** In STEREO the two channels of every control are alike, but where a snapshot recalled in stereo brought them
-        apart as it stored them, and a band's bandwidths where its auto-Q switches are apart (each follows its own). */
+        apart as it stored them, and a band's bandwidths where its auto-Q switches or its gains are apart (each channel's
+        rule gives its own). */
     void expectStereoPairsAlike (int action)
     {
         if (channelMode() != 0)
             return;
+
+        noteLastWriters();
 
         std::ostringstream apart;
         const auto& left = manager.getLeftChannelParamIds();
@@ -1736,19 +1796,42 @@ protected:
         {
             const auto l = manager.getParamValue (left[k]), r = manager.getParamValue (right[k]);
             const auto autoQ = ParamIds::autoQOfBandwidth (left[k]);
+            const auto pairApart = [this] (int leftId) { return manager.getParamValue (leftId) != manager.getParamValue (leftId + 1); };
             const auto rulesApart = autoQ >= 0
-                                 && manager.getParamValue (autoQ) != manager.getParamValue (ParamIds::onChannel (autoQ, 1));
-            if (l != r && ! rulesApart && recalledApart.count ({ (int) k, l, r }) == 0)
+                                 && (pairApart (autoQ) || pairApart (left[k] - (ParamIds::eq1BandwidthL - ParamIds::eq1GainL)));
+            const auto fromTheUnit = lastWriter[(size_t) left[k]] == 'u' || lastWriter[(size_t) right[k]] == 'u';
+            if (l != r && ! rulesApart && ! fromTheUnit && recalledApart.count ({ (int) k, l, r }) == 0)
                 apart << " " << ParamData::paramName[(size_t) left[k]] << " " << l << " and " << r << ";";
         }
 
         ASSERT_TRUE (apart.str().empty()) << "STEREO with channels apart after action " << action << " (" << lastAction
-                                          << "):" << apart.str() << sinceTheLastCheck() << recentTraffic (true);
+                                          << "):" << apart.str() << sinceTheLastCheck() << recentTraffic (true) << fullTraffic();
+    }
+
+    /** Who last wrote each automatable id, by the kind of the write's source (ParamRecorder::Event::sourceKind). */
+    void noteLastWriters()
+    {
+        const auto& events = recorder.events();
+        for (; writersNoted < events.size(); ++writersNoted)
+            if (const auto& e = events[writersNoted]; e.kind == ParamRecorder::Event::Kind::set)
+                lastWriter[(size_t) e.id] = e.sourceKind;
+    }
+
+    /** A bandwidth the unit sent stands as it came; so does one the stereo link mirrored from a channel whose auto-Q
+        is off onto one whose auto-Q is on (switches apart in STEREO, as a recall or the unit left them): the rule
+        applies again at the next change of that channel's gain. */
+    bool setByTheUnitOrAMirror (int bandwidthId) const
+    {
+        const auto writer = lastWriter[(size_t) bandwidthId];
+        const auto otherAutoQ = ParamIds::onChannel (ParamIds::leftOf (ParamIds::autoQOfBandwidth (bandwidthId)),
+                                                     1 - ParamIds::channelOf (bandwidthId));
+        return writer == 'u' || (writer == 'l' && channelMode() == 0 && manager.getParamValue (otherAutoQ) < 0.5f);
     }
 
     /** Every band with auto-Q on has the bandwidth its rule gives its gain, but as the unit sent it. */
     void expectAutoQBandwidthsByTheRule (int action)
     {
+        noteLastWriters();
         std::ostringstream off;
         for (int band = 0; band < 4; ++band)
         {
@@ -1761,7 +1844,7 @@ protected:
                 const auto gain = manager.getParamValue (ParamIds::eqGain (band, channel));
                 const auto rule = manager.getAutomatableParameter (bandwidthId)->snapToLegalValue (
                                       AutoQSetter::bandwidthForGain (gain));
-                if (manager.getParamValue (bandwidthId) != rule
+                if (manager.getParamValue (bandwidthId) != rule && ! setByTheUnitOrAMirror (bandwidthId)
                     && takenOffTheRule.count ({ bandwidthId, gain, manager.getParamValue (bandwidthId) }) == 0)
                     off << " " << ParamData::paramName[(size_t) bandwidthId] << " " << manager.getParamValue (bandwidthId)
                         << " for gain " << gain << ", the rule gives " << rule << ";";
@@ -1769,7 +1852,7 @@ protected:
         }
 
         ASSERT_TRUE (off.str().empty()) << "auto-Q bandwidths off their rule after action " << action << " (" << lastAction
-                                        << "):" << off.str() << sinceTheLastCheck() << recentTraffic (true);
+                                        << "):" << off.str() << sinceTheLastCheck() << recentTraffic (true) << fullTraffic();
     }
 
     /** Every view that picks a channel shows the one the mode and the selection give: the left in STEREO (where the
@@ -1828,6 +1911,7 @@ protected:
         expectAutoQBandwidthsByTheRule (action);
 
         uncheckedActions.clear();
+        lastCheckEvent = recorder.events().size();
 
         if (! HasFatalFailure())
             maybeSaveTheState();
@@ -1886,6 +1970,11 @@ protected:
     int settledActions = 0, unitRecalls = 0, loads = 0, historyBursts = 0;
     std::vector<std::string> uncheckedActions;   // the last few since the rules were checked
     int actionUnderWay = 0;
+    size_t lastCheckEvent = 0;                   // the recorder's events when the rules were last checked
+    size_t writersNoted = 0;                     // the recorder's events noted in lastWriter so far
+    std::array<char, ParamData::numAutomatableParams> lastWriter {};   // the source kind of each id's last write
+    std::vector<std::pair<int, size_t>> actionStarts;                  // each action and its first event
+    std::vector<std::string> actionNames;
     int memoriesShown = 0;                       // the plug-in's memory and the unit's, as last seen
     int lastMemoryChange = -100;                 // the action in which either last changed, or a recall came
     int pressesChecked = 0;   // presses on the chart checked against the handle under them
@@ -1930,6 +2019,8 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
     for (int action = 0; action < numActions; ++action)
     {
         actionUnderWay = action;
+        actionStarts.push_back ({ action, recorder.events().size() });
+        actionNames.push_back ({});
 
         // now and then the user pauses, long enough for the next edit to be an undo step of its own
         if (chance (4) == 0)
@@ -2033,6 +2124,7 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
         if (HasFatalFailure())
             return;
 
+        actionNames.back() = lastAction;
         expectValuesInRange (action);
         expectNothingHeld (action);
         expectMouseOverEditorOnlyWithThePointerOver (action);

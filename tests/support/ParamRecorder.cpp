@@ -45,14 +45,36 @@ ParamRecorder::~ParamRecorder()
         manager.removeNonAutomatableParamListener (&nonAutomatableTap, id);
 }
 
+namespace
+{
+char kindOf (const TdParamsManager::AutomatableParamListener* source)
+{
+    using Kind = TdParamsManager::AutomatableParamListener::SourceKind;
+
+    if (source == nullptr)
+        return ' ';
+
+    switch (source->getSourceKind())
+    {
+        case Kind::host: return 'h';
+        case Kind::hardware: return 'u';
+        case Kind::autoQ: return 'q';
+        case Kind::linker: return 'l';
+        case Kind::other: break;
+    }
+
+    return 'o';
+}
+} // namespace
+
 void ParamRecorder::AutomatableTap::paramValueChanged (AutomatableParamListener* source, int id, float value)
 {
-    recorder.log.push_back ({ Event::Kind::set, id, value, source });
+    recorder.log.push_back ({ Event::Kind::set, id, value, source, kindOf (source) });
 }
 
 void ParamRecorder::AutomatableTap::paramGestureChanged (AutomatableParamListener* source, int id, bool starting)
 {
-    recorder.log.push_back ({ starting ? Event::Kind::begin : Event::Kind::end, id, {}, source });
+    recorder.log.push_back ({ starting ? Event::Kind::begin : Event::Kind::end, id, {}, source, kindOf (source) });
 }
 
 void ParamRecorder::NonAutomatableTap::nonAutomatableParamValueChanged (NonAutomatableParamListener* source, int id,

@@ -33,6 +33,7 @@ public:
         int id;
         juce::var value;         // float for set, the written var for setNonAutomatable, void for gestures
         const void* source;      // the writing listener (either kind), or null
+        char sourceKind = ' ';   // the writer's kind: 'h' host, 'u' the unit, 'q' auto-Q, 'l' linker, 'o' other, ' ' none
 
         bool isAutomatable() const noexcept { return kind != Kind::setNonAutomatable; }
 
