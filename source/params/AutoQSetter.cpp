@@ -120,5 +120,11 @@ void AutoQSetter::paramGestureChanged (AutomatableParamListener*, int id, bool s
 void AutoQSetter::actionListenerCallback (const juce::String& text)
 {
     if (pending.arrived())
-        applyLinkerActionMessage (text, manager, this);
+        apply (text);
+}
+
+void AutoQSetter::apply (const juce::String& text)
+{
+    applyLinkerActionMessage (text, manager, this);
+    manager.followerMessageApplied();
 }

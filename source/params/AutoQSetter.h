@@ -38,7 +38,8 @@ public:
 private:
     void post (int command, float value);
     std::optional<std::uint64_t> getOldestPendingSequence() const override { return pending.getOldestSequence(); }
-    void applyOldestPending() override { applyLinkerActionMessage (pending.takeOldest(), manager, this); }
+    void applyOldestPending() override { apply (pending.takeOldest()); }
+    void apply (const juce::String& text);
     bool hasPendingThatFollowsAGesture() const override { return pending.holdsOneThatFollowsAGesture(); }
 
     TdParamsManager& manager;

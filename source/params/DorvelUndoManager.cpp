@@ -162,6 +162,15 @@ void DorvelUndoManager::trackGesture (bool starting, bool follower)
     publishUndoState();
 }
 
+void DorvelUndoManager::judgeStepOnceFollowersLanded()
+{
+    if (isSuspended() || ! stepTentative || countOpenGestures() > 0 || manager.hasPendingFollowerMessagesOfAGesture())
+        return;
+
+    giveBackStepIfUnchanged();
+    publishUndoState();
+}
+
 void DorvelUndoManager::beginLoad (LoadOrigin origin)
 {
     // nested loads (none are made) count as the outer one

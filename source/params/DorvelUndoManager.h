@@ -108,6 +108,11 @@ public:
     void paramValueChanged (int id, float value) override;
     void paramGestureChanged (int id, bool starting) override;
 
+    /** A follower's message has landed: a step that waited for what followed its edit is judged now, once nothing
+        else is open or on its way. A mirrored gesture's end that the linker does not pass on (the other side held
+        a gesture of its own meanwhile) is heard by no listener, so the step is judged here. */
+    void judgeStepOnceFollowersLanded();
+
     /** Whether a gesture starting now would begin a step. */
     bool wouldBeginStep() const;
 

@@ -176,7 +176,7 @@ void SolvaneParamsManager::setParamValue (AutomatableParamListener* source, int 
         else if (roundedMode (slot->value) != 0 && ! applyingHistoryEntry && ! isTheUnitsSetting (source))
         {
             // what follows the last edit (an auto-Q bandwidth) lands before the copy, not over one channel after it
-            if (! isInBulkWrite() && ! (source != nullptr && source->isFollower()))
+            if (isAnEditOfItsOwn (source))
                 deliverPendingFollowerMessages();
 
             resynchroniseChannels();
@@ -189,7 +189,7 @@ void SolvaneParamsManager::setParamValue (AutomatableParamListener* source, int 
     if (id == ParamData::snapshotParamId)
     {
         // what follows the last edit belongs to the row being left, and to the step before the switch
-        if (! isInBulkWrite() && ! (source != nullptr && source->isFollower()))
+        if (isAnEditOfItsOwn (source))
             deliverPendingFollowerMessages();
 
         undoManager.beginSnapshotSwitchStep();
@@ -212,11 +212,21 @@ void SolvaneParamsManager::setParamValue (AutomatableParamListener* source, int 
 void SolvaneParamsManager::beginParamGesture (AutomatableParamListener* source, int id)
 {
     // A change made outside any gesture belongs to no step, nor do its followers: they land as they come.
-    if (! isInBulkWrite() && ! (source != nullptr && source->isFollower()) && undoManager.wouldBeginStep()
+    if (isAnEditOfItsOwn (source) && undoManager.wouldBeginStep()
         && hasPendingFollowerMessagesOfAGesture())
         deliverPendingFollowerMessages();
 
     TdParamsManager::beginParamGesture (source, id);
+}
+
+bool SolvaneParamsManager::isAnEditOfItsOwn (const AutomatableParamListener* source) const noexcept
+{
+    return ! isInBulkWrite() && ! (source != nullptr && source->isFollower());
+}
+
+void SolvaneParamsManager::followerMessageApplied()
+{
+    undoManager.judgeStepOnceFollowersLanded();
 }
 
 void SolvaneParamsManager::setParamValueInGesture (int id, float value, AutomatableParamListener* source)

@@ -51,6 +51,9 @@ public:
         still have on their way from the edits of the step before land, in that step. */
     void beginParamGesture (AutomatableParamListener* source, int id) override;
 
+    /** As TdParamsManager; a step of the history that waited for what followed its edit is judged once it has landed. */
+    void followerMessageApplied() override;
+
     /** As TdParamsManager; also follows "SELECTED CHANNEL" and applies "LINKED ENGAGE". */
     void setNonAutomatableParamValue (NonAutomatableParamListener* source, int id, juce::var value) override;
 
@@ -115,6 +118,10 @@ public:
 
 private:
     void handleAsyncUpdate() override;
+
+    /** A change of its own (a user's, the host's or the unit's), not a bulk write nor a follower's: what earlier
+        edits still have on their way lands before it. */
+    bool isAnEditOfItsOwn (const AutomatableParamListener* source) const noexcept;
 
     void buildHostParameters();
     void buildNonAutomatableParameters();

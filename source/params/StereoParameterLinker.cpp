@@ -115,6 +115,8 @@ void StereoParameterLinker::apply (const juce::String& text)
         applyMirroredGesture (message->id, message->command == LinkerActionMessage::beginGesture);
     else
         applyLinkerActionMessage (text, manager, this);
+
+    manager.followerMessageApplied();
 }
 
 void StereoParameterLinker::applyMirroredGesture (int id, bool starting)

@@ -206,6 +206,10 @@ public:
     /** Whether a follower message still on its way follows an edit made inside a gesture: an edit's step. */
     bool hasPendingFollowerMessagesOfAGesture() const;
 
+    /** A follower calls this once it has applied one of its messages, also one that wrote nothing (the end of a
+        mirrored gesture the other side never opened). */
+    virtual void followerMessageApplied() {}
+
     //==============================================================================
     /** Stores the value and tells every listener but the source. Non-finite values are ignored. */
     virtual void setParamValue (AutomatableParamListener* source, int id, float value);

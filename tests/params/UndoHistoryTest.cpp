@@ -1189,17 +1189,25 @@ protected:
     void expectModelRules (const char* when)
     {
         if (manager.getParamValue (ParamIds::eqMode) == (float) stereo)
+        {
             for (size_t k = 0; k < manager.getLeftChannelParamIds().size(); ++k)
+            {
                 EXPECT_EQ (manager.getParamValue (manager.getLeftChannelParamIds()[k]),
                            manager.getParamValue (manager.getRightChannelParamIds()[k]))
                     << when << ": ids " << manager.getLeftChannelParamIds()[k] << " and " << manager.getRightChannelParamIds()[k];
+            }
+        }
 
         for (int channel = 0; channel < 2; ++channel)
             for (int band = 0; band < 4; ++band)
+            {
                 if (manager.getParamValue (ParamIds::eqAutoQ (band, channel)) >= 0.5f)
+                {
                     EXPECT_EQ (manager.getParamValue (ParamIds::eqBandwidth (band, channel)),
                                AutoQSetter::bandwidthForGain (manager.getParamValue (ParamIds::eqGain (band, channel))))
                         << when << ": EQ" << band + 1 << (channel == 0 ? " L" : " R") << " bandwidth";
+                }
+            }
     }
 
     std::array<float, 86> values() const
@@ -1386,6 +1394,41 @@ TEST_F (UndoHistory, AnEditUndoneBeforeItsFollowerLandsIsStillAStepOfItsOwn)
     const auto after = capture();
     for (int id = 0; id < 86; ++id)
         EXPECT_EQ (after.live[(size_t) id], before.live[(size_t) id]) << "undo gives back the bandwidth and only it: id " << id;
+}
+
+// The unit moves both channels of a pair in STEREO, each in a gesture of its own, and back: the linker's mirrored
+// gestures find the other side held already and write nothing, not even their ends. The step that waited for them
+// changed nothing and is given back once they have landed.
+TEST_F (UndoHistory, AStepThatWaitedForMirroredGesturesOfTheUnitIsJudgedWhenTheyLand)
+{
+    struct Unit : TdParamsManager::AutomatableParamListener
+    {
+        SourceKind getSourceKind() const noexcept override { return SourceKind::hardware; }
+    } unit;
+
+    chooseMode (manager, now, stereo);
+    settle();
+    waitPastMergeWindow();
+    auto& history = manager.getUndoManager();
+    const auto entries = history.getNumEntries();
+
+    manager.beginParamGesture (&unit, ParamIds::eq2BypassL);
+    manager.beginParamGesture (&unit, ParamIds::eq2BypassR);
+    settle();   // the mirrored begins land on gestures open already
+
+    const auto bypass = manager.getParamValue (ParamIds::eq2BypassL);
+    for (auto value : { 1.0f - bypass, bypass })
+    {
+        manager.setParamValue (&unit, ParamIds::eq2BypassL, value);
+        manager.setParamValue (&unit, ParamIds::eq2BypassR, value);
+    }
+
+    manager.endParamGesture (&unit, ParamIds::eq2BypassL);
+    manager.endParamGesture (&unit, ParamIds::eq2BypassR);
+    settle();
+
+    EXPECT_EQ (history.getNumEntries(), entries);
+    EXPECT_EQ (flag (manager, ParamData::canUndo), history.canUndo());
 }
 
 // A follower that lands long after its edit, when the user has begun the next one, still belongs to its own edit:
