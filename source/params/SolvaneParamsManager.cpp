@@ -175,9 +175,15 @@ void SolvaneParamsManager::setParamValue (AutomatableParamListener* source, int 
             selectedChannel = (int) getNonAutomatableParamValue (ParamData::selectedChannel);
         else if (roundedMode (slot->value) != 0 && ! applyingHistoryEntry && ! isTheUnitsSetting (source))
         {
-            // what follows the last edit (an auto-Q bandwidth) lands before the copy, not over one channel after it
+            // What follows the last edit (an auto-Q bandwidth) lands before the copy, not over one channel after it;
+            // so does the recall of a snapshot chosen just before, which would otherwise bring its row over the copy.
             if (isAnEditOfItsOwn (source))
+            {
                 deliverPendingFollowerMessages();
+
+                if (isRecallPending() && ! isFullRecallRequested())
+                    handleUpdateNowIfNeeded();
+            }
 
             resynchroniseChannels();
         }

@@ -185,6 +185,31 @@ TEST_F (Snapshots, ReturningToStereoCopiesForTheHostAndTheViewsButNotForTheUnits
     }
 }
 
+// A snapshot chosen and STEREO pressed before its recall has landed: the copy is made of the row chosen, as when
+// the two clicks come a moment apart, not overwritten by it.
+TEST_F (Snapshots, StereoChosenBeforeASnapshotsRecallLandsCopiesThatSnapshot)
+{
+    for (const int selected : { 0, 1 })
+    {
+        SCOPED_TRACE ("channel " + juce::String (selected) + " selected");
+        manager.setParamValueInGesture (0, 2.0f);
+        manager.setNonAutomatableParamValue (nullptr, ParamData::selectedChannel, selected);
+        manager.setParamValueInGesture (ParamData::snapshotParamId, 3.0f);
+        settle();
+        manager.setParamValueInGesture (19, 4.0f);
+        manager.setParamValueInGesture (20, -3.0f);
+        manager.setParamValueInGesture (ParamData::snapshotParamId, 4.0f);
+        settle();
+
+        manager.setParamValueInGesture (ParamData::snapshotParamId, 3.0f);
+        manager.setParamValueInGesture (0, 0.0f);
+        settle();
+
+        EXPECT_EQ (manager.getParamValue (19), selected == 0 ? 4.0f : -3.0f);
+        EXPECT_EQ (manager.getParamValue (20), manager.getParamValue (19));
+    }
+}
+
 TEST_F (Snapshots, LeavingStereoOrSwitchingBetweenOtherModesCopiesNothing)
 {
     for (auto [from, to] : { std::pair { 0.0f, 1.0f }, { 0.0f, 2.0f }, { 1.0f, 2.0f }, { 2.0f, 1.0f } })
