@@ -991,7 +991,8 @@ protected:
             {
                 ASSERT_NE (undo.getEntry (i), undo.getEntry (i + 1))
                     << "undo step " << i + 1 << " of " << undo.getNumEntries() - 1 << " changes nothing, after action "
-                    << action << " (" << lastAction << "), the live entry is " << undo.getCurrentIndex() << recentTraffic();
+                    << action << " (" << lastAction << "), the live entry is " << undo.getCurrentIndex() << recentTraffic()
+                    << fullTraffic();
             }
         }
     }
@@ -1415,7 +1416,7 @@ protected:
         for (int band = 0; band < 4; ++band)
             for (int channel = 0; channel < 2; ++channel)
                 if (manager.getParamValue (ParamIds::eqAutoQ (band, channel)) >= 0.5f)
-                    takenOffTheRule.insert ({ ParamIds::eqBandwidth (band, channel), manager.getParamValue (ParamIds::eqGain (band, channel)),
+                    takenOffTheRule.insert ({ band, manager.getParamValue (ParamIds::eqGain (band, channel)),
                                               manager.getParamValue (ParamIds::eqBandwidth (band, channel)) });
     }
 
@@ -1471,6 +1472,10 @@ protected:
         const auto& state = savedStates[(size_t) chance ((int) savedStates.size())];
         const auto before = shown();
 
+        // what still follows the last edit lands before the load, in that edit's step: what the load found is then
+        // not what is on show now
+        const auto beforeKnown = ! manager.hasPendingFollowerMessagesOfAGesture();
+
         // a memory of the unit still coming in would land among the load's values
         auto kind = everythingSettled() ? LoadStep::ownStep : LoadStep::unchecked;
 
@@ -1491,7 +1496,7 @@ protected:
         }
 
         lastAction += ", in " + modeAndChannel();
-        noteLoad (before, kind, true);
+        noteLoad (before, kind, beforeKnown);
     }
 
     /** Remembers what a load found and gave, for the checks after this action and the next. */
@@ -1517,7 +1522,9 @@ protected:
 
         pumpPending();
         ++loads;
-        loadStep = LoadStep { before.values, switchesMemory ? written : values(), kind, beforeKnown, historyCommands.heard, 2,
+        // The load's step ends at what it wrote: what lands as the loop turns (a drag held across it going on, a
+        // value box it took the focus from, the memory it switched to) is a step of its own after it.
+        loadStep = LoadStep { before.values, written, kind, beforeKnown, historyCommands.heard, 2,
                               std::to_string (actionUnderWay) + " (" + lastAction + ")" };
     }
 
@@ -1577,7 +1584,8 @@ protected:
 
         FAIL() << "no undo step goes from the values a load found to those it gave, after action " << action << " ("
                << lastAction << "; " << undo.getNumEntries() << " entries, the live one " << undo.getCurrentIndex()
-               << "); the load, in action " << step.action << ", changed" << changed.str() << recentTraffic (true);
+               << "); the load, in action " << step.action << ", changed" << changed.str() << recentTraffic (true)
+               << fullTraffic();
     }
 
     /** The host restores its saved state as the instance opens, before anyone has touched it: at once, or late (a
@@ -1808,13 +1816,47 @@ protected:
                                           << "):" << apart.str() << sinceTheLastCheck() << recentTraffic (true) << fullTraffic();
     }
 
-    /** Who last wrote each automatable id, by the kind of the write's source (ParamRecorder::Event::sourceKind). */
+    /** Who last wrote each automatable id, by the kind of the write's source (ParamRecorder::Event::sourceKind); and
+        every band's gain and bandwidth as the unit left them (with its auto-Q switch too). */
     void noteLastWriters()
     {
         const auto& events = recorder.events();
         for (; writersNoted < events.size(); ++writersNoted)
-            if (const auto& e = events[writersNoted]; e.kind == ParamRecorder::Event::Kind::set)
-                lastWriter[(size_t) e.id] = e.sourceKind;
+        {
+            const auto& e = events[writersNoted];
+            if (e.kind != ParamRecorder::Event::Kind::set)
+                continue;
+
+            lastWriter[(size_t) e.id] = e.sourceKind;
+            tracked[(size_t) e.id] = (float) e.value;
+
+            // each channel's auto-Q rule gives its own gain's bandwidth: with the gains apart, so are they
+            if (e.sourceKind == 'q')
+                notePairApart (ParamIds::leftOf (e.id));
+
+            // the unit's own STEREO comes with both channels as its memory holds them, pairs apart too
+            if (e.sourceKind == 'u' && e.id == ParamIds::eqMode && std::nearbyint ((float) e.value) == 0.0f)
+            {
+                for (auto leftId : manager.getLeftChannelParamIds())
+                    notePairApart (leftId);
+            }
+
+            for (int band = 0; band < 4; ++band)
+                for (int channel = 0; channel < 2; ++channel)
+                    if (e.sourceKind == 'u' && (e.id == ParamIds::eqGain (band, channel) || e.id == ParamIds::eqBandwidth (band, channel)
+                                                || e.id == ParamIds::eqAutoQ (band, channel)))
+                        takenOffTheRule.insert ({ band, tracked[(size_t) ParamIds::eqGain (band, channel)],
+                                                  tracked[(size_t) ParamIds::eqBandwidth (band, channel)] });
+        }
+    }
+
+    /** A pair as the noted events left it, apart, stands so in STEREO. */
+    void notePairApart (int leftId)
+    {
+        const auto& left = manager.getLeftChannelParamIds();
+        for (size_t k = 0; k < left.size(); ++k)
+            if (left[k] == leftId && tracked[(size_t) leftId] != tracked[(size_t) leftId + 1])
+                recalledApart.insert ({ (int) k, tracked[(size_t) leftId], tracked[(size_t) leftId + 1] });
     }
 
     /** A bandwidth the unit sent stands as it came; so does one the stereo link mirrored from a channel whose auto-Q
@@ -1825,7 +1867,7 @@ protected:
         const auto writer = lastWriter[(size_t) bandwidthId];
         const auto otherAutoQ = ParamIds::onChannel (ParamIds::leftOf (ParamIds::autoQOfBandwidth (bandwidthId)),
                                                      1 - ParamIds::channelOf (bandwidthId));
-        return writer == 'u' || (writer == 'l' && channelMode() == 0 && manager.getParamValue (otherAutoQ) < 0.5f);
+        return writer == 'u' || (writer == 'l' && manager.getParamValue (otherAutoQ) < 0.5f);
     }
 
     /** Every band with auto-Q on has the bandwidth its rule gives its gain, but as the unit sent it. */
@@ -1845,7 +1887,7 @@ protected:
                 const auto rule = manager.getAutomatableParameter (bandwidthId)->snapToLegalValue (
                                       AutoQSetter::bandwidthForGain (gain));
                 if (manager.getParamValue (bandwidthId) != rule && ! setByTheUnitOrAMirror (bandwidthId)
-                    && takenOffTheRule.count ({ bandwidthId, gain, manager.getParamValue (bandwidthId) }) == 0)
+                    && takenOffTheRule.count ({ band, gain, manager.getParamValue (bandwidthId) }) == 0)
                     off << " " << ParamData::paramName[(size_t) bandwidthId] << " " << manager.getParamValue (bandwidthId)
                         << " for gain " << gain << ", the rule gives " << rule << ";";
             }
@@ -1966,7 +2008,10 @@ protected:
     juce::File presetFolder = uniqueTempFolder ("solvanor-random-input");
     juce::File presetFile = presetFolder.getChildFile ("state.tdrp");
     std::set<std::tuple<int, float, float>> recalledApart;
-    std::set<std::tuple<int, float, float>> takenOffTheRule;   // bandwidth id, gain and bandwidth the unit sent   // pair, left and right values, brought apart by a recall
+    // pair, left and right values, brought apart by a recall, a load, a history step or the unit
+    // band, gain and bandwidth as the unit sent them (an undo or a copy may bring them back, on either channel)
+    std::set<std::tuple<int, float, float>> takenOffTheRule;
+    std::array<float, ParamData::numAutomatableParams> tracked {};   // the values as the noted events left them
     int settledActions = 0, unitRecalls = 0, loads = 0, historyBursts = 0;
     std::vector<std::string> uncheckedActions;   // the last few since the rules were checked
     int actionUnderWay = 0;
@@ -2009,6 +2054,9 @@ private:
 
 TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
 {
+    tracked = values();
+    writersNoted = recorder.events().size();
+
     // now and then the host restores its saved state as the instance opens
     if (chance (3) == 0)
         restoreAsTheHostOpens();
