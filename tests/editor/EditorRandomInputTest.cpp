@@ -1388,10 +1388,26 @@ protected:
         lastAction += ", to " + modeAndChannel();
         ++unitRecalls;
 
+        // The engage link (STEREO, or LINKED ENGAGE on) mirrors a change of the unit's ENGAGE switch onto the other
+        // channel, by design: a memory left with them apart comes back with both as the one that changed.
+        auto heldNow = unit->getSettingsFrame (unitMemory());
+        const auto engageLinked = channelMode() == 0 || (bool) manager.getNonAutomatableParamValue (ParamData::linkedEngage);
+        const auto engageField = [] (int id) { return HidSettingsFrame::fieldForParam (id); };
+        if (engageLinked && engageField (ParamIds::engageL).read (sent.data()) != engageField (ParamIds::engageR).read (sent.data()))
+        {
+            for (auto* frame : { &sent, &heldNow })
+                for (auto id : { ParamIds::engageL, ParamIds::engageR })
+                    SolvaneHidCodecs::getLambdaUpdateFrame (id) (reinterpret_cast<char*> (frame->data()),
+                                                                 toDevice[(size_t) id] (manager.getParamValue (id)));
+            lastAction += " (the engage link brought the unit's ENGAGE switches together)";
+            ASSERT_EQ (manager.getParamValue (ParamIds::engageL), manager.getParamValue (ParamIds::engageR))
+                << "the engage link left the switches apart, after action " << action << " (" << lastAction << ")";
+        }
+
         const auto shown = differencesFrom (sent);
         ASSERT_TRUE (shown.empty()) << "the plug-in shows other values than the unit sent, after action " << action << " ("
                                     << lastAction << "):" << shown << recentTraffic (true);
-        const auto held = changedFields (sent, unit->getSettingsFrame (unitMemory()));
+        const auto held = changedFields (sent, heldNow);
         ASSERT_TRUE (held.empty()) << "the unit's memory no longer holds what it sent, after action " << action << " ("
                                    << lastAction << "):" << held;
 
