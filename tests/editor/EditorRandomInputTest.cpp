@@ -92,11 +92,15 @@ public:
         if (command->getName() == Ids::tdSolvane::undo || command->getName() == Ids::tdSolvane::redo)
             ++heard;
 
+        if (command->getName() == Ids::tdSolvane::paste || command->getName() == Ids::tdSolvane::pasteToAll)
+            pasted = true;
+
         return false;
     }
 
     std::optional<DorvelUndoManager::ValueSet> stepTo;
     int heard = 0;   // undo and redo commands so far
+    bool pasted = false;   // a paste since the flag was last taken
 
 private:
     const DorvelUndoManager& history;
@@ -1526,7 +1530,9 @@ protected:
 
         const auto written = values();
 
-        // a state saved with pairs apart in STEREO (as a recall or the unit had left them) comes back so
+        // a state saved with auto-Q bandwidths off the rule, or pairs apart in STEREO (as a recall or the unit had
+        // left them), comes back so
+        noteBandwidthsOffTheRule();
         if (channelMode() == 0)
         {
             const auto& left = manager.getLeftChannelParamIds();
@@ -1784,10 +1790,13 @@ protected:
     }
 
     /** A snapshot recalled in stereo brings its channels as it stored them (an undo or redo across a snapshot switch
-        too): the pairs apart once one has, with their values, may stay apart in STEREO. */
+        too), and a paste the row as it was copied: the pairs apart once one has, with their values, may stay apart
+        in STEREO. */
     void noteWhatARecallBroughtApart (int snapshotBefore)
     {
-        if (manager.getCurrentSnapshotNumber() == snapshotBefore)
+        // a paste brings the row copied as it was, too
+        const auto pasted = std::exchange (historyCommands.pasted, false);
+        if (manager.getCurrentSnapshotNumber() == snapshotBefore && ! pasted)
             return;
 
         // and a band's auto-Q bandwidth as the row stored it, off the rule where the unit or a mirror had set it
