@@ -1165,7 +1165,8 @@ INSTANTIATE_TEST_SUITE_P (
 //==============================================================================
 // A stereo mirror, a linked engage or an auto-Q bandwidth is written a message-thread turn after the edit that
 // caused it (or much later, on a busy message thread). Whenever it lands, it belongs to that edit's step: an undo or
-// redo made before it lands first lets it land, and it never makes a step of its own.
+// redo made before it lands first lets it land, and it never makes a step of its own. Each walk is made at once and
+// again after the merge window has passed (the user's click comes late while the message thread is busy).
 namespace
 {
 struct PendingFollowerCase
@@ -1182,7 +1183,7 @@ struct PendingFollowerCase
 void PrintTo (const PendingFollowerCase& c, std::ostream* os) { *os << c.name; }
 
 class PendingFollower : public ProductModel,
-                        public ::testing::WithParamInterface<PendingFollowerCase>
+                        public ::testing::WithParamInterface<std::tuple<PendingFollowerCase, juce::uint32>>
 {
 protected:
     /** The rules the model keeps once settled: stereo pairs equal in stereo, auto-Q bandwidths by their rule. */
@@ -1224,7 +1225,8 @@ protected:
 
 TEST_P (PendingFollower, LandsInTheStepOfTheEditItFollows)
 {
-    const auto& c = GetParam();
+    const auto& c = std::get<0> (GetParam());
+    const auto clickedLateBy = std::get<1> (GetParam());
     chooseMode (manager, now, c.mode);
 
     if (c.autoQ)
@@ -1243,7 +1245,7 @@ TEST_P (PendingFollower, LandsInTheStepOfTheEditItFollows)
     const auto entriesBefore = history.getNumEntries();
 
     c.userEdit (manager);
-    now += c.stallMs;
+    now += c.stallMs + clickedLateBy;
 
     // The whole edit, followers included, as a message loop that turned would have left it.
     const auto after = [&]
@@ -1302,7 +1304,7 @@ TEST_P (PendingFollower, LandsInTheStepOfTheEditItFollows)
 
 INSTANTIATE_TEST_SUITE_P (
     Walks, PendingFollower,
-    ::testing::Values (
+    ::testing::Combine (::testing::Values (
         PendingFollowerCase { "MirrorThenUndo", stereo, false, [] (auto& m) { m.setParamValueInGesture (ParamIds::eq4GainR, 0.7f); },
                               { cmd::undo }, 0 },
         PendingFollowerCase { "MirrorThenUndoAndRedo", stereo, false, [] (auto& m) { m.setParamValueInGesture (ParamIds::eq4GainR, 0.7f); },
@@ -1319,7 +1321,11 @@ INSTANTIATE_TEST_SUITE_P (
         PendingFollowerCase { "LinkedEngageThenUndo", stereo, false,
                               [] (auto& m) { m.setParamValueInGesture (ParamIds::engageL, 1.0f - m.getParamValue (ParamIds::engageL)); },
                               { cmd::undo }, 0 }),
-    [] (const auto& info) { return std::string (info.param.name); });
+                        ::testing::Values (0u, DorvelUndoManager::mergeWindowMs + 100)),
+    [] (const auto& info)
+    {
+        return std::string (std::get<0> (info.param).name) + (std::get<1> (info.param) > 0 ? "ClickedLate" : "");
+    });
 
 // A copy made before the last edit's followers land holds the edit whole: pasted later, in stereo, it brings both
 // channels alike and the auto-Q bandwidth by its rule.
