@@ -1866,10 +1866,13 @@ protected:
                     notePairApart (leftId);
             }
 
+            if (e.sourceKind != 'u')
+                continue;
+
             for (int band = 0; band < 4; ++band)
                 for (int channel = 0; channel < 2; ++channel)
-                    if (e.sourceKind == 'u' && (e.id == ParamIds::eqGain (band, channel) || e.id == ParamIds::eqBandwidth (band, channel)
-                                                || e.id == ParamIds::eqAutoQ (band, channel)))
+                    if (e.id == ParamIds::eqGain (band, channel) || e.id == ParamIds::eqBandwidth (band, channel)
+                        || e.id == ParamIds::eqAutoQ (band, channel))
                         takenOffTheRule.insert ({ band, tracked[(size_t) ParamIds::eqGain (band, channel)],
                                                   tracked[(size_t) ParamIds::eqBandwidth (band, channel)] });
         }
