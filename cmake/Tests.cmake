@@ -11,9 +11,9 @@ include(GoogleTest)
 # `xvfb-run -a`; without a display, `ctest -LE display` runs the rest. TIMEOUT (default 300 s) is
 # for long runs such as random input under the sanitizers.
 # PRECOMPILED_HEADERS: the files use the precompiled JUCE and GoogleTest headers (only where nearly
-# all of them are used: see cmake/PrecompiledHeaders.cmake).
+# all of them are used: see cmake/PrecompiledHeaders.cmake). SHARDS: see solvanor_register_gtests.
 function(solvanor_add_test name)
-    cmake_parse_arguments(ARG "DISPLAY;PRECOMPILED_HEADERS" "TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(ARG "DISPLAY;PRECOMPILED_HEADERS" "TIMEOUT;SHARDS" "SOURCES;LIBRARIES" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
@@ -21,6 +21,7 @@ function(solvanor_add_test name)
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE solvanor_test_support ${ARG_LIBRARIES} GTest::gtest GTest::gmock GTest::gtest_main)
     solvanor_set_warnings(${target})
+    solvanor_use_unity_build(${target})
     if(ARG_PRECOMPILED_HEADERS)
         solvanor_use_pch(${target} PROGRAMS)
     endif()
@@ -30,6 +31,36 @@ function(solvanor_add_test name)
         set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/scripts/on-test-display.sh")
         set(labels LABELS display RESOURCE_GROUPS xdisplay:1 COST ${ARG_TIMEOUT})
     endif()
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT ${ARG_TIMEOUT} ${labels})
+    list(LENGTH ARG_SOURCES files)
+    if(NOT ARG_SHARDS)
+        math(EXPR ARG_SHARDS "(${files} + 1) / 2")
+    endif()
+    solvanor_register_gtests(${target} ${ARG_TIMEOUT} ${ARG_SHARDS} ${labels})
+endfunction()
+
+# solvanor_register_gtests(<target> <timeout> <shards> [test properties...])
+# Registers a GoogleTest program's tests with CTest. By default each test is a CTest test of its
+# own, run in a process of its own, with the given time limit. With SOLVANOR_TEST_SHARDS on (as
+# scripts/test.sh builds), the program's tests are split into <shards> CTest tests instead, each
+# running its part of them in one process (GoogleTest's sharding), with a time limit of three tests:
+# every test still runs, but a process and JUCE are started about 200 times instead of 1,200, which
+# was a third of the sanitizer pass's time. A failed shard names its failed tests in its output.
+option(SOLVANOR_TEST_SHARDS "Run each test program's tests in a few processes instead of one each" OFF)
+
+function(solvanor_register_gtests target timeout shards)
+    if(NOT SOLVANOR_TEST_SHARDS)
+        gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+            PROPERTIES TIMEOUT ${timeout} ${ARGN})
+        return()
+    endif()
+    string(REGEX REPLACE "^solvanor_(.*)_tests$" "\\1" name ${target})
+    math(EXPR last "${shards} - 1")
+    math(EXPR shardTimeout "3 * ${timeout}")
+    foreach(index RANGE ${last})
+        set(test ${name}.shard-${index}-of-${shards})
+        add_test(NAME ${test} COMMAND ${target})
+        set_tests_properties(${test} PROPERTIES
+            ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}"
+            TIMEOUT ${shardTimeout} ${ARGN})
+    endforeach()
 endfunction()

@@ -25,13 +25,13 @@ run_tests() {
 }
 
 echo "== Release build and tests ($SECONDS s in)"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DSOLVANOR_TEST_SHARDS=ON
 cmake --build build -j "$n"
 echo "== Release tests ($SECONDS s in)"
 run_tests build
 
 echo "== AddressSanitizer + UBSan build and tests ($SECONDS s in)"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSOLVANOR_SANITIZE=ON -DSOLVANOR_BENCHMARKS=OFF
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSOLVANOR_SANITIZE=ON -DSOLVANOR_BENCHMARKS=OFF -DSOLVANOR_TEST_SHARDS=ON
 cmake --build build-asan -j "$n"
 echo "== AddressSanitizer + UBSan tests ($SECONDS s in)"
 run_tests build-asan

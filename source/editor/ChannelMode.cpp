@@ -1,6 +1,7 @@
 #include "editor/ChannelMode.h"
 
 #include "params/ParamData.h"
+#include "lookandfeel/SveLafHelpers.h"
 
 #include <cmath>
 
@@ -8,8 +9,6 @@ namespace
 {
 constexpr int modeGroup = 109;
 constexpr int eqMode = ParamData::eqModeParamId;
-
-int roundEven (double x) { return (int) std::nearbyint (x); }
 } // namespace
 
 ChannelMode::ChannelMode (SolvaneParamsManager& manager) : HeaderComponent ("CHANNEL MODE", manager)
@@ -48,7 +47,7 @@ void ChannelMode::resized()
 {
     HeaderComponent::resized();
 
-    const int y = roundEven (getHeight() * 0.5);
+    const int y = SveLafHelpers::roundEven (getHeight() * 0.5);
     const int widths[] = { 58, 38, 50 };
     int x = 2;
 
@@ -67,7 +66,7 @@ void ChannelMode::paramValueChanged (int id, float value)
 
 void ChannelMode::showMode (float value)
 {
-    const int n = roundEven (value);
+    const int n = SveLafHelpers::roundEven (value);
 
     for (int i = 0; i < buttons.size(); ++i)
         buttons[i]->setToggleState (n == i, juce::dontSendNotification);
@@ -94,7 +93,7 @@ void ChannelMode::modeButtonClicked (int index)
         }
     }
 
-    const int current = paramsManager.getNumParams() > eqMode ? roundEven (paramsManager.getParamValue (eqMode)) : 0;
+    const int current = paramsManager.getNumParams() > eqMode ? SveLafHelpers::roundEven (paramsManager.getParamValue (eqMode)) : 0;
 
     if (k == current)
     {
@@ -146,7 +145,7 @@ void ChannelMode::commitMode (int k)
     }
 
     const int focus = paramsManager.getNumNonAutomatableParams() > ParamData::channelFocus
-                          ? roundEven ((double) paramsManager.getNonAutomatableParamValue (ParamData::channelFocus))
+                          ? SveLafHelpers::roundEven ((double) paramsManager.getNonAutomatableParamValue (ParamData::channelFocus))
                           : -1;
 
     if (stereoShown && focus != 0)

@@ -1,16 +1,14 @@
 #include "editor/ChannelSelector.h"
 
 #include "params/ParamData.h"
+#include "lookandfeel/SveLafHelpers.h"
 
 #include <cmath>
 
 namespace
 {
 constexpr int channelGroup = 109;
-constexpr int eqMode = ParamData::eqModeParamId;
 constexpr int selectedChannel = ParamData::selectedChannel;
-
-int roundEven (double x) { return (int) std::nearbyint (x); }
 
 void setTextIfChanged (juce::Button& button, const juce::String& text)
 {
@@ -43,13 +41,13 @@ ChannelSelector::ChannelSelector (SolvaneParamsManager& manager) : HeaderCompone
     addAndMakeVisible (secondButton);
 
     paramsManager.addNonAutomatableParamListener (this, selectedChannel, TdParamsManager::ListenerInitState (0));
-    paramsManager.addParamListener (this, eqMode, TdParamsManager::ListenerInitState (0));
+    paramsManager.addParamListener (this, ParamData::eqModeParamId, TdParamsManager::ListenerInitState (0));
 }
 
 ChannelSelector::~ChannelSelector()
 {
     paramsManager.removeNonAutomatableParamListener (this, selectedChannel);
-    paramsManager.removeParamListener (this, eqMode);
+    paramsManager.removeParamListener (this, ParamData::eqModeParamId);
 }
 
 void ChannelSelector::setChannelMode (ChMode mode)
@@ -84,7 +82,7 @@ void ChannelSelector::resized()
 {
     HeaderComponent::resized();
 
-    const int y = roundEven (getHeight() * 0.5);
+    const int y = SveLafHelpers::roundEven (getHeight() * 0.5);
 
     if (channelMode == midSide)
     {
@@ -100,10 +98,10 @@ void ChannelSelector::resized()
 
 void ChannelSelector::paramValueChanged (int id, float value)
 {
-    if (id != eqMode)
+    if (id != ParamData::eqModeParamId)
         return;
 
-    const int n = roundEven (value);
+    const int n = SveLafHelpers::roundEven (value);
 
     if (n == 2)
         setChannelMode (leftRight);
@@ -117,7 +115,7 @@ void ChannelSelector::nonAutomatableParamValueChanged (int id, juce::var value)
         return;
 
     // The selector rounds halves to even: 0.5 is the first channel.
-    const bool first = roundEven ((double) value) == 0;
+    const bool first = SveLafHelpers::roundEven ((double) value) == 0;
     firstButton.setToggleState (first, juce::dontSendNotification);
     secondButton.setToggleState (! first, juce::dontSendNotification);
 }

@@ -7,10 +7,8 @@
 
 namespace
 {
-constexpr int eqMode = ParamData::eqModeParamId;
 constexpr int engageL = ParamData::engageLParamId;
 constexpr int engageR = ParamData::engageRParamId;
-constexpr int selectedChannel = ParamData::selectedChannel;
 constexpr int linkedEngage = ParamData::linkedEngage;
 } // namespace
 
@@ -30,8 +28,8 @@ EngageButton::EngageButton (SolvaneParamsManager& manager)
 
     paramsManager.addParamListener (this, engageL, TdParamsManager::ListenerInitState (0));
     paramsManager.addParamListener (this, engageR, TdParamsManager::ListenerInitState (0));
-    paramsManager.addParamListener (this, eqMode, TdParamsManager::ListenerInitState (0));
-    paramsManager.addNonAutomatableParamListener (this, selectedChannel, TdParamsManager::ListenerInitState (0));
+    paramsManager.addParamListener (this, ParamData::eqModeParamId, TdParamsManager::ListenerInitState (0));
+    paramsManager.addNonAutomatableParamListener (this, ParamData::selectedChannel, TdParamsManager::ListenerInitState (0));
     paramsManager.addNonAutomatableParamListener (this, linkedEngage, TdParamsManager::ListenerInitState (0));
 }
 
@@ -39,8 +37,8 @@ EngageButton::~EngageButton()
 {
     paramsManager.removeParamListener (this, engageL);
     paramsManager.removeParamListener (this, engageR);
-    paramsManager.removeParamListener (this, eqMode);
-    paramsManager.removeNonAutomatableParamListener (this, selectedChannel);
+    paramsManager.removeParamListener (this, ParamData::eqModeParamId);
+    paramsManager.removeNonAutomatableParamListener (this, ParamData::selectedChannel);
     paramsManager.removeNonAutomatableParamListener (this, linkedEngage);
 }
 
@@ -66,7 +64,7 @@ void EngageButton::resized()
 
 void EngageButton::paramValueChanged (int id, float value)
 {
-    if (id == eqMode)
+    if (id == ParamData::eqModeParamId)
     {
         link.setVisible ((int) std::nearbyint (value) == 2);
         showChannel();
@@ -85,7 +83,7 @@ void EngageButton::nonAutomatableParamValueChanged (int id, juce::var value)
         return;
     }
 
-    if (id != selectedChannel)
+    if (id != ParamData::selectedChannel)
         return;
 
     selected = (float) value;

@@ -11,7 +11,6 @@ namespace
 {
 bool switchIsOn (float value) { return std::nearbyint (value) != 0.0f; }
 
-bool isRightChannel (int section) { return section >= ParamData::hpfR && section < ParamData::noFilter; }
 
 /** Every id this button may listen to, so the destructor can leave them all. */
 constexpr int bypassIds[] = { ParamIds::hpfBypassL, ParamIds::hpfBypassR, ParamIds::lpfBypassL, ParamIds::lpfBypassR,
@@ -32,7 +31,7 @@ FilterOnOffButton::FilterOnOffButton (SolvaneParamsManager& manager, int section
 {
     setClickingTogglesState (true);
 
-    const int right = isRightChannel (section) ? 1 : 0;
+    const int right = ParamData::isRightChannelSection (section) ? 1 : 0;
     const int leftSection = right != 0 ? section >> 10 : section;
     const auto listen = [this] (int id) { paramsManager.addParamListener (this, id, TdParamsManager::callBackNow); };
 
@@ -204,7 +203,7 @@ void FilterOnOffButton::paramValueChanged (int id, float value)
 
 void FilterOnOffButton::updateHighPassIcon()
 {
-    const int right = isRightChannel (section) ? 1 : 0;
+    const int right = ParamData::isRightChannelSection (section) ? 1 : 0;
     const bool slope24 = switchIsOn (paramsManager.getParamValue (ParamIds::onChannel (ParamIds::hpfSlopeL, right)));
     const bool resonant = switchIsOn (paramsManager.getParamValue (ParamIds::onChannel (ParamIds::hpfResonantEnableL, right)));
 

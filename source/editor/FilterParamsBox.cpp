@@ -57,7 +57,6 @@ const BoxContent& contentFor (int leftSection)
     return empty;
 }
 
-bool isRightChannel (int section) { return section >= ParamData::hpfR && section < ParamData::noFilter; }
 
 int roundHalfEven (float v) { return (int) std::nearbyint (v); }
 
@@ -74,7 +73,7 @@ FilterParamsBox::FilterParamsBox (SolvaneParamsManager& manager, int sectionBit)
       section (sectionBit),
       bypassId (ParamData::getBypassParamForFilter (sectionBit))
 {
-    const int right = isRightChannel (section) ? 1 : 0;
+    const int right = ParamData::isRightChannelSection (section) ? 1 : 0;
     const auto& content = contentFor (right != 0 ? section >> 10 : section);
 
     autoQId = content.autoQId < 0 ? -1 : ParamIds::onChannel (content.autoQId, right);

@@ -2,13 +2,9 @@
 
 #include "lookandfeel/GuiColours.h"
 #include "params/ParamData.h"
+#include "lookandfeel/SveLafHelpers.h"
 
 #include <cmath>
-
-namespace
-{
-int roundEven (double x) { return (int) std::nearbyint (x); }
-} // namespace
 
 HeaderPanelView::HeaderPanelView (SolvaneParamsManager& manager) : params (manager)
 {
@@ -58,14 +54,14 @@ void HeaderPanelView::paint (juce::Graphics& g)
 void HeaderPanelView::resized()
 {
     const int W = getWidth(), H = getHeight();
-    const int y0 = roundEven ((H - 56) * 0.5) - 12;
+    const int y0 = SveLafHelpers::roundEven ((H - 56) * 0.5) - 12;
 
     engage->setBounds (16, 4, 68, H - 8);
     output->setBounds (W - 106 - 12 - 31, y0, 106, 68);
     channelMode->setBounds (engage->getRight() + 25, y0, 150, 56);
     channel->setBounds (channelMode->getRight() + 21, y0, 90, 56);
     focus->setBounds (channel->getRight() + 19, y0, 51, 56);
-    signature->setBounds (roundEven ((W - 212) * 0.5), 2, 212, 85);
+    signature->setBounds (SveLafHelpers::roundEven ((W - 212) * 0.5), 2, 212, 85);
 
     background = juce::ColourGradient (GuiColours::headerBackgroundColour, 0.0f, 0.0f, GuiColours::backgroundColour, 0.0f,
                                        (float) H, false);
@@ -76,7 +72,7 @@ void HeaderPanelView::paramValueChanged (int id, float value)
     if (id != ParamData::eqModeParamId)
         return;
 
-    const bool shown = roundEven (value) != 0;
+    const bool shown = SveLafHelpers::roundEven (value) != 0;
     focus->setVisible (shown);
     channel->setVisible (shown);
 }

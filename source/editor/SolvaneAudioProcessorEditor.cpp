@@ -7,6 +7,7 @@
 #include "params/SolvaneParamsManager.h"
 #include "processor/SolvaneEditorFactory.h"
 #include "processor/SolvanePluginInstance.h"
+#include "lookandfeel/SveLafHelpers.h"
 
 #include <cmath>
 
@@ -25,7 +26,6 @@ const juce::Rectangle<int> snapshotsBounds { 0, 31, 1250, 112 };
 const juce::Rectangle<int> mainViewBounds { 0, 31, 1250, 706 };
 
 // Halves go to the even neighbour: 737.5 gives 738.
-int roundEven (float x) { return (int) std::nearbyint (x); }
 } // namespace
 
 SolvaneAudioProcessorEditor::SolvaneAudioProcessorEditor (SolvanePluginInstance& processor, SolvaneParamsManager& manager,
@@ -94,18 +94,18 @@ void SolvaneAudioProcessorEditor::calculatePluginHeightAndResizeIt (bool withSna
     {
         lastBaseHeight = baseHeight;
         resizeCorner.setFixedAspectRatio ((double) baseWidth / baseHeight);
-        resizeCorner.setSizeAndLimits (baseWidth, baseHeight, baseWidth / 2, roundEven (0.5f * (float) baseHeight),
-                                       baseWidth * 2, roundEven (2.0f * (float) baseHeight));
+        resizeCorner.setSizeAndLimits (baseWidth, baseHeight, baseWidth / 2, SveLafHelpers::roundEven (0.5f * (float) baseHeight),
+                                       baseWidth * 2, SveLafHelpers::roundEven (2.0f * (float) baseHeight));
     }
 
     if (scale < minScale || scale > maxScale)
         return;
 
     // Only the height is compared: a width the host imposed stays when the height already matches.
-    const int height = roundEven ((float) baseHeight * scale);
+    const int height = SveLafHelpers::roundEven ((float) baseHeight * scale);
 
     if (height != getHeight())
-        setBounds (getX(), getY(), roundEven ((float) baseWidth * scale), height);
+        setBounds (getX(), getY(), SveLafHelpers::roundEven ((float) baseWidth * scale), height);
 }
 
 int SolvaneAudioProcessorEditor::getControlParameterIndex (juce::Component& c)
@@ -244,7 +244,7 @@ void SolvaneAudioProcessorEditor::paint (juce::Graphics& g)
 
 void SolvaneAudioProcessorEditor::resized()
 {
-    const int side = roundEven (getScale() * (float) cornerSide);
+    const int side = SveLafHelpers::roundEven (getScale() * (float) cornerSide);
     resizeCorner.setBounds (getWidth() - side, getHeight() - side, side, side);
 }
 

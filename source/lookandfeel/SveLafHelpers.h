@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <cmath>
+
 /** The small icon of each filter section type. */
 enum class FilterIconType : int
 {
@@ -22,6 +24,9 @@ enum class FilterIconType : int
     the callers' resized() or constructors: both are meant for pre-rendering, not for every paint. */
 namespace SveLafHelpers
 {
+/** Rounds to the nearest integer, halves to even (the default floating-point rounding mode). */
+inline int roundEven (double x) noexcept { return (int) std::nearbyint (x); }
+
 /** Paints a disc (or a ring along its edge) whose colour sweeps around its centre.
 
     The disc is size across, centred in the square areaSize wide whose top-left is the context's

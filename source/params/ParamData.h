@@ -151,6 +151,9 @@ enum FilterHandleId : int
     noFilter = 0x400000
 };
 
+/** Whether a section (one FilterSection bit) belongs to the right (or side) channel. */
+inline constexpr bool isRightChannelSection (int section) noexcept { return section >= hpfR && section < noFilter; }
+
 /** The section whose band the audio is limited to while its handle is held. */
 enum AuditionFilterId : int
 {

@@ -14,7 +14,7 @@ using ::testing::ElementsAre;
 
 namespace
 {
-bool noMenuIsOpen()
+bool noZoomMenuIsOpen()
 {
     return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0;
 }
@@ -42,7 +42,7 @@ protected:
     {
         juce::PopupMenu::dismissAllActiveMenus();
         destroyButton();
-        pumpUntil (noMenuIsOpen);
+        pumpUntil (noZoomMenuIsOpen);
         parent.removeFromDesktop();
         pumpUntil ([] { return juce::ComponentPeer::getNumPeers() == 0; });
         pumpPending();
@@ -66,7 +66,7 @@ protected:
     void openMenu()
     {
         click();
-        ASSERT_TRUE (pumpUntil ([] { return ! noMenuIsOpen(); }));
+        ASSERT_TRUE (pumpUntil ([] { return ! noZoomMenuIsOpen(); }));
     }
 
     /** Moves the highlight down this many items and takes the highlighted one, as keys do. */
@@ -83,7 +83,7 @@ protected:
 
     bool flagCleared()
     {
-        return noMenuIsOpen() && ! (bool) manager.getNonAutomatableParamValue (ParamData::popupMenuOpened);
+        return noZoomMenuIsOpen() && ! (bool) manager.getNonAutomatableParamValue (ParamData::popupMenuOpened);
     }
 
     std::vector<std::tuple<int, juce::String, bool>> items() const
@@ -191,7 +191,7 @@ TEST_F (ZoomMenu, AButtonGoneWithItsMenuOpenClearsTheFlagAndClosesTheMenu)
     destroyButton();
 
     EXPECT_THAT (recorder.lines(), ElementsAre ("na 36 1", "na 36 0"));
-    EXPECT_TRUE (pumpUntil (noMenuIsOpen));
+    EXPECT_TRUE (pumpUntil (noZoomMenuIsOpen));
     pumpPending();
 
     // the menu's late result finds no button and writes nothing more

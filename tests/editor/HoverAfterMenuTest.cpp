@@ -18,7 +18,7 @@ using ::testing::ElementsAre;
 
 namespace
 {
-bool aMenuIsOpen()
+bool aPopupMenuIsOpen()
 {
     return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0;
 }
@@ -125,12 +125,12 @@ TEST_F (HoverAfterMenu, LeavingTheWindowWhileAMenuIsOpenEndsTheHoverWhenItCloses
         ASSERT_GT (differingPixels (before, hovered), 0) << "the hover should show";
 
         clickWithPointer (c.opener (e));
-        ASSERT_TRUE (pumpUntil (aMenuIsOpen));
+        ASSERT_TRUE (pumpUntil (aPopupMenuIsOpen));
         movePointerTo (offWindow);
-        EXPECT_TRUE (aMenuIsOpen()) << "the menu should still be open";
+        EXPECT_TRUE (aPopupMenuIsOpen()) << "the menu should still be open";
 
         EXPECT_TRUE (press (e, juce::KeyPress (juce::KeyPress::escapeKey)));
-        ASSERT_TRUE (pumpUntil ([] { return ! aMenuIsOpen(); }));
+        ASSERT_TRUE (pumpUntil ([] { return ! aPopupMenuIsOpen(); }));
         pumpPending();
 
         EXPECT_FALSE (mouseOverEditor());
@@ -170,10 +170,10 @@ TEST_F (HoverAfterMenu, AMenuClosedWithThePointerInsideKeepsTheHover)
         SCOPED_TRACE (opener->getName());
         recorder.clear();
         clickWithPointer (*opener);
-        ASSERT_TRUE (pumpUntil (aMenuIsOpen));
+        ASSERT_TRUE (pumpUntil (aPopupMenuIsOpen));
         movePointerTo (centreOf (e.getMainView().getHeaderPanel()).roundToInt());
         EXPECT_TRUE (press (e, juce::KeyPress (juce::KeyPress::escapeKey)));
-        ASSERT_TRUE (pumpUntil ([] { return ! aMenuIsOpen(); }));
+        ASSERT_TRUE (pumpUntil ([] { return ! aPopupMenuIsOpen(); }));
         pumpPending();
 
         EXPECT_TRUE (mouseOverEditor());

@@ -37,7 +37,7 @@ std::vector<Rect> rectanglesOf (const juce::Path& p)
     return out;
 }
 
-juce::var record (std::initializer_list<double> values, int section)
+juce::var dragRecord (std::initializer_list<double> values, int section)
 {
     juce::Array<juce::var> a;
     a.add (section);
@@ -125,14 +125,14 @@ TEST_F (AuditionOverlay, DragRecordsOfTheAuditionedSectionMoveTheEdgesWithoutAFa
     pumpUntil ([&] { return ! left().isAnimating(); });
     const auto before = rectanglesOf (left().getFillPath());
 
-    setNa (ParamData::handleXyqDrag, record ({ 1000.0, 0.0, 1.0 }, 0x10));
+    setNa (ParamData::handleXyqDrag, dragRecord ({ 1000.0, 0.0, 1.0 }, 0x10));
     const auto moved = rectanglesOf (left().getFillPath());
     EXPECT_NE (moved, before);
     EXPECT_EQ (moved[0].getRight(), 419.0f);
     EXPECT_FALSE (left().isAnimating());
 
-    setNa (ParamData::handleXyqDrag, record ({ 5000.0, 0.0 }, 0x10)); // three elements
-    setNa (ParamData::handleXyqDrag, record ({ 5000.0 }, 0x2));       // another section
+    setNa (ParamData::handleXyqDrag, dragRecord ({ 5000.0, 0.0 }, 0x10)); // three elements
+    setNa (ParamData::handleXyqDrag, dragRecord ({ 5000.0 }, 0x2));       // another section
     EXPECT_EQ (rectanglesOf (left().getFillPath()), moved);
 }
 

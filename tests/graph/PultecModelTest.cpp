@@ -15,7 +15,7 @@ using solvanor::test::PassiveSettings;
 
 namespace
 {
-constexpr double twoPi = 6.283185307179586;
+constexpr double twoPiRad = 6.283185307179586;
 
 /** The chart's column grid: 1038 columns from 9 Hz to 50 kHz. */
 struct ChartGrid
@@ -54,7 +54,7 @@ std::vector<float> responseOnChart (const PultecStructCPP& pultec, ChartGrid& gr
 float responseAt (const PultecStructCPP& pultec, double hertz)
 {
     auto value = 1.0f;
-    auto omega = (float) (twoPi * hertz);
+    auto omega = (float) (twoPiRad * hertz);
     applyPultecToGraphData ({ 0, 0, 1, &value, &omega }, pultec.model);
     return magnitudeToDecibels (value);
 }

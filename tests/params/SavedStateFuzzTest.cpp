@@ -35,15 +35,15 @@ juce::int64 fuzzSeed()
 // parallel does not count against a case; address-sanitized code runs several times slower.
 // A quadratic reader took seconds on the crafted cases, far above either limit.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr double caseLimitMs = 500.0;
+constexpr double fuzzCaseLimitMs = 500.0;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr double caseLimitMs = 500.0;
+constexpr double fuzzCaseLimitMs = 500.0;
 #else
-constexpr double caseLimitMs = 100.0;
+constexpr double fuzzCaseLimitMs = 100.0;
 #endif
 #else
-constexpr double caseLimitMs = 100.0;
+constexpr double fuzzCaseLimitMs = 100.0;
 #endif
 
 double threadCpuMs()
@@ -243,11 +243,11 @@ TEST_F (SavedStateFuzz, DamagedStatesNeverCrashHangOrLeaveTheModelBroken)
         // machine do not count as a hang.
         auto elapsed = timeLoad();
 
-        if (elapsed > caseLimitMs)
+        if (elapsed > fuzzCaseLimitMs)
             elapsed = juce::jmin (elapsed, timeLoad());
 
         slowest = juce::jmax (slowest, elapsed);
-        ASSERT_LT (elapsed, caseLimitMs) << "seed " << rngSeed << ", case " << i;
+        ASSERT_LT (elapsed, fuzzCaseLimitMs) << "seed " << rngSeed << ", case " << i;
         ASSERT_EQ (juceAssertions.count(), 0) << "seed " << rngSeed << ", case " << i << ": " << juceAssertions.last();
 
         if (i % 100 == 99)

@@ -543,7 +543,9 @@ TEST_F (LoadInHistory, AHostRestoreBeforeAnyStepStartsTheHistoryHoweverLateItCom
             EXPECT_EQ (m.getParamValue (27), 0.0f);
 
             if (! c.editFirst)
+            {
                 EXPECT_EQ (m.getPreset().snapshots, defaults);
+            }
         }
 
         now += DorvelUndoManager::mergeWindowMs + 1;

@@ -19,15 +19,15 @@ namespace
 using Eq = SVE_DspEq<float>;
 using Side = Eq::Side;
 
-constexpr double rate = 44100.0;
-constexpr int blockSize = 256;
+constexpr double eqRate = 44100.0;
+constexpr int eqBlockSize = 256;
 
 class AuditionManager : public solvanor::test::MessageFixture
 {
 protected:
     AuditionManager()
     {
-        manager.getDspEq().prepare (rate, blockSize, 2);
+        manager.getDspEq().prepare (eqRate, eqBlockSize, 2);
         manager.addAllParamListeners();
     }
 
@@ -55,7 +55,7 @@ protected:
 
     double levelDb (int channel, double hz)
     {
-        return AuditionSignals::levelDb (2, channel, hz, rate, [this] (juce::AudioBuffer<float>& b, long) { processBlock (b); });
+        return AuditionSignals::levelDb (2, channel, hz, eqRate, [this] (juce::AudioBuffer<float>& b, long) { processBlock (b); });
     }
 
     void expectSide (Side side, int channel, Eq::Mode mode, double hz, double tolerance = 0.01)
@@ -111,7 +111,7 @@ TEST_F (AuditionManager, DualMonoAuditionMutesTheOtherChannelUntilItEnds)
         setNa (ParamData::filterAuditionLeft, 0);
         for (int i = 0; i < 8; ++i)
         {
-            juce::AudioBuffer<float> settle (2, blockSize);
+            juce::AudioBuffer<float> settle (2, eqBlockSize);
             settle.clear();
             processBlock (settle);
         }
@@ -131,19 +131,19 @@ TEST_F (AuditionManager, DualMonoAuditionMutesTheOtherChannelUntilItEnds)
 
     for (int i = 0; i < 8; ++i)
     {
-        juce::AudioBuffer<float> settle (2, blockSize);
+        juce::AudioBuffer<float> settle (2, eqBlockSize);
         settle.clear();
         processBlock (settle);
     }
 
-    juce::AudioBuffer<float> block (2, blockSize);
-    AuditionSignals::fillSine (block.getWritePointer (0), blockSize, 997.0, rate, 0.7, 0);
-    AuditionSignals::fillSine (block.getWritePointer (1), blockSize, 331.0, rate, 0.7, 0);
+    juce::AudioBuffer<float> block (2, eqBlockSize);
+    AuditionSignals::fillSine (block.getWritePointer (0), eqBlockSize, 997.0, eqRate, 0.7, 0);
+    AuditionSignals::fillSine (block.getWritePointer (1), eqBlockSize, 331.0, eqRate, 0.7, 0);
     juce::AudioBuffer<float> input (block);
     processBlock (block);
 
     for (int ch : { 0, 1 })
-        EXPECT_EQ (std::memcmp (block.getReadPointer (ch), input.getReadPointer (ch), sizeof (float) * blockSize), 0);
+        EXPECT_EQ (std::memcmp (block.getReadPointer (ch), input.getReadPointer (ch), sizeof (float) * eqBlockSize), 0);
 }
 
 TEST_F (AuditionManager, MidSideAuditionCopiesTheAuditionedSideToBothOutputs)
@@ -400,7 +400,7 @@ TEST_F (AuditionManager, PreparingAgainKeepsTheAuditionAtTheNewRate)
     EXPECT_NEAR (levelDb (0, 1998.0), 0.0, 1.0);
 
     constexpr double newRate = 22050.0;
-    manager.getDspEq().prepare (newRate, blockSize, 2);
+    manager.getDspEq().prepare (newRate, eqBlockSize, 2);
     manager.addAllParamListeners();
 
     const auto process = [this] (juce::AudioBuffer<float>& b, long) { processBlock (b); };
@@ -411,7 +411,7 @@ TEST_F (AuditionManager, PreparingAgainKeepsTheAuditionAtTheNewRate)
 TEST_F (AuditionManager, SwitchingAuditionsOnAFullScaleSineMakesNoClick)
 {
     constexpr double hz = 1000.0;
-    const auto sineStep = AuditionSignals::sineStep (hz, rate, 1.0);
+    const auto sineStep = AuditionSignals::sineStep (hz, eqRate, 1.0);
 
     for (const auto mode : { stereo, dualMono, midSide })
         for (const auto section : { ParamData::eq2Audition, ParamData::hpfAudition, ParamData::lpfAudition, ParamData::eq3Audition })
@@ -424,7 +424,7 @@ TEST_F (AuditionManager, SwitchingAuditionsOnAFullScaleSineMakesNoClick)
             long nextToggle = 1500;
             bool on = false;
 
-            AuditionSignals::runSine (2, (long) rate, blockSize, hz, rate, 1.0, [&] (juce::AudioBuffer<float>& block, long start)
+            AuditionSignals::runSine (2, (long) eqRate, eqBlockSize, hz, eqRate, 1.0, [&] (juce::AudioBuffer<float>& block, long start)
             {
                 if (start >= nextToggle)
                 {
@@ -445,7 +445,7 @@ TEST_F (AuditionManager, SwitchingAuditionsOnAFullScaleSineMakesNoClick)
 TEST_F (AuditionManager, AudioThreadAllocatesNothingWhileAuditioning)
 {
     audition (midSide, ParamData::eq1BellAudition, 0);
-    juce::AudioBuffer<float> block (2, blockSize);
+    juce::AudioBuffer<float> block (2, eqBlockSize);
 
     for (int round = 0; round < 4; ++round)
     {
@@ -457,8 +457,8 @@ TEST_F (AuditionManager, AudioThreadAllocatesNothingWhileAuditioning)
 
         for (int i = 0; i < 10; ++i)
         {
-            AuditionSignals::fillSine (block.getWritePointer (0), blockSize, 440.0, rate, 0.5, i * blockSize);
-            AuditionSignals::fillSine (block.getWritePointer (1), blockSize, 660.0, rate, 0.5, i * blockSize);
+            AuditionSignals::fillSine (block.getWritePointer (0), eqBlockSize, 440.0, eqRate, 0.5, i * eqBlockSize);
+            AuditionSignals::fillSine (block.getWritePointer (1), eqBlockSize, 660.0, eqRate, 0.5, i * eqBlockSize);
             processBlock (block);
         }
 

@@ -14,13 +14,13 @@
 // edge fade and the zoom button. Fades and analyser frames run on a hand-moved clock.
 namespace
 {
-solvanor::test::ManualFrameClock& probeClock()
+solvanor::test::ManualFrameClock& chartProbeClock()
 {
     static solvanor::test::ManualFrameClock clock;
     return clock;
 }
 
-void setEverySection (SolvaneParamsManager& m)
+void setEverySectionOfChart (SolvaneParamsManager& m)
 {
     solvanor::test::shapeEveryLeftSection (m);
 
@@ -40,10 +40,10 @@ void setEverySection (SolvaneParamsManager& m)
 /** The view laid out, with EQ2 hovered and every fade at its end. */
 std::unique_ptr<ChartPanelView> makeView (probe::Context& c)
 {
-    auto view = std::make_unique<ChartPanelView> (c.instance, c.manager, probeClock());
+    auto view = std::make_unique<ChartPanelView> (c.instance, c.manager, chartProbeClock());
     view->setBounds (0, 0, 1251, 432);
     c.manager.setNonAutomatableParamValue (nullptr, ParamData::mouseOverFilter, (int) ParamData::eq2L);
-    probeClock().advance (300.0);
+    chartProbeClock().advance (300.0);
     return view;
 }
 
@@ -76,7 +76,7 @@ void analyseTone (SolvanePluginInstance& instance, double hertz, float amplitude
         }
 
         solvanor::test::pumpUntil ([&] { return engine.getFifo() == nullptr || engine.getFifo()->getNumReady() < engine.getHop(); });
-        probeClock().advanceFrames (1);
+        chartProbeClock().advanceFrames (1);
     }
 }
 } // namespace
@@ -84,7 +84,7 @@ void analyseTone (SolvanePluginInstance& instance, double hertz, float amplitude
 // The analyser off: grid, curves, handles, meters and the edge fade alone.
 static const probe::Registration chart { "chart", [] (probe::Context& c)
 {
-    setEverySection (c.manager);
+    setEverySectionOfChart (c.manager);
     c.manager.setNonAutomatableParamValue (nullptr, ParamData::analyserOnOff, false);
     return std::unique_ptr<juce::Component> (makeView (c));
 } };
@@ -95,9 +95,9 @@ static const probe::Registration chartTone { "chart-tone", [] (probe::Context& c
     auto& instance = c.instance;
     instance.setRateAndBufferSizeDetails (44100.0, 512);
     instance.prepareToPlay (44100.0, 512);
-    instance.fftProcessor.setClock (probeClock());
+    instance.fftProcessor.setClock (chartProbeClock());
 
-    setEverySection (c.manager);
+    setEverySectionOfChart (c.manager);
     c.manager.setNonAutomatableParamValue (nullptr, ParamData::analyserOnOff, true);
     auto view = makeView (c);
     view->setVisible (true); // the analyser view steps only while shown
@@ -108,7 +108,7 @@ static const probe::Registration chartTone { "chart-tone", [] (probe::Context& c
 // The zoom button's menu open over the chart (a popup menu needs a display).
 static const probe::Registration chartZoomMenu { "chart-zoom-menu", [] (probe::Context& c)
 {
-    setEverySection (c.manager);
+    setEverySectionOfChart (c.manager);
     c.manager.setNonAutomatableParamValue (nullptr, ParamData::analyserOnOff, false);
     auto view = makeView (c);
     view->setVisible (true);
