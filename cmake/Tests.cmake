@@ -43,8 +43,9 @@ endfunction()
 # own, run in a process of its own, with the given time limit. With SOLVANOR_TEST_SHARDS on (as
 # scripts/test.sh builds), the program's tests are split into <shards> CTest tests instead, each
 # running its part of them in one process (GoogleTest's sharding), with a time limit of three tests:
-# every test still runs, but a process and JUCE are started about 200 times instead of 1,200, which
-# was a third of the sanitizer pass's time. A failed shard names its failed tests in its output.
+# every test still runs, but a process and JUCE are started about 90 times instead of 1,200, which
+# took more than half of the sanitizer pass's test time. A failed shard names its failed tests in
+# its output. Every test program passes run whole, so no test leans on a process of its own.
 option(SOLVANOR_TEST_SHARDS "Run each test program's tests in a few processes instead of one each" OFF)
 
 function(solvanor_register_gtests target timeout shards)
