@@ -3,6 +3,7 @@
 #include "TdFftProcessor.h"
 #include "lookandfeel/FigmaShadow.h"
 #include "lookandfeel/GuiColours.h"
+#include "lookandfeel/SveLafHelpers.h"
 #include "lookandfeel/Sve_GUI.h"
 #include "params/ParamData.h"
 #include "params/SolvaneParamsManager.h"
@@ -11,8 +12,6 @@
 
 namespace
 {
-int nearest (double v) noexcept { return (int) std::nearbyint (v); }
-
 constexpr int lowestResolution = 6, highestResolution = 12;
 constexpr float defaultZoomDb = -90.0f;
 constexpr float smallestZoomRangeDb = 1.0f;
@@ -311,7 +310,7 @@ void SveFftAnalyserView::applyResolution (const juce::var& value)
         engine.setFftSize (size);
 
     const auto k = r < 11 ? 1 : (r == 11 ? 4 : 8);
-    const auto current = nearest (std::log2 ((double) juce::jmax (1, engine.getOverlap())));
+    const auto current = SveLafHelpers::roundEven (std::log2 ((double) juce::jmax (1, engine.getOverlap())));
 
     if (k != current)
         engine.setOverlap (1 << k);
@@ -448,7 +447,7 @@ void SveFftAnalyserView::resized()
 
 juce::Image SveFftAnalyserView::makeBubble (float w, float h)
 {
-    const auto bigW = nearest (2.0 * w), bigH = nearest (2.0 * h);
+    const auto bigW = SveLafHelpers::roundEven (2.0 * w), bigH = SveLafHelpers::roundEven (2.0 * h);
 
     if (bigW <= 0 || bigH <= 0)
         return {};
@@ -465,7 +464,7 @@ juce::Image SveFftAnalyserView::makeBubble (float w, float h)
         shadow.drawOuterShadowForPath (g, shape, false);
     }
 
-    juce::Image bubble (juce::Image::ARGB, juce::jmax (1, nearest (w)), juce::jmax (1, nearest (h)), true);
+    juce::Image bubble (juce::Image::ARGB, juce::jmax (1, SveLafHelpers::roundEven (w)), juce::jmax (1, SveLafHelpers::roundEven (h)), true);
     juce::Graphics g (bubble);
     g.drawImageTransformed (big, juce::AffineTransform::scale (0.5f));
     return bubble;

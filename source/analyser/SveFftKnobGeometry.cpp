@@ -1,6 +1,6 @@
 #include "SveFftKnobGeometry.h"
 
-#include <params/ValueTexts.h>
+#include <lookandfeel/SveLafHelpers.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,9 +11,9 @@ SveFftKnobGeometry SveFftKnobGeometry::forSize (int knobSize)
     g.size = knobSize;
     g.k = (float) knobSize / (float) designSize;
     g.centre = (float) knobSize / 2.0f;
-    g.margin = (float) std::max (1, ValueTexts::roundHalfToEvenInt (10.0f * g.k));
-    g.rim = (float) std::max (1, ValueTexts::roundHalfToEvenInt (2.0f * g.k));
-    g.capDiameter = (float) ValueTexts::roundHalfToEvenInt ((float) knobSize - 2.0f * g.margin);
+    g.margin = (float) std::max (1, SveLafHelpers::roundEven (10.0f * g.k));
+    g.rim = (float) std::max (1, SveLafHelpers::roundEven (2.0f * g.k));
+    g.capDiameter = (float) SveLafHelpers::roundEven ((float) knobSize - 2.0f * g.margin);
     g.capRadius = g.capDiameter / 2.0f;
     return g;
 }
@@ -28,11 +28,11 @@ float SveFftKnobGeometry::scaleAngle (int index, int count, float startAngle, fl
 
 juce::Rectangle<int> SveFftKnobGeometry::nameLabelBounds (int x, int y, int w, float k, int nameLength)
 {
-    const int top = ValueTexts::roundHalfToEvenInt ((float) y - 35.0f * k);
-    const int height = ValueTexts::roundHalfToEvenInt (20.0f * k);
+    const int top = SveLafHelpers::roundEven ((float) y - 35.0f * k);
+    const int height = SveLafHelpers::roundEven (20.0f * k);
 
     if (nameLength >= 6)
-        return { ValueTexts::roundHalfToEvenInt ((float) x - 20.0f * k), top, ValueTexts::roundHalfToEvenInt ((float) w + 40.0f * k), height };
+        return { SveLafHelpers::roundEven ((float) x - 20.0f * k), top, SveLafHelpers::roundEven ((float) w + 40.0f * k), height };
 
     return { x, top, w, height };
 }
@@ -40,8 +40,8 @@ juce::Rectangle<int> SveFftKnobGeometry::nameLabelBounds (int x, int y, int w, f
 juce::Rectangle<int> SveFftKnobGeometry::scaleLabelBounds (int x, int y, int w, float k, int index, int count,
                                                            float startAngle, float endAngle)
 {
-    const int width = ValueTexts::roundHalfToEvenInt (40.0f * k);
-    const int height = ValueTexts::roundHalfToEvenInt (18.0f * k);
+    const int width = SveLafHelpers::roundEven (40.0f * k);
+    const int height = SveLafHelpers::roundEven (18.0f * k);
     const float angle = scaleAngle (index, count, startAngle, endAngle);
 
     const bool isEnd = index == 0 || index == count - 1;
@@ -68,5 +68,5 @@ juce::Justification SveFftKnobGeometry::scaleLabelJustification (int index, int 
 
 juce::Rectangle<int> SveFftKnobGeometry::valueLabelBounds (int x, int y, int w, int h, float k)
 {
-    return { (int) ((float) x - 0.125f * (float) w), y + h, (int) (1.25f * (float) w), ValueTexts::roundHalfToEvenInt (24.0f * k) };
+    return { (int) ((float) x - 0.125f * (float) w), y + h, (int) (1.25f * (float) w), SveLafHelpers::roundEven (24.0f * k) };
 }

@@ -1,14 +1,13 @@
 #include "SveFftMainButton.h"
 
 #include <lookandfeel/SveLafHelpers.h>
-#include <params/ValueTexts.h>
 
 namespace
 {
 /** round(f d), moved by one when needed so that it differs from previous by an even number. */
 int evenStepBelow (int previous, double f, int d)
 {
-    const int target = ValueTexts::roundHalfToEvenInt (f * (double) d);
+    const int target = SveLafHelpers::roundEven (f * (double) d);
     return target - (previous - target) % 2;
 }
 
@@ -34,12 +33,12 @@ SveFftMainButton::SveFftMainButton() : juce::Button ("button")
 SveFftMainButton::Diameters SveFftMainButton::diametersFor (int imageSide)
 {
     Diameters r;
-    r.button = ValueTexts::roundHalfToEvenInt (35.0 * imageSide / 39.0) & ~1;
+    r.button = SveLafHelpers::roundEven (35.0 * imageSide / 39.0) & ~1;
 
-    const int n = ValueTexts::roundHalfToEvenInt (r.button + r.button / 70.0);
+    const int n = SveLafHelpers::roundEven (r.button + r.button / 70.0);
     r.shadow = n + n % 2;
 
-    r.outer = ValueTexts::roundHalfToEvenInt (34.0 * r.button / 35.0);
+    r.outer = SveLafHelpers::roundEven (34.0 * r.button / 35.0);
     r.middle = evenStepBelow (r.outer, 0.8, r.button);
     r.cap = evenStepBelow (r.middle, 23.0 / 35.0, r.button);
     r.well = evenStepBelow (r.cap, 11.0 / 35.0, r.button);
@@ -100,7 +99,7 @@ void SveFftMainButton::resized()
                                             cap, S, 0.0f, 0.0f, 0.0f);
 
         // Cap outline: only its inner half shows inside the cap's clip.
-        const auto capOrigin = (float) ValueTexts::roundHalfToEvenInt ((S - cap) / 2.0f);
+        const auto capOrigin = (float) SveLafHelpers::roundEven ((S - cap) / 2.0f);
         g.setColour (juce::Colour (0xbf161616));
         g.drawEllipse (capOrigin, capOrigin, cap + 0.1f * S / 78.0f, cap + 0.1f * S / 78.0f, d / 140.0f);
 

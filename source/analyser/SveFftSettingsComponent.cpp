@@ -2,9 +2,9 @@
 
 #include "SveFftValueTexts.h"
 
+#include <lookandfeel/SveLafHelpers.h>
 #include <lookandfeel/Sve_GUI.h>
 #include <params/ParamData.h>
-#include <params/ValueTexts.h>
 
 namespace
 {
@@ -17,11 +17,6 @@ constexpr int followedIds[] = { analyserOnOff, analyserResolution, analyserSpeed
 int floorToInt (float v) noexcept
 {
     return (int) v;
-}
-
-int roundToEven (float v) noexcept
-{
-    return (int) ValueTexts::roundHalfToEven (v);
 }
 
 bool isInputOn (int route) noexcept { return route == 0 || route == 2; }
@@ -204,7 +199,7 @@ void SveFftSettingsComponent::paint (juce::Graphics& g)
                                              juce::Colour (0xff181419), 0.0f, h, false));
     g.fillAll();
 
-    const int r = roundToEven (0.25f * h);
+    const int r = SveLafHelpers::roundEven (0.25f * h);
     g.setColour (juce::Colour (0x40000000));
     g.fillRect (0.0f, h - (float) r, w, (float) r);
 }
@@ -230,10 +225,10 @@ void SveFftSettingsComponent::resized()
 
     const int buttonY = floorToInt (H - 20.0f * s - 15.0f * s);
     const int buttonHeight = floorToInt (20.0f * s);
-    const int routeWidth = roundToEven (1.15f * (40.0f * s));
+    const int routeWidth = SveLafHelpers::roundEven (1.15f * (40.0f * s));
 
-    inputButton.setBounds (roundToEven (23.0f * s), buttonY, routeWidth, buttonHeight);
+    inputButton.setBounds (SveLafHelpers::roundEven (23.0f * s), buttonY, routeWidth, buttonHeight);
     outputButton.setBounds (floorToInt ((float) inputButton.getRight() + 4.0f * s), buttonY, routeWidth, buttonHeight);
-    freezeButton.setBounds (floorToInt (3.0f * (40.0f * s) - (float) roundToEven (7.0f * s) + 11.0f * (4.0f * s)),
+    freezeButton.setBounds (floorToInt (3.0f * (40.0f * s) - (float) SveLafHelpers::roundEven (7.0f * s) + 11.0f * (4.0f * s)),
                             buttonY, floorToInt (40.0f * s), buttonHeight);
 }

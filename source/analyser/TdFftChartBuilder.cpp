@@ -2,6 +2,7 @@
 
 #include "TdFftProcessor.h"
 #include "TdFilterSpectralPlot.h"
+#include "lookandfeel/SveLafHelpers.h"
 
 #include <cmath>
 #include <cstring>
@@ -9,9 +10,6 @@
 namespace
 {
 constexpr float assumedFrameMs = 16.666666f;
-
-// Rounding to the nearest integer, halves to even (the default floating-point rounding mode).
-int nearestPixel (double v) noexcept { return (int) std::nearbyint (v); }
 } // namespace
 
 TdFftChartBuilder::TdFftChartBuilder (TdFftProcessor& engine)
@@ -61,12 +59,12 @@ void TdFftChartBuilder::updateBounds()
 
     const auto n = (maxColumns > 0 && (float) maxColumns <= chartWidth) ? (float) maxColumns : chartWidth;
     const auto spacing = chartWidth / (float) (int) n;
-    columnStep = spacing < 1.0f ? 1 : nearestPixel (juce::jmin (spacing, chartWidth));
+    columnStep = spacing < 1.0f ? 1 : SveLafHelpers::roundEven (juce::jmin (spacing, chartWidth));
     markerSize = (markerSizeLimit > 0.0f && markerSizeLimit < (float) columnStep) ? markerSizeLimit : (float) columnStep;
 
-    const auto columns = nearestPixel (chartWidth / (float) columnStep) + 3;
+    const auto columns = SveLafHelpers::roundEven (chartWidth / (float) columnStep) + 3;
     numColumns.store (columns);
-    const auto half = juce::jmax (1, nearestPixel (columnStep * 0.5));
+    const auto half = juce::jmax (1, SveLafHelpers::roundEven (columnStep * 0.5));
     const auto firstX = (int) (chartX - (float) half);
 
     updateVerticalGeometry();
@@ -96,7 +94,7 @@ void TdFftChartBuilder::updateVerticalGeometry()
     if (pixelsPerLn > 0.0f)
     {
         const auto s = (chartHeight / range) / (pixelsPerLn * -0.6931472f) * tiltDbPerOctave;
-        const auto x1k = (float) nearestPixel (std::log (1000.0f / minFrequency) * pixelsPerLn);
+        const auto x1k = (float) SveLafHelpers::roundEven (std::log (1000.0f / minFrequency) * pixelsPerLn);
         tiltTransform = juce::AffineTransform (1.0f, 0.0f, 0.0f, s, 1.0f, -s * x1k);
     }
 
@@ -207,7 +205,7 @@ void TdFftChartBuilder::remapBinPointsXs()
 
     // Always from the current column points: a move of the chart keeps the count but not the xs.
     for (size_t k = 0; k < columns && k < columnPoints[0].size(); ++k)
-        columnXs[k] = nearestPixel (columnPoints[0][k].x);
+        columnXs[k] = SveLafHelpers::roundEven (columnPoints[0][k].x);
 
     if (nb < 2 || columns == 0)
     {
@@ -216,7 +214,7 @@ void TdFftChartBuilder::remapBinPointsXs()
         return;
     }
 
-    auto xOf = [this] (float f) { return nearestPixel (std::log (juce::jmax (f, 0.1f) / minFrequency) * pixelsPerLn + chartX); };
+    auto xOf = [this] (float f) { return SveLafHelpers::roundEven (std::log (juce::jmax (f, 0.1f) / minFrequency) * pixelsPerLn + chartX); };
 
     const auto c0 = columnXs[0];
     const auto x0 = xOf (0.1f);

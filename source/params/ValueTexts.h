@@ -19,7 +19,4 @@ juce::String getParamSuffix (int id);
 
 /** The value rounded to the nearest integer, halves to even; non-finite values give 0. */
 juce::int64 roundHalfToEven (double value) noexcept;
-
-/** The same as an int, for pixel sizes. */
-inline int roundHalfToEvenInt (double value) noexcept { return (int) roundHalfToEven (value); }
 } // namespace ValueTexts
