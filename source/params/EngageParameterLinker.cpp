@@ -22,7 +22,7 @@ void EngageParameterLinker::paramValueChanged (AutomatableParamListener* source,
 {
     if (id == ParamData::eqModeParamId)
     {
-        linked.store (isStereoMode (value) || (bool) manager.getNonAutomatableParamValue (ParamData::linkedEngage));
+        setLinked (isStereoMode (value) || (bool) manager.getNonAutomatableParamValue (ParamData::linkedEngage));
         return;
     }
 
@@ -33,5 +33,5 @@ void EngageParameterLinker::paramValueChanged (AutomatableParamListener* source,
 void EngageParameterLinker::nonAutomatableParamValueChanged (int id, juce::var value)
 {
     if (id == ParamData::linkedEngage)
-        linked.store (isStereoMode (manager.getParamValue (ParamData::eqModeParamId)) || (bool) value);
+        setLinked (isStereoMode (manager.getParamValue (ParamData::eqModeParamId)) || (bool) value);
 }

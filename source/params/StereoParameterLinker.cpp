@@ -48,11 +48,34 @@ void StereoParameterLinker::mirrorValue (int id, float value)
         post (LinkerActionMessage { LinkerActionMessage::setValue, leftId, value });
 }
 
+void StereoParameterLinker::setLinked (bool nowLinked)
+{
+    if (! linked.exchange (nowLinked) && nowLinked)
+        mirrorHeldGestures();
+}
+
+void StereoParameterLinker::mirrorHeldGestures()
+{
+    for (int side = 0; side < 2; ++side)
+    {
+        const auto id = side == 0 ? leftId : rightId;
+
+        // a gesture this linker opened on the id mirrors one on the other id, and is no one's held gesture
+        const auto heldByOthers = manager.getGestureCount (id) - (mirroredGestureOpen[side] ? 1 : 0);
+
+        if (heldByOthers > 0 && mirroredBeginsPosted[side] == 0)
+        {
+            ++mirroredBeginsPosted[side];
+            post (LinkerActionMessage { LinkerActionMessage::beginGesture, side == 0 ? rightId : leftId, 0.0f });
+        }
+    }
+}
+
 void StereoParameterLinker::paramValueChanged (AutomatableParamListener* source, int id, float value)
 {
     if (id == ParamData::eqModeParamId)
     {
-        linked.store (isStereoMode (value));
+        setLinked (isStereoMode (value));
         return;
     }
 

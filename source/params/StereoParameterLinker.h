@@ -42,6 +42,9 @@ protected:
     /** Posts a message to itself. */
     void post (const LinkerActionMessage& message);
 
+    /** Stores whether the pair is linked. Once linked, a gesture already held on either id gets its mirror. */
+    void setLinked (bool nowLinked);
+
     /** Whether "EQ MODE" holds stereo. */
     static bool isStereoMode (float mode) noexcept;
 
@@ -63,6 +66,11 @@ private:
         turn (the unit moving both channels), each mirror would otherwise raise the other side's count, the
         ends would never be heard, and both host parameters would stay in a gesture for good. */
     void applyMirroredGesture (int id, bool starting);
+
+    /** A gesture held on either id while the pair becomes linked (a drag begun in DUAL, and the host returns to
+        STEREO) goes on writing, and its writes are mirrored from now on: the mirror's gesture on the other id opens
+        now and ends with the held one, so the host hears every mirrored write inside a gesture. */
+    void mirrorHeldGestures();
 
     bool mirroredGestureOpen[2] { false, false };   // left, right
 

@@ -6,6 +6,7 @@
 #include <params/StereoParameterLinker.h>
 
 #include <functional>
+#include <map>
 
 using namespace solvanor::test;
 using Event = RecordingListener::Event;
@@ -318,5 +319,102 @@ TEST_F (Linking, MirroredGesturesCloseWhenTheLinkDropsMidGesture)
             EXPECT_EQ (manager.getUndoManager().getCurrentIndex(), juce::jmin (steps + 1, DorvelUndoManager::maximumEntries - 1));
             settle();
         }
+    }
+}
+
+//==============================================================================
+/** Hears every gesture and write on some ids, as the host does, and keeps the writes made outside a gesture on
+    their id (the host's own writes are not reported back to it). */
+class GestureWatch : public TdParamsManager::AutomatableParamListener
+{
+public:
+    GestureWatch (TdParamsManager& m, std::vector<int> watched) : manager (m), ids (std::move (watched))
+    {
+        for (auto id : ids)
+            manager.addParamListener (this, id, TdParamsManager::registerOnly);
+    }
+
+    ~GestureWatch() override
+    {
+        for (auto id : ids)
+            manager.removeParamListener (this, id);
+    }
+
+    void paramValueChanged (AutomatableParamListener* source, int id, float value) override
+    {
+        if (! open[id] && ! (source != nullptr && source->getSourceKind() == SourceKind::host))
+            outside.push_back (juce::String (id) + " set to " + juce::String (value));
+    }
+
+    void paramGestureChanged (AutomatableParamListener*, int id, bool starting) override { open[id] = starting; }
+    using TdParamsManager::AutomatableParamListener::paramValueChanged;
+    using TdParamsManager::AutomatableParamListener::paramGestureChanged;
+
+    std::vector<juce::String> outside;
+
+private:
+    TdParamsManager& manager;
+    const std::vector<int> ids;
+    std::map<int, bool> open;
+};
+
+// A gesture held while the channels become linked (a drag begun in DUAL or M/S, and the host, a restore or the
+// unit returns to STEREO; or LINKED ENGAGE switched on): its writes from then on are mirrored, and the host hears
+// each mirrored write inside a gesture on the other id, which ends with the held one.
+TEST_F (Linking, AGestureHeldWhileTheChannelsBecomeLinkedBringsItsMirrorInsideAGesture)
+{
+    using namespace ParamIds;
+    FakeSource host (Kind::host), unit (Kind::hardware), view (Kind::other);
+
+    const struct
+    {
+        const char* name;
+        float mode;
+        int selected, held, mirrored;
+        std::function<void()> link;
+        std::vector<float> values;   // written by the held gesture: one before the link, then the rest after it
+    } cases[] = {
+        { "DUAL, right channel, the host writes STEREO", 2.0f, 1, outLevelR, outLevelL,
+          [&] { manager.setParamValue (&host, eqMode, 0.0f); }, { 2.5f, 3.2f, 4.0f } },
+        { "M/S, left channel, the unit's settings bring STEREO", 1.0f, 0, outLevelL, outLevelR,
+          [&] { manager.setParamValue (&unit, eqMode, 0.0f); }, { -2.0f, -3.0f, -1.5f } },
+        { "DUAL, left channel, the view writes STEREO", 2.0f, 0, eq2GainL, eq2GainR,
+          [&] { manager.setParamValueInGesture (eqMode, 0.0f); }, { 1.0f, 2.0f, 3.0f } },
+        { "DUAL, right channel, LINKED ENGAGE on", 2.0f, 1, engageR, engageL,
+          [&] { manager.setNonAutomatableParamValue (nullptr, ParamData::linkedEngage, true); }, { 0.0f, 1.0f, 0.0f } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        manager.setNonAutomatableParamValue (nullptr, ParamData::linkedEngage, false);
+        manager.setParamValueInGesture (eqMode, c.mode);
+        manager.setNonAutomatableParamValue (nullptr, ParamData::selectedChannel, c.selected);
+        settle();
+
+        GestureWatch watch (manager, { c.held, c.mirrored });
+        RecordingListener hostSide;
+        manager.addParamListener (&hostSide, c.mirrored, TdParamsManager::registerOnly);
+
+        manager.beginParamGesture (&view, c.held);
+        manager.setParamValue (&view, c.held, c.values[0]);
+        settle();
+        c.link();
+
+        for (size_t k = 1; k < c.values.size(); ++k)
+        {
+            manager.setParamValue (&view, c.held, c.values[k]);
+            settle();
+        }
+
+        manager.endParamGesture (&view, c.held);
+        settle();
+
+        EXPECT_EQ (manager.getParamValue (c.mirrored), c.values.back());
+        EXPECT_EQ (watch.outside, std::vector<juce::String> {});
+        EXPECT_EQ (manager.getGestureCount (c.held), 0);
+        EXPECT_EQ (manager.getGestureCount (c.mirrored), 0);
+        EXPECT_EQ (hostSide.countGestures (c.mirrored, true), hostSide.countGestures (c.mirrored, false));
+        manager.removeParamListener (&hostSide, c.mirrored);
     }
 }
