@@ -119,8 +119,8 @@ void AutoQSetter::paramGestureChanged (AutomatableParamListener*, int id, bool s
 
 void AutoQSetter::actionListenerCallback (const juce::String& text)
 {
-    if (pending.arrived())
-        apply (text);
+    if (const auto toApply = pending.arrived (text))
+        apply (*toApply);
 }
 
 void AutoQSetter::apply (const juce::String& text)

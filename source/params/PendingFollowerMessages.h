@@ -11,7 +11,8 @@
     place in the order of all followers' messages. Each is also on its way as an action message; the manager may
     apply the oldest ones sooner (takeOldest), and the action messages that then arrive for them do nothing.
     Action messages arrive in the order they were posted, so the ones applied early are always the first to
-    arrive. Message thread. */
+    arrive. A message withdrawn before it is applied lands as the empty text, which writes nothing. Message
+    thread. */
 class PendingFollowerMessages
 {
 public:
@@ -26,20 +27,42 @@ public:
         return std::any_of (pending.begin(), pending.end(), [] (const Message& m) { return m.followsAGesture; });
     }
 
-    /** For an action message now arriving: whether to apply it, or not when it was applied already. A message
-        that was not posted (called directly) is applied. */
-    bool arrived()
+    /** For an action message now arriving with its text: the text to apply, none when it was applied already, the
+        empty text when it was withdrawn. A message that was not posted (called directly) is applied. */
+    std::optional<juce::String> arrived (const juce::String& text)
     {
         if (appliedEarly > 0)
         {
             --appliedEarly;
-            return false;
+            return std::nullopt;
         }
 
-        if (! pending.empty())
-            pending.pop_front();
+        if (pending.empty())
+            return text;
 
-        return true;
+        const auto withdrawn = pending.front().withdrawn;
+        pending.pop_front();
+        return withdrawn ? juce::String() : text;
+    }
+
+    /** Whether the message posted with this sequence number is still to be applied. */
+    bool holds (std::uint64_t sequence) const
+    {
+        return std::any_of (pending.begin(), pending.end(), [sequence] (const Message& m) { return m.sequence == sequence; });
+    }
+
+    /** The message posted with this sequence number, if still to be applied, lands as nothing. */
+    void withdraw (std::uint64_t sequence)
+    {
+        for (auto& m : pending)
+        {
+            if (m.sequence == sequence)
+            {
+                m.text = {};
+                m.followsAGesture = false;
+                m.withdrawn = true;
+            }
+        }
     }
 
     std::optional<std::uint64_t> getOldestSequence() const
@@ -66,6 +89,7 @@ private:
         std::uint64_t sequence;
         juce::String text;
         bool followsAGesture;
+        bool withdrawn = false;
     };
 
     std::deque<Message> pending;

@@ -36,16 +36,13 @@ bool StereoParameterLinker::mirrorsValuesFrom (AutomatableParamListener* source)
     return source != this && kind != SourceKind::host && kind != SourceKind::hardware && kind != SourceKind::autoQ;
 }
 
-void StereoParameterLinker::mirrorValue (int id, float value)
+std::optional<std::uint64_t> StereoParameterLinker::mirrorValue (int id, float value)
 {
     // writes that set both channels themselves (recall, paste, undo, state load) must not be mirrored a turn later
-    if (! linked.load() || manager.isInBulkWrite())
-        return;
+    if (! linked.load() || manager.isInBulkWrite() || (id != leftId && id != rightId))
+        return std::nullopt;
 
-    if (id == leftId)
-        post (LinkerActionMessage { LinkerActionMessage::setValue, rightId, value });
-    else if (id == rightId)
-        post (LinkerActionMessage { LinkerActionMessage::setValue, leftId, value });
+    return post (LinkerActionMessage { LinkerActionMessage::setValue, id == leftId ? rightId : leftId, value });
 }
 
 void StereoParameterLinker::setLinked (bool nowLinked)
@@ -112,19 +109,21 @@ void StereoParameterLinker::paramGestureChanged (AutomatableParamListener* sourc
     post (LinkerActionMessage { command, id == leftId ? rightId : leftId, 0.0f });
 }
 
-void StereoParameterLinker::post (const LinkerActionMessage& message)
+std::uint64_t StereoParameterLinker::post (const LinkerActionMessage& message)
 {
     const auto text = message.toString();
     const auto followsAGesture = message.command != LinkerActionMessage::setValue
                               || manager.getGestureCount (message.id == leftId ? rightId : leftId) > 0;
-    pending.posted (manager.nextFollowerSequence(), text, followsAGesture);
+    const auto sequence = manager.nextFollowerSequence();
+    pending.posted (sequence, text, followsAGesture);
     sendActionMessage (text);
+    return sequence;
 }
 
 void StereoParameterLinker::actionListenerCallback (const juce::String& text)
 {
-    if (pending.arrived())
-        apply (text);
+    if (const auto toApply = pending.arrived (text))
+        apply (*toApply);
 }
 
 void StereoParameterLinker::apply (const juce::String& text)

@@ -36,11 +36,17 @@ protected:
     /** Whether a value change from this source is mirrored. */
     virtual bool mirrorsValuesFrom (AutomatableParamListener* source) const;
 
-    /** Posts a value to the other id of the pair. */
-    void mirrorValue (int id, float value);
+    /** Posts a value to the other id of the pair while linked; the sequence number of the message posted, if any. */
+    std::optional<std::uint64_t> mirrorValue (int id, float value);
 
-    /** Posts a message to itself. */
-    void post (const LinkerActionMessage& message);
+    /** Posts a message to itself; its sequence number. */
+    std::uint64_t post (const LinkerActionMessage& message);
+
+    /** Whether the message posted with this sequence number is still to be applied. */
+    bool isOnItsWay (std::uint64_t sequence) const { return pending.holds (sequence); }
+
+    /** The message posted with this sequence number, if still to be applied, lands as nothing. */
+    void withdraw (std::uint64_t sequence) { pending.withdraw (sequence); }
 
     /** Stores whether the pair is linked. Once linked, a gesture already held on either id gets its mirror. */
     void setLinked (bool nowLinked);

@@ -1,5 +1,7 @@
 #include "BridgeFixture.h"
 
+#include <params/ParamIds.h>
+
 namespace
 {
 using namespace bridge_test;
@@ -278,6 +280,83 @@ TEST_F (DeviceBridge, ValueTheUnitHeldBeforeIsSentAgainIfTheUnitReportedAnotherM
         EXPECT_FLOAT_EQ (manager.getParamValue (19), 4.0f);
         EXPECT_EQ (manager.getGestureCount (19), 0) << "the unit's value of before was taken as a turn of its knob";
         EXPECT_TRUE (bridge->getHardwareParam (19).getExchange().hasNothingOnItsWay());
+
+        after (HwGestureTiming::maxIntervalMs);
+        pumpPending();
+    }
+}
+
+/** The engage link (STEREO, or LINKED ENGAGE on) with the ENGAGE switches apart, as the host's automation of one
+    left them. A report of the unit that moves both (its other memory, "Recall hardware settings") is applied one
+    switch after the other, before either mirror lands: it stands as the unit sent it, and nothing goes back. A
+    report that moves one switch alone brings the other to it, on the unit too. */
+TEST_F (DeviceBridge, TheEngageLinkMirrorsASwitchTheUnitMovedAloneButKeepsAReportThatMovedBoth)
+{
+    using namespace ParamIds;
+    const auto setField = [] (Report& r, int id, float v)
+    {
+        SolvaneHidCodecs::getLambdaUpdateFrame (id) (reinterpret_cast<char*> (r.data()),
+                                                     SolvaneHidCodecs::getLambdaHidFloatToInt (id) (v));
+    };
+    using Pair = std::array<float, 2>;
+    const auto engageFields = [] (const Report& r)
+    {
+        return std::array<int, 2> { HidSettingsFrame::fieldForParam (engageL).read (r.data()),
+                                    HidSettingsFrame::fieldForParam (engageR).read (r.data()) };
+    };
+    const auto engageFieldsOf = [&] (const Pair& values)
+    {
+        Report r {};
+        for (int side = 0; side < 2; ++side)
+            setField (r, engageL + side, values[(size_t) side]);
+        return engageFields (r);
+    };
+
+    const struct
+    {
+        const char* name;
+        float mode;
+        bool linkedEngage;
+        Pair before, reported, after;   // the plug-in's switches, the unit's report, both sides after it (L, R)
+    } cases[] = {
+        { "STEREO, the report swaps them", 0.0f, false, { 1, 0 }, { 0, 1 }, { 0, 1 } },
+        { "M/S with LINKED ENGAGE, the report swaps them", 1.0f, true, { 0, 1 }, { 1, 0 }, { 1, 0 } },
+        { "DUAL with LINKED ENGAGE, the report swaps them", 2.0f, true, { 1, 0 }, { 0, 1 }, { 0, 1 } },
+        { "STEREO, together, the report moves L alone", 0.0f, false, { 1, 1 }, { 0, 1 }, { 0, 0 } },
+        { "STEREO, together, the report moves R alone", 0.0f, false, { 0, 0 }, { 0, 1 }, { 1, 1 } },
+    };
+
+    solvanor::test::FakeSource host (TdParamsManager::AutomatableParamListener::SourceKind::host);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        bridge.reset();
+        manager.setParamValueInGesture (eqMode, c.mode);
+        manager.setNonAutomatableParamValue (nullptr, ParamData::linkedEngage, c.linkedEngage);
+
+        for (int side = 0; side < 2; ++side)
+            manager.setParamValueInGesture (engageL + side, c.before[(size_t) side], &host);
+
+        pumpPending();
+        ASSERT_EQ ((Pair { manager.getParamValue (engageL), manager.getParamValue (engageR) }), c.before);
+
+        bridge = std::make_unique<SolvaneHidBridge> (manager, owner, clock);
+        auto unit = connect();
+        ASSERT_FALSE (feed (unit)) << "the echo confirms the handshake";
+
+        for (int side = 0; side < 2; ++side)
+            setField (unit, engageL + side, c.reported[(size_t) side]);
+
+        EXPECT_FALSE (feed (unit));
+        pumpPending();
+        pumpPending();
+
+        const auto reply = feed (unit);
+        const auto held = reply.value_or (unit);
+        EXPECT_EQ ((Pair { manager.getParamValue (engageL), manager.getParamValue (engageR) }), c.after) << "the plug-in";
+        EXPECT_EQ (engageFields (held), engageFieldsOf (c.after)) << "the unit's memory after its next report";
+        EXPECT_EQ (reply.has_value(), c.after != c.reported) << "only what the link moved goes back";
 
         after (HwGestureTiming::maxIntervalMs);
         pumpPending();

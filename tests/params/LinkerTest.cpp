@@ -139,6 +139,42 @@ TEST_F (Linking, OutsideStereoOnlyLinkedEngageIsMirrored)
     }
 }
 
+// The unit's report that moves both ENGAGE switches is applied one switch after the other, before either mirror
+// lands: the pair stands as the unit sent it, whether the mirrors arrive on their turn or the manager applies
+// them sooner (here a copy); a switch the unit moves alone is mirrored.
+TEST_F (Linking, TheUnitMovingBothEngageSwitchesBeforeTheirMirrorsLandKeepsBoth)
+{
+    using namespace ParamIds;
+    FakeSource unitLeft (Kind::hardware), unitRight (Kind::hardware), host (Kind::host);
+
+    for (bool landEarly : { false, true })
+    {
+        SCOPED_TRACE (landEarly ? "mirrors applied sooner" : "mirrors on their turn");
+        manager.setParamValue (nullptr, eqMode, 0.0f);
+        manager.setParamValue (nullptr, engageL, 1.0f);
+        settle();
+        manager.setParamValue (&host, engageR, 0.0f);
+        settle();
+
+        manager.setParamValue (&unitLeft, engageL, 0.0f);
+        manager.setParamValue (&unitRight, engageR, 1.0f);
+
+        if (landEarly)
+            send (cmd::copy);
+
+        settle();
+        EXPECT_EQ (manager.getParamValue (engageL), 0.0f);
+        EXPECT_EQ (manager.getParamValue (engageR), 1.0f);
+
+        manager.setParamValue (&unitLeft, engageL, 1.0f);
+        settle();
+        EXPECT_EQ (manager.getParamValue (engageR), 1.0f);
+        manager.setParamValue (&unitRight, engageR, 0.0f);
+        settle();
+        EXPECT_EQ (manager.getParamValue (engageL), 0.0f) << "a switch the unit moves alone is mirrored";
+    }
+}
+
 TEST_F (Linking, MessagesSetValuesWithTheReceiverAsSource)
 {
     StereoParameterLinker linker (manager, 19, 20);
