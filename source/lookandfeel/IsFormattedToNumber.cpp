@@ -1,5 +1,9 @@
 #include "IsFormattedToNumber.h"
 
+#include <cmath>
+#include <limits>
+#include <optional>
+
 namespace
 {
 bool isOperator (juce::juce_wchar c)
@@ -121,7 +125,9 @@ int indexOfOperation (const juce::String& text, juce::juce_wchar c)
     return -1;
 }
 
-/** An operand with its leading signs ("-+3" is -3), read as far as it forms a number. */
+/** An operand with its leading signs ("-+3" is -3), read as far as it forms a number. One of more than 39 whole
+    digits is beyond any float: read as an infinity, since juce::String reads a number of a thousand digits or more
+    as 1e18. */
 float operand (const juce::String& text)
 {
     int start = 0;
@@ -130,8 +136,24 @@ float operand (const juce::String& text)
     while (start < text.length() && (text[start] == '-' || text[start] == '+'))
         negative = (text[start++] == '-') != negative;
 
-    const auto magnitude = (float) text.substring (start).getDoubleValue();
+    const auto number = text.substring (start);
+    const auto wholeDigits = number.upToFirstOccurrenceOf (".", false, false).trimCharactersAtStart ("0").length();
+    const auto magnitude = wholeDigits > std::numeric_limits<float>::max_exponent10 + 1
+                               ? std::numeric_limits<float>::infinity()
+                               : (float) number.getDoubleValue();
     return negative ? -magnitude : magnitude;
+}
+
+/** A result beyond a float's range stands at the largest float of its sign, so every range takes it as
+    above its top or below its bottom; a result that is no number (inf * 0, inf - inf, inf / inf) is
+    none. */
+std::optional<float> finiteResult (float result)
+{
+    if (std::isnan (result))
+        return std::nullopt;
+
+    constexpr auto largest = std::numeric_limits<float>::max();
+    return juce::jlimit (-largest, largest, result);
 }
 } // namespace
 
@@ -152,7 +174,19 @@ bool isFormattedToNumber (juce::String& text, juce::String unit)
 
     auto left = [&] (int i) { return operand (text.substring (0, i)); };
     auto right = [&] (int i) { return operand (text.substring (i + 1)); };
-    auto writeResult = [&] (float result) { text = juce::String ((double) result, 2); };
+
+    // An operation's result with 2 decimals, a plain number in the shortest form; a result that is no
+    // number leaves the text as it was and refuses it, before any caller can take it for a value.
+    auto write = [&text] (float result, int decimals)
+    {
+        const auto finite = finiteResult (result);
+
+        if (! finite.has_value())
+            return false;
+
+        text = decimals > 0 ? juce::String ((double) *finite, decimals) : juce::String ((double) *finite);
+        return true;
+    };
 
     for (auto divide : { '/', ':' })
     {
@@ -163,32 +197,23 @@ bool isFormattedToNumber (juce::String& text, juce::String unit)
             const float divisor = right (i);
 
             if (divisor == 0.0f)
+            {
                 text = "1000";
-            else
-                writeResult (factor * left (i) / divisor);
+                return true;
+            }
 
-            return true;
+            return write (factor * left (i) / divisor, 2);
         }
     }
 
     if (const int i = indexOfOperation (text, '*'); i >= 1)
-    {
-        writeResult (factor * left (i) * right (i));
-        return true;
-    }
+        return write (factor * left (i) * right (i), 2);
 
     if (const int i = indexOfOperation (text, '+'); i >= 1)
-    {
-        writeResult (factor * (left (i) + right (i)));
-        return true;
-    }
+        return write (factor * (left (i) + right (i)), 2);
 
     if (const int i = indexOfOperation (text, '-'); i >= 1)
-    {
-        writeResult (factor * (left (i) - right (i)));
-        return true;
-    }
+        return write (factor * (left (i) - right (i)), 2);
 
-    text = juce::String ((double) (factor * operand (text)));
-    return true;
+    return write (factor * operand (text), 0);
 }

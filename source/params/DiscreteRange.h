@@ -8,14 +8,14 @@
 #include <cmath>
 
 /** Snaps a real value to the nearest entry of a step table: clamp to [start, end], divide by the scale, round half
-    to even, then take the nearest entry with ties going to the upper one. A non-finite value gives start. Pure; any
-    thread. */
+    to even, then take the nearest entry with ties going to the upper one. Infinities clamp like any value beyond the
+    ends (a typed number beyond a float is above the top, not at the bottom); NaN gives start. Pure; any thread. */
 template <typename T, std::size_t N>
 double snapToStepTable (const std::array<T, N>& table, double scale, double start, double end, double value) noexcept
 {
     static_assert (N > 0);
 
-    if (! std::isfinite (value))
+    if (std::isnan (value))
         return start;
 
     value = juce::jlimit (start, end, value);
@@ -33,8 +33,8 @@ double snapToStepTable (const std::array<T, N>& table, double scale, double star
 }
 
 /** A range over a step table: from table[0] x scale to table[N-1] x scale, mapped linearly in value to and from
-    0..1 with clamping, whose legal values are the table's entries. The table must outlive the range (the step
-    tables are static). */
+    0..1 with clamping (infinities clamp to the ends, NaN gives the start), whose legal values are the table's
+    entries. The table must outlive the range (the step tables are static). */
 template <typename T, std::size_t N>
 juce::NormalisableRange<double> makeDiscreteRange (const std::array<T, N>& table, double scale)
 {
@@ -44,11 +44,11 @@ juce::NormalisableRange<double> makeDiscreteRange (const std::array<T, N>& table
     return { first, last,
              [] (double start, double end, double proportion)
              {
-                 return std::isfinite (proportion) ? juce::jlimit (start, end, start + (end - start) * proportion) : start;
+                 return std::isnan (proportion) ? start : juce::jlimit (start, end, start + (end - start) * proportion);
              },
              [] (double start, double end, double value)
              {
-                 return std::isfinite (value) ? juce::jlimit (0.0, 1.0, (value - start) / (end - start)) : 0.0;
+                 return std::isnan (value) ? 0.0 : juce::jlimit (0.0, 1.0, (value - start) / (end - start));
              },
              [&table, scale] (double start, double end, double value)
              {

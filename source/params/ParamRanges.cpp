@@ -39,10 +39,11 @@ juce::NormalisableRange<double> getRangeForParam (int id)
 
 double snapToLegalValue (const juce::NormalisableRange<double>& range, double value)
 {
-    // NormalisableRange passes NaN straight through its clamp, so non-finite input is settled here
-    if (! std::isfinite (value))
+    // NormalisableRange passes NaN straight through its clamp, so it is settled here; infinities clamp to the
+    // ends like any value beyond them
+    if (std::isnan (value))
         return range.start;
 
-    return range.snapToLegalValue (value);
+    return range.snapToLegalValue (juce::jlimit (range.start, range.end, value));
 }
 } // namespace ParamRanges

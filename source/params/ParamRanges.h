@@ -9,6 +9,7 @@ namespace ParamRanges
     plain 0..1 range. */
 juce::NormalisableRange<double> getRangeForParam (int id);
 
-/** Snaps a value to the legal values of a range, mapping non-finite values to the range's start. */
+/** Snaps a value to the legal values of a range: values beyond an end (infinities included) give that end, NaN gives
+    the range's start. */
 double snapToLegalValue (const juce::NormalisableRange<double>& range, double value);
 } // namespace ParamRanges

@@ -17,7 +17,8 @@ TdDawParameter::~TdDawParameter() = default;
 
 float TdDawParameter::positionOf (double realValue) const
 {
-    if (! std::isfinite (realValue))
+    // beyond an end, infinities included, is at that end; NaN has no place in the range
+    if (std::isnan (realValue))
         return 0.0f;
 
     return juce::jlimit (0.0f, 1.0f, (float) range.convertTo0to1 (juce::jlimit (range.start, range.end, realValue)));
@@ -147,6 +148,10 @@ float TdDawParameter::getValueForText (const juce::String& text) const
     // texts in kilohertz ("38 kHz", "2.01 kHz") read back in hertz
     if (t.substring (number.length()).trimStart().startsWithIgnoreCase ("k"))
         real *= 1000.0;
+
+    // a number beyond a double reads as an infinity and goes to the range's end; one that is no number moves nothing
+    if (std::isnan (real))
+        return getValue();
 
     return positionOf (real);
 }

@@ -62,7 +62,7 @@ public:
     std::uint64_t getPendingHostWriteSequence() const noexcept { return hostWriteSequence.load (std::memory_order_acquire); }
 
 protected:
-    /** The position of a real value, clamped to 0..1. */
+    /** The position of a real value, clamped to 0..1 (infinities too); NaN gives 0. */
     float positionOf (double realValue) const;
 
     /** The position of a text that names one of the values this parameter's texts produce, or -1. */

@@ -4,6 +4,7 @@
 #include <params/ParamData.h>
 
 #include <support/GuiFixtures.h>
+#include <support/LoopWatchdog.h>
 #include <support/Pixels.h>
 
 #include <gmock/gmock.h>
@@ -232,6 +233,57 @@ TEST_F (SettingsFixture, TypedTextIsReadWithTheKnobsUnit)
 
         ASSERT_TRUE (typeIntoKnob (knob, c.typed));
         pumpPending();
+
+        EXPECT_NEAR (knob.getValue(), c.expected, 1e-6);
+        EXPECT_NEAR ((double) manager.getNonAutomatableParamValue (id), c.expected, 1e-6);
+        EXPECT_EQ (knob.getValueLabel().getText(), c.shown);
+    }
+}
+
+// A number beyond a float sets the end of the knob's range it lies beyond; arithmetic that gives no number
+// (such a number times 0, minus or over another) leaves the knob and its setting as they were, and the message
+// loop comes back (a slider handed NaN posts its value again for ever).
+TEST_F (SettingsFixture, TypedNumbersBeyondAFloatGiveAnEndAndNoNumberChangesNothing)
+{
+    const auto nines = juce::String::repeatedString ("9", 41);
+
+    struct Case
+    {
+        const char* knob;
+        juce::String typed;
+        double expected;
+        const char* shown;
+    };
+
+    const Case cases[] = {
+        { "speed", nines, 1.0, "100%" },
+        { "speed", "-" + nines, 0.0, "0%" },
+        { "speed", nines + "*0", 0.75, "75%" },
+        { "speed", nines + "-" + nines + "%", 0.75, "75%" },
+        { "slope", nines + "/" + nines, 0.0, "0.0 dB/oct." },
+        { "slope", "-" + nines, -6.0, "-6.0 dB/oct." },
+        { "zoom", nines + "*0 dB", -90.0, "90.0 dB" },
+        { "zoom", nines, -120.0, "120.0 dB" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.knob) + " \"" + c.typed + "\"");
+        settings.reset();
+        manager.setNonAutomatableParamValue (nullptr, analyserSpeed, 0.75);
+        manager.setNonAutomatableParamValue (nullptr, analyserZoom, -90.0);
+        manager.setNonAutomatableParamValue (nullptr, analyserSlope, 0.0);
+        auto& s = open();
+
+        const juce::String name (c.knob);
+        auto& knob = name == "speed" ? s.getSpeedSlider() : name == "zoom" ? s.getZoomSlider() : s.getSlopeSlider();
+        const int id = name == "speed" ? analyserSpeed : name == "zoom" ? analyserZoom : analyserSlope;
+
+        {
+            const LoopWatchdog watchdog ("typing \"" + c.typed.toStdString() + "\" into the " + name.toStdString() + " knob");
+            ASSERT_TRUE (typeIntoKnob (knob, c.typed));
+            pumpUntil ([] { return false; }, 100);
+        }
 
         EXPECT_NEAR (knob.getValue(), c.expected, 1e-6);
         EXPECT_NEAR ((double) manager.getNonAutomatableParamValue (id), c.expected, 1e-6);

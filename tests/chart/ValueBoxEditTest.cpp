@@ -4,7 +4,9 @@
 #include <chart/ChartTextBox.h>
 #include <graph/ChannelGraphNode.h>
 #include <params/ParamIds.h>
+#include <params/ParamRanges.h>
 
+#include <support/LoopWatchdog.h>
 #include <support/ManualFrameClock.h>
 #include <support/SyntheticMouse.h>
 #include <support/UndoStepCheck.h>
@@ -297,6 +299,64 @@ TEST_F (ValueBoxEdit, AWheelBurstHoldsItsGestureUntilItEnds)
     EXPECT_EQ (manager.getGestureCount (eq2Freq), 1) << "the press still holds it";
     mouse.up (p);
     EXPECT_EQ (openGestures (manager), "");
+}
+
+// A number typed beyond a float sets the end of the field's range it lies beyond (a step table's top, not its
+// bottom); arithmetic that gives no number (such a number times 0, minus or over another) writes nothing and shows
+// the value again, and the message loop comes back.
+TEST_F (ValueBoxEdit, TypedNumbersBeyondAFloatGiveAnEndAndNoNumberChangesNothing)
+{
+    set (5, 0.0f);
+    set (hpfResonantEnable, 1.0f);
+    set (hpfResonance, 40.0f);
+    const auto nines = juce::String::repeatedString ("9", 41);
+    const auto top = [] (int id) { return (float) ParamRanges::getRangeForParam (id).end; };
+    const auto bottom = [] (int id) { return (float) ParamRanges::getRangeForParam (id).start; };
+
+    struct Case
+    {
+        int section, field, id;
+        juce::String typed;
+        float expected;
+        bool isNoNumber = false;
+    };
+
+    const Case cases[] = {
+        { ParamData::eq2L, 1, eq2Gain, nines, top (eq2Gain) },
+        { ParamData::eq2L, 1, eq2Gain, "99999*" + juce::String::repeatedString ("9", 36), top (eq2Gain) },
+        { ParamData::eq2L, 1, eq2Gain, "-" + nines, bottom (eq2Gain) },
+        { ParamData::eq2L, 0, eq2Freq, nines + " Hz", top (eq2Freq) },
+        { ParamData::hpfL, 1, hpfResonance, nines, 100.0f },
+        { ParamData::eq2L, 1, eq2Gain, nines + "/" + nines, 0.0f, true },
+        { ParamData::hpfL, 1, hpfResonance, nines + "*0", 40.0f, true },
+        { ParamData::hpfL, 1, hpfResonance, nines + "-" + nines + " %", 40.0f, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.id) + " \"" + c.typed + "\"");
+        set (eq2Gain, 0.0f);
+        set (hpfResonance, 40.0f);
+        auto& field = box (c.section).getField (c.field);
+        const auto shownBefore = field.getText();
+        recorder.clear();
+        later();
+
+        {
+            const LoopWatchdog watchdog ("typing \"" + c.typed.toStdString() + "\" into the field of id " + std::to_string (c.id));
+            type (c.section, c.field, c.typed);
+            pumpUntil ([] { return false; }, 50);
+        }
+
+        EXPECT_EQ (value (c.id), c.expected);
+        EXPECT_EQ (openGestures (manager), "");
+
+        if (c.isNoNumber)
+        {
+            EXPECT_TRUE (recorder.valuesWritten (c.id).empty()) << "no number wrote";
+            EXPECT_EQ (field.getText(), shownBefore);
+        }
+    }
 }
 
 // Lost data: after an undo, a value typed on the chart drops the redo branch as any edit does, so Redo cannot throw

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace
 {
 struct ParseCase
@@ -86,4 +89,61 @@ INSTANTIATE_TEST_SUITE_P (
         ParseCase { "-", "", false, "-" },
         ParseCase { "+-", "", false, "+-" },
         ParseCase { "s", "ms", false, "" }));
+
+juce::String nines (int count)
+{
+    return juce::String::repeatedString ("9", count);
+}
+
+// A number beyond a float (41 nines; pasted, 10,000) stands at the largest float of its sign, so every range
+// takes it as above its top or below its bottom rather than reading an infinity.
+TEST (TypedValues, NumbersBeyondAFloatStandAtTheLargestFloat)
+{
+    const auto largest = std::numeric_limits<float>::max();
+    const std::vector<std::tuple<juce::String, const char*, float>> cases {
+        { nines (41), "", largest },
+        { nines (400), "", largest },
+        { nines (10000), "", largest },
+        { "99999*" + nines (36), "", largest },
+        { nines (36) + " kHz", "Hz", largest },
+        { nines (41) + "+1", "", largest },
+        { nines (41) + "/2", "", largest },
+        { "-" + nines (41), "", -largest },
+        { "1-" + nines (41), "dB", -largest },
+        { "-" + nines (400) + "*2 %", "%", -largest },
+    };
+
+    for (const auto& [typed, unit, expected] : cases)
+    {
+        SCOPED_TRACE (typed.substring (0, 60) + " unit " + unit);
+        auto text = typed;
+        ASSERT_TRUE (isFormattedToNumber (text, unit));
+        const auto value = (float) text.getDoubleValue();
+        EXPECT_TRUE (std::isfinite (value)) << text;
+        EXPECT_NEAR (value, expected, 1.0e-5f * largest) << text;
+    }
+}
+
+// Arithmetic that comes out as no number is refused like text that is no number: the text stays as typed
+// (lower-cased, stripped of unit and spaces) and no caller reads a value from it.
+TEST (TypedValues, ResultsThatAreNoNumberAreRefused)
+{
+    const std::vector<std::pair<juce::String, const char*>> cases {
+        { nines (41) + "*0", "" },
+        { "0*" + nines (400), "" },
+        { nines (41) + "-" + nines (41), "" },
+        { "-" + nines (41) + "+" + nines (41), "" },
+        { nines (41) + "/" + nines (41), "" },
+        { nines (400) + ":-" + nines (400), "" },
+        { nines (41) + "*0 %", "%" },
+    };
+
+    for (const auto& [typed, unit] : cases)
+    {
+        SCOPED_TRACE (typed.substring (0, 60) + " unit " + unit);
+        auto text = typed;
+        EXPECT_FALSE (isFormattedToNumber (text, unit));
+        EXPECT_EQ (text, typed.upToFirstOccurrenceOf (" ", false, false));
+    }
+}
 } // namespace

@@ -183,6 +183,25 @@ TEST_F (HostParameters, TypedTextsGivePositions)
     EXPECT_FLOAT_EQ (snapshot.getValueForText (""), 0.0f);
 }
 
+// What a host's text entry passes on: a number beyond a double reads as an infinity and goes to the end of
+// the range it lies beyond, for step tables, intervals and switches alike.
+TEST_F (HostParameters, TextsBeyondADoubleGiveTheEndTheyLieBeyond)
+{
+    const auto nines = juce::String::repeatedString ("9", 400);
+
+    for (int id = 0; id < 85; ++id)
+    {
+        SCOPED_TRACE (id);
+        auto& p = param (id);
+        EXPECT_EQ (p.getValueForText (nines), 1.0f);
+        EXPECT_EQ (p.getValueForText (nines + " kHz"), 1.0f);
+        EXPECT_EQ (p.getValueForText ("+" + nines), 1.0f);
+        EXPECT_EQ (p.getValueForText ("-" + nines), 0.0f);
+    }
+
+    EXPECT_EQ (param (19).getText (param (19).getValueForText (nines), 20), "+15.0 dB");
+}
+
 TEST_F (HostParameters, KiloHertzAndWordTextsReadBackToTheirValues)
 {
     const std::vector<std::pair<int, const char*>> cases { { 13, "38 kHz" }, { 14, "2 kHz" }, { 64, "5 kHz" },

@@ -46,17 +46,41 @@ TEST (StepRanges, SnapToTheNearestStepWithTiesGoingUp)
         EXPECT_NEAR (snap (c.id, c.value), c.expected, 1e-9) << "id " << c.id << " value " << c.value;
 }
 
-TEST (StepRanges, NonFiniteValuesSnapToTheStart)
+// A typed number beyond a float or a double arrives as an infinity: above the range it is the top, below it the
+// bottom, in ranges over step tables, with an interval, and plain; NaN is no value and gives the start.
+TEST (StepRanges, ValuesBeyondTheEndsSnapToThoseEndsAndNaNToTheStart)
 {
     const auto nan = std::numeric_limits<double>::quiet_NaN();
     const auto inf = std::numeric_limits<double>::infinity();
+    const auto largestFloat = (double) std::numeric_limits<float>::max();
 
-    for (int id : { 0, 1, 7, 19, 41, 85 })
+    for (int id = 0; id <= 85; ++id)
     {
-        const auto start = ParamRanges::getRangeForParam (id).start;
-        EXPECT_EQ (snap (id, nan), start) << id;
-        EXPECT_EQ (snap (id, inf), start) << id;
-        EXPECT_EQ (snap (id, -inf), start) << id;
+        SCOPED_TRACE (id);
+        const auto range = ParamRanges::getRangeForParam (id);
+        const auto top = snap (id, range.end);
+        const auto bottom = snap (id, range.start);
+
+        EXPECT_EQ (snap (id, inf), top);
+        EXPECT_EQ (snap (id, largestFloat), top);
+        EXPECT_EQ (snap (id, -inf), bottom);
+        EXPECT_EQ (snap (id, -largestFloat), bottom);
+        EXPECT_EQ (snap (id, nan), range.start);
+    }
+}
+
+TEST (StepRanges, PositionsOfInfinitiesAreTheEnds)
+{
+    const auto inf = std::numeric_limits<double>::infinity();
+
+    for (int id : { 3, 7, 13, 17, 19, 21, 33, 57, 61 })
+    {
+        SCOPED_TRACE (id);
+        const auto range = ParamRanges::getRangeForParam (id);
+        EXPECT_EQ (range.convertTo0to1 (inf), 1.0);
+        EXPECT_EQ (range.convertTo0to1 (-inf), 0.0);
+        EXPECT_EQ (range.convertFrom0to1 (inf), range.end);
+        EXPECT_EQ (range.convertFrom0to1 (-inf), range.start);
     }
 }
 
