@@ -1,5 +1,7 @@
 #include "SVE_DspEq.h"
 
+#include <cmath>
+
 template <typename SampleType>
 SVE_DspEq<SampleType>::SVE_DspEq()
 {
@@ -14,7 +16,9 @@ template <typename SampleType>
 void SVE_DspEq<SampleType>::prepare (double newSampleRate, int blockSize, int channelCount)
 {
     numChannels = juce::jlimit (0, maxChannels, channelCount);
-    sampleRate = newSampleRate;
+
+    // A host may prepare with a rate of 0: the cutoff limit would be 0 and every coefficient NaN.
+    sampleRate = newSampleRate > 0.0 && std::isfinite (newSampleRate) ? newSampleRate : fallbackSampleRate;
     highestCutoff = highestCutoffRatio * sampleRate;
 
     const auto rampLength = static_cast<int> (rampSeconds * sampleRate);

@@ -49,11 +49,16 @@ public:
     static constexpr double highestCutoffRatio = 0.49;
     static constexpr double stageResonance = 0.7071067811865475;
 
+    /** The rate taken when prepare is given none the filters can use (0, negative, not finite): the one the
+        analyser takes then too. */
+    static constexpr double fallbackSampleRate = 44100.0;
+
     SVE_DspEq();
 
     //==============================================================================
-    /** Preparing thread. Sets the rate, block size and channel count (at most two);
-        every ramp stands at its target and the stages are cleared. */
+    /** Preparing thread. Sets the rate (fallbackSampleRate for one that is not positive), block
+        size and channel count (at most two); every ramp stands at its target and the stages are
+        cleared. */
     void prepare (double sampleRate, int blockSize, int channels);
 
     /** Channels processed: -1 before the first prepare. */

@@ -229,3 +229,44 @@ TEST_F (AuditionProcessor, ProcessBlockAllocatesNothingWhileAuditioning)
         EXPECT_EQ (counter.count(), 0);
     }
 }
+
+// A host that prepares with a rate of 0 (or none that makes sense) still gets finite audio from an audition:
+// the filters' cutoff limit, a share of the rate, would be 0 and their coefficients NaN.
+TEST_F (AuditionProcessor, AnAuditionAtARateTheFiltersCannotUseOutputsFiniteAudio)
+{
+    constexpr int smallBlock = 64;
+    juce::MidiBuffer midi;
+
+    for (const auto hostRate : { 0.0, -48000.0 })
+    {
+        SCOPED_TRACE (hostRate);
+        processor.prepareToPlay (hostRate, smallBlock);
+        set (13, 2000.0f);
+        set (14, 2000.0f);
+        audition (stereo, ParamData::lpfAudition, ParamData::lpfAudition);
+
+        int notFinite = 0;
+        double energy = 0.0;
+
+        for (int b = 0; b < 50; ++b)
+        {
+            juce::AudioBuffer<float> block (2, smallBlock);
+
+            for (int ch : { 0, 1 })
+                AuditionSignals::fillSine (block.getWritePointer (ch), smallBlock, 1000.0, rate, 0.5, b * smallBlock);
+
+            processor.processBlock (block, midi);
+
+            for (int ch : { 0, 1 })
+                for (int i = 0; i < smallBlock; ++i)
+                {
+                    const auto x = block.getSample (ch, i);
+                    notFinite += std::isfinite (x) ? 0 : 1;
+                    energy += std::isfinite (x) ? (double) x * x : 0.0;
+                }
+        }
+
+        EXPECT_EQ (notFinite, 0) << "of " << 2 * 50 * smallBlock;
+        EXPECT_GT (energy, 0.0);
+    }
+}
