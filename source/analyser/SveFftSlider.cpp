@@ -123,6 +123,14 @@ void SveFftSlider::labelTextChanged (juce::Label* label)
 
     const double v = valueFromTextFunction != nullptr ? valueFromTextFunction (text)
                                                       : (double) (float) text.getDoubleValue();
+
+    // Text read as no number ("nan") changes nothing: a slider handed NaN posts it again for ever.
+    if (std::isnan (v))
+    {
+        valueChanged();
+        return;
+    }
+
     setValue (v, juce::sendNotificationAsync);
 
     // Nothing changed: show the formatted value in place of what was typed.

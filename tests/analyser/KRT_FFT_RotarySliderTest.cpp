@@ -1,5 +1,6 @@
 #include "KnobFixture.h"
 
+#include <support/LoopWatchdog.h>
 #include <support/Pixels.h>
 
 namespace solvanor::test
@@ -325,6 +326,24 @@ TEST_F (KnobFixture, LettersTypedWithoutAConversionGiveZeroClampedAndShowTheValu
 
     ASSERT_TRUE (pumpUntil ([this] { return ! notified.empty(); }));
     EXPECT_EQ (notified, std::vector<double> { -30.0 });
+}
+
+// Text that a knob without a conversion of its own reads as no number changes nothing, and the message loop comes
+// back: a slider handed NaN posts its value again for ever.
+TEST_F (KnobFixture, TextReadAsNoNumberWithoutAConversionChangesNothing)
+{
+    makeZoomLike();
+    startAt (-90.0);
+
+    {
+        const LoopWatchdog watchdog ("typing \"nan\" into a knob");
+        ASSERT_TRUE (typeIntoKnob (knob, "nan"));
+        pumpUntil ([] { return false; }, 50);
+    }
+
+    EXPECT_DOUBLE_EQ (knob.getValue(), -90.0);
+    EXPECT_EQ (knob.getValueLabel().getText(), knob.getTextFromValue (-90.0));
+    EXPECT_TRUE (notified.empty());
 }
 
 TEST_F (KnobFixture, TypingTheCurrentValueChangesNothingAndRestoresTheText)
