@@ -3,8 +3,11 @@
 #include <editor/FilterParamsBox.h>
 #include <editor/HeaderMasterSlider.h>
 #include <editor/ParamSlider.h>
+#include <hardware/SolvaneHidBridge.h>
+#include <hardware/SolvaneHidCodecs.h>
 #include <params/ParamRanges.h>
 
+#include <sim/SimulatedUnit.h>
 #include <support/LoopWatchdog.h>
 
 using namespace solvanor::test;
@@ -125,5 +128,44 @@ TEST_F (TypedNumbersInWindow, ANumberBeyondAFloatGivesAnEndAndNoNumberChangesNot
             EXPECT_EQ (field.label.getText(), shownBefore);
         }
     }
+}
+
+// With the unit connected, 41 nines typed into EQ1 L gain reach the unit's memory as its top step (250), not as its
+// bottom (0).
+TEST_F (TypedNumbersInWindow, ANumberBeyondAFloatSendsTheUnitTheTopStep)
+{
+    constexpr int eq1Gain = 19;
+    auto unit = std::make_shared<SimulatedUnit> (4321);
+    bus.plug (unit);
+    setNa (ParamData::connectedDevSn, juce::var ((juce::int64) 4321));
+    ASSERT_TRUE (waitForSerials (1));
+    instance.timerCallback();
+    ASSERT_TRUE (pumpUntil ([&]
+    {
+        return manager.getNonAutomatableParamValue (ParamData::isConnected) == juce::var (true)
+            && instance.hidBridge != nullptr && instance.hidBridge->getSyncState() == HidSyncStateMachine::synchronised;
+    })) << "the simulated unit should connect";
+
+    auto& e = open();
+    pumpPending();
+
+    // the unit's memory A holds the device value when writing it there changes nothing
+    const auto top = SolvaneHidCodecs::getLambdaHidFloatToInt (eq1Gain) ((float) ParamRanges::getRangeForParam (eq1Gain).end);
+    const auto holds = [&] (int deviceValue)
+    {
+        const auto held = unit->getSettingsFrame (0);
+        auto written = held;
+        SolvaneHidCodecs::getLambdaUpdateFrame (eq1Gain) (reinterpret_cast<char*> (written.data()), deviceValue);
+        return written == held;
+    };
+    ASSERT_FALSE (holds (top));
+
+    {
+        const LoopWatchdog watchdog ("typing 41 nines into EQ1 L gain");
+        ASSERT_TRUE (typeAndReturn (e, fieldOf (e, eq1Gain), juce::String::repeatedString ("9", 41)));
+    }
+
+    EXPECT_EQ (manager.getParamValue (eq1Gain), 15.0f);
+    EXPECT_TRUE (pumpUntil ([&] { return holds (top); }, 3000)) << "the unit's memory A holds no top step " << top;
 }
 } // namespace
