@@ -64,23 +64,23 @@ void DorvelUndoManager::publishUndoState()
 void DorvelUndoManager::paramValueChanged (AutomatableParamListener* source, int id, float value)
 {
     if (source != this)
-        trackValue (id, value, source != nullptr && source->isFollower());
+        trackValue (id, value, recallLanding || (source != nullptr && source->isFollower()));
 }
 
 void DorvelUndoManager::paramGestureChanged (AutomatableParamListener* source, int, bool starting)
 {
     if (source != this)
-        trackGesture (starting, source != nullptr && source->isFollower());
+        trackGesture (starting, recallLanding || (source != nullptr && source->isFollower()));
 }
 
 void DorvelUndoManager::paramValueChanged (int id, float value)
 {
-    trackValue (id, value, false);
+    trackValue (id, value, recallLanding);
 }
 
 void DorvelUndoManager::paramGestureChanged (int, bool starting)
 {
-    trackGesture (starting, false);
+    trackGesture (starting, recallLanding);
 }
 
 bool DorvelUndoManager::wouldBeginStep() const
@@ -230,7 +230,7 @@ void DorvelUndoManager::beginSnapshotSwitchStep()
     if (std::exchange (stepPending, false) || ! emptyStepUnderWay)
         appendStep();
 
-    // The recall that follows, a turn later, belongs to this step.
+    // an edit made just after the switch joins its step, as after a gesture on the selector
     lastGestureTime = clock();
     stepAfterLoad = false;
     publishUndoState();

@@ -23,7 +23,7 @@
     such a step counts as a change even where the values on show stayed. A load is always a step of its own.
 
     What linkers and auto-Q rules write lands a turn after the edit it follows, or later: it belongs to that edit's
-    step and never makes one of its own.
+    step and never makes one of its own. So does a snapshot's recall, in its switch's step.
 
     It writes "CAN UNDO" and "CAN REDO" through the manager. Message thread only. */
 class DorvelUndoManager : public TdParamsManager::AutomatableParamListener
@@ -65,9 +65,14 @@ public:
 
     /** A snapshot switch, from any source and with or without a gesture, ends the step under way and makes its
         own, so that undo returns to the row that was left with its values. Call it before the switch is written.
-        A step just begun that holds no change yet (a gesture on the selector began it) is that step. Does
-        nothing while suspended. */
+        A step just begun that holds no change yet (a gesture on the selector began it) is that step. The recall
+        that follows lands in it (setRecallLanding). Does nothing while suspended. */
     void beginSnapshotSwitchStep();
+
+    /** A snapshot's recall lands a turn after its switch, or much later while the message thread is busy, and
+        belongs to the switch's step whenever it lands. While it writes, the history takes its gestures and values
+        as a follower's: they begin no step and move no merge window. */
+    void setRecallLanding (bool isLanding) noexcept { recallLanding = isLanding; }
 
     /** Records that a paste to all snapshots took the table from before to after, after the gestures of its
         writes: the change joins the step under way, or makes one of its own where the one begun holds no change
@@ -102,7 +107,7 @@ public:
     void publishUndoState();
 
     /** A linker's or auto-Q rule's change follows an edit and belongs to that edit's step, whenever it lands:
-        its gestures begin no step and its values take none. */
+        its gestures begin no step and its values take none. A recall's writes are taken alike. */
     void paramValueChanged (AutomatableParamListener* source, int id, float value) override;
     void paramGestureChanged (AutomatableParamListener* source, int id, bool starting) override;
     void paramValueChanged (int id, float value) override;
@@ -162,6 +167,8 @@ private:
     juce::uint32 lastGestureTime = 0;
     // a load just ended: the next gesture begins a step whatever the merge window says
     bool stepAfterLoad = false;
+    // a snapshot's recall is writing
+    bool recallLanding = false;
     // between beginLoad and endLoad: the values before the load, and whether the load starts the history
     std::optional<ValueSet> valuesBeforeLoad;
     bool loadStartsHistory = false;

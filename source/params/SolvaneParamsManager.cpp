@@ -43,10 +43,13 @@ SolvaneParamsManager::SolvaneParamsManager (juce::AudioProcessor& p)
     buildHostParameters();
     buildNonAutomatableParameters();
     buildLinkers();
+    addFollower (this);
 }
 
 SolvaneParamsManager::~SolvaneParamsManager()
 {
+    removeFollower (this);
+
     for (int id = 0; id < ParamData::numAutomatableParams; ++id)
         removeParamListener (&undoManager, id);
 
@@ -178,12 +181,7 @@ void SolvaneParamsManager::setParamValue (AutomatableParamListener* source, int 
             // What follows the last edit (an auto-Q bandwidth) lands before the copy, not over one channel after it;
             // so does the recall of a snapshot chosen just before, which would otherwise bring its row over the copy.
             if (isAnEditOfItsOwn (source))
-            {
                 deliverPendingFollowerMessages();
-
-                if (isRecallPending() && ! isFullRecallRequested())
-                    handleUpdateNowIfNeeded();
-            }
 
             resynchroniseChannels();
         }
@@ -194,7 +192,8 @@ void SolvaneParamsManager::setParamValue (AutomatableParamListener* source, int 
 
     if (id == ParamData::snapshotParamId)
     {
-        // what follows the last edit belongs to the row being left, and to the step before the switch
+        // What follows the last edit belongs to the row being left, and to the step before the switch; so does
+        // the recall of a switch before, which would otherwise land in this one's step.
         if (isAnEditOfItsOwn (source))
             deliverPendingFollowerMessages();
 
@@ -212,7 +211,14 @@ void SolvaneParamsManager::setParamValue (AutomatableParamListener* source, int 
     storeAndNotify (source, id, snapped);
 
     if (id == ParamData::snapshotParamId)
+    {
+        // a recall still on its way (a switch written in bulk, or not by an edit of its own) serves this switch
+        // too, in its place
+        if (! isRecallPending())
+            recallSequence = nextFollowerSequence();
+
         triggerAsyncUpdate();
+    }
 }
 
 void SolvaneParamsManager::beginParamGesture (AutomatableParamListener* source, int id)
@@ -305,14 +311,20 @@ void SolvaneParamsManager::handleAsyncUpdate()
         undoManager.setSuspended (true);
 
     {
+        // however late it lands, the recall is part of its switch's step and begins none of its own
         BulkWriteScope bulk (*this);
+        undoManager.setRecallLanding (true);
 
         for (int id = fullRecall ? ParamIds::eqMode : ParamIds::engageL; id < ParamData::snapshotParamId; ++id)
             setParamValueInGesture (id, row[(size_t) id]);
+
+        undoManager.setRecallLanding (false);
     }
 
     if (quiet)
         undoManager.setSuspended (false);
+
+    followerMessageApplied();
 }
 
 void SolvaneParamsManager::endFullRecallRequest()

@@ -8,6 +8,8 @@
 #include "ValueTexts.h"
 
 #include <atomic>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 class StereoParameterLinker;
@@ -22,6 +24,7 @@ class AutoQSetter;
     nothing else does. */
 class SolvaneParamsManager : public TdParamsManager,
                              private juce::AsyncUpdater,
+                             private TdParamsManager::Follower,
                              public CommandListener
 {
 public:
@@ -44,7 +47,9 @@ public:
     /** Snaps the value, ignores writes that change nothing (and non-finite values), records it in the current
         snapshot; "EQ MODE" returning to stereo first copies the selected channel onto the other (except when undo
         or redo writes it, or the unit's own settings do: both hold both channels), and "SNAPSHOT" recalls the
-        chosen snapshot on a later message-thread turn. */
+        chosen snapshot on a later message-thread turn. The recall is on its way like a follower's message, in
+        the order of theirs: what lets those land first (an undo, redo, copy, paste, load, a new step) lets it
+        land too, in the step of its switch. */
     void setParamValue (AutomatableParamListener* source, int id, float value) override;
 
     /** As TdParamsManager. A gesture that begins a step of the history first lets what linkers and auto-Q rules
@@ -119,6 +124,17 @@ public:
 private:
     void handleAsyncUpdate() override;
 
+    // the recall on its way, as one of the followers' messages
+    std::optional<std::uint64_t> getOldestPendingSequence() const override
+    {
+        return isRecallPending() ? recallSequence : std::nullopt;
+    }
+
+    void applyOldestPending() override { handleUpdateNowIfNeeded(); }
+
+    // a switch is a step of its own, made with or without a gesture
+    bool hasPendingThatFollowsAGesture() const override { return isRecallPending(); }
+
     /** A change of its own (a user's, the host's or the unit's), not a bulk write nor a follower's: what earlier
         edits still have on their way lands before it. */
     bool isAnEditOfItsOwn (const AutomatableParamListener* source) const noexcept;
@@ -146,6 +162,9 @@ private:
 
     // an undo or redo that changed "SNAPSHOT" keeps the history quiet through the recall it starts
     bool quietRecallPending = false;
+
+    // the place of the recall on its way, while there is one, in the order of the followers' messages
+    std::optional<std::uint64_t> recallSequence;
 
     // undo or redo is writing an entry of the history, which holds both channels: a return to stereo copies neither
     bool applyingHistoryEntry = false;

@@ -174,8 +174,8 @@ public:
     bool isInBulkWrite() const noexcept { return bulkWriteDepth > 0; }
 
     //==============================================================================
-    /** A linker or auto-Q rule: it writes a message-thread turn after the change it follows, through messages it
-        posts to itself, which deliverPendingFollowerMessages() can apply sooner. */
+    /** A linker or auto-Q rule (or a snapshot's recall): it writes a message-thread turn after the change it
+        follows, through messages it posts to itself, which deliverPendingFollowerMessages() can apply sooner. */
     class Follower
     {
     public:

@@ -1565,3 +1565,161 @@ TEST_F (UndoHistory, ALoadAndAnEditBesideItAreStepsOfTheirOwn)
         settle();
     }
 }
+
+//==============================================================================
+// A snapshot's recall lands a message-thread turn after its switch, or much later while the thread is busy (a host
+// drawing, a large session opening). Whenever it lands, it belongs to the switch's step: it never begins a step,
+// and an undo, redo, copy, paste, load or STEREO click made before it has landed lets it land first.
+// DUAL; snapshot 0 holds EQ1 L +5 dB, snapshot 1 its own 0 dB; the switch to 1 is followed by a 600 ms stall.
+namespace
+{
+enum class SnapshotSwitch
+{
+    bar,             // the snapshot bar or its arrows: a gesture on SNAPSHOT
+    hostParameter    // the host's automation of SNAPSHOT, through its host parameter
+};
+
+struct LateRecallCase
+{
+    const char* name;
+    std::function<void (SolvaneParamsManager&)> sameTurn;   // made before the stalled loop turns
+    int steps;   // the steps it makes: -1 for an undo
+};
+
+void PrintTo (const LateRecallCase& c, std::ostream* os) { *os << c.name; }
+
+juce::MemoryBlock dualStateOnSnapshotOne()
+{
+    return StateFixtures::toBytes (StateFixtures::tree ("SOLVANE_1_3_0", 32, [] (int, int id)
+    {
+        if (id == ParamIds::snapshot) return juce::var (1.0);
+        if (id == ParamIds::eqMode) return juce::var (2.0);
+        if (id == ParamIds::eq3GainL) return juce::var (2.0);
+        return juce::var ((double) getDefaultParamValue (id));
+    }, {}));
+}
+
+class LateRecall : public ProductModel,
+                   public ::testing::WithParamInterface<std::tuple<SnapshotSwitch, LateRecallCase>>
+{
+protected:
+    void SetUp() override
+    {
+        chooseMode (manager, now, dualMono);
+        settle();
+
+        // every snapshot in DUAL: a recall keeps the mode on show, and would store it in a row that held another
+        for (auto& r : manager.getPreset().snapshots)
+            r[ParamIds::eqMode] = (float) dualMono;
+
+        // the clipboard a paste brings: snapshot 0 as it was before its +5 dB, with EQ3 L at 2 dB
+        send (cmd::copy);
+        manager.getPreset().clipboard[ParamIds::eq3GainL] = 2.0f;
+
+        editAfterAPause (manager, now, ParamIds::eq1GainL, 5.0f);
+        settle();
+        waitPastMergeWindow();
+    }
+
+    void switchToSnapshotOne (SnapshotSwitch how)
+    {
+        if (how == SnapshotSwitch::bar)
+            manager.setParamValueInGesture (ParamIds::snapshot, 1.0f);
+        else
+            manager.getHostParameter (ParamIds::snapshot)->setValue (1.0f / 31.0f);
+
+        ASSERT_EQ (manager.getCurrentSnapshotNumber(), 1);
+    }
+
+    /** Every row but the one on show, as the table held it. */
+    void expectRowsNotOnShow (const DorvelPreset::SnapshotTable& expected, const char* when)
+    {
+        const auto& table = manager.getPreset().snapshots;
+
+        for (int k = 0; k < 32; ++k)
+        {
+            if (k == manager.getCurrentSnapshotNumber())
+                continue;
+
+            for (int id = 0; id < ParamIds::snapshot; ++id)
+                EXPECT_EQ (table[(size_t) k][(size_t) id], expected[(size_t) k][(size_t) id])
+                    << when << ": row " << k << ", id " << id;
+        }
+    }
+};
+} // namespace
+
+TEST_P (LateRecall, BelongsToItsSwitchsStep)
+{
+    const auto how = std::get<0> (GetParam());
+    const auto& c = std::get<1> (GetParam());
+    auto& history = manager.getUndoManager();
+    const auto index = history.getCurrentIndex();
+
+    // the table before each step, oldest first
+    std::vector<DorvelPreset::SnapshotTable> tables { manager.getPreset().snapshots };
+    switchToSnapshotOne (how);
+    tables.push_back (manager.getPreset().snapshots);
+
+    now += 600;
+    c.sameTurn (manager);
+    settle();
+
+    EXPECT_EQ (history.getCurrentIndex(), index + 1 + c.steps) << "the recall made no step of its own";
+    EXPECT_EQ (manager.getParamValue (ParamIds::eq1GainL), c.steps < 0 ? 5.0f : 0.0f);
+    EXPECT_EQ (manager.getPreset().clipboard[ParamIds::eq1GainL], 0.0f) << "a copy takes the recalled row";
+
+    for (int k = 1 + c.steps; k > 0; --k)
+    {
+        waitPastMergeWindow();
+        send (cmd::undo);
+        settle();
+        expectRowsNotOnShow (tables[(size_t) k - 1], ("undo to the step before " + std::to_string (k)).c_str());
+
+        if (k == 2)
+        {
+            EXPECT_EQ (manager.getCurrentSnapshotNumber(), 1) << "after the first undo";
+            EXPECT_EQ (manager.getParamValue (ParamIds::eq1GainL), 0.0f) << "snapshot 1 shows its own value";
+            EXPECT_EQ (manager.getParamValue (ParamIds::eqMode), (float) dualMono);
+        }
+    }
+
+    EXPECT_EQ (manager.getCurrentSnapshotNumber(), 0);
+    EXPECT_EQ (manager.getParamValue (ParamIds::eq1GainL), 5.0f);
+    EXPECT_EQ (manager.getParamValue (ParamIds::eqMode), (float) dualMono);
+    EXPECT_EQ (row (0, ParamIds::eq1GainL), 5.0f);
+    EXPECT_EQ (row (1, ParamIds::eq1GainL), 0.0f) << "snapshot 1 keeps its own value";
+    EXPECT_EQ (history.getCurrentIndex(), index);
+
+    // redo brings snapshot 1 back with its own value, and snapshot 0 keeps its +5 dB
+    waitPastMergeWindow();
+    send (cmd::redo);
+    settle();
+    EXPECT_EQ (manager.getCurrentSnapshotNumber(), 1);
+    EXPECT_EQ (manager.getParamValue (ParamIds::eq1GainL), 0.0f);
+    EXPECT_EQ (row (0, ParamIds::eq1GainL), 5.0f);
+    EXPECT_EQ (row (1, ParamIds::eq1GainL), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Stalls, LateRecall,
+    ::testing::Combine (::testing::Values (SnapshotSwitch::bar, SnapshotSwitch::hostParameter),
+                        ::testing::Values (
+                            LateRecallCase { "LandsAlone", [] (SolvaneParamsManager&) {}, 0 },
+                            LateRecallCase { "AfterStereoIsClicked", [] (SolvaneParamsManager& m)
+                                             { m.setParamValueInGesture (ParamIds::eqMode, (float) stereo); }, 1 },
+                            LateRecallCase { "AfterUndo", [] (SolvaneParamsManager& m) { m.undo(); }, -1 },
+                            LateRecallCase { "AfterRedo", [] (SolvaneParamsManager& m) { m.redo(); }, 0 },
+                            LateRecallCase { "AfterCopy", [] (SolvaneParamsManager& m) { m.copy(); }, 0 },
+                            LateRecallCase { "AfterPaste", [] (SolvaneParamsManager& m) { m.paste(); }, 1 },
+                            LateRecallCase { "AfterALoad", [] (SolvaneParamsManager& m)
+                                             {
+                                                 const auto state = dualStateOnSnapshotOne();
+                                                 m.setStateInformation (state.getData(), (int) state.getSize(),
+                                                                        DorvelUndoManager::LoadOrigin::user);
+                                             }, 1 })),
+    [] (const auto& info)
+    {
+        return std::string (std::get<0> (info.param) == SnapshotSwitch::bar ? "Bar" : "HostParameter")
+               + std::get<1> (info.param).name;
+    });
