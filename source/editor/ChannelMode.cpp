@@ -22,25 +22,29 @@ ChannelMode::ChannelMode (SolvaneParamsManager& manager) : HeaderComponent ("CHA
         button->onClick = [this, index] { modeButtonClicked (index); };
     }
 
+    confirmation = [this] (std::function<void (int)> answer) { question = askWithAlertWindow (std::move (answer)); };
+
     paramsManager.addParamListener (this, eqMode, TdParamsManager::ListenerInitState (0));
 }
 
 ChannelMode::~ChannelMode()
 {
+    // Its answer would reach nobody; left open, it would keep every window of the process blocked. Its callback
+    // still runs, with NO, and finds this gone.
+    question.deleteAndZero();
+
     paramsManager.removeParamListener (this, eqMode);
 }
 
-void ChannelMode::askWithAlertWindow (std::function<void (int)> answer)
+juce::Component* ChannelMode::askWithAlertWindow (std::function<void (int)> answer)
 {
+    // Built as AlertWindow::showAsync builds it (YES answers 1 and takes Return, NO 0 and Escape), but kept hold of.
     // "wanto" is the product's own wording.
-    juce::AlertWindow::showAsync (juce::MessageBoxOptions()
-                                      .withIconType (juce::MessageBoxIconType::NoIcon)
-                                      .withTitle ("You are about to change channel mode.")
-                                      .withMessage ("Do you wanto to proceed?")
-                                      .withButton ("YES")
-                                      .withButton ("NO")
-                                      .withAssociatedComponent (nullptr),
-                                  std::move (answer));
+    auto* box = juce::LookAndFeel::getDefaultLookAndFeel().createAlertWindow ("You are about to change channel mode.",
+                                                                              "Do you wanto to proceed?", "YES", "NO", {},
+                                                                              juce::MessageBoxIconType::NoIcon, 2, nullptr);
+    box->enterModalState (true, juce::ModalCallbackFunction::create (std::move (answer)), true);
+    return box;
 }
 
 void ChannelMode::resized()

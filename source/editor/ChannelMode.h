@@ -12,7 +12,8 @@
     commits it, in one gesture on EQ MODE, re-sending "SELECTED CHANNEL" (0 for stereo) so every
     view takes the channel again under the new mode; going to stereo also turns channel focus off.
     NO puts the buttons back on the current mode. While the question is open the clicked button
-    shows as selected.
+    shows as selected. The question box it opened goes with it: closing the editor closes the
+    question, which would otherwise stay modal and block every editor of the process.
 
     Message thread only; the answer arrives later on the message thread. */
 class ChannelMode : public HeaderComponent,
@@ -25,8 +26,9 @@ public:
     explicit ChannelMode (SolvaneParamsManager& manager);
     ~ChannelMode() override;
 
-    /** The product's question box, an asynchronous AlertWindow with YES (Return) and NO (Escape). */
-    static void askWithAlertWindow (std::function<void (int)> answer);
+    /** The product's question box, an asynchronous AlertWindow with YES (Return) and NO (Escape).
+        Returns the box, which deletes itself once answered. */
+    static juce::Component* askWithAlertWindow (std::function<void (int)> answer);
 
     /** Replaces how the question is asked, e.g. by a test that answers it itself. */
     void setConfirmation (Confirmation newConfirmation) { confirmation = std::move (newConfirmation); }
@@ -42,7 +44,8 @@ private:
     void commitMode (int mode);
 
     juce::OwnedArray<HeaderButton> buttons;
-    Confirmation confirmation = askWithAlertWindow;
+    Confirmation confirmation;
+    juce::Component::SafePointer<juce::Component> question;  // the box askWithAlertWindow opened, until answered
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChannelMode)
 };
