@@ -48,6 +48,9 @@ SolvaneHidBridge::SolvaneHidBridge (TdParamsManager& m, HidBridgeOwner& o, const
 
     isConnectedSetter = std::make_unique<ThreadBarierNonAutomatableParameter> (manager, ParamData::isConnected);
 
+    // Heard before the memory's own mirror, which registers after it.
+    manager.addNonAutomatableParamListener (this, ParamData::hardwareAB, TdParamsManager::registerOnly);
+
     for (size_t s = 0; s < settings.size(); ++s)
     {
         const auto id = settingIds[s];
@@ -79,6 +82,8 @@ SolvaneHidBridge::~SolvaneHidBridge()
     for (auto* param : hardwareParams)
         manager.removeParamListener (param, param->getParamId());
 
+    manager.removeNonAutomatableParamListener (this, ParamData::hardwareAB);
+
     for (auto& setting : settings)
         manager.removeNonAutomatableParamListener (setting.get(), setting->getParamId());
 
@@ -107,7 +112,13 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
         return;
 
     const auto* in = bytes (report);
-    const auto step = sync.onReport (HidReport::getType (in), unitSettingsType(), pluginSettingsType());
+    const auto type = HidReport::getType (in);
+
+    if (type == HidReport::mainFrame)
+        reportedMemory = HidMainFrame::hardwareAB.read (in) != 0 ? 1 : 0;
+
+    switchWaiting = switchWaits (type == HidReport::mainFrame);
+    const auto step = sync.onReport (type, unitSettingsType(), pluginSettingsType());
 
     // A request of the message thread that came in meanwhile wins: the report is not acted on.
     if (step.isIgnored() || ! sync.commit (step))
@@ -231,7 +242,11 @@ void SolvaneHidBridge::forEachSettingsValue (Visit&& visit)
 bool SolvaneHidBridge::writeMainFrameValues (char* frame)
 {
     bool wrote = false;
-    forEachMainFrameValue ([&] (auto& param) { wrote = param.shouldUpdate (frame) || wrote; });
+
+    for (auto s : mainFrameSettings)
+        if (s != hardwareABSetting || ! switchWaiting)
+            wrote = settings[(size_t) s]->shouldUpdate (frame) || wrote;
+
     return wrote;
 }
 
@@ -261,6 +276,7 @@ void SolvaneHidBridge::sendWholeControlSet()
         hardwareParams.getUnchecked (id)->paramInit (manager.getParamValue (id));
 
     settings[selectedChannelSetting]->markToSend (manager.getNonAutomatableParamValue (ParamData::selectedChannel));
+    load = loadSent;
 }
 
 bool SolvaneHidBridge::isConnected() const
@@ -282,6 +298,13 @@ void SolvaneHidBridge::timerCallback()
     serviceTimers (clock.nowMs());
 }
 
+void SolvaneHidBridge::nonAutomatableParamValueChanged (int, juce::var)
+{
+    // What follows an edit made before the switch (its stereo mirror, an auto-Q bandwidth) is part of it: it is
+    // marked now, so the switch waits for it too, rather than landing a turn later in the memory switched to.
+    manager.deliverPendingFollowerMessages();
+}
+
 int SolvaneHidBridge::unitSettingsType() const noexcept
 {
     return HidReport::settingsTypeForMemory (HidMainFrame::hardwareAB.read (capturedMainFrame.data()) != 0 ? 1 : 0);
@@ -289,6 +312,42 @@ int SolvaneHidBridge::unitSettingsType() const noexcept
 
 int SolvaneHidBridge::pluginSettingsType() const noexcept
 {
-    const auto memory = settings[hardwareABSetting]->getValueAsInt();
+    const auto memory = switchWaiting ? reportedMemory : settings[hardwareABSetting]->getValueAsInt();
     return memory == 0 || memory == 1 ? HidReport::settingsTypeForMemory (memory) : -1;
+}
+
+bool SolvaneHidBridge::switchWaits (bool isMainFrame)
+{
+    // A load's switch goes out at once, as the main frame after the load's control set was marked.
+    auto loadState = load.load();
+
+    if (isMainFrame && loadState == loadSent)
+        load.compare_exchange_strong (loadState, noLoad);
+
+    const auto loaded = loadState != noLoad;
+
+    // The handshake, a reset's resend and a recall switch memories as they always have.
+    const auto& memorySwitch = settings[hardwareABSetting]->getExchange();
+    bool waits = ! loaded && sync.getState() == HidSyncStateMachine::synchronised && memorySwitch.isWaitingToSend()
+                 && memorySwitch.getValueToSend() != reportedMemory;
+
+    if (waits)
+    {
+        bool onItsWay = false;
+        forEachSettingsValue ([&] (auto& param) { onItsWay = onItsWay || ! param.getExchange().hasNothingOnItsWay(); });
+        waits = onItsWay;
+    }
+
+    if (! waits)
+    {
+        switchWaitingSinceMs = -1;
+        return false;
+    }
+
+    const auto now = clock.nowMs();
+
+    if (switchWaitingSinceMs < 0)
+        switchWaitingSinceMs = now;
+
+    return now - switchWaitingSinceMs < maxSwitchWaitMs;
 }

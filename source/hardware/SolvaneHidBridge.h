@@ -20,12 +20,18 @@
     the exchange and then resends what changed; a recall sends the captured settings back to the
     unit and into the plug-in.
 
+    A memory switch asked for while values of the settings frame are still on their way to the
+    unit (an edit committed by the very click that selects the other memory) waits: those values
+    go to the memory in view and the switch follows once the unit holds them, so they never land
+    in the memory switched to. A load's control set goes with its switch instead.
+
     Threads: built, deleted and driven by the command fallback on the message thread, where its
     timer also runs the parameters' echo and gesture timers; the report and connection callbacks
     come on the HID thread (the connection callback also on the message thread, from the connection
     manager). It takes no lock and allocates nothing on the HID thread. The connection manager must
     have detached it before it is deleted. */
 class SolvaneHidBridge : public HidDevice::Listener,
+                         private TdParamsManager::NonAutomatableParamListener,
                          private juce::Timer
 {
 public:
@@ -33,6 +39,11 @@ public:
 
     /** How often the parameters' echo and gesture timers are looked at. */
     static constexpr int timerIntervalMs = 10;
+
+    /** The longest a memory switch waits for the values on their way to the memory in view: a
+        unit that never echoes, or a value that changes all the time, does not keep it forever.
+        Long enough for one resend of a lost reply. */
+    static constexpr int maxSwitchWaitMs = 2 * HwValueExchange::echoPeriodMs;
 
     /** The seven non-automatable settings the unit stores, in the order they are built. */
     enum Setting
@@ -72,10 +83,14 @@ public:
     void drainPendingSends();
     void resendPendingValues() noexcept { sync.requestResend(); }
 
+    /** Message thread, before a load writes the model: a memory switch the load brings does not wait for values on
+        their way to the memory in view. The load replaces them, and they belong to the memory switched to. */
+    void loadBegins() noexcept { load = loadUnderWay; }
+
     /** Message thread, after a load: the whole control set and the selected channel go to the unit's active memory,
         as at attachment. A load that switches the unit to its other memory would otherwise send only what it changed,
         and take back from that memory every control it left as it was. Until the unit echoes them, what that memory
-        reports is not taken. */
+        reports is not taken. The next main frame ends the load begun by loadBegins. */
     void sendWholeControlSet();
 
     /** Message thread: sends the settings captured at attachment back to the unit and the plug-in;
@@ -101,6 +116,9 @@ private:
 
     void timerCallback() override;
 
+    /** Message thread: the plug-in's memory changes. Called before the memory's mirror marks it to be sent. */
+    void nonAutomatableParamValueChanged (int id, juce::var value) override;
+
     void readMainFrame (const juce::uint8* frame);
     void readSettingsFrame (const juce::uint8* frame);
     bool writeMainFrameValues (char* frame);
@@ -116,8 +134,13 @@ private:
     /** The settings type of the memory the unit had active when it was captured. HID thread. */
     int unitSettingsType() const noexcept;
 
-    /** The settings type of the memory the plug-in holds active, or -1. Any thread. */
+    /** The settings type of the memory whose reports the exchange reads and answers: the one the
+        plug-in holds active, or the unit's while a switch away from it waits; -1 if none. HID thread. */
     int pluginSettingsType() const noexcept;
+
+    /** HID thread, before a report is acted on: whether the plug-in's switch to its memory waits
+        for values on their way to the memory the unit has in view. */
+    bool switchWaits (bool isMainFrame);
 
     TdParamsManager& manager;
     HidBridgeOwner& owner;
@@ -131,11 +154,16 @@ private:
 
     // Written by both threads (requests on the message thread, steps on the HID thread).
     HidSyncStateMachine sync;
+    enum LoadState { noLoad, loadUnderWay, loadSent };
+    std::atomic<int> load { noLoad };  // loadSent is taken back to noLoad by the next main frame
 
     // HID thread only.
     Frame capturedMainFrame {};
     Frame capturedSettingsFrame {};
     Frame lastSettingsFrame {};
+    int reportedMemory = 0;                  // the memory in view in the unit's last main frame
+    bool switchWaiting = false;              // for the report being acted on
+    juce::int64 switchWaitingSinceMs = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SolvaneHidBridge)
 };

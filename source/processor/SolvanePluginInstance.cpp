@@ -36,6 +36,7 @@ SolvanePluginInstance::SolvanePluginInstance (const HwClock& hardwareClock)
 
                           // a file the user chose is a step of the undo history, as any edit
                           const juce::MessageManagerLock messageThreadLock;
+                          announceLoadToTheUnit();
                           solvaneParamsManager->setStateInformation (data, size, DorvelUndoManager::LoadOrigin::user);
                           sendLoadedStateToTheUnit();
                           return true;
@@ -192,8 +193,15 @@ void SolvanePluginInstance::setStateInformation (const void* data, int sizeInByt
 {
     // As above: a host thread restores only while it holds the message thread.
     const juce::MessageManagerLock messageThreadLock;
+    announceLoadToTheUnit();
     solvaneParamsManager->setStateInformation (data, sizeInBytes);
     sendLoadedStateToTheUnit();
+}
+
+void SolvanePluginInstance::announceLoadToTheUnit()
+{
+    if (hidBridge != nullptr)
+        hidBridge->loadBegins();
 }
 
 void SolvanePluginInstance::sendLoadedStateToTheUnit()

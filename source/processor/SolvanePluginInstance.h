@@ -81,6 +81,9 @@ private:
     static BusesProperties stereoInAndOut();
     void processChunk (juce::AudioBuffer<float>& buffer) noexcept;
 
+    /** Before a load, message thread: a memory switch the load brings goes to the unit at once. */
+    void announceLoadToTheUnit();
+
     /** After a load, message thread: the unit takes the loaded controls whole. */
     void sendLoadedStateToTheUnit();
 

@@ -21,6 +21,12 @@ namespace solvanor::test
 class EditorOnDesktop : public WindowFixture
 {
 protected:
+    EditorOnDesktop() = default;
+
+    /** With the hardware link's echo and gesture timers on the given clock (a test's hand-moved one, which must be
+        built before this fixture). */
+    explicit EditorOnDesktop (const HwClock& hardwareClock) : instance (hardwareClock) {}
+
     void TearDown() override
     {
         juce::PopupMenu::dismissAllActiveMenus();

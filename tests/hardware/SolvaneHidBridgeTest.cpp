@@ -11,6 +11,21 @@ class DeviceBridge : public BridgeFixture
 {
 };
 
+juce::uint8 deviceValue (int id, float v)
+{
+    return (juce::uint8) SolvaneHidCodecs::getLambdaHidFloatToInt (id) (v);
+}
+
+int fieldIn (int id, const Report& r)
+{
+    return HidSettingsFrame::fieldForParam (id).read (r.data());
+}
+
+void setIn (Report& r, int id, float v)
+{
+    SolvaneHidCodecs::getLambdaUpdateFrame (id) (reinterpret_cast<char*> (r.data()), deviceValue (id, v));
+}
+
 TEST_F (DeviceBridge, HandshakeCapturesTheUnitThenWritesEveryValueOfThePlugin)
 {
     bridge->hidConnectionCallback (true);
@@ -130,9 +145,6 @@ TEST_F (DeviceBridge, UnconfirmedValueIsSentAgainAfterASecond)
     values. Then it takes the replies one after the other and reports each. */
 TEST_F (DeviceBridge, EditAwaitingItsLateEchoIsNotUndoneByTheNextReply)
 {
-    const auto device = [] (int id, float v) { return (juce::uint8) SolvaneHidCodecs::getLambdaHidFloatToInt (id) (v); };
-    const auto field = [] (int id, const Report& r) { return HidSettingsFrame::fieldForParam (id).read (r.data()); };
-
     const struct
     {
         const char* name;
@@ -161,7 +173,7 @@ TEST_F (DeviceBridge, EditAwaitingItsLateEchoIsNotUndoneByTheNextReply)
 
         const auto first = feed (unit);
         ASSERT_TRUE (first);
-        EXPECT_EQ (field (19, *first), device (19, 8.0f));
+        EXPECT_EQ (fieldIn (19, *first), deviceValue (19, 8.0f));
 
         if (c.secondControl)
             manager.setParamValueInGesture (27, 4.0f);  // "EQ2 L gain"
@@ -169,11 +181,11 @@ TEST_F (DeviceBridge, EditAwaitingItsLateEchoIsNotUndoneByTheNextReply)
         pumpPending();
         const auto second = feed (unit);
         ASSERT_TRUE (second);
-        EXPECT_EQ (field (19, *second), device (19, 8.0f)) << "sent, not yet confirmed: carried as the plug-in holds it";
-        EXPECT_EQ (field (20, *second), device (20, 8.0f));
+        EXPECT_EQ (fieldIn (19, *second), deviceValue (19, 8.0f)) << "sent, not yet confirmed: carried as the plug-in holds it";
+        EXPECT_EQ (fieldIn (20, *second), deviceValue (20, 8.0f));
 
         const float eq2 = c.secondControl ? 4.0f : 0.0f;
-        EXPECT_EQ (field (27, *second), device (27, eq2));
+        EXPECT_EQ (fieldIn (27, *second), deviceValue (27, eq2));
 
         // The unit takes the first reply (the echo confirms the edit), then the second.
         EXPECT_FALSE (feed (*first));
@@ -201,24 +213,69 @@ TEST_F (DeviceBridge, EditAwaitingItsLateEchoIsNotUndoneByTheNextReply)
 }
 
 /** A value sent that the unit holds already brings no echo that tells it apart (the unit's report
-    does not change): only the echo timer confirms it. If the unit has reported something else for
-    it meanwhile (its other memory switched in, or its knob turned while the reply was on its way),
-    the unit does not hold the plug-in's value and gets it again. Confirmed instead, the two sides
-    stay apart unseen, and the next change anywhere in the frame brings the unit's value in as a turn
-    of its knob. */
+    does not change): only the echo timer confirms it. If the unit's knob turned meanwhile (while the
+    reply was on its way), the unit does not hold the plug-in's value and gets it again. Confirmed
+    instead, the two sides stay apart unseen, and the next change anywhere in the frame brings the
+    unit's value in as a turn of its knob. */
 TEST_F (DeviceBridge, ValueTheUnitHeldBeforeIsSentAgainIfTheUnitReportedAnotherMeanwhile)
 {
-    const auto device = [] (int id, float v) { return SolvaneHidCodecs::getLambdaHidFloatToInt (id) (v); };
-    const auto field = [] (int id, const Report& r) { return HidSettingsFrame::fieldForParam (id).read (r.data()); };
-    const auto set = [&] (Report& r, int id, float v)
-    { SolvaneHidCodecs::getLambdaUpdateFrame (id) (reinterpret_cast<char*> (r.data()), device (id, v)); };
+    for (const int id : { 19, 20, 27, 28 })  // "EQ1 L/R gain", "EQ2 L/R gain"
+        manager.setParamValueInGesture (id, 4.0f);
 
+    pumpPending();
+    const auto handshake = connect();
+    ASSERT_FALSE (feed (handshake)) << "the echo confirms the handshake";
+    EXPECT_FALSE (feed (mainFrame()));
+
+    // "EQ1 L gain" moved and back between two replies: the value sent is the one the unit holds.
+    manager.setParamValueInGesture (19, 6.0f);
+    manager.setParamValueInGesture (19, 4.0f);
+    pumpPending();
+    const auto sent = feed (handshake);
+    ASSERT_TRUE (sent);
+    EXPECT_EQ (fieldIn (19, *sent), deviceValue (19, 4.0f));
+    EXPECT_FALSE (feed (*sent)) << "the unit's report does not change";
+
+    // The unit's knob turned while the reply was on its way.
+    auto other = *sent;
+    setIn (other, 19, 0.0f);
+    setIn (other, 20, 0.0f);
+    EXPECT_FALSE (feed (other)) << "a value on its way to the unit is not taken from it";
+
+    after (HwValueExchange::echoPeriodMs);
+    const auto resent = feed (other);
+    EXPECT_TRUE (resent) << "the unit gets the plug-in's value again";
+    auto unit = resent.value_or (other);
+    EXPECT_EQ (fieldIn (19, unit), deviceValue (19, 4.0f));
+    EXPECT_EQ (fieldIn (20, unit), deviceValue (20, 4.0f));
+    EXPECT_FALSE (feed (unit));
+    after (HwValueExchange::echoPeriodMs);
+    EXPECT_FALSE (feed (unit)) << "confirmed: nothing more goes out";
+
+    // A knob turned on the unit is taken as before, and brings nothing back on "EQ1 L gain".
+    setIn (unit, 27, 6.0f);
+    EXPECT_FALSE (feed (unit));
+    pumpPending();
+    EXPECT_FLOAT_EQ (manager.getParamValue (27), 6.0f);
+    EXPECT_FLOAT_EQ (manager.getParamValue (19), 4.0f);
+    EXPECT_EQ (manager.getGestureCount (19), 0) << "the unit's value of before was taken as a turn of its knob";
+    EXPECT_TRUE (bridge->getHardwareParam (19).getExchange().hasNothingOnItsWay());
+
+    after (HwGestureTiming::maxIntervalMs);
+    pumpPending();
+}
+
+/** An edit of "EQ1 L gain" is still on its way to memory A when the plug-in selects memory B (the
+    click's press commits a typed value, its release selects B). The switch waits: the edit goes to
+    memory A and, once the unit holds it there, the switch goes out; memory B's own value then comes
+    into the plug-in and nothing goes back into B. */
+TEST_F (DeviceBridge, AnEditOnItsWayLandsInTheMemoryInViewBeforeTheSwitchGoesOut)
+{
     const struct
     {
         const char* name;
-        bool memorySwitch;  // the plug-in switches the unit to memory B, or a knob turns on the unit
-    } cases[] = { { "memory B switched in, holding another value", true },
-                  { "the unit's knob turned while the reply was on its way", false } };
+        bool sentBeforeTheSwitch;  // sent already (the unit holding that value before), or still waiting to be sent
+    } cases[] = { { "waiting to be sent", false }, { "sent, the unit holding it already, unconfirmed", true } };
 
     for (const auto& c : cases)
     {
@@ -226,61 +283,69 @@ TEST_F (DeviceBridge, ValueTheUnitHeldBeforeIsSentAgainIfTheUnitReportedAnotherM
         bridge.reset();
         manager.setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, 0);
 
-        for (const int id : { 19, 20, 27, 28 })  // "EQ1 L/R gain", "EQ2 L/R gain"
+        for (const int id : { 19, 20 })
             manager.setParamValueInGesture (id, 4.0f);
 
         pumpPending();
         bridge = std::make_unique<SolvaneHidBridge> (manager, owner, clock);
-        const auto handshake = connect();
-        ASSERT_FALSE (feed (handshake)) << "the echo confirms the handshake";
+        const auto memoryA = connect();
+        ASSERT_FALSE (feed (memoryA)) << "the echo confirms the handshake";
         EXPECT_FALSE (feed (mainFrame()));
+        auto memoryB = memoryA;
+        memoryB[0] = 2;
+        setIn (memoryB, 19, -4.0f);
+        setIn (memoryB, 20, -4.0f);
 
-        // "EQ1 L gain" moved and back between two replies: the value sent is the one the unit holds.
-        manager.setParamValueInGesture (19, 6.0f);
-        manager.setParamValueInGesture (19, 4.0f);
-        pumpPending();
-        const auto sent = feed (handshake);
-        ASSERT_TRUE (sent);
-        EXPECT_EQ (field (19, *sent), device (19, 4.0f));
-        EXPECT_FALSE (feed (*sent)) << "the unit's report does not change";
+        const float edit = c.sentBeforeTheSwitch ? 4.0f : 7.0f;
+        auto onA = memoryA;
 
-        auto other = *sent;
-
-        if (c.memorySwitch)
+        if (c.sentBeforeTheSwitch)
         {
-            manager.setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, 1);
-            const auto switched = feed (mainFrame (0));
-            ASSERT_TRUE (switched);
-            EXPECT_EQ ((*switched)[51] & 1, 1);
-            EXPECT_FALSE (feed (mainFrame (1)));
-            other[0] = 2;
-            set (other, 27, 2.0f);  // memory B's own values
-            set (other, 28, 2.0f);
+            manager.setParamValueInGesture (19, 6.0f);
+            manager.setParamValueInGesture (19, 4.0f);
+            pumpPending();
+            ASSERT_TRUE (feed (memoryA));
+            EXPECT_FALSE (feed (memoryA)) << "the unit's report does not change: no echo";
+        }
+        else
+        {
+            manager.setParamValueInGesture (19, 7.0f);  // its stereo mirror follows on a later turn
         }
 
-        set (other, 19, 0.0f);
-        set (other, 20, 0.0f);
-        EXPECT_FALSE (feed (other)) << "a value on its way to the unit is not taken from it";
+        manager.setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, 1);
+        EXPECT_FALSE (feed (mainFrame (0))) << "the switch waits";
 
-        after (HwValueExchange::echoPeriodMs);
-        const auto resent = feed (other);
-        EXPECT_TRUE (resent) << "the unit gets the plug-in's value again";
-        auto unit = resent.value_or (other);
-        EXPECT_EQ (field (19, unit), device (19, 4.0f));
-        EXPECT_EQ (field (20, unit), device (20, 4.0f));
-        EXPECT_FALSE (feed (unit));
-        after (HwValueExchange::echoPeriodMs);
-        EXPECT_FALSE (feed (unit)) << "confirmed: nothing more goes out";
+        if (c.sentBeforeTheSwitch)
+        {
+            EXPECT_FALSE (feed (memoryA));
+            after (HwValueExchange::echoPeriodMs);  // the echo timer confirms what the unit reports
+        }
+        else
+        {
+            const auto reply = feed (memoryA);
+            ASSERT_TRUE (reply) << "memory A's report is answered while the switch waits";
+            EXPECT_EQ ((*reply)[0], 1);
+            EXPECT_EQ (fieldIn (19, *reply), deviceValue (19, 7.0f));
+            EXPECT_EQ (fieldIn (20, *reply), deviceValue (20, 7.0f)) << "the mirror goes with it";
+            onA = *reply;
+            EXPECT_FALSE (feed (mainFrame (0))) << "the switch waits for the echo";
+            EXPECT_FALSE (feed (onA)) << "the echo";
+        }
 
-        // A knob turned on the unit is taken as before, and brings nothing back on "EQ1 L gain".
-        set (unit, 27, 6.0f);
-        EXPECT_FALSE (feed (unit));
         pumpPending();
-        EXPECT_FLOAT_EQ (manager.getParamValue (27), 6.0f);
-        EXPECT_FLOAT_EQ (manager.getParamValue (19), 4.0f);
-        EXPECT_EQ (manager.getGestureCount (19), 0) << "the unit's value of before was taken as a turn of its knob";
-        EXPECT_TRUE (bridge->getHardwareParam (19).getExchange().hasNothingOnItsWay());
+        const auto switched = feed (mainFrame (0));
+        ASSERT_TRUE (switched) << "the switch goes out once memory A holds the edit";
+        EXPECT_EQ ((*switched)[51] & 1, 1);
+        EXPECT_EQ (fieldIn (19, onA), deviceValue (19, edit));
 
+        EXPECT_FALSE (feed (mainFrame (1)));
+        EXPECT_FALSE (feed (memoryB)) << "memory B's values are taken, none sent back";
+        pumpPending();
+        EXPECT_FLOAT_EQ (manager.getParamValue (19), -4.0f);
+        EXPECT_FLOAT_EQ (manager.getParamValue (20), -4.0f);
+
+        after (HwValueExchange::echoPeriodMs);
+        EXPECT_FALSE (feed (memoryB)) << "the edit made in memory A is not sent again into B";
         after (HwGestureTiming::maxIntervalMs);
         pumpPending();
     }
@@ -361,6 +426,43 @@ TEST_F (DeviceBridge, TheEngageLinkMirrorsASwitchTheUnitMovedAloneButKeepsARepor
         after (HwGestureTiming::maxIntervalMs);
         pumpPending();
     }
+}
+
+/** A unit that never echoes does not keep the switch waiting for ever. A load's values belong to the memory it
+    switches to: its switch does not wait for them. */
+TEST_F (DeviceBridge, ASwitchWaitsForEditsOnlySoLongAndALoadsSwitchNotAtAll)
+{
+    const auto memoryA = connect();
+    ASSERT_FALSE (feed (memoryA));
+    EXPECT_FALSE (feed (mainFrame()));
+
+    manager.setParamValueInGesture (19, 7.0f);
+    manager.setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, 1);
+    EXPECT_FALSE (feed (mainFrame (0)));
+    ASSERT_TRUE (feed (memoryA)) << "sent to memory A, never echoed";
+    after (SolvaneHidBridge::maxSwitchWaitMs - 1);
+    feed (memoryA);
+    EXPECT_FALSE (feed (mainFrame (0))) << "still waiting";
+    after (1);
+    const auto switched = feed (mainFrame (0));
+    ASSERT_TRUE (switched);
+    EXPECT_EQ ((*switched)[51] & 1, 1);
+    EXPECT_FALSE (feed (mainFrame (1)));
+
+    // A load brings memory A back: its switch goes out at once, even while its own values are on their way, and
+    // its whole control set goes to memory A.
+    bridge->loadBegins();
+    manager.setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, 0);
+    manager.setParamValueInGesture (27, 3.0f);
+    const auto back = feed (mainFrame (1));
+    ASSERT_TRUE (back);
+    EXPECT_EQ ((*back)[51] & 1, 0);
+    bridge->sendWholeControlSet();
+    EXPECT_FALSE (feed (mainFrame (0)));
+    const auto toA = feed (memoryA);
+    ASSERT_TRUE (toA) << "the control set goes to the memory switched to";
+    EXPECT_EQ (fieldIn (27, *toA), deviceValue (27, 3.0f));
+    EXPECT_EQ (fieldIn (19, *toA), deviceValue (19, 7.0f));
 }
 
 TEST_F (DeviceBridge, ResetPausesThenResendsWhatChanged)
