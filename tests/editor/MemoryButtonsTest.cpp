@@ -43,6 +43,11 @@ struct MemoryCase
     float shown;       // and in the plug-in
 };
 
+void PrintTo (const MemoryCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 /** The whole editor in a window with a simulated unit connected; the link's echo and gesture timers on a clock moved
     by hand. The unit's memory A holds EQ1 gain +2 dB before the connection writes the plug-in's 0 over it; memory B
     holds -4 dB. */
