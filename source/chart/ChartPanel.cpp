@@ -175,9 +175,12 @@ void ChartPanel::publishCursor (juce::Point<float> p)
                                          juce::Array<juce::var> { (double) p.x, (double) p.y });
 }
 
-void ChartPanel::publishHovered (int section)
+void ChartPanel::publishHovered()
 {
-    manager.setNonAutomatableParamValue (nullptr, ParamData::mouseOverFilter, section);
+    // Compared with what is published, not with what this surface wrote last: the filter boxes write the same id, so
+    // a leave this surface held back (a wheel burst, a value field's editor) may have let one of them write over it.
+    if ((int) manager.getNonAutomatableParamValue (ParamData::mouseOverFilter) != hoveredSection)
+        manager.setNonAutomatableParamValue (nullptr, ParamData::mouseOverFilter, hoveredSection);
 }
 
 int ChartPanel::nearestSection (juce::Point<float> p) const
@@ -221,14 +224,11 @@ void ChartPanel::selectHover (juce::Point<float> p)
     // pointer from the box straight onto another handle, and that handle takes the hover.
     if (! wheelGestureActive && ! isOnHoveredValueBox (p))
     {
-        const auto found = nearestSection (p);
-        if (found != hoveredSection)
-        {
-            hoveredSection = found;
-            hoveredHandle = found == noSection ? nullptr : findHandle (found);
-            publishHovered (found);
-        }
+        hoveredSection = nearestSection (p);
+        hoveredHandle = hoveredSection == noSection ? nullptr : findHandle (hoveredSection);
     }
+
+    publishHovered();
 
     if (hoveredSection == noSection)
         return;
@@ -301,7 +301,26 @@ void ChartPanel::wheelEnded()
     wheelGestureActive = false;
 
     // What is under the mouse now, so that the next click lands there.
-    selectHover (lastPointer);
+    followPointer();
+}
+
+void ChartPanel::followPointer()
+{
+    if (isValueEditorOpen() || wheelGestureActive)
+        return;
+
+    if (isPointerOverOrDragging())
+    {
+        selectHover (lastPointer);
+        return;
+    }
+
+    // Off the chart: the leave, or one held back or that never reached this surface (from a field's editor, a child
+    // of it), goes out now, once.
+    mouseInside = false;
+    overValueBox = false;
+    if (hoveredSection != noSection || (bool) manager.getNonAutomatableParamValue (ParamData::mouseOverChart))
+        publishExit();
 }
 
 //==============================================================================
@@ -310,7 +329,10 @@ void ChartPanel::mouseMove (const juce::MouseEvent& e)
     publishCursor (e.position);
 
     if (isValueEditorOpen())
+    {
+        lastPointer = e.position; // where the hover looks once the editor closes
         return;
+    }
 
     selectHover (e.position);
 }
@@ -335,15 +357,16 @@ void ChartPanel::mouseExit (const juce::MouseEvent&)
     overValueBox = false;
 
     // A drag that leaves the chart keeps its section until the button is released.
-    if (isPointerOverOrDragging() || wheelGestureActive)
+    if (isPointerOverOrDragging())
         return;
 
     mouseInside = false;
 
-    if (isValueEditorOpen())
-        return;
+    // A burst on a value box ends when the mouse moves by a whole pixel, so leaving the chart ends it too.
+    if (wheelBracket.isActive())
+        wheelBracket.endWheelGesture();
 
-    publishExit();
+    followPointer();
 }
 
 void ChartPanel::publishExit()
@@ -351,21 +374,14 @@ void ChartPanel::publishExit()
     manager.setNonAutomatableParamValue (nullptr, ParamData::mouseOverChart, false);
     hoveredSection = noSection;
     hoveredHandle = nullptr;
-    publishHovered (noSection);
+    publishHovered();
 }
 
 void ChartPanel::valueEditorClosed()
 {
-    // While the editor was open a leave went unpublished, and one from the editor itself (a child
-    // of this surface) never reached it: once the editor has closed, a pointer found off the chart
-    // counts as gone, once.
-    if (isValueEditorOpen() || isPointerOverOrDragging())
-        return;
-
-    mouseInside = false;
-    overValueBox = false;
-    if ((bool) manager.getNonAutomatableParamValue (ParamData::mouseOverChart))
-        publishExit();
+    // While the editor was open a leave went unpublished, and one from the editor itself never
+    // reached this surface; a pointer that went and came back found the hover written over.
+    followPointer();
 }
 
 void ChartPanel::mouseDown (const juce::MouseEvent& e)

@@ -29,8 +29,10 @@ class SolvaneParamsManager;
     It publishes, with no source: the cursor ("CHART CURSOR XY COORD"), the hovered section
     ("MOUSE OVER FILTER"), the pressed section ("MOUSE DRAG FILTER", kept after the release) and
     whether the mouse is over the chart ("MOUSE OVER CHART"). While a value field's text editor is
-    open only the cursor goes out; a leave held back meanwhile goes out when the editor closes with
-    the pointer off the chart.
+    open only the cursor goes out. Leaving the chart ends a wheel burst on a value box. Once an
+    editor closes or a burst ends, the hover follows where the pointer is: off the chart, a leave
+    held back goes out then; on it, the section under it is published again where the filter boxes
+    (which write the same id) wrote over it meanwhile.
 
     Registrations: the root hears "MOUSE OVER EDITOR", "MOUSE OVER FILTER", "MOUSE DRAG FILTER" and
     "GRAPH SCALE" (called back at once) and ENGAGE L and R; the destructor removes exactly those.
@@ -95,7 +97,7 @@ protected:
 
 private:
     void publishCursor (juce::Point<float> p);
-    void publishHovered (int section);
+    void publishHovered();
     void selectHover (juce::Point<float> p);
     int nearestSection (juce::Point<float> p) const;
     bool isOnHoveredValueBox (juce::Point<float> p);
@@ -103,6 +105,7 @@ private:
     void refreshValueBoxHover (ChartHandle& handle);
     void wheelEnded();
     void endWheelFieldGesture();
+    void followPointer();
     void publishExit();
     void valueEditorClosed();
     void endPress (const juce::MouseEvent& e);
@@ -122,7 +125,7 @@ private:
     // The value field whose wheel burst holds a gesture open, until the burst ends.
     HandleValueTextBox* wheelField = nullptr;
 
-    // The last pointer position the hover search ran from, for the search that ends a wheel burst.
+    // The last pointer position seen on the chart, for the search once a wheel burst or an editor ends.
     juce::Point<float> lastPointer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChartPanel)

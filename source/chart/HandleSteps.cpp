@@ -147,7 +147,10 @@ void doubleClick (ChartHandle& h, juce::MouseEvent const& e)
 
             if (field.getBounds().translated (box->getX(), box->getY()).contains (e.getPosition()))
             {
-                if (field.isEnabled() && ! field.isBeingEdited()) // isEnabled covers the parents
+                // Only a field on show: an editor opened in a hidden box would be out of sight, without the
+                // keyboard, and close only with the next press on the chart, which it would swallow.
+                const auto onShow = box->isVisible() && field.isVisible();
+                if (onShow && field.isEnabled() && ! field.isBeingEdited()) // isEnabled covers the parents
                     field.showEditor();
                 return;
             }

@@ -75,8 +75,9 @@ void openHandleWheelGesture (ChartHandle& h);
 */
 void finishDrag (ChartHandle& h, bool withGain);
 
-/** A double-click on a value field opens its editor (when it and its parents are enabled);
-    anywhere else it toggles the section's bypass inside one gesture.
+/** A double-click on a value field opens its editor (when the field and its box are visible and
+    it and its parents are enabled; else nothing happens); anywhere else it toggles the section's
+    bypass inside one gesture.
 */
 void doubleClick (ChartHandle& h, juce::MouseEvent const& e);
 

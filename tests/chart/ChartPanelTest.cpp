@@ -15,22 +15,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace solvanor::test;
 using ::testing::ElementsAre;
 
 namespace
 {
-/** The panel with the desktop's view of the pointer given by the test (there is no window). */
-class TestChartPanel : public ChartPanel
-{
-public:
-    using ChartPanel::ChartPanel;
-    bool pointerOver = true;
-
-protected:
-    bool isPointerOverOrDragging() const override { return pointerOver; }
-};
-
 constexpr int none = ChartPanel::noSection;
 
 /** A chart panel at the chart's size, left channel shown. */
@@ -394,6 +385,55 @@ TEST_F (ChartPanelTest, WhileAValueEditorIsOpenOnlyTheCursorGoesOut)
     EXPECT_EQ (panel.getHoveredSection(), ParamData::eq2L);
     EXPECT_FALSE (panel.getWheelBracket().isActive());
     box.getField (0).hideEditor (true);
+}
+
+// The chart holds its hover back while a wheel burst runs on a value box or a value field's editor is open. The
+// pointer goes off the chart onto the EQ2 filter box below it (which writes the same hover, then its own leave) and
+// comes back onto EQ2's field: once the hold has ended, EQ2 is hovered again and its box shows, where the pointer is.
+TEST_F (ChartPanelTest, AHoverWrittenOverWhileTheChartHeldItBackIsPublishedAgainWithThePointerBack)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (juce::Point<float>)> hold;
+        std::function<void()> release; // once the pointer is back
+        bool shownOffTheChart;         // the box, with the pointer on the filter box
+    };
+
+    auto& box = *dynamic_cast<ChartTextBox*> (handle (ParamData::eq2L).getValueBox());
+    const Case cases[] = {
+        { "wheel burst", [this] (auto field) { mouse.wheel (field, 0.5f); },
+          [this] { if (panel.getWheelBracket().isActive()) panel.getWheelBracket().endWheelGesture(); }, false },
+        { "value editor", [&box] (auto) { box.getField (0).showEditor(); }, [&box] { box.getField (0).hideEditor (false); },
+          true }, // the editor open in it
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto field = pointerOnEq2FrequencyField();
+        ASSERT_TRUE (box.isVisible());
+        c.hold (field);
+
+        panel.pointerOver = false;
+        mouse.exit ({ field.x, 381.0f });
+        manager.setNonAutomatableParamValue (nullptr, ParamData::mouseOverFilter, (int) ParamData::eq2L);
+        EXPECT_EQ (box.isVisible(), c.shownOffTheChart);
+        manager.setNonAutomatableParamValue (nullptr, ParamData::mouseOverFilter, (int) ParamData::noFilter);
+
+        panel.pointerOver = true;
+        mouse.enter (field);
+        c.release();
+        mouse.move (field);
+
+        EXPECT_FALSE (panel.isWheelGestureActive());
+        EXPECT_FALSE (panel.isValueEditorOpen());
+        EXPECT_EQ (panel.getHoveredSection(), ParamData::eq2L);
+        EXPECT_EQ ((int) manager.getNonAutomatableParamValue (ParamData::mouseOverFilter), (int) ParamData::eq2L);
+        EXPECT_TRUE ((bool) manager.getNonAutomatableParamValue (ParamData::mouseOverChart));
+        EXPECT_TRUE (box.isVisible());
+        EXPECT_TRUE (panel.isOverValueBox());
+    }
 }
 
 TEST_F (ChartPanelTest, LeavingTheChartWhileDraggingPublishesNothingUntilTheRelease)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chart/ChartPanel.h>
 #include <chart/DigitalFilterHandle.h>
 #include <chart/PultecHandle.h>
 #include <chart/SectionValueBoxes.h>
@@ -56,6 +57,17 @@ public:
     void setDefaultSize (float w, float h) override { bounds.setSize (w, h); }
     void performDragging (juce::Point<float> const&, juce::MouseEvent const&) override {}
     void updateHandlePosition() override {}
+};
+
+/** The chart surface with the desktop's view of the pointer given by the test (there is no window). */
+class TestChartPanel : public ChartPanel
+{
+public:
+    using ChartPanel::ChartPanel;
+    bool pointerOver = true;
+
+protected:
+    bool isPointerOverOrDragging() const override { return pointerOver; }
 };
 
 /** A handle of any section, digital or passive, with its box laid out at its standard size. */

@@ -230,6 +230,7 @@ TEST_F (SectionHandles, DoubleClickOnAValueFieldOpensItsEditorAndElsewhereToggle
         SCOPED_TRACE (c.name);
         auto h = make (c);
         ASSERT_EQ (boxOf (*h).getNumFields(), c.fields);
+        boxOf (*h).setVisible (true); // as the chart shows it over its hovered handle
 
         for (int i = 0; i < c.fields; ++i)
         {
@@ -257,6 +258,7 @@ TEST_F (SectionHandles, DoubleClickOnADisabledFieldDoesNothingAtAll)
 {
     auto h = make (everyKind[0]); // HPF: resonance off disables its field
     h->setHandleCurv (0.0f);
+    boxOf (*h).setVisible (true);
     auto& resonance = boxOf (*h).getField (1);
     ASSERT_FALSE (resonance.isEnabled());
     recorder.clear();
@@ -264,6 +266,29 @@ TEST_F (SectionHandles, DoubleClickOnADisabledFieldDoesNothingAtAll)
     h->doubleClicked (event (centreOf (*h, 1)));
     EXPECT_FALSE (resonance.isBeingEdited());
     EXPECT_TRUE (recorder.isEmpty());
+}
+
+// A box the chart does not show (its handle is not hovered, or the pointer is off the chart) has no field to edit: a
+// text editor opened in it would be out of sight and without the keyboard. A double-click where a field of it lies
+// opens nothing and writes nothing.
+TEST_F (SectionHandles, DoubleClickOnAFieldOfAHiddenBoxDoesNothingAtAll)
+{
+    for (const auto& c : everyKind)
+    {
+        SCOPED_TRACE (c.name);
+        auto h = make (c);
+        ASSERT_FALSE (boxOf (*h).isVisible());
+
+        for (int i = 0; i < c.fields; ++i)
+        {
+            auto& field = boxOf (*h).getField (i);
+            field.setEnabled (true);
+            recorder.clear();
+            h->doubleClicked (event (centreOf (*h, i)));
+            EXPECT_FALSE (field.isBeingEdited()) << "field " << i;
+            EXPECT_TRUE (recorder.isEmpty()) << "field " << i;
+        }
+    }
 }
 
 TEST_F (SectionHandles, APressOnAValueFieldIsAGestureOnItsOwnValueAlone)

@@ -24,8 +24,9 @@ constexpr int eq2Bypass = 23, eq2Freq = 25, eq2Gain = 27, eq2Bandwidth = 29, hpf
 const int eq2AutoQ = ParamIds::eqAutoQ (ParamData::eq2, 0);
 
 /** The chart surface with its curves and value boxes on the real parameter model and its undo history, as a user
-    reaches them: every event goes to the surface, which hands it on. Left channel in dual mode (no mirroring), EQ2
-    engaged, auto-Q off, the history on a hand-moved clock. */
+    reaches them: every event goes to the surface, which hands it on, with the pointer on it from its enter (so the
+    hovered handle's box shows). Left channel in dual mode (no mirroring), EQ2 engaged, auto-Q off, the history on a
+    hand-moved clock. */
 class ValueBoxEdit : public ParamsGuiFixture
 {
 public: // for the table of edits
@@ -56,15 +57,18 @@ public: // for the table of edits
         centre of one of its value fields (index -1: its engage button); returns that point. */
     juce::Point<float> onField (int section, int index)
     {
+        panel.pointerOver = false;
         mouse.exit ({ -1.0f, -1.0f });
+        panel.pointerOver = true;
         auto& h = handle (section);
         h.updateHandlePosition();
         for (const auto& [other, node] : panel.getShownChannel()->getSectionMap())
             if (other != section)
                 node->getHandle()->bounds.setCentre ({ 5000.0f, 5000.0f });
 
-        mouse.move (h.bounds.getCentre());
+        mouse.enter (h.bounds.getCentre());
         EXPECT_EQ (panel.getHoveredSection(), section);
+        EXPECT_TRUE (h.getValueBox()->isVisible());
 
         auto& b = box (section);
         auto& target = index < 0 ? static_cast<juce::Component&> (b.getEngageButton()) : b.getField (index);
@@ -144,7 +148,7 @@ public: // for the table of edits
 
     juce::uint32 now = 100000;
     ManualFrameClock clock;
-    ChartPanel panel { manager, clock };
+    TestChartPanel panel { manager, clock };
     SyntheticMouse mouse { panel };
 };
 

@@ -4,10 +4,15 @@
 #include <chart/ChartPanelView.h>
 #include <chart/ChartTextBox.h>
 #include <chart/HandleDragMaths.h>
+#include <editor/FilterParamsBox.h>
+#include <editor/ParamsPanelView.h>
 #include <editor/SolvaneView.h>
 #include <graph/ChartHandle.h>
 #include <params/ParamIds.h>
+#include <support/JuceAssertionWatch.h>
 #include <support/WindowPixels.h>
+
+#include <cmath>
 
 using namespace solvanor::test;
 
@@ -53,6 +58,14 @@ protected:
     }
 
     int naInt (int id) const { return (int) manager.getNonAutomatableParamValue (id); }
+
+    /** One notch of the wheel at p in the window. */
+    void wheel (juce::Point<float> p)
+    {
+        time += 25;
+        editor->getPeer()->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, p, time,
+                                             juce::MouseWheelDetails { 0.0f, 0.5f, false, false, false });
+    }
 
     ChartPanel* chart = nullptr;
     ChartHandle* eq2Handle = nullptr;
@@ -157,6 +170,92 @@ TEST_P (ChartHoverInWindow, AfterAValueFieldsEditorTheBoxKeepsTheHoverOverAHandl
     EXPECT_TRUE (chart->isOverValueBox());
     EXPECT_TRUE (box->isShowing());
     EXPECT_TRUE (recorder.nonAutomatable (ParamData::mouseOverFilter).empty());
+}
+
+// A wheel notch on EQ2's gain field, then one quick move straight off the chart onto the EQ2 filter box, and back up
+// once the burst has ended: the chart's hover follows the pointer all the way, so back on the field its box shows;
+// a double-click there opens the field's text editor with the keyboard, typed 3 and Return set 3 dB, and the next
+// drag on the chart moves EQ3's handle.
+TEST_P (ChartHoverInWindow, AfterAWheelBurstLeftByAQuickMoveOffTheChartTheFieldsBoxShowsAndItsEditorTakesTheKeys)
+{
+    const auto eq2Gain = ParamIds::eqGain (eq2, 0), eq3Frequency = ParamIds::eqFrequency (eq3, 0);
+    manager.setParamValue (nullptr, ParamData::eqModeParamId, 0.0f); // STEREO
+    manager.setParamValue (nullptr, eq2Gain, -13.0f);                // EQ2's handle near the chart's lower edge
+    ASSERT_NO_FATAL_FAILURE (openAtScale());
+    JuceAssertionWatch juceAssertions; // they fire in debug builds only
+    auto& e = *editor;
+    auto& gainField = box->getField (1);
+    ASSERT_EQ (gainField.getParameterId(), eq2Gain);
+    auto& eq2Box = *e.getMainView().getParamsPanel().getBox (false, 2);
+    ASSERT_EQ (eq2Box.getSection(), (int) ParamData::eq2L);
+
+    // EQ2's handle, its gain field and one wheel notch there: a burst on the field.
+    mouse (e, centreOf (*eq2Handle));
+    const auto onGain = centreOf (gainField);
+    mouse (e, onGain);
+    ASSERT_TRUE (chart->isOverValueBox());
+    wheel (onGain);
+    ASSERT_TRUE (chart->isWheelGestureActive());
+
+    // One quick move straight down: its first event 2 px below the chart, the next on the EQ2 filter box.
+    const auto chartInWindow = e.getLocalArea (chart, chart->getLocalBounds()).toFloat();
+    mouse (e, { onGain.x, chartInWindow.getBottom() + 1.0f });
+    const auto onEq2Box = centreOf (eq2Box);
+    mouse (e, onEq2Box);
+    EXPECT_FALSE (box->isVisible()) << "the pointer is off the chart";
+
+    // A second later the burst has run out: its timer ends it then, unless the leave already has.
+    if (chart->getWheelBracket().isActive())
+        chart->getWheelBracket().endWheelGesture();
+    pumpPending();
+    EXPECT_FALSE (chart->isWheelGestureActive());
+    EXPECT_FALSE ((bool) manager.getNonAutomatableParamValue (ParamData::mouseOverChart));
+    EXPECT_TRUE (noGestureOpen());
+
+    // Back up onto the gain field (where the notch has put its box) in 10 px steps.
+    const auto onField = centreOf (gainField);
+    const auto way = onField - onEq2Box;
+    const auto steps = (int) std::ceil (way.getDistanceFromOrigin() / 10.0f);
+    for (int step = 1; step <= steps; ++step)
+        mouse (e, onEq2Box + way * ((float) step / (float) steps));
+    EXPECT_EQ (naInt (ParamData::mouseOverFilter), ParamData::eq2L);
+    EXPECT_TRUE ((bool) manager.getNonAutomatableParamValue (ParamData::mouseOverChart));
+    EXPECT_TRUE (box->isShowing()) << "EQ2's box, back on its gain field";
+
+    // A double-click there opens the field's editor, which takes the keys.
+    time += 1000;
+    for (int i = 0; i < 2; ++i)
+    {
+        mouse (e, onField, down);
+        mouse (e, onField);
+    }
+    ASSERT_TRUE (gainField.isBeingEdited());
+    auto* textEditor = gainField.getCurrentTextEditor();
+    ASSERT_NE (textEditor, nullptr);
+    EXPECT_TRUE (textEditor->isShowing());
+    EXPECT_TRUE (textEditor->hasKeyboardFocus (false));
+
+    EXPECT_TRUE (press (e, juce::KeyPress ('3', 0, '3'))) << "3 went to the host";
+    EXPECT_TRUE (press (e, juce::KeyPress (juce::KeyPress::returnKey))) << "Return went to the host";
+    pumpPending(); // the editor takes Return on its next message
+    EXPECT_FALSE (gainField.isBeingEdited());
+    EXPECT_EQ (manager.getParamValue (eq2Gain), 3.0f);
+
+    // An 8-step drag of EQ3's handle to the right moves its frequency.
+    const auto frequencyBefore = manager.getParamValue (eq3Frequency);
+    const auto onEq3 = centreOf (*eq3Handle);
+    mouse (e, onEq3);
+    EXPECT_EQ (chart->getHoveredSection(), (int) ParamData::eq3L);
+    mouse (e, onEq3, down);
+    for (int step = 1; step <= 8; ++step)
+        mouse (e, onEq3 + juce::Point<float> (5.0f * (float) step, 0.0f), down);
+    mouse (e, onEq3 + juce::Point<float> (40.0f, 0.0f));
+    pumpPending();
+    EXPECT_GT (manager.getParamValue (eq3Frequency), frequencyBefore);
+    EXPECT_TRUE (noGestureOpen());
+    EXPECT_FALSE (chart->isValueEditorOpen());
+
+    EXPECT_EQ (juceAssertions.count(), 0) << juceAssertions.last();
 }
 
 INSTANTIATE_TEST_SUITE_P (Scales, ChartHoverInWindow, ::testing::Values (1.0, 2.0),
