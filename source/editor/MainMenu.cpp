@@ -112,6 +112,12 @@ MainMenu::MainMenu (SolvaneParamsManager& manager, SolvanePluginInstance& p, Fra
 
     auditionButton.setTitle ("Audition");
 
+    // A press anywhere on the bar first carries out the commands clicked before it that still wait for their turn:
+    // the button finds what they enable (Paste after the first Copy, Redo after Undo) and the state they leave.
+    for (auto* child : getChildren())
+        if (auto* button = dynamic_cast<MenuBarButton*> (child))
+            button->onMouseDownFunc = [this] { processor.deliverQueuedCommands(); };
+
     paramsManager.addParamListener (this, ParamData::snapshotParamId, TdParamsManager::callBackNow);
 
     for (auto id : followedIds)

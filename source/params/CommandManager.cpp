@@ -4,7 +4,8 @@ CommandManager::CommandManager() = default;
 
 CommandManager::~CommandManager()
 {
-    deliveryCallback.cancelPendingUpdate();
+    // turns still posted find no manager and do nothing
+    masterReference.clear();
 }
 
 void CommandManager::sendCommand (std::unique_ptr<TdCommand> command)
@@ -12,8 +13,18 @@ void CommandManager::sendCommand (std::unique_ptr<TdCommand> command)
     if (command == nullptr)
         return;
 
-    queue.add (command.release());
-    deliveryCallback.triggerAsyncUpdate();
+    queue.push_back ({ ++lastNumber, std::move (command) });
+    postTurn (lastNumber);
+}
+
+void CommandManager::postTurn (std::uint64_t number)
+{
+    juce::WeakReference<CommandManager> self (this);
+    juce::MessageManager::callAsync ([self, number]
+    {
+        if (auto* manager = self.get())
+            manager->deliverUpTo (number);
+    });
 }
 
 void CommandManager::addCommandListener (CommandListener* l)
@@ -31,12 +42,33 @@ void CommandManager::commandFallback (std::unique_ptr<TdCommand>)
 {
 }
 
-void CommandManager::deliverNextCommand()
+void CommandManager::deliverQueuedCommands()
 {
-    if (queue.isEmpty())
+    if (delivering)
         return;
 
-    std::unique_ptr<TdCommand> command (queue.removeAndReturn (0));
+    while (! queue.empty())
+        deliverFirstCommand();
+}
+
+void CommandManager::deliverUpTo (std::uint64_t number)
+{
+    // a command that runs the message loop keeps the next one waiting for a turn after it
+    if (delivering)
+    {
+        postTurn (number);
+        return;
+    }
+
+    while (! queue.empty() && queue.front().number <= number)
+        deliverFirstCommand();
+}
+
+void CommandManager::deliverFirstCommand()
+{
+    auto command = std::move (queue.front().command);
+    queue.pop_front();
+    const juce::ScopedValueSetter<bool> carryingOut (delivering, true);
 
     // a listener may remove itself (or others) while it handles the command, so the list is re-checked each step
     bool handled = false;
@@ -47,7 +79,4 @@ void CommandManager::deliverNextCommand()
 
     if (! handled)
         commandFallback (std::move (command));
-
-    if (! queue.isEmpty())
-        deliveryCallback.triggerAsyncUpdate();
 }

@@ -5,11 +5,15 @@
 
 #include <juce_events/juce_events.h>
 
+#include <cstdint>
+#include <deque>
 #include <memory>
 
-/** A first-in-first-out queue of named commands. Each command is delivered on a later turn of the message thread,
-    one per turn, to the listeners from the last registered to the first until one accepts it, else to
-    commandFallback. Message thread only; no lock. */
+/** A first-in-first-out queue of named commands. Each command is delivered on a turn of the message thread posted
+    when it is sent (so after whatever was posted before it), to the listeners from the last registered to the first
+    until one accepts it, else to commandFallback. Input that reaches the program before that turn (the system hands
+    every event already waiting over at once) first has deliverQueuedCommands() carry out what was clicked before
+    it, so a command acts on what stood at its click. Message thread only; no lock. */
 class CommandManager
 {
 public:
@@ -25,29 +29,35 @@ public:
     /** Removes the first occurrence of l. */
     void removeCommandListener (CommandListener* l);
 
-    int getNumQueuedCommands() const noexcept { return queue.size(); }
+    int getNumQueuedCommands() const noexcept { return (int) queue.size(); }
+
+    /** Carries out every queued command now, in order, and those they queue in turn. Does nothing while a command
+        is being carried out: the ones after it keep their place behind it. */
+    void deliverQueuedCommands();
+
+    bool isDelivering() const noexcept { return delivering; }
 
 protected:
     /** Receives each command that no listener accepted; the default drops it. */
     virtual void commandFallback (std::unique_ptr<TdCommand> command);
 
 private:
-    class CommandAsyncCallback : public juce::AsyncUpdater
+    struct Queued
     {
-    public:
-        explicit CommandAsyncCallback (CommandManager& m) : manager (m) {}
-        ~CommandAsyncCallback() override { cancelPendingUpdate(); }
-        void handleAsyncUpdate() override { manager.deliverNextCommand(); }
-
-    private:
-        CommandManager& manager;
+        std::uint64_t number;
+        std::unique_ptr<TdCommand> command;
     };
 
-    void deliverNextCommand();
+    /** The turn of the command with this number: it and any before it still queued are carried out. */
+    void postTurn (std::uint64_t number);
+    void deliverUpTo (std::uint64_t number);
+    void deliverFirstCommand();
 
-    CommandAsyncCallback deliveryCallback { *this };
     juce::Array<CommandListener*> listeners;
-    juce::OwnedArray<TdCommand> queue;
+    std::deque<Queued> queue;
+    std::uint64_t lastNumber = 0;
+    bool delivering = false;
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (CommandManager)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CommandManager)
 };

@@ -2,6 +2,7 @@
 
 #include "AutoQSetter.h"
 #include "CommandIds.h"
+#include "CommandManager.h"
 #include "EngageParameterLinker.h"
 #include "NonAutomatableParams.h"
 #include "ParamData.h"
@@ -29,6 +30,14 @@ juce::int64 roundedMode (float mode) noexcept
 bool isTheUnitsSetting (const TdParamsManager::AutomatableParamListener* source) noexcept
 {
     return source != nullptr && source->getSourceKind() == TdParamsManager::AutomatableParamListener::SourceKind::hardware;
+}
+
+// The settings a command reads when it is carried out ("resetPreset" the selected channel and linked engage, the
+// unit's recall its memory): a change of them waits for the commands clicked before it.
+bool isReadByCommands (int nonAutomatableId) noexcept
+{
+    return nonAutomatableId == ParamData::selectedChannel || nonAutomatableId == ParamData::hardwareAB
+           || nonAutomatableId == ParamData::linkedEngage;
 }
 } // namespace
 
@@ -169,6 +178,9 @@ void SolvaneParamsManager::setParamValue (AutomatableParamListener* source, int 
     if (slot == nullptr || ! std::isfinite (value))
         return;
 
+    if (isAnEditOfItsOwn (source) && ! isTheUnitsSetting (source))
+        carryOutQueuedCommands();
+
     const auto snapped = slot->snapToLegalValue (value);
 
     if (id == ParamData::eqModeParamId)
@@ -223,6 +235,9 @@ void SolvaneParamsManager::setParamValue (AutomatableParamListener* source, int 
 
 void SolvaneParamsManager::beginParamGesture (AutomatableParamListener* source, int id)
 {
+    if (isAnEditOfItsOwn (source) && ! isTheUnitsSetting (source))
+        carryOutQueuedCommands();
+
     // A change made outside any gesture belongs to no step, nor do its followers: they land as they come.
     if (isAnEditOfItsOwn (source) && undoManager.wouldBeginStep()
         && hasPendingFollowerMessagesOfAGesture())
@@ -234,6 +249,17 @@ void SolvaneParamsManager::beginParamGesture (AutomatableParamListener* source, 
 bool SolvaneParamsManager::isAnEditOfItsOwn (const AutomatableParamListener* source) const noexcept
 {
     return ! isInBulkWrite() && ! (source != nullptr && source->isFollower());
+}
+
+void SolvaneParamsManager::carryOutQueuedCommands()
+{
+    if (commandQueue == nullptr || commandQueue->isDelivering() || commandQueue->getNumQueuedCommands() == 0)
+        return;
+
+    if (isRecallPending() && ! isFullRecallRequested())
+        handleUpdateNowIfNeeded();
+
+    commandQueue->deliverQueuedCommands();
 }
 
 void SolvaneParamsManager::followerMessageApplied()
@@ -263,6 +289,9 @@ void SolvaneParamsManager::resynchroniseChannels()
 
 void SolvaneParamsManager::setNonAutomatableParamValue (NonAutomatableParamListener* source, int id, juce::var value)
 {
+    if (isReadByCommands (id) && ! isInBulkWrite())
+        carryOutQueuedCommands();
+
     TdParamsManager::setNonAutomatableParamValue (source, id, value);
 
     if (id == ParamData::selectedChannel)

@@ -14,6 +14,7 @@
 
 class StereoParameterLinker;
 class AutoQSetter;
+class CommandManager;
 
 /** The product's parameter model: the 86 host parameters and 51 non-automatable parameters of the schema, 32
     snapshots of the automatable values, snapping of every write, stereo re-synchronisation when the channel mode
@@ -69,6 +70,12 @@ public:
         barrier, only when it differs (in value or type), and without the side effect of "LINKED ENGAGE" (copying
         one ENGAGE switch onto the other), so that a load gives exactly the values and settings it holds. */
     void restoreSetting (int id, const juce::var& value);
+
+    /** The queue of the menu bar's commands, or null. An edit of the user's or the host's, and a change of the
+        selected channel, the unit's memory or "LINKED ENGAGE" (what a command reads), first has the commands
+        clicked before it carried out, so each acts on what stood at its click even when the next input comes
+        before its turn. Values the unit reports for its controls wait for no command. */
+    void setCommandQueue (CommandManager* queue) noexcept { commandQueue = queue; }
 
     //==============================================================================
     /** Handles "copy", "paste", "pasteToAll", "undo" and "redo" (true even when there is nothing to do). */
@@ -139,6 +146,10 @@ private:
         edits still have on their way lands before it. */
     bool isAnEditOfItsOwn (const AutomatableParamListener* source) const noexcept;
 
+    /** Before an input that a queued command must not find: carries out what waits, after the recall of a
+        snapshot chosen before it, as their turns would. */
+    void carryOutQueuedCommands();
+
     void buildHostParameters();
     void buildNonAutomatableParameters();
     void buildLinkers();
@@ -149,6 +160,7 @@ private:
 
     std::vector<int> leftChannelIds;
     std::vector<int> rightChannelIds;
+    CommandManager* commandQueue = nullptr;
     int selectedChannel = 0;
     DorvelUndoManager undoManager { *this };
     DorvelPreset preset;

@@ -48,12 +48,14 @@ SolvanePluginInstance::SolvanePluginInstance (const HwClock& hardwareClock)
     hidManager = SolvaneHidManager::addUser();
 
     addCommandListener (solvaneParamsManager);
+    solvaneParamsManager->setCommandQueue (this);
     startTimer (connectionPeriodMs);
 }
 
 SolvanePluginInstance::~SolvanePluginInstance()
 {
     lockMessageThreadForTeardown();
+    solvaneParamsManager->setCommandQueue (nullptr);
 
     // The bridge is disconnected and deleted first, so no unit reports to a processor being
     // taken apart; the last instance to go takes the connection manager and its thread with it.

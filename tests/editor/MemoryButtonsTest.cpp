@@ -18,7 +18,7 @@ using namespace solvanor::test;
 
 namespace
 {
-constexpr int gainL = ParamIds::eqGain (0, 0), gainR = ParamIds::eqGain (0, 1);
+constexpr int gainLeft = ParamIds::eqGain (0, 0), gainRight = ParamIds::eqGain (0, 1);
 constexpr int serial = 1234;
 
 /** Built before the plug-in instance that reads it. */
@@ -69,7 +69,7 @@ protected:
         unit = std::make_shared<SimulatedUnit> (serial);
         const auto holding = [this] (int type, float gain)
         {
-            return bridge_test::settingsFrame (type, [&] (int id) { return id == gainL || id == gainR ? gain : manager.getParamValue (id); });
+            return bridge_test::settingsFrame (type, [&] (int id) { return id == gainLeft || id == gainRight ? gain : manager.getParamValue (id); });
         };
         const auto a = holding (1, 2.0f), b = holding (2, -4.0f);
         for (int byte = 1; byte < SimulatedUnit::reportSize; ++byte)
@@ -96,7 +96,7 @@ protected:
     float gainOn (int memory) const
     {
         const auto frame = unit->getSettingsFrame (memory);
-        return SolvaneHidCodecs::getLambdaHidIntToFloat (gainL) (HidSettingsFrame::fieldForParam (gainL).read (frame.data()));
+        return SolvaneHidCodecs::getLambdaHidIntToFloat (gainLeft) (HidSettingsFrame::fieldForParam (gainLeft).read (frame.data()));
     }
 
     /** Connected, nothing on its way to the unit, and the unit on this memory holding what the plug-in shows. */
@@ -111,15 +111,15 @@ protected:
             if (! bridge->getHardwareParam (id).getExchange().hasNothingOnItsWay())
                 return false;
 
-        return (unit->getMainFrame()[51] & 1) == memory && manager.getParamValue (gainL) == shown
-               && manager.getParamValue (gainR) == shown && gainOn (memory) == shown;
+        return (unit->getMainFrame()[51] & 1) == memory && manager.getParamValue (gainLeft) == shown
+               && manager.getParamValue (gainRight) == shown && gainOn (memory) == shown;
     }
 
     ParamSlider& gainRow (SolvaneAudioProcessorEditor& e)
     {
         auto& box = *e.getMainView().getParamsPanel().getBox (false, 1);
         for (int i = 0; i < box.getNumSliders(); ++i)
-            if (box.getSlider (i)->getParameterId() == gainL)
+            if (box.getSlider (i)->getParameterId() == gainLeft)
                 return *box.getSlider (i);
         ADD_FAILURE() << "no EQ1 L gain row";
         return *box.getSlider (0);
@@ -194,7 +194,7 @@ TEST_P (MemoryButtons, AValueTypedBeforeTheClickLandsInTheMemoryItWasTypedIn)
     EXPECT_EQ (unit->getMainFrame()[51] & 1, c.memory) << "the memory in view";
     EXPECT_EQ (gainOn (0), c.onA) << "memory A";
     EXPECT_EQ (gainOn (1), c.onB) << "memory B";
-    EXPECT_EQ (manager.getParamValue (gainL), c.shown) << "the plug-in";
+    EXPECT_EQ (manager.getParamValue (gainLeft), c.shown) << "the plug-in";
     EXPECT_EQ (gainRow (e).getValue(), (double) c.shown) << "the row";
     EXPECT_TRUE (inStep (c.memory, c.shown)) << "the plug-in and the unit agree";
 }

@@ -85,6 +85,50 @@ TEST_F (Commands, CommandsAreDeliveredOnePerTurnInOrder)
     EXPECT_EQ (log, (std::vector<juce::String> { "l:copy", "l:paste" }));
 }
 
+// Input arriving before a command's turn has the commands clicked before it carried out first. A command sent after
+// that waits for a turn behind what was posted meanwhile (a snapshot's recall), never for the turn of one carried out
+// early; and commands carried out now do not run inside one being carried out.
+TEST_F (Commands, CommandsCarriedOutEarlyLeaveTheNextItsOwnTurn)
+{
+    RecordingCommandManager manager;
+    std::vector<juce::String> log;
+    Recorder accepts (log, "l", true);
+    manager.addCommandListener (&accepts);
+
+    manager.sendCommand (command (Ids::tdSolvane::copy));
+    manager.deliverQueuedCommands();
+    EXPECT_EQ (log, (std::vector<juce::String> { "l:copy" }));
+
+    juce::MessageManager::callAsync ([&log] { log.push_back ("posted meanwhile"); });
+    manager.sendCommand (command (Ids::tdSolvane::paste));
+    ASSERT_TRUE (pumpUntil ([&] { return log.size() == 3; }));
+    EXPECT_EQ (log, (std::vector<juce::String> { "l:copy", "posted meanwhile", "l:paste" }));
+
+    struct CarriesOutTheRest : public CommandListener
+    {
+        CommandManager& m;
+        std::vector<juce::String>& log;
+        CarriesOutTheRest (CommandManager& c, std::vector<juce::String>& l) : m (c), log (l) {}
+
+        bool commandListenerCallback (TdCommand* c) override
+        {
+            m.deliverQueuedCommands();
+            log.push_back ("inner:" + c->getName().toString() + " queued " + juce::String (m.getNumQueuedCommands()));
+            return true;
+        }
+    } inner (manager, log);
+
+    log.clear();
+    manager.addCommandListener (&inner);
+    manager.sendCommand (command (Ids::tdSolvane::undo));
+    manager.sendCommand (command (Ids::tdSolvane::redo));
+    manager.deliverQueuedCommands();
+    EXPECT_EQ (log, (std::vector<juce::String> { "inner:undo queued 1", "inner:redo queued 0" }));
+    EXPECT_EQ (manager.getNumQueuedCommands(), 0);
+    pumpPending();
+    EXPECT_EQ (log.size(), 2u) << "the turns posted for them find nothing left";
+}
+
 TEST_F (Commands, AListenerMayRemoveItselfWhileHandlingACommand)
 {
     RecordingCommandManager manager;

@@ -1,0 +1,363 @@
+#include "EditorOnDesktop.h"
+#include "../hardware/ModelFrames.h"
+
+#include <editor/HeaderPanelView.h>
+#include <editor/SolvaneView.h>
+#include <params/ParamIds.h>
+#include "../processor/LinkInstance.h"
+
+#include <functional>
+
+using namespace solvanor::test;
+
+namespace
+{
+constexpr int gainL = ParamIds::eq1GainL, gainR = ParamIds::eq1GainR;
+constexpr int snapshot = ParamData::snapshotParamId;
+
+/** The editor of a real plug-in instance in its window, where two or three clicks arrive in one batch: when the
+    message thread was busy between them, the system hands them over together, and the first click's menu-bar
+    command, queued for a later turn, is not carried out yet when the next click is handled. Each case runs so, and
+    again with a turn of the message thread between the clicks. */
+class CommandClicksFixture : public EditorOnDesktop
+{
+public:
+    // for the table of cases
+    using EditorOnDesktop::centreOf;
+    using EditorOnDesktop::editor;
+    using EditorOnDesktop::instance;
+    using EditorOnDesktop::manager;
+    using EditorOnDesktop::mouse;
+    using EditorOnDesktop::time;
+    using MessageFixture::pumpPending;
+
+    /** The pointer comes to c and clicks it, 200 ms after the click before; in a batch nothing runs in between. */
+    void clickIn (juce::Component& c)
+    {
+        time += 200 - 75;
+        const auto p = centreOf (c);
+        mouse (c, p);
+        mouse (c, p, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+        mouse (c, p);
+        betweenInputs();
+    }
+
+    /** What the message thread runs between two inputs: nothing in a batch, a turn otherwise. */
+    void betweenInputs()
+    {
+        if (! inOneBatch)
+            pumpPending();
+    }
+
+    MainMenu& bar() { return editor->getMainMenu(); }
+    juce::Component& toolbar (int index) { return bar().getToolbarButton (index); }
+    HeaderPanelView& header() { return editor->getMainView().getHeaderPanel(); }
+
+    /** A user's edit in a gesture of its own, well apart from the one before in the history. */
+    void edit (int id, float value)
+    {
+        undoNow += 1000;
+        manager.setParamValueInGesture (id, value);
+        pumpPending();
+    }
+
+    float row (int n, int id) const { return manager.getPreset().snapshots[(size_t) n][(size_t) id]; }
+    float value (int id) const { return manager.getParamValue (id); }
+
+    /** Snapshot 1 holds EQ1 gain -4 dB; snapshot 0, the current one, +5 dB (its last edit). */
+    void twoSnapshots()
+    {
+        edit (snapshot, 1.0f);
+        edit (gainL, -4.0f);
+        edit (snapshot, 0.0f);
+        edit (gainL, 5.0f);
+    }
+
+    bool inOneBatch = true;
+    juce::uint32 undoNow = 100000;
+
+protected:
+    void SetUp() override
+    {
+        EditorOnDesktop::SetUp();
+        manager.getUndoManager().setClock ([this] { return undoNow; });
+    }
+
+    // The instance outlives this fixture's members and may still ask the history's clock as it goes.
+    void TearDown() override
+    {
+        EditorOnDesktop::TearDown();
+        manager.getUndoManager().setClock ([last = undoNow] { return last; });
+    }
+
+    void openEditor (bool withSnapshotBar)
+    {
+        setNa (ParamData::snapshotVisible, withSnapshotBar);
+        open();
+        header().getChannelMode().setConfirmation ([] (std::function<void (int)> answer) { answer (1); });
+        pumpPending();
+    }
+};
+
+struct BatchCase
+{
+    const char* name;
+    bool withSnapshotBar;
+    std::function<void (CommandClicksFixture&)> before;   // the state the clicks find
+    std::function<void (CommandClicksFixture&)> clicks;
+    std::function<void (CommandClicksFixture&)> check;    // what the clicks leave, whether a turn ran between them or not
+};
+
+void PrintTo (const BatchCase& c, std::ostream* os) { *os << c.name; }
+
+class CommandClicks : public CommandClicksFixture,
+                      public ::testing::WithParamInterface<std::tuple<BatchCase, bool>>
+{
+};
+
+// A menu-bar command acts on the snapshot, channel, history and clipboard as they stood at its click, whatever input
+// reaches the editor before the turn it is carried out in; a click on a button that a queued command enables counts.
+TEST_P (CommandClicks, ActAsClickedWhateverInputComesBeforeTheirTurn)
+{
+    const auto& c = std::get<0> (GetParam());
+    inOneBatch = std::get<1> (GetParam());
+    c.before (*this);
+    openEditor (c.withSnapshotBar);
+
+    c.clicks (*this);
+    pumpPending();
+    pumpPending();
+
+    c.check (*this);
+    EXPECT_EQ (instance.getNumQueuedCommands(), 0);
+}
+
+void expectOnSnapshotOneWithRowZero (CommandClicksFixture& t, float rowZeroGain, float shownGain = -4.0f)
+{
+    EXPECT_EQ (t.value (snapshot), 1.0f) << "the snapshot switched to";
+    EXPECT_EQ (t.value (gainL), shownGain) << "snapshot 1 as shown";
+    EXPECT_EQ (t.row (1, gainL), shownGain) << "snapshot 1 as stored";
+    EXPECT_EQ (t.row (0, gainL), rowZeroGain) << "the snapshot the command was clicked on";
+}
+
+const BatchCase batchCases[] = {
+    { "ResetThenNextSnapshotArrow", false, [] (auto& t) { t.twoSnapshots(); },
+      [] (auto& t)
+      {
+          t.clickIn (t.toolbar (TdMainMenu::resetButtonIndex));
+          t.clickIn (t.bar().getNextButton());
+      },
+      [] (auto& t) { expectOnSnapshotOneWithRowZero (t, 0.0f); } },
+
+    { "ResetThenTwoOnTheSnapshotBar", true, [] (auto& t) { t.twoSnapshots(); },
+      [] (auto& t)
+      {
+          t.clickIn (t.toolbar (TdMainMenu::resetButtonIndex));
+          t.clickIn (t.editor->getSnapshotsPanel().getSnapshots().getButton (1));
+      },
+      [] (auto& t) { expectOnSnapshotOneWithRowZero (t, 0.0f); } },
+
+    { "PasteThenNextSnapshotArrow", false,
+      [] (auto& t)
+      {
+          t.twoSnapshots();
+          t.manager.copy();
+          t.edit (gainL, 2.0f);
+      },
+      [] (auto& t)
+      {
+          t.clickIn (t.toolbar (TdMainMenu::pasteButtonIndex));
+          t.clickIn (t.bar().getNextButton());
+      },
+      [] (auto& t) { expectOnSnapshotOneWithRowZero (t, 5.0f); } },
+
+    { "UndoThenNextSnapshotArrow", false, [] (auto& t) { t.twoSnapshots(); },
+      [] (auto& t)
+      {
+          t.clickIn (t.toolbar (TdMainMenu::undoButtonIndex));
+          t.clickIn (t.bar().getNextButton());
+      },
+      [] (auto& t) { expectOnSnapshotOneWithRowZero (t, 0.0f); } },
+
+    { "RedoThenNextSnapshotArrow", false,
+      [] (auto& t)
+      {
+          t.twoSnapshots();
+          t.manager.undo();
+          t.pumpPending();
+      },
+      [] (auto& t)
+      {
+          t.clickIn (t.toolbar (TdMainMenu::redoButtonIndex));
+          t.clickIn (t.bar().getNextButton());
+      },
+      [] (auto& t) { expectOnSnapshotOneWithRowZero (t, 5.0f); } },
+
+    // Paste is greyed out until the session's first Copy is carried out.
+    { "FirstCopyThenNextSnapshotArrowThenPaste", false, [] (auto& t) { t.twoSnapshots(); },
+      [] (auto& t)
+      {
+          t.clickIn (t.toolbar (TdMainMenu::copyButtonIndex));
+          t.clickIn (t.bar().getNextButton());
+          t.clickIn (t.toolbar (TdMainMenu::pasteButtonIndex));
+      },
+      [] (auto& t) { expectOnSnapshotOneWithRowZero (t, 5.0f, 5.0f); } },
+
+    // The second channel button after Reset: the channel selected at the click is reset, the other keeps its values.
+    { "ResetThenSecondChannelInDual", false,
+      [] (auto& t)
+      {
+          t.edit (ParamData::eqModeParamId, 2.0f);
+          t.edit (gainL, 5.0f);
+          t.edit (gainR, -4.0f);
+      },
+      [] (auto& t)
+      {
+          t.clickIn (t.toolbar (TdMainMenu::resetButtonIndex));
+          t.clickIn (t.header().getChannelSelector().getButton (1));
+      },
+      [] (auto& t)
+      {
+          EXPECT_EQ (t.manager.getNonAutomatableParamValue (ParamData::selectedChannel), juce::var (1));
+          EXPECT_EQ (t.value (gainL), 0.0f) << "the channel selected at the click";
+          EXPECT_EQ (t.value (gainR), -4.0f) << "the channel selected after it";
+      } },
+
+    { "ResetThenSecondChannelInMidSide", false,
+      [] (auto& t)
+      {
+          t.edit (ParamData::eqModeParamId, 1.0f);
+          t.edit (gainL, 5.0f);
+          t.edit (gainR, -4.0f);
+      },
+      [] (auto& t)
+      {
+          t.clickIn (t.toolbar (TdMainMenu::resetButtonIndex));
+          t.clickIn (t.header().getChannelSelector().getButton (1));
+      },
+      [] (auto& t)
+      {
+          EXPECT_EQ (t.manager.getNonAutomatableParamValue (ParamData::selectedChannel), juce::var (1));
+          EXPECT_EQ (t.value (gainL), 0.0f) << "the channel selected at the click";
+          EXPECT_EQ (t.value (gainR), -4.0f) << "the channel selected after it";
+      } },
+
+    // Undo, then a drag of OUTPUT whose first moves come in the same batch: the Undo takes back the edit it was
+    // clicked for, and the whole drag stands.
+    { "UndoThenDragOfOutput", false, [] (auto& t) { t.edit (gainL, 5.0f); },
+      [] (auto& t)
+      {
+          t.undoNow += 1000;
+          t.clickIn (t.toolbar (TdMainMenu::undoButtonIndex));
+          auto& knob = t.header().getOutput().getSlider (0);
+          auto p = t.centreOf (knob);
+          const auto held = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+          t.time += 200;
+          t.mouse (knob, p);
+          t.mouse (knob, p, held);
+          t.mouse (knob, p += { 0.0f, -20.0f }, held);
+          t.mouse (knob, p += { 0.0f, -20.0f }, held);
+          t.pumpPending();   // the batch ends mid-drag
+          t.mouse (knob, p += { 0.0f, -20.0f }, held);
+          t.mouse (knob, p);
+      },
+      [] (auto& t)
+      {
+          EXPECT_EQ (t.value (gainL), 0.0f) << "the edit the Undo was clicked for";
+          EXPECT_GT (t.value (ParamIds::outLevelL), 0.0f) << "the drag";
+
+          // the drag is one step, after the Undo: taking it back leaves OUTPUT where it was and the gain undone
+          t.undoNow += 1000;
+          t.manager.undo();
+          t.pumpPending();
+          EXPECT_EQ (t.value (ParamIds::outLevelL), 0.0f);
+          EXPECT_EQ (t.value (gainL), 0.0f);
+      } },
+};
+
+INSTANTIATE_TEST_SUITE_P (Clicks, CommandClicks,
+                          ::testing::Combine (::testing::ValuesIn (batchCases), ::testing::Bool()),
+                          [] (const auto& info)
+                          {
+                              return std::string (std::get<0> (info.param).name)
+                                     + (std::get<1> (info.param) ? "InOneBatch" : "InTwoTurns");
+                          });
+
+//==============================================================================
+/** The same clicks with a simulated unit connected. */
+class CommandClicksWithAUnit : public CommandClicksFixture,
+                               public ::testing::WithParamInterface<bool>
+{
+protected:
+    void connect()
+    {
+        bus.plug (unit);
+        setNa (ParamData::shouldBeConnected, true);
+        setNa (ParamData::connectedDevSn, juce::var ((juce::int64) 1234));
+        ASSERT_TRUE (waitForSerials (1));
+        instance.timerCallback();
+        ASSERT_TRUE (pumpUntil ([&]
+        {
+            return manager.getNonAutomatableParamValue (ParamData::isConnected) == juce::var (true)
+                   && instance.hidBridge->getSyncState() == HidSyncStateMachine::synchronised;
+        }, 10000));
+        ASSERT_TRUE (settled());
+    }
+
+    bool settled() { return pumpUntil ([&] { return isSettled (*instance.hidBridge); }, 10000); }
+
+    /** Memory B of the unit: every control at its default, EQ1 gain -4 dB on both channels. */
+    void fillMemoryB()
+    {
+        const auto frame = bridge_test::settingsFrame (2, [] (int id)
+        {
+            return id == gainL || id == gainR ? -4.0f : getDefaultParamValue (id);
+        });
+
+        for (int byte = 1; byte < SimulatedUnit::reportSize; ++byte)
+            unit->setSettingsByte (1, byte, frame[(size_t) byte]);
+    }
+
+    int unitsMemory() const { return unit->getMainFrame()[51] & 1; }
+
+    std::shared_ptr<SimulatedUnit> unit = std::make_shared<SimulatedUnit> (1234);
+};
+
+// Reset, then B: the plug-in and the unit end together on memory B, and stay together while the unit reports on.
+// (In two turns the unit first takes the reset on memory A.)
+TEST_P (CommandClicksWithAUnit, ResetThenMemoryBLeavesThePlugInAndTheUnitTogetherOnB)
+{
+    inOneBatch = GetParam();
+    fillMemoryB();
+    connect();
+    edit (gainL, 5.0f);
+    ASSERT_TRUE (settled());
+    ASSERT_TRUE (pumpUntil ([&] { return unit->getSettingsFrame (0) == bridge_test::settingsFrameOf (manager, 1); }));
+    openEditor (false);
+
+    clickIn (toolbar (TdMainMenu::resetButtonIndex));
+    if (! inOneBatch)
+    {
+        ASSERT_TRUE (settled());
+        ASSERT_EQ (unit->getSettingsFrame (0), bridge_test::settingsFrameOf (manager, 1)) << "memory A reset";
+    }
+    clickIn (bar().getHardwareBButton());
+    pumpPending();
+
+    const auto together = [&] { return unitsMemory() == 1 && isSettled (*instance.hidBridge)
+                                       && unit->getSettingsFrame (1) == bridge_test::settingsFrameOf (manager, 2); };
+    EXPECT_TRUE (pumpUntil (together, 5000)) << "the unit on memory " << unitsMemory();
+
+    // the unit's reports go on: the two stay together
+    const auto reports = unit->getReportCount();
+    ASSERT_TRUE (pumpUntil ([&] { return unit->getReportCount() > reports + 40; }));
+    pumpPending();
+    EXPECT_EQ (manager.getNonAutomatableParamValue (ParamData::hardwareAB), juce::var (1));
+    EXPECT_EQ (unitsMemory(), 1);
+    EXPECT_TRUE (isSettled (*instance.hidBridge));
+    EXPECT_EQ (unit->getSettingsFrame (1), bridge_test::settingsFrameOf (manager, 2)) << "the plug-in and memory B";
+}
+
+INSTANTIATE_TEST_SUITE_P (Clicks, CommandClicksWithAUnit, ::testing::Bool(),
+                          [] (const auto& info) { return std::string (info.param ? "InOneBatch" : "InTwoTurns"); });
+} // namespace
