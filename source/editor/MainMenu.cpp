@@ -38,6 +38,23 @@ enum MenuItemId
 };
 
 const juce::Identifier savePresetCommand { "Save hidden preset" };
+
+// JUCE hands a menu's result on a turn after the choice, after any input already waiting. An item that sends a
+// command sends it when chosen instead, so that input finds it queued and has it carried out first.
+class SendWhenChosen final : public juce::PopupMenu::CustomCallback
+{
+public:
+    explicit SendWhenChosen (std::function<void()> sendCommand) : send (std::move (sendCommand)) {}
+
+    bool menuItemTriggered() override
+    {
+        send();
+        return false;   // nothing left for the menu's result
+    }
+
+private:
+    std::function<void()> send;
+};
 const juce::Identifier loadPresetCommand { "Load hidden preset" };
 
 // The ids the menu follows, each called back at once when registered.
@@ -213,7 +230,15 @@ void MainMenu::openMenu()
     popupMenu = std::make_unique<juce::PopupMenu>();
     auto& m = *popupMenu;
 
-    m.addItem (recallHardwareItem, "Recall hardware settings");
+    juce::Component::SafePointer<MainMenu> self (this);
+    juce::PopupMenu::Item recall ("Recall hardware settings");
+    recall.itemID = recallHardwareItem;
+    recall.customCallback = new SendWhenChosen ([self]
+    {
+        if (self != nullptr)
+            self->send (Ids::tdSolvane::revertHardwareSettings);
+    });
+    m.addItem (std::move (recall));
     m.addItem (autoAuditionItem, "Auto audition", true, boolValue (ParamData::auditingOption));
     m.addSeparator();
     m.addSectionHeader ("LEVEL METER");

@@ -284,6 +284,58 @@ INSTANTIATE_TEST_SUITE_P (Clicks, CommandClicks,
                           });
 
 //==============================================================================
+/** Logs the commands carried out (passing them on) and the snapshot switches, in the order they happen. */
+struct OrderLog : public CommandListener,
+                  public TdParamsManager::AutomatableParamListener
+{
+    bool commandListenerCallback (TdCommand* command) override
+    {
+        entries.push_back (command->getName().toString());
+        return false;
+    }
+
+    void paramValueChanged (int id, float value) override
+    {
+        if (id == snapshot)
+            entries.push_back ("snapshot " + juce::String ((int) value));
+    }
+
+    std::vector<juce::String> entries;
+};
+
+class RecallChosenInTheMenu : public CommandClicksFixture,
+                              public ::testing::WithParamInterface<bool>
+{
+};
+
+// "Recall hardware settings", chosen in the main menu, then the arrow: the recall is carried out on the snapshot it
+// was chosen on, before the switch (the menu hands its result on a turn after the choice).
+TEST_P (RecallChosenInTheMenu, IsCarriedOutBeforeTheNextSnapshotArrow)
+{
+    inOneBatch = GetParam();
+    openEditor (false);
+    OrderLog log;
+    instance.addCommandListener (&log);
+    manager.addParamListener (&log, snapshot, TdParamsManager::registerOnly);
+
+    clickIn (toolbar (TdMainMenu::menuButtonIndex));
+    ASSERT_TRUE (pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }));
+    editor->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::downKey));
+    editor->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+    betweenInputs();
+    clickIn (bar().getNextButton());
+    pumpPending();
+    pumpPending();
+
+    EXPECT_EQ (log.entries, (std::vector<juce::String> { "revertHardwareSettings", "snapshot 1" }));
+    manager.removeParamListener (&log, snapshot);
+    instance.removeCommandListener (&log);
+}
+
+INSTANTIATE_TEST_SUITE_P (Clicks, RecallChosenInTheMenu, ::testing::Bool(),
+                          [] (const auto& info) { return std::string (info.param ? "InOneBatch" : "InTwoTurns"); });
+
+//==============================================================================
 /** The same clicks with a simulated unit connected. */
 class CommandClicksWithAUnit : public CommandClicksFixture,
                                public ::testing::WithParamInterface<bool>
