@@ -1,10 +1,10 @@
-#include "EditorOnDesktop.h"
 #include "../hardware/ModelFrames.h"
+#include "../processor/LinkInstance.h"
+#include "EditorOnDesktop.h"
 
 #include <editor/HeaderPanelView.h>
 #include <editor/SolvaneView.h>
 #include <params/ParamIds.h>
-#include "../processor/LinkInstance.h"
 
 #include <functional>
 
@@ -34,7 +34,7 @@ public:
     /** The pointer comes to c and clicks it, 200 ms after the click before; in a batch nothing runs in between. */
     void clickIn (juce::Component& c)
     {
-        time += 200 - 75;
+        time += 200 - 75;   // each of the three events adds 25 ms
         const auto p = centreOf (c);
         mouse (c, p);
         mouse (c, p, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
