@@ -88,6 +88,12 @@ HidSyncStateMachine::Step HidSyncStateMachine::onReport (int type, int unitSetti
                 replyWith (Source::report, Values::settingsFrame, Reply::ifAnyWritten, type);
                 moveTo (synchronised, revertIdle);
             }
+            else if (mainFrame)
+            {
+                // The other memory chosen after the main-frame reply went out: the unit stays where it is and
+                // reports none of the plug-in's memory until the switch, waiting here, reaches it.
+                replyWith (Source::report, Values::mainFrame, Reply::ifAnyWritten, 0);
+            }
             break;
 
         case revertMainFrame:

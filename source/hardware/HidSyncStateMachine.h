@@ -37,7 +37,8 @@ public:
         synchronised = 5,         ///< steady two-way exchange
         paused = 6,               ///< every report is ignored
         resendMainFrame = 7,      ///< after a reset: the next main frame carries what waits
-        resendSettingsFrame = 8,  ///< after a reset: the next active settings frame carries what waits
+        resendSettingsFrame = 8,  ///< after a reset: the next active settings frame carries what waits (a main
+                                  ///< frame meanwhile carries a memory switch that waits)
         revertMainFrame = 9,      ///< recall: the captured main frame is sent back
         revertSettingsFrame = 10  ///< recall: the captured settings frame is sent back
     };

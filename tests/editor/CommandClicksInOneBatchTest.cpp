@@ -336,9 +336,12 @@ INSTANTIATE_TEST_SUITE_P (Clicks, RecallChosenInTheMenu, ::testing::Bool(),
                           [] (const auto& info) { return std::string (info.param ? "InOneBatch" : "InTwoTurns"); });
 
 //==============================================================================
-/** The same clicks with a simulated unit connected. */
+/** The same clicks with a simulated unit connected: in one batch, in two turns, and in two turns with the unit
+    settled between them (it has taken the first click's changes). */
+enum class UnitPace { inOneBatch, inTwoTurns, inTwoTurnsTheUnitSettledBetween };
+
 class CommandClicksWithAUnit : public CommandClicksFixture,
-                               public ::testing::WithParamInterface<bool>
+                               public ::testing::WithParamInterface<UnitPace>
 {
 protected:
     void connect()
@@ -375,11 +378,12 @@ protected:
     std::shared_ptr<SimulatedUnit> unit = std::make_shared<SimulatedUnit> (1234);
 };
 
-// Reset, then B: the plug-in and the unit end together on memory B, and stay together while the unit reports on.
-// (In two turns the unit first takes the reset on memory A.)
+// Reset, then B: the plug-in and the unit end together on memory B, and stay together while the unit reports on,
+// also when B goes out before the unit has taken the reset.
 TEST_P (CommandClicksWithAUnit, ResetThenMemoryBLeavesThePlugInAndTheUnitTogetherOnB)
 {
-    inOneBatch = GetParam();
+    const auto pace = GetParam();
+    inOneBatch = pace == UnitPace::inOneBatch;
     fillMemoryB();
     connect();
     edit (gainL, 5.0f);
@@ -388,7 +392,7 @@ TEST_P (CommandClicksWithAUnit, ResetThenMemoryBLeavesThePlugInAndTheUnitTogethe
     openEditor (false);
 
     clickIn (toolbar (TdMainMenu::resetButtonIndex));
-    if (! inOneBatch)
+    if (pace == UnitPace::inTwoTurnsTheUnitSettledBetween)
     {
         ASSERT_TRUE (settled());
         ASSERT_EQ (unit->getSettingsFrame (0), bridge_test::settingsFrameOf (manager, 1)) << "memory A reset";
@@ -410,6 +414,13 @@ TEST_P (CommandClicksWithAUnit, ResetThenMemoryBLeavesThePlugInAndTheUnitTogethe
     EXPECT_EQ (unit->getSettingsFrame (1), bridge_test::settingsFrameOf (manager, 2)) << "the plug-in and memory B";
 }
 
-INSTANTIATE_TEST_SUITE_P (Clicks, CommandClicksWithAUnit, ::testing::Bool(),
-                          [] (const auto& info) { return std::string (info.param ? "InOneBatch" : "InTwoTurns"); });
+std::string nameOfPace (const ::testing::TestParamInfo<UnitPace>& info)
+{
+    const char* const names[] = { "InOneBatch", "InTwoTurns", "InTwoTurnsTheUnitSettledBetween" };
+    return names[(int) info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P (Clicks, CommandClicksWithAUnit,
+                          ::testing::Values (UnitPace::inOneBatch, UnitPace::inTwoTurns, UnitPace::inTwoTurnsTheUnitSettledBetween),
+                          nameOfPace);
 } // namespace

@@ -177,6 +177,23 @@ TEST (SyncStateMachine, ResendAnswersTheMemoryThePluginHoldsActive)
     }, pluginOnB);
 }
 
+// A memory switch marked after the resend's main-frame reply went out (the other memory chosen right after a reset):
+// the unit stays on its memory and sends no report of the plug-in's, so a main frame is answered with what waits
+// there, the switch; the resend then goes to the memory the plug-in holds active, as ever.
+TEST (SyncStateMachine, ResendSendsAMemorySwitchMarkedAfterItsMainFrameReply)
+{
+    Sync sync;
+    synchronise (sync);
+    sync.requestResend();
+    feed (sync, 0);
+    const Memories pluginNowOnB { 1, 2 };
+    run (sync, {
+        ignored (1, Sync::resendSettingsFrame),
+        { 0, R::nothing, C::nothing, S::report, V::mainFrame, Y::ifAnyWritten, 0, Sync::resendSettingsFrame },
+        { 2, R::nothing, C::nothing, S::report, V::settingsFrame, Y::ifAnyWritten, 2, Sync::synchronised },
+    }, pluginNowOnB);
+}
+
 TEST (SyncStateMachine, RecallSendsTheCapturedFramesBackAndReadsThem)
 {
     Sync sync;
