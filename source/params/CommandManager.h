@@ -35,6 +35,7 @@ public:
         is being carried out: the ones after it keep their place behind it. */
     void deliverQueuedCommands();
 
+    /** Whether a command is being carried out now. */
     bool isDelivering() const noexcept { return delivering; }
 
 protected:
