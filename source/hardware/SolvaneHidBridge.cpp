@@ -258,6 +258,12 @@ bool SolvaneHidBridge::writeSettingsValues (char* frame)
 }
 
 //==============================================================================
+void SolvaneHidBridge::pauseExchange()
+{
+    resetMemory = (int) manager.getNonAutomatableParamValue (ParamData::hardwareAB);
+    sync.requestPause();
+}
+
 void SolvaneHidBridge::drainPendingSends()
 {
     // Before the handshake has written the whole control set, what waits is that control set:
@@ -326,9 +332,16 @@ bool SolvaneHidBridge::switchWaits (bool isMainFrame)
 
     const auto loaded = loadState != noLoad;
 
-    // The handshake, a reset's resend and a recall switch memories as they always have.
+    // The handshake and a recall switch memories as they always have. A reset's resend, like an edit, belongs to the
+    // memory it was made in: a switch chosen after it waits while that memory is in view. A reset made after the
+    // switch was chosen belongs to the memory switched to, and goes there after the switch.
+    const auto state = sync.getState();
+    const bool resending = state == HidSyncStateMachine::resendMainFrame
+                           || state == HidSyncStateMachine::resendSettingsFrame;
+    const bool exchanging = state == HidSyncStateMachine::synchronised
+                            || (resending && resetMemory.load() == reportedMemory);
     const auto& memorySwitch = settings[hardwareABSetting]->getExchange();
-    bool waits = ! loaded && sync.getState() == HidSyncStateMachine::synchronised && memorySwitch.isWaitingToSend()
+    bool waits = ! loaded && exchanging && memorySwitch.isWaitingToSend()
                  && memorySwitch.getValueToSend() != reportedMemory;
 
     if (waits)

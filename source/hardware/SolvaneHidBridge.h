@@ -21,9 +21,10 @@
     unit and into the plug-in.
 
     A memory switch asked for while values of the settings frame are still on their way to the
-    unit (an edit committed by the very click that selects the other memory) waits: those values
-    go to the memory in view and the switch follows once the unit holds them, so they never land
-    in the memory switched to. A load's control set goes with its switch instead.
+    unit (an edit committed by the very click that selects the other memory, or the resend of a
+    reset made just before) waits: those values go to the memory in view and the switch follows
+    once the unit holds them, so they never land in the memory switched to. A load's control set
+    goes with its switch instead.
 
     Threads: built, deleted and driven by the command fallback on the message thread, where its
     timer also runs the parameters' echo and gesture timers; the report and connection callbacks
@@ -78,8 +79,9 @@ public:
     //==============================================================================
     /** Message thread: the reset of the controls. Pause, then drain what waits (only while
         connected and once the handshake has written the whole control set; nothing reaches the
-        unit), reset, then resend what the reset changed. */
-    void pauseExchange() noexcept { sync.requestPause(); }
+        unit), reset, then resend what the reset changed. The resend belongs to the memory the
+        plug-in holds at the pause. */
+    void pauseExchange();
     void drainPendingSends();
     void resendPendingValues() noexcept { sync.requestResend(); }
 
@@ -156,6 +158,7 @@ private:
     HidSyncStateMachine sync;
     enum LoadState { noLoad, loadUnderWay, loadSent };
     std::atomic<int> load { noLoad };  // loadSent is taken back to noLoad by the next main frame
+    std::atomic<int> resetMemory { -1 };  // the plug-in's memory when the last reset paused the exchange
 
     // HID thread only.
     Frame capturedMainFrame {};

@@ -378,8 +378,9 @@ protected:
     std::shared_ptr<SimulatedUnit> unit = std::make_shared<SimulatedUnit> (1234);
 };
 
-// Reset, then B: the plug-in and the unit end together on memory B, and stay together while the unit reports on,
-// also when B goes out before the unit has taken the reset.
+// Reset, then B: memory A, where Reset was clicked, is reset, and the plug-in and the unit end together on memory B
+// with B's own values; they stay together while the unit reports on, also when B is chosen before the unit has taken
+// the reset.
 TEST_P (CommandClicksWithAUnit, ResetThenMemoryBLeavesThePlugInAndTheUnitTogetherOnB)
 {
     const auto pace = GetParam();
@@ -390,6 +391,7 @@ TEST_P (CommandClicksWithAUnit, ResetThenMemoryBLeavesThePlugInAndTheUnitTogethe
     ASSERT_TRUE (settled());
     ASSERT_TRUE (pumpUntil ([&] { return unit->getSettingsFrame (0) == bridge_test::settingsFrameOf (manager, 1); }));
     openEditor (false);
+    const auto resetFrame = bridge_test::settingsFrame (1, [] (int id) { return getDefaultParamValue (id); });
 
     clickIn (toolbar (TdMainMenu::resetButtonIndex));
     if (pace == UnitPace::inTwoTurnsTheUnitSettledBetween)
@@ -403,6 +405,8 @@ TEST_P (CommandClicksWithAUnit, ResetThenMemoryBLeavesThePlugInAndTheUnitTogethe
     const auto together = [&] { return unitsMemory() == 1 && isSettled (*instance.hidBridge)
                                        && unit->getSettingsFrame (1) == bridge_test::settingsFrameOf (manager, 2); };
     EXPECT_TRUE (pumpUntil (together, 5000)) << "the unit on memory " << unitsMemory();
+    EXPECT_FLOAT_EQ (manager.getParamValue (gainL), -4.0f) << "memory B's own value";
+    EXPECT_EQ (unit->getSettingsFrame (0), resetFrame) << "memory A, where Reset was clicked, reset";
 
     // the unit's reports go on: the two stay together
     const auto reports = unit->getReportCount();

@@ -492,6 +492,145 @@ TEST_F (DeviceBridge, ResetPausesThenResendsWhatChanged)
     EXPECT_EQ (bridge->getSyncState(), Sync::synchronised);
 }
 
+/** A unit with EQ1 gain L and R at +5 dB in memory A, the one in view, and at -4 dB in memory B; the reset as the
+    hardware link runs it. */
+class DeviceBridgeReset : public DeviceBridge
+{
+protected:
+    void connectOnA()
+    {
+        bridge.reset();
+        manager.setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, 0);
+
+        for (const int id : gains)
+            manager.setParamValueInGesture (id, 5.0f);
+
+        pumpPending();
+        bridge = std::make_unique<SolvaneHidBridge> (manager, owner, clock);
+        memoryA = connect();
+        EXPECT_FALSE (feed (memoryA)) << "the echo confirms the handshake";
+        EXPECT_FALSE (feed (mainFrame()));
+        memoryB = memoryA;
+        memoryB[0] = 2;
+
+        for (const int id : gains)
+            setIn (memoryB, id, -4.0f);
+    }
+
+    void reset()
+    {
+        bridge->pauseExchange();
+        bridge->drainPendingSends();
+        {
+            TdParamsManager::BulkWriteScope bulk (manager);
+
+            for (const int id : gains)
+                manager.setParamValueInGesture (id, getDefaultParamValue (id));
+        }
+        bridge->resendPendingValues();
+    }
+
+    void expectTheReset (const Report& reply, int type)
+    {
+        EXPECT_EQ (reply[0], type);
+
+        for (const int id : gains)
+            EXPECT_EQ (fieldIn (id, reply), deviceValue (id, getDefaultParamValue (id))) << "id " << id;
+    }
+
+    static constexpr std::array<int, 2> gains { 19, 20 };  // "EQ1 L gain" and its stereo mirror
+    Report memoryA {}, memoryB {};
+};
+
+/** Reset on memory A, then B chosen before the reset's values reached the unit (the two clicks in one batch, or
+    in two quick turns): the resend goes to memory A, where the reset was made, and the switch follows once the
+    unit holds it there; memory B's own values then come into the plug-in and nothing goes back into B. */
+TEST_F (DeviceBridgeReset, ItsResendLandsInTheMemoryItWasMadeInBeforeALaterSwitchGoesOut)
+{
+    const struct
+    {
+        const char* name;
+        bool afterTheMainFrameReply;  // B chosen once the resend's main-frame reply went out
+    } cases[] = { { "B chosen before the resend's main-frame reply", false },
+                  { "B chosen after the resend's main-frame reply", true } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        connectOnA();
+        reset();
+
+        if (c.afterTheMainFrameReply)
+        {
+            ASSERT_TRUE (feed (mainFrame (0)));
+        }
+
+        manager.setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, 1);
+
+        if (c.afterTheMainFrameReply)
+        {
+            EXPECT_FALSE (feed (mainFrame (0))) << "the switch waits";
+        }
+        else
+        {
+            const auto mainReply = feed (mainFrame (0));
+            ASSERT_TRUE (mainReply) << "the resend's main frame is always answered";
+            EXPECT_EQ ((*mainReply)[51] & 1, 0) << "the switch waits";
+        }
+
+        const auto reply = feed (memoryA);
+        ASSERT_TRUE (reply) << "memory A's report is answered with the reset";
+        expectTheReset (*reply, 1);
+        EXPECT_EQ (bridge->getSyncState(), Sync::synchronised);
+        EXPECT_FALSE (feed (mainFrame (0))) << "the switch waits for the echo";
+        EXPECT_FALSE (feed (*reply)) << "the echo";
+
+        pumpPending();
+        const auto switched = feed (mainFrame (0));
+        ASSERT_TRUE (switched) << "the switch goes out once memory A holds the reset";
+        EXPECT_EQ ((*switched)[51] & 1, 1);
+
+        EXPECT_FALSE (feed (mainFrame (1)));
+        EXPECT_FALSE (feed (memoryB)) << "memory B's values are taken, none sent back";
+        pumpPending();
+
+        for (const int id : gains)
+            EXPECT_FLOAT_EQ (manager.getParamValue (id), -4.0f) << "id " << id;
+
+        after (HwValueExchange::echoPeriodMs);
+        EXPECT_FALSE (feed (memoryB)) << "the reset made in memory A is not sent again into B";
+        after (HwGestureTiming::maxIntervalMs);
+        pumpPending();
+    }
+}
+
+/** The other way round: B chosen, then the reset, before the switch went out (the reset takes the switch as sent,
+    and the echo timer sends it again). The reset was made in memory B: the switch is not held back, and the resend
+    lands in B. */
+TEST_F (DeviceBridgeReset, MadeAfterTheOtherMemoryWasChosenItLandsInThatMemory)
+{
+    connectOnA();
+    manager.setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, 1);
+    reset();
+
+    ASSERT_TRUE (feed (mainFrame (0))) << "the resend's main frame is always answered";
+    EXPECT_FALSE (feed (memoryA)) << "memory A's report is not answered";
+    after (HwValueExchange::echoPeriodMs);
+    const auto switched = feed (mainFrame (0));
+    ASSERT_TRUE (switched) << "the switch goes out again";
+    EXPECT_EQ ((*switched)[51] & 1, 1);
+    EXPECT_FALSE (feed (memoryA)) << "memory A is left alone";
+
+    EXPECT_FALSE (feed (mainFrame (1)));
+    const auto reply = feed (memoryB);
+    ASSERT_TRUE (reply) << "memory B's report is answered with the reset";
+    expectTheReset (*reply, 2);
+    EXPECT_EQ (bridge->getSyncState(), Sync::synchronised);
+
+    after (HwGestureTiming::maxIntervalMs);
+    pumpPending();
+}
+
 TEST_F (DeviceBridge, RecallSendsTheCapturedFramesBackAndIntoThePlugin)
 {
     auto frame = connect();
