@@ -94,6 +94,14 @@ void AutoQSetter::paramValueChanged (AutomatableParamListener* source, int id, f
             return;
     }
 
+    // Auto-Q came on while the gain's gesture was held (a load, the unit or the host switched it mid-drag), so the
+    // gesture's begin was not followed: the bandwidth's gesture opens now, and the gain's end closes it.
+    if (bandwidthBeginsPosted == 0 && manager.getGestureCount (gainId) > 0)
+    {
+        ++bandwidthBeginsPosted;
+        post (LinkerActionMessage::beginGesture, 0.0f);
+    }
+
     post (LinkerActionMessage::setValue, bandwidthForGain (value));
 }
 
@@ -105,13 +113,14 @@ void AutoQSetter::paramGestureChanged (AutomatableParamListener*, int id, bool s
     // bulk writes (recall, paste, undo) set the bandwidth themselves
     const auto following = autoQOn.load() && ! manager.isInBulkWrite();
 
-    // A bandwidth gesture opened while auto-Q was on is closed even if auto-Q went off meanwhile.
-    if (starting ? ! following : (bandwidthBeginsPosted == 0 && ! following))
+    // A bandwidth gesture opened while auto-Q was on is closed even if auto-Q went off meanwhile; one it never
+    // opened is not closed (it may be someone else's).
+    if (starting ? ! following : bandwidthBeginsPosted == 0)
         return;
 
     if (starting)
         ++bandwidthBeginsPosted;
-    else if (bandwidthBeginsPosted > 0)
+    else
         --bandwidthBeginsPosted;
 
     post (starting ? LinkerActionMessage::beginGesture : LinkerActionMessage::endGesture, 0.0f);

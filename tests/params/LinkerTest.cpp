@@ -1,4 +1,5 @@
 #include "ProductModelFixture.h"
+#include "StateFixtures.h"
 
 #include <params/AutoQSetter.h>
 #include <params/CommandIds.h>
@@ -452,5 +453,79 @@ TEST_F (Linking, AGestureHeldWhileTheChannelsBecomeLinkedBringsItsMirrorInsideAG
         EXPECT_EQ (manager.getGestureCount (c.mirrored), 0);
         EXPECT_EQ (hostSide.countGestures (c.mirrored, true), hostSide.countGestures (c.mirrored, false));
         manager.removeParamListener (&hostSide, c.mirrored);
+    }
+}
+
+// A gain drag held while the band's auto-Q switch comes on (the host restores a state with it on, the unit's settings
+// or the host's automation bring it): the drag goes on, and the rule's bandwidth writes from then on lie inside a
+// gesture on the bandwidth, which ends with the drag, and they belong to the drag's step.
+TEST_F (AutoQ, AGainDragHeldWhileAutoQComesOnBringsTheRulesWritesInsideAGesture)
+{
+    using namespace ParamIds;
+    const int gain = eq4GainL, bandwidth = eq4BandwidthL, autoQ = eqAutoQ (3, 0);
+    FakeSource host (Kind::host), unit (Kind::hardware), view (Kind::other);
+
+    // the live values with the band's auto-Q on and a bandwidth of its own, as a saved state
+    const auto stateWithAutoQ = [&]
+    {
+        return StateFixtures::toBytes (StateFixtures::tree ("SOLVANE_1_3_0", 32, [&] (int, int id) {
+            return juce::var (id == autoQ ? 1.0 : id == bandwidth ? 3.6 : id == snapshot ? 0.0 : (double) manager.getParamValue (id));
+        }));
+    };
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> switchOn;
+        std::pair<float, float> undone;   // gain and bandwidth before the step that holds the drag's last writes
+    } cases[] = {
+        // the load is a step of its own, and the drag going on after it another
+        { "the host restores a state", [&] { const auto state = stateWithAutoQ();
+                                             manager.setStateInformation (state.getData(), (int) state.getSize()); },
+          { 3.0f, 3.6f } },
+        { "the unit's settings", [&] { manager.setParamValue (&unit, autoQ, 1.0f); }, { 0.0f, 1.0f } },
+        { "the host's automation", [&] { manager.setParamValue (&host, autoQ, 1.0f); }, { 0.0f, 1.0f } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        manager.setParamValueInGesture (eqMode, 2.0f);
+        manager.setParamValueInGesture (autoQ, 0.0f);
+        manager.setParamValueInGesture (gain, 0.0f);
+        manager.setParamValueInGesture (bandwidth, 1.0f);
+        settle();
+        waitPastMergeWindow();
+
+        GestureWatch watch (manager, { gain, bandwidth });
+        RecordingListener hostSide;
+        manager.addParamListener (&hostSide, bandwidth, TdParamsManager::registerOnly);
+
+        manager.beginParamGesture (&view, gain);
+        manager.setParamValue (&view, gain, 3.0f);
+        settle();
+        c.switchOn();
+        settle();
+        ASSERT_EQ (manager.getParamValue (autoQ), 1.0f);
+
+        waitPastMergeWindow();
+        manager.setParamValue (&view, gain, 6.0f);
+        manager.setParamValue (&view, gain, 9.8f);
+        settle();
+        manager.endParamGesture (&view, gain);
+        settle();
+
+        EXPECT_FLOAT_EQ (manager.getParamValue (bandwidth), AutoQSetter::bandwidthForGain (9.8f));
+        EXPECT_EQ (watch.outside, std::vector<juce::String> {});
+        EXPECT_EQ (manager.getGestureCount (gain), 0);
+        EXPECT_EQ (manager.getGestureCount (bandwidth), 0);
+        EXPECT_EQ (hostSide.countGestures (bandwidth, true), hostSide.countGestures (bandwidth, false));
+        manager.removeParamListener (&hostSide, bandwidth);
+
+        // the rule's writes are no step of their own: one undo takes them back with the gain's
+        send (cmd::undo);
+        settle();
+        EXPECT_EQ (std::make_pair (manager.getParamValue (gain), manager.getParamValue (bandwidth)), c.undone);
+        waitPastMergeWindow();
     }
 }
