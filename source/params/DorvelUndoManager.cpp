@@ -263,6 +263,21 @@ void DorvelUndoManager::addTableChange (const SnapshotTable& before, const Snaps
     publishUndoState();
 }
 
+void DorvelUndoManager::addRecalledCells (const std::vector<RecalledCell>& cells)
+{
+    if (isSuspended() || currentIndex == 0)
+        return;
+
+    auto& recalled = entries[(size_t) currentIndex]->recalledCells;
+    recalled.insert (recalled.end(), cells.begin(), cells.end());
+}
+
+const std::vector<DorvelUndoManager::RecalledCell>& DorvelUndoManager::getRecalledCells (int index) const noexcept
+{
+    static const std::vector<RecalledCell> none;
+    return juce::isPositiveAndBelow (index, getNumEntries()) ? entries[(size_t) index]->recalledCells : none;
+}
+
 const DorvelUndoManager::TableChange* DorvelUndoManager::getTableChange (int index) const noexcept
 {
     return juce::isPositiveAndBelow (index, getNumEntries()) ? entries[(size_t) index]->tableChange.get() : nullptr;

@@ -754,7 +754,7 @@ TEST_F (PasteToAllHistory, RedoGivesBackTheRowsItsUndoFound)
     send (cmd::undo);   // mid/side
     settle();
     ASSERT_EQ (manager.getParamValue (0), 2.0f);
-    ASSERT_EQ (row (2, 0), 1.0f) << "the recall's channel mode stays in the row left";
+    ASSERT_EQ (row (2, 0), 2.0f) << "the row left holds the mode it held before the switch's recall";
     const auto found = state();
 
     send (cmd::undo);   // the paste
@@ -1723,3 +1723,68 @@ INSTANTIATE_TEST_SUITE_P (
         return std::string (std::get<0> (info.param) == SnapshotSwitch::bar ? "Bar" : "HostParameter")
                + std::get<1> (info.param).name;
     });
+
+//==============================================================================
+// A snapshot's recall keeps the live channel mode and snaps the frequency defaults that its row holds off the steps of
+// their tables (EQ3 2000 Hz, EQ4 7000 Hz), so the row it brings changes as it lands. That change is its switch's:
+// undoing the switch gives the row back as it was, whether the recall landed before the undo or with it.
+class RecallIntoARowItChanges : public ProductModel,
+                                public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P (RecallIntoARowItChanges, IsUndoneWithItsSwitch)
+{
+    const auto landsBeforeTheUndo = GetParam();
+
+    chooseMode (manager, now, midSide);   // snapshot 1 still holds stereo
+    settle();
+    waitPastMergeWindow();
+    edit (ParamIds::eq4FrequencyL, 960.0f);
+    edit (ParamIds::eq3FrequencyL, 960.0f);
+    settle();
+
+    const auto tableBefore = manager.getPreset().snapshots;
+    ASSERT_EQ (row (1, ParamIds::eq4FrequencyL), 7000.0f);
+    ASSERT_EQ (row (1, ParamIds::eqMode), (float) stereo);
+
+    waitPastMergeWindow();
+    manager.setParamValueInGesture (ParamIds::snapshot, 1.0f);
+
+    if (landsBeforeTheUndo)
+        settle();
+    else
+        now += 600;   // the loop stalls: the undo finds the recall still on its way
+
+    auto expectRowsNotOnShowAsBefore = [&] (const char* when)
+    {
+        ASSERT_EQ (manager.getCurrentSnapshotNumber(), 0) << when;
+
+        for (int k = 1; k < 32; ++k)
+            for (int id = 0; id < ParamIds::snapshot; ++id)
+                EXPECT_EQ (row (k, id), tableBefore[(size_t) k][(size_t) id]) << when << ": row " << k << ", id " << id;
+    };
+
+    waitPastMergeWindow();
+    send (cmd::undo);
+    settle();
+    expectRowsNotOnShowAsBefore ("after the undo");
+    EXPECT_EQ (manager.getParamValue (ParamIds::eq4FrequencyL), 960.0f);
+    EXPECT_EQ (manager.getParamValue (ParamIds::eqMode), (float) midSide);
+
+    // redo brings snapshot 1 as its recall left it, and a second undo gives its row back again
+    waitPastMergeWindow();
+    send (cmd::redo);
+    settle();
+    EXPECT_EQ (manager.getCurrentSnapshotNumber(), 1);
+    EXPECT_EQ (manager.getParamValue (ParamIds::eq4FrequencyL), 7026.0f);
+    EXPECT_EQ (manager.getParamValue (ParamIds::eqMode), (float) midSide);
+
+    waitPastMergeWindow();
+    send (cmd::undo);
+    settle();
+    expectRowsNotOnShowAsBefore ("after the second undo");
+}
+
+INSTANTIATE_TEST_SUITE_P (LateOrNot, RecallIntoARowItChanges, ::testing::Bool(),
+                          [] (const auto& info) { return info.param ? "LandsBeforeTheUndo" : "LandsWithTheUndo"; });
