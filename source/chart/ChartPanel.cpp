@@ -371,10 +371,14 @@ void ChartPanel::mouseExit (const juce::MouseEvent&)
 
 void ChartPanel::publishExit()
 {
+    // A hover another surface published since (a filter box the pointer went on to) is not this surface's to end.
+    const auto hoverIsOurs = (int) manager.getNonAutomatableParamValue (ParamData::mouseOverFilter) == hoveredSection;
+
     manager.setNonAutomatableParamValue (nullptr, ParamData::mouseOverChart, false);
     hoveredSection = noSection;
     hoveredHandle = nullptr;
-    publishHovered();
+    if (hoverIsOurs)
+        publishHovered();
 }
 
 void ChartPanel::valueEditorClosed()

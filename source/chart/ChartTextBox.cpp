@@ -90,6 +90,16 @@ void ChartTextBox::parentHierarchyChanged()
         setVisible (false);
 }
 
+void ChartTextBox::visibilityChanged()
+{
+    // A box that goes out of sight (the hover moved on, say to the filter box the pointer went on to) takes its
+    // fields' editors with it, dropping the text as a lost focus does: an editor left open there would take keys
+    // unseen, and its value could land after the box stood for something else.
+    if (! isVisible())
+        for (auto* label : valueLabels)
+            label->hideEditor (true);
+}
+
 void ChartTextBox::paint (juce::Graphics& g)
 {
     const auto& image = backgroundImages[bypassed ? 1 : 0];

@@ -66,6 +66,7 @@ public:
     ~ChartTextBox() override;
 
     void parentHierarchyChanged() override;
+    void visibilityChanged() override;
     void paint (juce::Graphics& g) override;
     void resized() override;
     void paramValueChanged (int id, float value) override;

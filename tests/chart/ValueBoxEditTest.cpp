@@ -499,3 +499,31 @@ TEST_F (ValueBoxEdit, AChartClosedMidEditLeavesNoGestureOpen)
         EXPECT_EQ (openGestures (manager), "");
     }
 }
+
+// A field's editor open, the pointer leaves the chart and goes on to a filter box, whose hover (a section of its own,
+// or its leave) hides the value box: the editor closes with its box, its text dropped as a lost focus drops it, and
+// the filter box's hover stands.
+TEST_F (ValueBoxEdit, AFieldsEditorClosesWithItsBoxAndItsTextIsDropped)
+{
+    for (auto filterBoxHover : { (int) ParamData::eq3L, (int) ParamData::noFilter })
+    {
+        SCOPED_TRACE (filterBoxHover);
+        const auto before = value (eq2Gain);
+        const auto p = onField (ParamData::eq2L, 1);
+        mouse.doubleClick (p);
+        auto& field = box (ParamData::eq2L).getField (1);
+        ASSERT_TRUE (field.isBeingEdited());
+        field.getCurrentTextEditor()->setText ("3", false);
+
+        panel.pointerOver = false;
+        mouse.exit (p + juce::Point<float> (0.0f, 400.0f));
+        manager.setNonAutomatableParamValue (nullptr, ParamData::mouseOverFilter, filterBoxHover);
+
+        EXPECT_FALSE (box (ParamData::eq2L).isVisible());
+        EXPECT_FALSE (field.isBeingEdited());
+        EXPECT_EQ (value (eq2Gain), before);
+        EXPECT_EQ ((int) manager.getNonAutomatableParamValue (ParamData::mouseOverFilter), filterBoxHover);
+        EXPECT_EQ (openGestures (manager), "");
+        field.hideEditor (true);
+    }
+}
