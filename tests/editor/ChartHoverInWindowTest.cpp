@@ -258,6 +258,63 @@ TEST_P (ChartHoverInWindow, AfterAWheelBurstLeftByAQuickMoveOffTheChartTheFields
     EXPECT_EQ (juceAssertions.count(), 0) << juceAssertions.last();
 }
 
+// A field's editor open with a digit typed, and its modal state ended from outside (as a host closing its modal
+// windows does, and the random-input test between actions), so the pointer is free to leave: it goes straight down
+// off the chart onto the EQ3 filter box, whose hover hides EQ2's value box. The editor closes with the box, the digit
+// dropped, and EQ3's hover stands; Return then changes nothing, and the next drag on the chart moves its handle.
+TEST_P (ChartHoverInWindow, AFieldsEditorClosesWhenThePointerGoesOnToAFilterBoxThatHidesItsBox)
+{
+    const auto eq2Gain = ParamIds::eqGain (eq2, 0), eq3Frequency = ParamIds::eqFrequency (eq3, 0);
+    manager.setParamValue (nullptr, ParamData::eqModeParamId, 0.0f); // STEREO
+    ASSERT_NO_FATAL_FAILURE (openAtScale());
+    JuceAssertionWatch juceAssertions; // they fire in debug builds only
+    auto& e = *editor;
+    auto& gainField = box->getField (1);
+    auto& eq3Box = *e.getMainView().getParamsPanel().getBox (false, 3);
+    ASSERT_EQ (eq3Box.getSection(), (int) ParamData::eq3L);
+    const auto gainBefore = manager.getParamValue (eq2Gain);
+
+    mouse (e, centreOf (*eq2Handle));
+    const auto onGain = centreOf (gainField);
+    mouse (e, onGain);
+    time += 1000;
+    for (int i = 0; i < 2; ++i)
+    {
+        mouse (e, onGain, down);
+        mouse (e, onGain);
+    }
+    ASSERT_TRUE (gainField.isBeingEdited());
+    ASSERT_NE (gainField.getCurrentTextEditor(), nullptr);
+    gainField.getCurrentTextEditor()->setText ("3", false);
+    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+
+    const auto chartInWindow = e.getLocalArea (chart, chart->getLocalBounds()).toFloat();
+    mouse (e, { onGain.x, chartInWindow.getBottom() + 1.0f });
+    mouse (e, centreOf (eq3Box));
+    pumpPending();
+
+    EXPECT_FALSE (box->isVisible());
+    EXPECT_FALSE (gainField.isBeingEdited());
+    EXPECT_EQ (naInt (ParamData::mouseOverFilter), (int) ParamData::eq3L);
+    press (e, juce::KeyPress (juce::KeyPress::returnKey));
+    pumpPending();
+    EXPECT_EQ (manager.getParamValue (eq2Gain), gainBefore);
+
+    const auto frequencyBefore = manager.getParamValue (eq3Frequency);
+    const auto onEq3 = centreOf (*eq3Handle);
+    mouse (e, onEq3);
+    mouse (e, onEq3, down);
+    for (int step = 1; step <= 8; ++step)
+        mouse (e, onEq3 + juce::Point<float> (5.0f * (float) step, 0.0f), down);
+    mouse (e, onEq3 + juce::Point<float> (40.0f, 0.0f));
+    pumpPending();
+    EXPECT_GT (manager.getParamValue (eq3Frequency), frequencyBefore);
+    EXPECT_TRUE (noGestureOpen());
+    EXPECT_FALSE (chart->isValueEditorOpen());
+
+    EXPECT_EQ (juceAssertions.count(), 0) << juceAssertions.last();
+}
+
 INSTANTIATE_TEST_SUITE_P (Scales, ChartHoverInWindow, ::testing::Values (1.0, 2.0),
                           [] (const auto& info) { return "Scale" + std::to_string (juce::roundToInt (info.param * 100.0)); });
 } // namespace
