@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/TdSlider.h"
+#include "lookandfeel/HiddenEditorCloser.h"
 #include "params/SolvaneParamsManager.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -47,6 +48,7 @@ private:
     void showValue();
 
     juce::Label valueLabel;
+    HiddenEditorCloser valueEditorCloser { valueLabel };
     juce::Path dialPath;
     SolvaneParamsManager& params;
     const int paramId;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TdSlider.h"
+#include "lookandfeel/HiddenEditorCloser.h"
 #include "params/TdParamsManager.h"
 #include "params/ValueTexts.h"
 
@@ -74,6 +75,7 @@ private:
     void leaveAutoQ();
 
     PrmSliderLabel valueLabel;
+    HiddenEditorCloser valueEditorCloser { valueLabel };
     SolvaneParamsManager& paramsManager;
     const int parameterId;
     const int section;

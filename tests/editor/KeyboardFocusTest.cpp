@@ -9,7 +9,9 @@
 #include <editor/HeaderButton.h>
 #include <editor/HeaderMasterSlider.h>
 #include <editor/HeaderPowerButton.h>
+#include <editor/MasterGain.h>
 #include <editor/ParamSlider.h>
+#include <params/ParamIds.h>
 
 #include <gmock/gmock.h>
 
@@ -177,6 +179,140 @@ TEST_F (KeyboardFocus, AValueFieldTakesTheKeysOnlyWhileItIsTypedInto)
         EXPECT_TRUE (pumpUntil ([&] { return label.getCurrentTextEditor() == nullptr; }));
 
         expectKeysGoToTheHost (e);
+    }
+}
+
+/** Where a value is typed when the channel shown switches away from it. */
+enum class TypedField
+{
+    eq1Gain,   // the EQ1 gain row of the filter box
+    output     // the OUTPUT knob's value
+};
+
+/** How the channel shown switches. */
+enum class Switch
+{
+    channelButton,   // a click on the other channel's button
+    unitChannelKey,  // the unit's channel key writes the selected channel
+    hostMode         // the host's automation writes STEREO, which shows the first channel
+};
+
+struct HiddenFieldCase
+{
+    const char* name;
+    TypedField field;
+    Switch how;
+    int typedChannel;
+    float typed;   // a value neither channel holds
+};
+
+// A field being typed into whose box or knob is hidden by a switch of the channel shown closes its text editor, and
+// what was typed, never confirmed, lands nowhere: not on the channel it was typed for, now out of sight, nor on the
+// channel shown (in STEREO the channels are linked, so a value landing on either would land on both). The field's
+// editor here has already lost the keys (to a second field, opened once the first one's modal hold was dismissed
+// from outside), so nothing but the hiding can close it.
+TEST_F (KeyboardFocus, AValueFieldHiddenWhileTypedIntoClosesAndLandsNowhere)
+{
+    const HiddenFieldCase cases[] = {
+        { "EQ1 gain, channel button", TypedField::eq1Gain, Switch::channelButton, 0, 5.0f },
+        { "EQ1 gain, unit's channel key", TypedField::eq1Gain, Switch::unitChannelKey, 0, 4.0f },
+        { "EQ1 gain, host writes STEREO", TypedField::eq1Gain, Switch::hostMode, 1, 3.0f },
+        { "OUTPUT, channel button", TypedField::output, Switch::channelButton, 0, -3.0f },
+        { "OUTPUT, host writes STEREO", TypedField::output, Switch::hostMode, 1, -2.0f },
+    };
+
+    auto& e = open();
+    auto& header = e.getMainView().getHeaderPanel();
+    auto& panel = e.getMainView().getParamsPanel();
+
+    const auto findRow = [&] (int id) -> ParamSlider*
+    {
+        for (int column = 0; column < 7; ++column)
+            for (auto* box : { panel.getBox (false, column), panel.getBox (true, column) })
+                for (int i = 0; box != nullptr && i < box->getNumSliders(); ++i)
+                    if (box->getSlider (i)->getParameterId() == id)
+                        return box->getSlider (i);
+        return nullptr;
+    };
+
+    const auto anyEditorOpenOutOfSight = [&]
+    {
+        std::vector<juce::Label*> open;
+        std::function<void (juce::Component&)> collect = [&] (juce::Component& c)
+        {
+            if (auto* label = dynamic_cast<juce::Label*> (&c); label != nullptr && label->isBeingEdited())
+                open.push_back (label);
+            for (auto* child : c.getChildren())
+                collect (*child);
+        };
+        collect (e);
+
+        for (auto* label : open)
+            for (juce::Component* c = label; c != nullptr; c = c->getParentComponent())
+                if (! c->isVisible())
+                    return true;
+        return false;
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto other = 1 - c.typedChannel;
+
+        // DUAL, the typed channel shown
+        manager.getHostParameter (ParamData::eqModeParamId)->setValueNotifyingHost (1.0f);
+        ASSERT_TRUE (pumpUntil ([&] { return (int) manager.getParamValue (ParamData::eqModeParamId) == 2; }));
+        click (header.getChannelSelector().getButton (c.typedChannel));
+        pumpPending();
+
+        const int ids[] { c.field == TypedField::eq1Gain ? ParamIds::eqGain (0, 0) : ParamIds::outLevelL,
+                          c.field == TypedField::eq1Gain ? ParamIds::eqGain (0, 1) : ParamIds::outLevelR };
+        auto& knob = header.getOutput().getSlider (c.typedChannel);
+        auto* row = c.field == TypedField::eq1Gain ? findRow (ids[c.typedChannel]) : nullptr;
+        ASSERT_TRUE (row != nullptr || c.field == TypedField::output);
+        auto& slider = row != nullptr ? static_cast<juce::Component&> (*row) : knob;
+        auto& label = row != nullptr ? static_cast<juce::Label&> (row->getLabel()) : knob.getValueLabel();
+        const auto typedBefore = manager.getParamValue (ids[c.typedChannel]);
+        const auto typed = c.typed;
+        ASSERT_NE (typedBefore, typed);
+        ASSERT_NE (manager.getParamValue (ids[other]), typed);
+
+        doubleClick (slider);
+        ASSERT_TRUE (label.isBeingEdited());
+        typeInto (e, juce::String (typed));
+
+        // the first field's modal hold goes; a second field opened then takes the keys, and is left with Escape
+        juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+        pumpPending();
+        auto& second = *findRow (ParamIds::eqFrequency (0, c.typedChannel));
+        doubleClick (second);
+        pumpPending();
+        if (second.getLabel().isBeingEdited())
+            press (e, juce::KeyPress (juce::KeyPress::escapeKey));
+        pumpPending();
+        ASSERT_TRUE (label.isBeingEdited()) << "the first field is still open";
+
+        recorder.clear();
+        switch (c.how)
+        {
+            case Switch::channelButton:  click (header.getChannelSelector().getButton (other)); break;
+            case Switch::unitChannelKey: setNa (ParamData::selectedChannel, other); break;
+            case Switch::hostMode:       manager.getHostParameter (ParamData::eqModeParamId)->setValueNotifyingHost (0.0f); break;
+        }
+        pumpPending();
+        ASSERT_FALSE (slider.isShowing()) << "the switch hides the field";
+
+        EXPECT_FALSE (anyEditorOpenOutOfSight()) << "a text editor is open in a hidden field";
+        EXPECT_FALSE (label.isBeingEdited());
+        for (int ch = 0; ch < 2; ++ch)
+            EXPECT_THAT (recorder.valuesWritten (ids[ch]), ::testing::Not (::testing::Contains (typed)))
+                << "the typed value written on channel " << ch;
+        EXPECT_EQ (manager.getParamValue (ids[c.typedChannel]), typedBefore) << "the channel typed for";
+
+        // leaves no editor open for the next case
+        label.hideEditor (true);
+        setNa (ParamData::selectedChannel, 0);
+        pumpPending();
     }
 }
 } // namespace
