@@ -3,8 +3,13 @@
 #include <chart/ChartPanel.h>
 #include <chart/ChartPanelView.h>
 #include <chart/ChartTextBox.h>
+#include <editor/FilterParamsBox.h>
+#include <editor/ParamSlider.h>
+#include <editor/ParamsPanelView.h>
 #include <editor/SolvaneView.h>
 #include <graph/ChartHandle.h>
+
+#include <gmock/gmock.h>
 
 using namespace solvanor::test;
 
@@ -71,5 +76,60 @@ TEST_F (ChartValueFieldByMouse, DraggingTheGainFieldUpRaisesTheGainAtEveryScale)
         editor.reset();
         pumpPending();
     }
+}
+
+// A chart value field being typed into whose box hides as the pointer leaves the chart closes its text editor, and
+// what was typed lands nowhere. The field's modal hold was dismissed from outside first, so the pointer is free to
+// leave and a filter box row opened then takes the keys: nothing but the hiding can close the field.
+TEST_F (ChartValueFieldByMouse, AFieldWhoseBoxHidesWhileTypedIntoClosesAndLandsNowhere)
+{
+    constexpr int eq2Gain = 27;
+    const juce::ModifierKeys down (juce::ModifierKeys::leftButtonModifier);
+    manager.setParamValue (nullptr, eq2Gain, 0.0f);
+    auto& e = open();
+    pumpPending();
+
+    auto& chart = e.getMainView().getChartPanel().getChartPanel();
+    auto& handle = *chart.findHandle (ParamData::eq2L);
+    auto& box = *dynamic_cast<ChartTextBox*> (handle.getValueBox());
+    auto& field = box.getField (1);
+    ASSERT_EQ (field.getParameterId(), eq2Gain);
+
+    time += 1000;
+    mouse (e, e.getLocalPoint (&chart, handle.bounds.getCentre()));
+    const auto p = e.getLocalPoint (&chart, (field.getBounds() + box.getPosition()).toFloat().getCentre());
+    mouse (e, p);
+    ASSERT_EQ (handle.componentUnderMouse, &field);
+    mouse (e, p, down);
+    mouse (e, p);
+    mouse (e, p, down);
+    mouse (e, p);
+    pumpPending();
+    ASSERT_TRUE (field.isBeingEdited()) << "the double-click opens the field";
+    for (auto ch : juce::String ("7"))
+        press (e, juce::KeyPress ((int) ch, 0, ch));
+
+    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+    pumpPending();
+    recorder.clear();
+
+    // the pointer leaves the chart for a filter box row, opens it and leaves it with Escape
+    auto& row = *e.getMainView().getParamsPanel().getBox (false, 1)->getSlider (1);
+    time += 1000;
+    for (int i = 0; i < 2; ++i)
+    {
+        mouse (e, centreOf (row));
+        mouse (e, centreOf (row), down);
+    }
+    mouse (e, centreOf (row));
+    pumpPending();
+    if (row.getLabel().isBeingEdited())
+        press (e, juce::KeyPress (juce::KeyPress::escapeKey));
+    pumpPending();
+    ASSERT_FALSE (box.isVisible()) << "EQ2's box hides as the pointer leaves the chart";
+
+    EXPECT_FALSE (field.isBeingEdited()) << "a text editor is open in a hidden box";
+    EXPECT_EQ (manager.getParamValue (eq2Gain), 0.0f);
+    EXPECT_THAT (recorder.valuesWritten (eq2Gain), ::testing::Not (::testing::Contains (7.0f)));
 }
 } // namespace
