@@ -46,6 +46,10 @@ public:
         sent without going out; the echo timer sends it later. */
     bool drainIfPending() { return exchange.drainIfPending(); }
 
+    /** Message thread, then the HID thread: a recall asked for replaces what is on its way (HwValueExchange). */
+    void recallRequested() noexcept { exchange.recallRequested(); }
+    void settleForRecall() noexcept { exchange.settleForRecall(); }
+
     //==============================================================================
     /** Message thread: the id's current value, marked to be sent. */
     void paramInit (float value);

@@ -41,6 +41,10 @@ public:
         sent without going out; the echo timer sends it later. */
     bool drainIfPending() { return exchange.drainIfPending(); }
 
+    /** Message thread, then the HID thread: a recall asked for replaces what is on its way (HwValueExchange). */
+    void recallRequested() noexcept { exchange.recallRequested(); }
+    void settleForRecall() noexcept { exchange.settleForRecall(); }
+
     /** Any thread: the value last seen (stored by the model or taken from the unit) as an int. */
     int getValueAsInt() const noexcept { return valueAsInt.load(); }
 

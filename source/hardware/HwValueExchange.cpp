@@ -117,6 +117,24 @@ bool HwValueExchange::drainIfPending() noexcept
     return true;
 }
 
+void HwValueExchange::settleForRecall() noexcept
+{
+    const auto recall = marksAtRecall.load();
+
+    if (marks.load() != recall || hasNothingOnItsWay())
+        return;
+
+    echoDeadline.store (stopped);
+    sentInReply.store (false);
+    sentValue.store (none);
+    needsSend.store (false);
+    lastHidValue.store (none);
+
+    // Marked while this ran: an edit after the recall, which goes after it.
+    if (marks.load() != recall)
+        needsSend.store (true);
+}
+
 void HwValueExchange::forceWrite (char* report, const HwFrameWriter& writer) noexcept
 {
     sendLatest (report, &writer);

@@ -27,11 +27,11 @@ using HwFrameWriter = std::function<void (char* report, int deviceValue)>;
 
     Device value -1 means "nothing to send" (the snapshot selector and the meters never send).
 
-    Threads: markToSend, serviceEchoTimer, drainIfPending and the values to apply on the message
-    thread; offerDeviceValue, writeIfPending and forceWrite on the HID thread (or on the message
-    thread while the bridge builds no replies). Every field crossing the two is one atomic word;
-    the echo timer is a deadline that both threads move by compare-and-swap. Nothing here locks or
-    allocates. */
+    Threads: markToSend, serviceEchoTimer, drainIfPending, recallRequested and the values to apply
+    on the message thread; offerDeviceValue, writeIfPending, settleForRecall and forceWrite on the
+    HID thread (or on the message thread while the bridge builds no replies). Every field crossing
+    the two is one atomic word; the echo timer is a deadline that both threads move by
+    compare-and-swap. Nothing here locks or allocates. */
 class HwValueExchange
 {
 public:
@@ -78,6 +78,15 @@ public:
         replies do not carry it until then. Returns whether a value was waiting. */
     bool drainIfPending() noexcept;
 
+    /** Message thread, as a recall of the unit's captured settings is asked for: what is on its way now belongs
+        before the recall, which replaces it. */
+    void recallRequested() noexcept { marksAtRecall.store (marks.load()); }
+
+    /** HID thread, before the recalled value is offered: a value marked before recallRequested, waiting to be sent
+        or awaiting its echo, is dropped, so no echo wait sends it after the recall and the recalled value is taken,
+        whatever the unit held before. A value marked since is an edit after the recall and goes after it. */
+    void settleForRecall() noexcept;
+
     /** HID thread: as writeIfPending, but writes the last value marked whether or not it waits. */
     void forceWrite (char* report, const HwFrameWriter& writer) noexcept;
 
@@ -123,6 +132,7 @@ private:
     std::atomic<bool> sentInReply { false };    // sentValue went out (not drained): replies carry it
     std::atomic<bool> needsSend { false };      // valueToSend goes into the next reply
     std::atomic<juce::int64> echoDeadline { stopped };
+    std::atomic<juce::uint32> marksAtRecall { 0 };  // marks when the last recall was asked for
 
     static_assert (std::atomic<juce::uint64>::is_always_lock_free && std::atomic<juce::int64>::is_always_lock_free,
                    "the HID thread takes no lock");

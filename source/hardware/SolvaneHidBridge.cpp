@@ -135,8 +135,14 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
     {
         case Step::Read::mainFrame: readMainFrame (in); break;
         case Step::Read::settingsFrame: readSettingsFrame (in); break;
-        case Step::Read::capturedMainFrame: readMainFrame (capturedMainFrame.data()); break;
-        case Step::Read::capturedSettingsFrame: readSettingsFrame (capturedSettingsFrame.data()); break;
+        case Step::Read::capturedMainFrame:
+            settleForRecall (true);
+            readMainFrame (capturedMainFrame.data());
+            break;
+        case Step::Read::capturedSettingsFrame:
+            settleForRecall (false);
+            readSettingsFrame (capturedSettingsFrame.data());
+            break;
         case Step::Read::nothing: break;
     }
 
@@ -283,6 +289,41 @@ void SolvaneHidBridge::sendWholeControlSet()
 
     settings[selectedChannelSetting]->markToSend (manager.getNonAutomatableParamValue (ParamData::selectedChannel));
     load = loadSent;
+}
+
+void SolvaneHidBridge::revertHardwareSettings()
+{
+    // What follows the last edit (its stereo mirror, an auto-Q bandwidth) is part of it: marked now, it is replaced by
+    // the recall with the edit, rather than landing a turn later over the recalled settings.
+    manager.deliverPendingFollowerMessages();
+
+    const auto note = [] (auto& param) { param.recallRequested(); };
+    forEachMainFrameValue (note);
+    forEachSettingsValue (note);
+    sync.requestRevert();
+}
+
+void SolvaneHidBridge::settleForRecall (bool mainFrameValues)
+{
+    // Before the handshake has written the whole control set, what waits is that control set: the plug-in's values go
+    // to the unit after a recall made then, as they would have without it.
+    if (! sync.hasWrittenControlSet())
+        return;
+
+    const auto settle = [] (auto& param) { param.settleForRecall(); };
+
+    if (mainFrameValues)
+    {
+        forEachMainFrameValue (settle);
+    }
+    else
+    {
+        forEachSettingsValue (settle);
+
+        // Every field is offered, even where the unit's last report held the captured frame already: the values
+        // settled here take the captured ones.
+        lastSettingsFrame.fill (0);
+    }
 }
 
 bool SolvaneHidBridge::isConnected() const

@@ -96,8 +96,10 @@ public:
     void sendWholeControlSet();
 
     /** Message thread: sends the settings captured at attachment back to the unit and the plug-in;
-        nothing while they have not been captured yet. */
-    void revertHardwareSettings() noexcept { sync.requestRevert(); }
+        nothing while they have not been captured yet. The recall comes after the edits made before
+        it: what they still have on its way is replaced by the captured settings, never sent after
+        them. */
+    void revertHardwareSettings();
 
     /** Message thread: "IS CONNECTED" as the model holds it. */
     bool isConnected() const;
@@ -123,6 +125,11 @@ private:
 
     void readMainFrame (const juce::uint8* frame);
     void readSettingsFrame (const juce::uint8* frame);
+
+    /** HID thread, as a recall reads the captured main frame or settings frame: what the edits before the recall have
+        on its way is replaced by the captured values (HwValueExchange::settleForRecall). */
+    void settleForRecall (bool mainFrameValues);
+
     bool writeMainFrameValues (char* frame);
     bool writeSettingsValues (char* frame);
 

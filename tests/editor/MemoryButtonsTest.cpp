@@ -31,9 +31,11 @@ struct MemoryCase
 {
     enum class Click
     {
-        tapOnB,          // press and release on B handed over together, the unit silent between them
-        heldOnB,         // B held until the typed value is on the unit
-        recallHardware   // the main menu tapped the same way, then "Recall hardware settings" chosen
+        tapOnB,                // press and release on B handed over together, the unit silent between them
+        heldOnB,               // B held until the typed value is on the unit
+        recallAfterHeldClick,  // the main menu clicked, held until the typed value is on the unit, then "Recall
+                               // hardware settings" chosen
+        recallAfterTap         // the main menu tapped as B is, then "Recall hardware settings" chosen
     };
 
     const char* name;
@@ -166,8 +168,9 @@ protected:
 
 // EQ1 L gain's text editor holds 7 when a memory button is clicked: the press takes the 7, the release selects B.
 // However close together the two arrive, the 7 lands on memory A, where it was typed, and memory B keeps its -4 dB,
-// which the plug-in then shows. "Recall hardware settings" chosen the same way brings memory A back as the unit held
-// it, except for the 7 typed meanwhile, which stays and goes there; memory B is left alone.
+// which the plug-in then shows. "Recall hardware settings" chosen after the click brings memory A back as the unit held
+// it when the plug-in connected (2 dB), on both channels, whether the 7 and its stereo copy were still on their way or
+// had landed already: nothing of the edit comes after the recall. Memory B is left alone.
 TEST_P (MemoryButtons, AValueTypedBeforeTheClickLandsInTheMemoryItWasTypedIn)
 {
     using Click = MemoryCase::Click;
@@ -175,9 +178,9 @@ TEST_P (MemoryButtons, AValueTypedBeforeTheClickLandsInTheMemoryItWasTypedIn)
     auto& e = open();
     typeIntoGainRow (e, "7");
 
-    if (c.click == Click::recallHardware)
+    if (c.click == Click::recallAfterHeldClick || c.click == Click::recallAfterTap)
     {
-        clickOn (e.getMainMenu().getToolbarButton (TdMainMenu::menuButtonIndex), false);
+        clickOn (e.getMainMenu().getToolbarButton (TdMainMenu::menuButtonIndex), c.click == Click::recallAfterHeldClick);
         juce::PopupMenu::dismissAllActiveMenus();
         ASSERT_TRUE (pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
         e.getMainMenu().menuClosed (15);  // "Recall hardware settings"
@@ -204,6 +207,8 @@ INSTANTIATE_TEST_SUITE_P (
     ::testing::Values (
         MemoryCase { "TapOnB", MemoryCase::Click::tapOnB, 1, 7.0f, -4.0f, -4.0f },
         MemoryCase { "ClickOnBHeldUntilTheValueLanded", MemoryCase::Click::heldOnB, 1, 7.0f, -4.0f, -4.0f },
-        MemoryCase { "RecallHardwareSettings", MemoryCase::Click::recallHardware, 0, 7.0f, -4.0f, 7.0f }),
+        MemoryCase { "RecallHardwareSettingsAfterTheValueLanded", MemoryCase::Click::recallAfterHeldClick,
+                     0, 2.0f, -4.0f, 2.0f },
+        MemoryCase { "RecallHardwareSettingsAfterATap", MemoryCase::Click::recallAfterTap, 0, 2.0f, -4.0f, 2.0f }),
     [] (const auto& info) { return std::string (info.param.name); });
 } // namespace

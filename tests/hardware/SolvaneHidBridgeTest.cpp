@@ -657,6 +657,64 @@ TEST_F (DeviceBridge, RecallSendsTheCapturedFramesBackAndIntoThePlugin)
     EXPECT_EQ (bridge->getRevertStep(), HidSyncStateMachine::revertIdle);
 }
 
+/** An edit made just before the recall, still on its way (waiting to be sent, or sent and awaiting the unit's echo),
+    is replaced by the captured settings: it never comes back to the unit after them, nor stays in the plug-in. */
+TEST_F (DeviceBridge, RecallReplacesAnEditStillOnItsWay)
+{
+    const struct
+    {
+        const char* name;
+        bool sentBeforeTheRecall;
+    } cases[] = { { "sent, awaiting its echo", true }, { "waiting to be sent", false } };
+
+    const auto captured = SolvaneHidCodecs::getLambdaHidIntToFloat (19) (3);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        bridge.reset();
+        manager.setParamValueInGesture (19, 0.0f);
+        pumpPending();
+        bridge = std::make_unique<SolvaneHidBridge> (manager, owner, clock);
+        const auto unit = connect();
+        ASSERT_FALSE (feed (unit));
+
+        manager.setParamValueInGesture (19, 8.0f);
+
+        if (c.sentBeforeTheRecall)
+        {
+            const auto sent = feed (unit);
+            ASSERT_TRUE (sent);
+            EXPECT_EQ (fieldIn (19, *sent), deviceValue (19, 8.0f));
+        }
+
+        bridge->revertHardwareSettings();
+        ASSERT_TRUE (feed (mainFrame()));
+        EXPECT_FALSE (feed (mainFrame()));
+        const auto recalled = feed (unit);
+        ASSERT_TRUE (recalled);
+        EXPECT_EQ (fieldIn (19, *recalled), 3);
+        pumpPending();
+
+        // The unit holds the captured settings from now on; through several echo periods nothing sends the edit again.
+        for (int period = 0; period < 3; ++period)
+        {
+            for (const auto& report : { mainFrame(), *recalled })
+                if (const auto reply = feed (report))
+                    EXPECT_NE (fieldIn (19, *reply), deviceValue (19, 8.0f)) << "period " << period;
+
+            after (HwValueExchange::echoPeriodMs);
+            pumpPending();
+        }
+
+        EXPECT_EQ (bridge->getSyncState(), Sync::synchronised);
+        EXPECT_FLOAT_EQ (manager.getParamValue (19), captured) << "the plug-in";
+        EXPECT_TRUE (bridge->getHardwareParam (19).getExchange().hasNothingOnItsWay());
+        after (HwGestureTiming::firstIntervalMs);
+        pumpPending();
+    }
+}
+
 TEST_F (DeviceBridge, LossInAnyStateReturnsToWaitingAndTellsTheOwner)
 {
     for (int reports = 0; reports < 5; ++reports)
