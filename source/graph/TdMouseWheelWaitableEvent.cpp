@@ -9,7 +9,20 @@ TdMouseWheelWaitableEvent::~TdMouseWheelWaitableEvent()
     // The callbacks usually capture their owner: drop them before the timer can fire again.
     onWheelStart = nullptr;
     onWheelEnd = nullptr;
-    stopTimer();
+    stopTicking();
+    frames.reset();
+}
+
+void TdMouseWheelWaitableEvent::setClock (FrameClock& c)
+{
+    if (isActive())
+        endWheelGesture();
+
+    clock = &c;
+    frames.reset();
+
+    if (! clock->followsDisplay())
+        frames = std::make_unique<DisplayFrameAttachment> ([this] (double now) { frame (now); }, *clock);
 }
 
 void TdMouseWheelWaitableEvent::registerWheelEvent()
@@ -19,11 +32,40 @@ void TdMouseWheelWaitableEvent::registerWheelEvent()
 
     pendingTicks.exchange (2);
 
-    if (isTimerRunning())
+    if (isActive())
         return;
 
     onWheelStart();
-    startTimer (std::max (timeoutMs / 2, 1));
+    startTicking();
+}
+
+void TdMouseWheelWaitableEvent::startTicking()
+{
+    const auto halfTimeout = std::max (timeoutMs / 2, 1);
+
+    if (frames == nullptr)
+    {
+        startTimer (halfTimeout);
+        return;
+    }
+
+    ticking = true;
+    dueMs = clock->nowMs() + halfTimeout;
+}
+
+void TdMouseWheelWaitableEvent::stopTicking()
+{
+    stopTimer();
+    ticking = false;
+}
+
+void TdMouseWheelWaitableEvent::frame (double nowMs)
+{
+    if (! ticking || nowMs < dueMs)
+        return;
+
+    dueMs = std::max (dueMs + std::max (timeoutMs / 2, 1), nowMs);
+    timerCallback();
 }
 
 void TdMouseWheelWaitableEvent::timerCallback()
@@ -31,7 +73,7 @@ void TdMouseWheelWaitableEvent::timerCallback()
     if (pendingTicks.fetch_sub (1) - 1 != 0)
         return;
 
-    stopTimer();
+    stopTicking();
     pendingTicks.exchange (-1);
 
     if (onWheelEnd)
@@ -40,7 +82,7 @@ void TdMouseWheelWaitableEvent::timerCallback()
 
 void TdMouseWheelWaitableEvent::endWheelGesture()
 {
-    stopTimer();
+    stopTicking();
     pendingTicks.exchange (-1);
 
     if (onWheelEnd)

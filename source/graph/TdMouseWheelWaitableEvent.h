@@ -1,9 +1,12 @@
 #pragma once
 
+#include "lookandfeel/DisplayFrameAttachment.h"
+
 #include <juce_events/juce_events.h>
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 /** Turns a burst of mouse-wheel events into one gesture with a start and an end.
 
@@ -32,18 +35,35 @@ public:
     void endWheelGesture();
 
     /** True from the event that starts a burst until its onWheelEnd. */
-    bool isActive() const { return isTimerRunning(); }
+    bool isActive() const { return frames != nullptr ? ticking : isTimerRunning(); }
 
     int getTimeoutMs() const noexcept { return timeoutMs; }
+
+    /** The time the ticks follow. By default the wall clock (this object's juce::Timer); a clock
+        that does not follow the display (a test's hand-moved clock) drives them instead, one tick
+        at most per frame of it, on the first frame at or after each half time-out, so a run that
+        moves its clock by hand ends its bursts at the same points whatever the machine's pace. A
+        running burst is ended first. The clock must outlive this object.
+    */
+    void setClock (FrameClock& clock);
 
     std::function<void()> onWheelStart = [] {};
     std::function<void()> onWheelEnd = [] {};
 
 private:
     void timerCallback() override;
+    void startTicking();
+    void stopTicking();
+    void frame (double nowMs);
 
     const int timeoutMs;
     std::atomic<int> pendingTicks { 0 };
+
+    // ticks on a hand-moved clock (frames is null on the wall clock)
+    std::unique_ptr<DisplayFrameAttachment> frames;
+    FrameClock* clock = nullptr;
+    bool ticking = false;
+    double dueMs = 0.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TdMouseWheelWaitableEvent)
 };

@@ -1,3 +1,14 @@
+// Random mouse and keyboard input on the whole editor in a window, with a simulated unit connected; the model's
+// rules are checked after every action. Each seed is one run: the same seed replays the same actions in the same
+// order with the same checks at the same points, on any machine and under any load (every draw comes from the seed's
+// generator in a fixed order; the unit's gestures and echo deadlines, the wheel bursts and the history's merge window
+// run on the input's own clocks; the run waits between actions until the unit's traffic has come through).
+//
+// Environment:
+//   SOLVANOR_RANDOM_SEED=<n>     run only seed n, and print its summary line (two runs of a seed print the same line)
+//   SOLVANOR_RANDOM_ACTIONS=<n>  run n actions instead of the build's count (the first n of the seed's run)
+//   SOLVANOR_RANDOM_TRACE=1      print every action as it ends, with a hash of the values on show (diff two runs)
+//   SOLVANOR_FULL_TRAFFIC=1      a failure of the model's rules lists every write since they last held
 #include <chart/ChartPanel.h>
 #include <chart/ChartTextBox.h>
 #include <editor/AutoQToggle.h>
@@ -17,6 +28,8 @@
 #include <graph/SectionBits.h>
 
 #include <hardware/HidMainFrame.h>
+#include <hardware/HwGestureTiming.h>
+#include <hardware/HwValueExchange.h>
 #include <hardware/HidSettingsFrame.h>
 #include <hardware/SolvaneHidCodecs.h>
 
@@ -37,8 +50,10 @@
 #include <support/Pixels.h>
 #include <support/UniqueTempFolder.h>
 #include <support/WindowFixture.h>
+#include <support/WindowPixels.h>
 
 #include <array>
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -65,6 +80,42 @@ constexpr int numActions = 2500;
 constexpr std::uint32_t fixedSeeds[] = { 20261213u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 50u, 72u, 118u, 131u, 138u, 571u,
                                          1259u, 1390u, 1396u };
 #endif
+
+/** The actions of a run: the build's count, or as many as SOLVANOR_RANDOM_ACTIONS names. */
+int actionCount()
+{
+    if (const auto* chosen = std::getenv ("SOLVANOR_RANDOM_ACTIONS"))
+        return std::max (1, std::atoi (chosen));
+
+    return numActions;
+}
+
+/** The hardware link's clock, moved by the run: the unit's gestures end and unconfirmed values go out again at the
+    same points of every run of a seed. Any thread may read it. */
+class InputHwClock final : public HwClock
+{
+public:
+    juce::int64 nowMs() const noexcept override { return now.load(); }
+    void advance (juce::int64 ms) noexcept { now += std::max<juce::int64> (0, ms); }
+
+private:
+    std::atomic<juce::int64> now { 1000000 };
+};
+
+/** A running FNV-1a hash: what a run did, in one number for its summary line. */
+class RunHash
+{
+public:
+    void add (const void* data, size_t size)
+    {
+        for (size_t i = 0; i < size; ++i)
+            value = (value ^ static_cast<const std::uint8_t*> (data)[i]) * 1099511628211ull;
+    }
+
+    void add (const std::string& text) { add (text.data(), text.size()); }
+
+    std::uint64_t value = 14695981039346656037ull;
+};
 
 bool noModalIsOpen()
 {
@@ -195,7 +246,7 @@ protected:
         instance.releaseResources();
         EXPECT_TRUE (pumpUntil (noModalIsOpen));
         EXPECT_TRUE (pumpUntil ([] { return juce::ComponentPeer::getNumPeers() == 0; }));
-        EXPECT_TRUE (pumpUntil ([&] { return ! hasOpenGestures(); }))
+        EXPECT_TRUE (waitUntilNoGestureIsOpen())
             << "gestures left open with the editor closed:" << openGestures (false);
         pumpPending();
     }
@@ -208,6 +259,15 @@ protected:
         editor->setVisible (true);
         ASSERT_NE (editor->getPeer(), nullptr);
         noteEditorSources();
+
+        // the chart's wheel bursts run out on the frame clock, as its fades and hold timers do
+        chart().getWheelBracket().setClock (clock);
+        if (auto* channels = chart().getRoot().getChannelSwitch())
+            for (int i = 0; i < channels->getNumChildren(); ++i)
+                if (auto* channel = dynamic_cast<ChannelGraphNode*> (channels->getChild (i)))
+                    for (const auto& [bits, node] : channel->getSectionMap())
+                        if (auto* handle = node->getHandle(); handle != nullptr && handle->handleWheelBracket != nullptr)
+                            handle->handleWheelBracket->setClock (clock);
 
         views = {};
         views.output = findIn<MasterGain> (*editor);
@@ -816,12 +876,14 @@ protected:
         turn of the message loop), so the channel mode changes and undo and redo cross modes. True when answered. */
     bool answerYesNowAndThen()
     {
+        // drawn whether or not a question is open
+        const auto yes = chance (2) == 0;
         auto answered = false;
         auto& modals = *juce::ModalComponentManager::getInstance();
         for (int i = modals.getNumModalComponents(); --i >= 0;)
         {
             if (auto* question = dynamic_cast<juce::AlertWindow*> (modals.getModalComponent (i));
-                question != nullptr && question->getNumButtons() > 0 && chance (2) == 0)
+                question != nullptr && question->getNumButtons() > 0 && yes)
             {
                 question->triggerButtonClick ("YES");
                 answered = true;
@@ -831,6 +893,19 @@ protected:
     }
 
     //==============================================================================
+    /** Time passes until every gesture has ended (the unit's end on their timers, a wheel burst when it runs out). */
+    bool waitUntilNoGestureIsOpen()
+    {
+        for (int round = 0; round < 20 && hasOpenGestures(); ++round)
+        {
+            holdStill();
+            if (hasOpenGestures())
+                letTimePass (HwGestureTiming::maxIntervalMs + 10);
+        }
+
+        return ! hasOpenGestures();
+    }
+
     bool hasOpenGestures() const
     {
         for (int id = 0; id < ParamData::numAutomatableParams; ++id)
@@ -1031,20 +1106,106 @@ protected:
     {
         for (int round = 0; round < 20; ++round)
         {
-            if (! pumpUntil ([&] { return ! hasOpenGestures() && unitHasEverything(); }))
-                return false;
-
-            const auto reports = unit->getReportCount();
-            if (! pumpUntil ([&] { return unit->getReportCount() >= reports + 4; }))
-                return false;
-
-            pumpPending();
+            holdStill();
 
             if (! hasOpenGestures() && unitHasEverything())
                 return true;
+
+            // the user waits: the unit's gestures end on their timers, values it has not confirmed go out again, and
+            // a wheel burst runs out
+            letTimePass (std::max (HwGestureTiming::maxIntervalMs, HwValueExchange::echoPeriodMs) + 10);
         }
 
         return false;
+    }
+
+    /** Time passes with no input: on the hardware clock and the frame clock (one frame). */
+    void letTimePass (int ms)
+    {
+        hwClock.advance (ms);
+        clock.advance (ms);
+        serviceTheBridge();
+    }
+
+    /** Runs the bridge's echo and gesture timers due by the hardware clock now, as its own timer does when it next
+        fires: the run does not wait for that. */
+    void serviceTheBridge()
+    {
+        if (auto* bridge = instance.hidBridge.get())
+            bridge->serviceTimers (hwClock.nowMs());
+        pumpPending();
+    }
+
+    /** Whether the plug-in has a value or setting waiting to go to the unit, or a reset or recall under way. */
+    bool anythingWaitingToSend() const
+    {
+        auto* bridge = instance.hidBridge.get();
+        if (bridge == nullptr)
+            return false;
+
+        if (bridge->getSyncState() != HidSyncStateMachine::synchronised)
+            return true;
+
+        for (int id = 0; id < ParamData::snapshotParamId; ++id)
+            if (bridge->getHardwareParam (id).getExchange().isWaitingToSend())
+                return true;
+
+        for (int s = 0; s < SolvaneHidBridge::numSettings; ++s)
+            if (bridge->getSetting ((SolvaneHidBridge::Setting) s).getExchange().isWaitingToSend())
+                return true;
+
+        return false;
+    }
+
+    /** Whether anything is on its way between the plug-in and the unit, or they show other memories or values. */
+    bool anythingInFlight() const
+    {
+        return anythingWaitingToSend() || ! unitHasEverything()
+            || (int) manager.getNonAutomatableParamValue (ParamData::hardwareAB) != unitMemory()
+            || ! differencesFrom (unit->getSettingsFrame (unitMemory())).empty();
+    }
+
+    /** Between actions the run holds still until what comes next no longer hangs on the machine's pace: the hardware
+        clock catches up with the input's time, the bridge's timers due by then run now, and the unit's traffic has
+        come through (everything sent has reached the unit, a few of its reports have been read since, and what they
+        brought has been applied). The unit answers on its own thread, in real time: without this, how much of a
+        memory switch or an echo had landed when the next action was drawn would differ from run to run. */
+    void holdStill()
+    {
+        settleDisplay();
+        hwClock.advance (time - hwTimeSeen);
+        hwTimeSeen = time;
+        serviceTheBridge();
+
+        if (instance.hidBridge == nullptr || ! anythingInFlight())
+            return;
+
+        auto replies = unit->getReplyCount();
+        auto since = unit->getReportCount();   // the report count when the last reply came in
+        const auto deadline = juce::Time::getMillisecondCounterHiRes() + 3000.0;
+
+        while (juce::Time::getMillisecondCounterHiRes() < deadline)
+        {
+            pumpPending();
+
+            if (const auto now = unit->getReplyCount(); now != replies)
+            {
+                replies = now;
+                since = unit->getReportCount();
+            }
+
+            // a status and a settings report sent and read since the last reply, nothing left to send, the memories
+            // alike: what the unit holds has been read, and what it brought is posted (applied by the next turn)
+            if (unit->getReportCount() >= since + 3 && ! anythingWaitingToSend()
+                && (int) manager.getNonAutomatableParamValue (ParamData::hardwareAB) == unitMemory())
+            {
+                pumpPending();
+                if (! anythingWaitingToSend())
+                    return;
+            }
+
+            juce::Thread::sleep (1);
+        }
     }
 
     /** With no menu open, "MOUSE OVER EDITOR" is true only while the pointer is over the window. The input moves no
@@ -1465,10 +1626,13 @@ protected:
         std::string action;    // the action that loaded
     };
 
-    /** Now and then, with everything settled, the state as the host saves it, for a load later in the run. */
-    void maybeSaveTheState()
+    /** Now and then, with everything settled, the state as the host saves it, for a load later in the run (the
+        draws are taken whether or not the state is saved). */
+    void maybeSaveTheState (bool settled)
     {
-        if (chance (40) != 0)
+        const auto save = chance (40) == 0;
+        const auto slot = (size_t) chance (4);
+        if (! settled || ! save)
             return;
 
         juce::MemoryBlock state;
@@ -1476,7 +1640,7 @@ protected:
         if (savedStates.size() < 4)
             savedStates.push_back (std::move (state));
         else
-            savedStates[(size_t) chance (4)] = std::move (state);
+            savedStates[slot] = std::move (state);
     }
 
     /** A state saved earlier in the run comes back: the host restores it, or the user loads it from a preset file
@@ -1974,7 +2138,10 @@ protected:
         uncheckedActions.push_back (std::to_string (action) + " " + lastAction);
 
         if (! everythingSettled())
+        {
+            maybeSaveTheState (false);
             return;
+        }
 
         ++settledActions;
         expectStereoPairsAlike (action);
@@ -1983,8 +2150,7 @@ protected:
         uncheckedActions.clear();
         lastCheckEvent = recorder.events().size();
 
-        if (! HasFatalFailure())
-            maybeSaveTheState();
+        maybeSaveTheState (! HasFatalFailure());
     }
 
     /** The actions since the rules were last checked (the last few), for a failure's message. */
@@ -2013,13 +2179,15 @@ protected:
     SimulatedHidBus bus;
     SimulatedHidBus::ScopedDefault useBus { bus };
     std::shared_ptr<SimulatedUnit> unit = std::make_shared<SimulatedUnit> (4321);
-    SolvanePluginInstance instance;
+    InputHwClock hwClock;
+    SolvanePluginInstance instance { hwClock };
     SolvaneParamsManager& manager { *instance.solvaneParamsManager };
     ManualFrameClock clock;
     ParamRecorder recorder { manager };
     std::unique_ptr<SolvaneAudioProcessorEditor> editor;
     std::mt19937 random { GetParam() };
     juce::int64 time = 1000000;
+    juce::int64 hwTimeSeen = time;                      // the input's time the hardware clock has caught up with
     juce::Point<float> lastPointer { -1.0f, -1.0f };   // where the input's last event went, in the window
     bool buttonDown = false;                            // whether the input's last event held a button
     HistoryCommands historyCommands { manager.getUndoManager() };
@@ -2092,7 +2260,11 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
     if (HasFatalFailure())
         return;
 
-    for (int action = 0; action < numActions; ++action)
+    const auto actions = actionCount();
+    const auto trace = std::getenv ("SOLVANOR_RANDOM_TRACE") != nullptr;
+    RunHash runHash;
+
+    for (int action = 0; action < actions; ++action)
     {
         actionUnderWay = action;
         actionStarts.push_back ({ action, recorder.events().size() });
@@ -2186,6 +2358,7 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
         }
 
         pumpPending();
+        holdStill();
 
         // every menu, question box or window the input opened goes at once, answered "no" (the channel-mode
         // question now and then "YES")
@@ -2196,6 +2369,7 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
         }
         closePopups();
         pumpPending();
+        holdStill();
 
         if (HasFatalFailure())
             return;
@@ -2230,6 +2404,23 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
             ASSERT_TRUE (render (*editor).isValid());
         }
 
+        // what the action was and what it left, for the summary line (and the trace, to find where two runs part)
+        {
+            const auto shownNow = values();
+            const auto line = std::to_string (action) + " " + lastAction;
+            RunHash state;
+            state.add (shownNow.data(), sizeof (shownNow));
+            const int more[] = { (int) manager.getNonAutomatableParamValue (ParamData::hardwareAB), selectedChannel(),
+                                 manager.getCurrentSnapshotNumber(), manager.getUndoManager().getCurrentIndex(),
+                                 manager.getUndoManager().getNumEntries() };
+            state.add (more, sizeof (more));
+            runHash.add (line);
+            runHash.add (&state.value, sizeof (state.value));
+
+            if (trace)
+                std::cout << "action " << line << " | " << std::hex << state.value << std::dec << std::endl;
+        }
+
         if (HasFatalFailure())
             return;
     }
@@ -2249,15 +2440,15 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
 
     // Every gesture begun is ended: the unit's own gestures end on their timers. The unit then holds what the
     // plug-in shows, and the model keeps its rules.
-    ASSERT_TRUE (pumpUntil ([&] { return ! hasOpenGestures(); }));
+    ASSERT_TRUE (waitUntilNoGestureIsOpen());
     ASSERT_TRUE (waitForTheUnitToSettle());
     pumpPending();
-    expectNoEmptyStep (numActions);
+    expectNoEmptyStep (actions);
     lastAction = "the end of the input";
     EXPECT_EQ (differencesFrom (unit->getSettingsFrame (unitMemory())), "")
         << "the unit holds other values than the plug-in shows";
-    expectStereoPairsAlike (numActions);
-    expectAutoQBandwidthsByTheRule (numActions);
+    expectStereoPairsAlike (actions);
+    expectAutoQBandwidthsByTheRule (actions);
 
 
     std::map<int, int> depth;
@@ -2277,7 +2468,7 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
     // Each step gives back exactly the entry it steps to, as the history held it before the walk; on its way forward
     // the walk passes the position the input left, with the values it left, and ends at the newest entry.
     pumpPending();
-    expectUndoHistoryConsistent (numActions);
+    expectUndoHistoryConsistent (actions);
     const auto last = values();
     auto& undo = manager.getUndoManager();
     const auto entries = undo.getNumEntries();
@@ -2301,7 +2492,7 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
         const auto before = model();
         manager.undo();
         pumpPending();
-        expectValuesInRange (numActions);
+        expectValuesInRange (actions);
         EXPECT_TRUE (model() != before) << "undo " << steps << " changes nothing";
         ASSERT_EQ (undo.getNumEntries(), entries) << "a write after undo " << steps << " made a step"
                                                   << recentTraffic (true);
@@ -2324,14 +2515,15 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
     }
 
     EXPECT_EQ (undo.getCurrentIndex(), entries - 1) << "the redo walk ends at the newest entry";
-    ASSERT_TRUE (pumpUntil ([&] { return ! hasOpenGestures(); }));
-    expectUndoHistoryConsistent (numActions);
+    ASSERT_TRUE (waitUntilNoGestureIsOpen());
+    expectUndoHistoryConsistent (actions);
     EXPECT_GT (recorder.events().size(), 100u) << "the input should have reached the model";
 
     if (std::getenv ("SOLVANOR_RANDOM_SEED") != nullptr)
         std::cout << "seed " << GetParam() << ": " << pressesChecked << " presses on the chart checked; the rules checked after "
-                  << settledActions << " of " << numActions << " actions; " << unitRecalls << " settings of the unit taken, "
-                  << loads << " loads, " << historyBursts << " undo or redo bursts" << std::endl;
+                  << settledActions << " of " << actions << " actions; " << unitRecalls << " settings of the unit taken, "
+                  << loads << " loads, " << historyBursts << " undo or redo bursts; run " << std::hex << runHash.value
+                  << std::dec << std::endl;
 }
 
 /** The fixed seeds, or only the one SOLVANOR_RANDOM_SEED names. */

@@ -1,4 +1,5 @@
 #include <graph/TdMouseWheelWaitableEvent.h>
+#include <support/ManualFrameClock.h>
 #include <support/MessageFixture.h>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@ protected:
         bracket.onWheelEnd = [this] { ++ends; };
     }
 
+    // outlives the brackets below, which stay attached to the clock they are handed
+    ManualFrameClock manualClock;
     TdMouseWheelWaitableEvent bracket { 60 };
     int starts = 0, ends = 0;
 };
@@ -112,4 +115,33 @@ TEST_F (WheelBracket, AnEndCallbackMayStartTheNextBurst)
     bracket.registerWheelEvent();
     ASSERT_TRUE (pumpUntil ([this] { return ends == 2; }));
     EXPECT_EQ (starts, 2);
+}
+
+TEST_F (WheelBracket, OnAHandMovedClockABurstEndsOnItsFramesAndNeverOnWallTime)
+{
+    auto& clock = manualClock;
+    bracket.setClock (clock);
+
+    bracket.registerWheelEvent();
+    ASSERT_TRUE (bracket.isActive());
+    pumpUntil ([] { return false; }, 150); // wall time well past the time-out of 60 ms
+    EXPECT_TRUE (bracket.isActive());
+
+    clock.advance (20.0); // before the first tick: nothing
+    bracket.registerWheelEvent(); // re-arms two ticks
+    clock.advance (20.0); // the first tick
+    EXPECT_TRUE (bracket.isActive());
+    clock.advance (30.0); // the second
+    EXPECT_FALSE (bracket.isActive());
+    EXPECT_EQ (starts, 1);
+    EXPECT_EQ (ends, 1);
+
+    // a burst already running when the clock is handed in ends at once, so none is left on the wall clock
+    TdMouseWheelWaitableEvent other (60);
+    int otherEnds = 0;
+    other.onWheelEnd = [&] { ++otherEnds; };
+    other.registerWheelEvent();
+    other.setClock (clock);
+    EXPECT_EQ (otherEnds, 1);
+    EXPECT_FALSE (other.isActive());
 }

@@ -153,6 +153,60 @@ juce::Image windowPixels (juce::Component& onDesktop)
     return result;
 }
 
+void settleDisplay()
+{
+    auto* windowSystem = juce::XWindowSystem::getInstance();
+    auto* display = windowSystem->getDisplay();
+
+    if (display == nullptr)
+        return;
+
+    // what the handling asks of the server in turn is carried out too, a few rounds deep
+    for (int round = 0; round < 8; ++round)
+    {
+        {
+            juce::XWindowSystemUtilities::ScopedXLock lock;
+            juce::X11Symbols::getInstance()->xSync (display, False);
+        }
+
+        auto handled = false;
+
+        for (;;)
+        {
+            XEvent event;
+
+            {
+                juce::XWindowSystemUtilities::ScopedXLock lock;
+                auto& x = *juce::X11Symbols::getInstance();
+
+                if (x.xPending (display) == 0)
+                    break;
+
+                x.xNextEvent (display, &event);
+            }
+
+            handled = true;
+
+            // as JUCE's own dispatch does: to the window's peer; events of windows gone are dropped
+            for (int i = juce::ComponentPeer::getNumPeers(); --i >= 0;)
+            {
+                auto* peer = juce::ComponentPeer::getPeer (i);
+                if (peer != nullptr && windowOf (*peer) == event.xany.window)
+                {
+                    // JUCE's Linux peer derives from ComponentPeer first: the same object
+                    windowSystem->handleWindowMessage (reinterpret_cast<juce::LinuxComponentPeer*> (peer), event);
+                    break;
+                }
+            }
+        }
+
+        pumpPending();
+
+        if (! handled)
+            return;
+    }
+}
+
 void movePointerTo (juce::Point<int> screenPosition)
 {
     auto* own = ownDisplay();

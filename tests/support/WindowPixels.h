@@ -13,4 +13,10 @@ juce::Image windowPixels (juce::Component& onDesktop);
 /** Moves the display's pointer to a point of the screen and lets the windows hear it (enter, move and exit arrive
     through JUCE's own dispatch, as from a user's mouse). Needs a display. Message thread. */
 void movePointerTo (juce::Point<int> screenPosition);
+
+/** Every request JUCE has made on its connection has been carried out by the X server, and every event the server
+    sent so far (focus, crossings of the display's pointer, exposures of windows opened or closed) has been handed to
+    the windows through JUCE's own handling, now rather than when the connection next wakes the loop: what the
+    windows hold no longer hangs on how fast the server answered. Needs a display. Message thread. */
+void settleDisplay();
 } // namespace solvanor::test
