@@ -45,7 +45,9 @@ endfunction()
 # running its part of them in one process (GoogleTest's sharding), with a time limit of three tests:
 # every test still runs, but a process and JUCE are started about 90 times instead of 1,200, which
 # took more than half of the sanitizer pass's test time. A failed shard names its failed tests in
-# its output. Every test program passes run whole, so no test leans on a process of its own.
+# its output. Every test program passes run whole, so no test leans on a process of its own. A
+# shard that runs no test fails (cmake/RunShard.cmake): give a program no more shards than the
+# tests it has in each build.
 option(SOLVANOR_TEST_SHARDS "Run each test program's tests in a few processes instead of one each" OFF)
 
 function(solvanor_register_gtests target timeout shards)
@@ -57,9 +59,15 @@ function(solvanor_register_gtests target timeout shards)
     string(REGEX REPLACE "^solvanor_(.*)_tests$" "\\1" name ${target})
     math(EXPR last "${shards} - 1")
     math(EXPR shardTimeout "3 * ${timeout}")
+    # the shard runs through a script that checks it ran a test; a display test's script runs on its display
+    get_target_property(emulator ${target} CROSSCOMPILING_EMULATOR)
+    if(NOT emulator)
+        set(emulator)
+    endif()
     foreach(index RANGE ${last})
         set(test ${name}.shard-${index}-of-${shards})
-        add_test(NAME ${test} COMMAND ${target})
+        add_test(NAME ${test} COMMAND ${emulator} ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${target}>
+                                      -P ${PROJECT_SOURCE_DIR}/cmake/RunShard.cmake)
         set_tests_properties(${test} PROPERTIES
             ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}"
             TIMEOUT ${shardTimeout} ${ARGN})
