@@ -54,15 +54,20 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <set>
 #include <sstream>
+#include <thread>
 #include <tuple>
 #include <utility>
 
@@ -117,6 +122,57 @@ public:
     std::uint64_t value = 14695981039346656037ull;
 };
 
+/** Ends the process with a message when the message thread has not come back from an action for a minute: a
+    message loop that never returns (a value posted again and again) would otherwise hang the run until CTest's time
+    limit, and say nothing of where. The message thread beats after every action; the watchdog's own thread waits. */
+class LoopWatchdog
+{
+public:
+    LoopWatchdog() : thread ([this] { watch(); }) {}
+
+    ~LoopWatchdog()
+    {
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        thread.join();
+    }
+
+    /** Message thread: an action is under way. */
+    void beat (int action, const std::string& name)
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        lastBeat = std::chrono::steady_clock::now();
+        what = std::to_string (action) + " (" + name + ")";
+    }
+
+private:
+    void watch()
+    {
+        std::unique_lock<std::mutex> lock (mutex);
+        while (! stopping)
+        {
+            wake.wait_for (lock, std::chrono::seconds (1));
+            if (! stopping && std::chrono::steady_clock::now() - lastBeat > limit)
+            {
+                std::cerr << "the message loop has not returned for " << limit.count() << " s, after action " << what
+                          << std::endl;
+                std::_Exit (3);
+            }
+        }
+    }
+
+    static constexpr std::chrono::seconds limit { 60 };
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::chrono::steady_clock::time_point lastBeat = std::chrono::steady_clock::now();
+    std::string what = "none yet";
+    bool stopping = false;
+    std::thread thread;
+};
+
 bool noModalIsOpen()
 {
     return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0;
@@ -143,6 +199,9 @@ public:
         if (command->getName() == Ids::tdSolvane::undo || command->getName() == Ids::tdSolvane::redo)
             ++heard;
 
+        if (command->getName() == Ids::tdSolvane::undo && history.canUndo())
+            ++undos;
+
         if (command->getName() == Ids::tdSolvane::paste || command->getName() == Ids::tdSolvane::pasteToAll)
             pasted = true;
 
@@ -151,6 +210,7 @@ public:
 
     std::optional<DorvelUndoManager::ValueSet> stepTo;
     int heard = 0;   // undo and redo commands so far
+    int undos = 0;   // undo commands with a step to undo so far
     bool pasted = false;   // a paste since the flag was last taken
 
 private:
@@ -238,6 +298,13 @@ protected:
 
     void TearDown() override
     {
+        // the summary line, a failed run's too: two runs of a seed print the same one
+        if (std::getenv ("SOLVANOR_RANDOM_SEED") != nullptr)
+            std::cout << "seed " << GetParam() << ": " << pressesChecked << " presses on the chart checked; the rules checked after "
+                      << settledActions << " of " << actionsDone << " actions" << (actionsDone < actionsPlanned ? " (stopped by a failure)" : "")
+                      << "; " << unitRecalls << " settings of the unit taken, " << loads << " loads, " << historyBursts
+                      << " undo or redo bursts; run " << std::hex << runHash.value << std::dec << std::endl;
+
         presetFolder.deleteRecursively();
         closePopups();
         editor.reset();
@@ -1172,6 +1239,7 @@ protected:
         memory switch or an echo had landed when the next action was drawn would differ from run to run. */
     void holdStill()
     {
+        watchdog.beat (actionUnderWay, lastAction);
         settleDisplay();
         hwClock.advance (time - hwTimeSeen);
         hwTimeSeen = time;
@@ -1182,7 +1250,7 @@ protected:
 
         auto replies = unit->getReplyCount();
         auto since = unit->getReportCount();   // the report count when the last reply came in
-        const auto deadline = juce::Time::getMillisecondCounterHiRes() + 3000.0;
+        const auto deadline = juce::Time::getMillisecondCounterHiRes() + 1000.0;
 
         while (juce::Time::getMillisecondCounterHiRes() < deadline)
         {
@@ -1260,9 +1328,9 @@ protected:
         return SectionBits::normalise (getParamHandleId (id)) & (SectionBits::leftChannelBits | SectionBits::rightChannelBits);
     }
 
-    /** Every write of an automatable id from the editor (its components, the chart's curve nodes, handles and value
-        boxes, or no source, as the chart's handles write) lies inside a gesture on that id, so the host records it
-        and the history makes it a step. The host's, the unit's and the linkers' writes are theirs to bracket. */
+    /** Every write of an automatable id the host sees lies inside a gesture on that id, so the host records it and
+        the history makes it a step: the editor's (its components, the chart's curve nodes, handles and value boxes),
+        the unit's, the linkers' and the auto-Q rule's alike. Only the host's own writes come without one. */
     void expectEditorWritesInGestures (int action)
     {
         const auto& events = recorder.events();
@@ -1278,10 +1346,10 @@ protected:
                 open = true;
             else if (e.kind == ParamRecorder::Event::Kind::end)
                 open = false;
-            else if (! open && (e.source == nullptr || editorSources.count (e.source) != 0))
+            else if (! open && e.sourceKind != 'h')
             {
                 ++checkedEvents;
-                FAIL() << "a write from the editor outside any gesture on its id: " << e.toString() << " ("
+                FAIL() << "a write outside any gesture on its id, by a writer of kind '" << e.sourceKind << "': " << e.toString() << " ("
                        << ParamData::paramName[(size_t) e.id] << "), in action " << action << " (" << lastAction << ")"
                        << recentTraffic (false, checkedEvents);
             }
@@ -1330,6 +1398,95 @@ protected:
         for (int id = 0; id < ParamData::numAutomatableParams; ++id)
             EXPECT_EQ (manager.getParamValue (id), manager.getAutomatableParameter (id)->snapToLegalValue (held[(size_t) index][(size_t) id]))
                 << step << " to entry " << index << " gives " << ParamData::paramName[(size_t) id] << " another value than the entry held";
+    }
+
+    /** No setting holds a number that is none (NaN or infinite): the state would save it. */
+    void expectNoSettingHoldsNaN (int action)
+    {
+        for (int id = 0; id < ParamData::numNonAutomatableParams; ++id)
+        {
+            const auto v = manager.getNonAutomatableParamValue (id);
+            ASSERT_FALSE ((v.isDouble() || v.isInt() || v.isInt64()) && ! std::isfinite ((double) v))
+                << ParamData::naParamName[(size_t) id] << " holds " << v.toString() << " after action " << action << " ("
+                << lastAction << ")";
+        }
+    }
+
+    /** Every text editor open in a field is on show, up to its window: one in a hidden box takes no keys a user
+        could see going anywhere. Every window of the process counts (the analyser's settings too). */
+    void expectNoTextEditorOpenOutOfSight (int action)
+    {
+        for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
+        {
+            auto* window = juce::Desktop::getInstance().getComponent (i);
+            if (window == nullptr || ! window->isVisible())
+                continue;
+
+            std::vector<juce::Label*> editing;
+            collectLabelsBeingEdited (*window, editing);
+            for (auto* label : editing)
+            {
+                std::string hidden;
+                for (juce::Component* c = label; c != nullptr; c = c->getParentComponent())
+                    if (! c->isVisible())
+                        hidden = c->getName().isNotEmpty() ? c->getName().toStdString() : typeid (*c).name();
+
+                // told once a run, which goes on: the other rules still hold meanwhile
+                if (! hidden.empty() && ! editorOutOfSightTold)
+                {
+                    editorOutOfSightTold = true;
+                    ADD_FAILURE() << "a text editor is open in the field \"" << label->getText().toStdString()
+                                  << "\" inside a hidden " << hidden << ", after action " << action << " (" << lastAction << ")";
+                }
+            }
+        }
+    }
+
+    /** An undo gives back the rows of the snapshot table not on show as they were when the history last stood at
+        the entry it steps to: what the step undone did to them (a row left or switched to, a paste) is undone with
+        it. Checked when an action heard one undo; the table is noted at each entry as actions leave it. */
+    void expectAnUndoLeavesTheRowsNotOnShow (int action)
+    {
+        auto& undo = manager.getUndoManager();
+        const auto index = undo.getCurrentIndex();
+        const auto& table = manager.getPreset().snapshots;
+        const auto heard = historyCommands.heard - historyHeardBefore;
+        const auto undos = historyCommands.undos - undosBefore;
+        historyHeardBefore = historyCommands.heard;
+        undosBefore = historyCommands.undos;
+
+        if (heard == 1 && undos == 1 && ! hasOpenGestures() && ! manager.isRecallPending())
+        {
+            if (const auto at = tableAtEntry.find (index); at != tableAtEntry.end() && holds (undo.getEntry (index), at->second.first))
+            {
+                const auto current = manager.getCurrentSnapshotNumber();
+                std::ostringstream changed;
+                for (int row = 0; row < ParamData::numSnapshots; ++row)
+                    for (int id = 0; id < ParamData::snapshotParamId && row != current; ++id)
+                        if (table[(size_t) row][(size_t) id] != at->second.second[(size_t) row][(size_t) id])
+                            changed << " snapshot " << row + 1 << " " << ParamData::paramName[(size_t) id] << " "
+                                    << table[(size_t) row][(size_t) id] << " for " << at->second.second[(size_t) row][(size_t) id] << ";";
+
+                ASSERT_TRUE (changed.str().empty()) << "the undo in action " << action << " (" << lastAction << ") to entry "
+                                                    << index << " left rows not on show otherwise than they were there:"
+                                                    << changed.str() << recentTraffic (true);
+            }
+        }
+
+        for (auto it = tableAtEntry.begin(); it != tableAtEntry.end();)
+            it = it->first >= undo.getNumEntries() ? tableAtEntry.erase (it) : std::next (it);
+
+        if (! hasOpenGestures() && ! manager.isRecallPending())
+        {
+            std::array<float, ParamData::numAutomatableParams> entry {};
+            for (int id = 0; id < ParamData::numAutomatableParams; ++id)
+                entry[(size_t) id] = manager.getAutomatableParameter (id)->snapToLegalValue (undo.getEntry (index)[(size_t) id]);
+            tableAtEntry[index] = { entry, table };
+        }
+        else
+        {
+            tableAtEntry.erase (index);
+        }
     }
 
     void expectValuesInRange (int action)
@@ -1575,6 +1732,7 @@ protected:
         const auto held = changedFields (sent, heldNow);
         ASSERT_TRUE (held.empty()) << "the unit's memory no longer holds what it sent, after action " << action << " ("
                                    << lastAction << "):" << held;
+
 
         // and in STEREO, pairs apart as that memory holds them (the unit's own settings are taken as they come)
         if (channelMode() == 0)
@@ -2229,6 +2387,12 @@ protected:
         std::vector<juce::Component::SafePointer<FilterParamsBox>> boxes;
     } views;
 
+    LoopWatchdog watchdog;
+    RunHash runHash;                                    // every action and what it left, for the summary line
+    int actionsDone = 0, actionsPlanned = 0;
+    bool editorOutOfSightTold = false;                  // a text editor out of sight has been told
+    int historyHeardBefore = 0, undosBefore = 0;        // the history commands heard before the action
+    std::map<int, std::pair<std::array<float, ParamData::numAutomatableParams>, DorvelPreset::SnapshotTable>> tableAtEntry;
     std::set<const void*> editorSources;                // every editor's, as a write's source
     size_t checkedEvents = 0;                           // the recorder's events checked for their gestures so far
     std::array<bool, ParamData::numAutomatableParams> gestureHeard {};
@@ -2262,11 +2426,12 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
 
     const auto actions = actionCount();
     const auto trace = std::getenv ("SOLVANOR_RANDOM_TRACE") != nullptr;
-    RunHash runHash;
+    actionsPlanned = actions;
 
     for (int action = 0; action < actions; ++action)
     {
         actionUnderWay = action;
+        watchdog.beat (action, "under way");
         actionStarts.push_back ({ action, recorder.events().size() });
         actionNames.push_back ({});
 
@@ -2375,7 +2540,11 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
             return;
 
         actionNames.back() = lastAction;
+        watchdog.beat (action, lastAction);
         expectValuesInRange (action);
+        expectNoSettingHoldsNaN (action);
+        expectNoTextEditorOpenOutOfSight (action);
+        expectAnUndoLeavesTheRowsNotOnShow (action);
         expectNothingHeld (action);
         expectMouseOverEditorOnlyWithThePointerOver (action);
         expectChannelsAlikeAfterAHistoryStep (action);
@@ -2416,6 +2585,7 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
             state.add (more, sizeof (more));
             runHash.add (line);
             runHash.add (&state.value, sizeof (state.value));
+            actionsDone = action + 1;
 
             if (trace)
                 std::cout << "action " << line << " | " << std::hex << state.value << std::dec << std::endl;
@@ -2519,11 +2689,6 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
     expectUndoHistoryConsistent (actions);
     EXPECT_GT (recorder.events().size(), 100u) << "the input should have reached the model";
 
-    if (std::getenv ("SOLVANOR_RANDOM_SEED") != nullptr)
-        std::cout << "seed " << GetParam() << ": " << pressesChecked << " presses on the chart checked; the rules checked after "
-                  << settledActions << " of " << actions << " actions; " << unitRecalls << " settings of the unit taken, "
-                  << loads << " loads, " << historyBursts << " undo or redo bursts; run " << std::hex << runHash.value
-                  << std::dec << std::endl;
 }
 
 /** The fixed seeds, or only the one SOLVANOR_RANDOM_SEED names. */
