@@ -537,8 +537,13 @@ protected:
 
         if (textEditor == nullptr)
         {
+            // in the editor, or in another window of the plug-in on show (the analyser's settings)
             std::vector<juce::Label*> labels;
             collectEditableLabels (*editor, labels);
+            for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+                if (auto* window = juce::Desktop::getInstance().getComponent (i);
+                    window != nullptr && window != editor.get() && window->isVisible())
+                    collectEditableLabels (*window, labels);
 
             if (labels.empty())
                 return;
@@ -555,20 +560,86 @@ protected:
             typeInto (*textEditor);
     }
 
+    /** What a typed text comes to: an ordinary text, a number beyond a float's range either way (it gives the end
+        of the range), or arithmetic that comes out as no number (it changes nothing). */
+    enum class Typed { ordinary, aboveEveryRange, belowEveryRange, noNumber };
+
     void typeInto (juce::TextEditor& textEditor)
     {
-        static const char* const texts[] = { "1", "-3.5", "12k", "250 Hz", "3 dB", "0,7", "1/2", "2*3", "1e9", "-1e9",
-                                             "abc", "", " ", "nan", "inf", "--", "5+", "99999999999999999999", "0.0001",
-                                             "\xc3\xa9\xe2\x82\xac", "20 kHz", "-", "+-*/", "3ms", "1.5s" };
+        static const std::string nines (41, '9');
+        static const std::pair<std::string, Typed> texts[] = {
+            { "1", Typed::ordinary }, { "-3.5", Typed::ordinary }, { "12k", Typed::ordinary }, { "250 Hz", Typed::ordinary },
+            { "3 dB", Typed::ordinary }, { "0,7", Typed::ordinary }, { "1/2", Typed::ordinary }, { "2*3", Typed::ordinary },
+            { "1e9", Typed::ordinary }, { "-1e9", Typed::ordinary }, { "abc", Typed::ordinary }, { "", Typed::ordinary },
+            { " ", Typed::ordinary }, { "nan", Typed::ordinary }, { "inf", Typed::ordinary }, { "--", Typed::ordinary },
+            { "5+", Typed::ordinary }, { "99999999999999999999", Typed::ordinary }, { "0.0001", Typed::ordinary },
+            { "\xc3\xa9\xe2\x82\xac", Typed::ordinary }, { "20 kHz", Typed::ordinary }, { "-", Typed::ordinary },
+            { "+-*/", Typed::ordinary }, { "3ms", Typed::ordinary }, { "1.5s", Typed::ordinary },
+            // beyond a float: typed, pasted (ten thousand nines) or multiplied up
+            { nines, Typed::aboveEveryRange }, { std::string (10000, '9'), Typed::aboveEveryRange },
+            { "99999*" + std::string (36, '9'), Typed::aboveEveryRange }, { "-" + nines, Typed::belowEveryRange },
+            // infinity times zero, less itself, over itself
+            { nines + "*0", Typed::noNumber }, { nines + "-" + nines, Typed::noNumber }, { nines + "/" + nines, Typed::noNumber },
+        };
+
+        const auto& [text, typed] = texts[chance ((int) std::size (texts))];
+        const auto ending = chance (3);
+        const auto eventsBefore = recorder.events().size();
+
         textEditor.setHighlightedRegion ({ 0, textEditor.getTotalNumChars() });
-        textEditor.insertTextAtCaret (juce::CharPointer_UTF8 (texts[chance ((int) std::size (texts))]));
+        textEditor.insertTextAtCaret (juce::CharPointer_UTF8 (text.c_str()));
 
         // ended by Return, Escape or a click elsewhere
-        switch (chance (3))
+        switch (ending)
         {
             case 0:  textEditor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)); break;
             case 1:  textEditor.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); break;
             default: click (randomPoint(), {}); break;
+        }
+
+        if (ending == 0 && typed != Typed::ordinary)
+        {
+            pumpPending();
+            expectTypedTextTaken (typed, text.size(), eventsBefore);
+        }
+    }
+
+    static bool isAnAutoQSwitch (int id)
+    {
+        for (int band = 0; band < 4; ++band)
+            for (int channel = 0; channel < 2; ++channel)
+                if (id == ParamIds::eqAutoQ (band, channel))
+                    return true;
+        return false;
+    }
+
+    /** After Return on a number beyond every range, the value the field wrote is the end of its range that way; on
+        arithmetic that came out as no number, nothing was written. The field's write comes first, before what
+        follows it (a mirror, an auto-Q bandwidth). */
+    void expectTypedTextTaken (Typed typed, size_t length, size_t eventsBefore)
+    {
+        const auto& events = recorder.events();
+        for (auto i = eventsBefore; i < events.size(); ++i)
+        {
+            const auto& e = events[i];
+            if (e.kind != ParamRecorder::Event::Kind::set || ! e.isAutomatable() || e.sourceKind == 'h' || e.sourceKind == 'u')
+                continue;
+
+            // a bandwidth typed switches its band's auto-Q off first
+            if (isAnAutoQSwitch (e.id))
+                continue;
+
+            const auto what = "a text of " + std::to_string (length) + " characters typed with Return, in action "
+                            + std::to_string (actionUnderWay) + " (" + lastAction + "), wrote " + e.toString() + " ("
+                            + ParamData::paramName[(size_t) e.id] + ")";
+            ASSERT_NE (typed, Typed::noNumber) << what << ": arithmetic that comes out as no number changes nothing";
+
+            const auto& range = dynamic_cast<TdDawParameter&> (*manager.getHostParameter (e.id)).getRange();
+            const auto end = typed == Typed::aboveEveryRange ? range.end : range.start;
+            ASSERT_NEAR (e.value, end, 1.0e-3 * (range.end - range.start))
+                << what << ": a number " << (typed == Typed::aboveEveryRange ? "above" : "below") << " every range gives its "
+                << (typed == Typed::aboveEveryRange ? "top" : "bottom") << ", " << end;
+            return;
         }
     }
 
