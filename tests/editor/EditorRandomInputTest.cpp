@@ -1831,6 +1831,80 @@ protected:
     }
 
     //==============================================================================
+    // Around the turns of the message loop: what lands a turn late, clicks handed over together, the unit's own
+    // frames, a wheel burst left by a quick move.
+
+    /** Clicks a component if it is on show; true when it did. */
+    bool clickIfShowing (juce::Component& c)
+    {
+        if (! c.isShowing())
+            return false;
+
+        click (pointIn (c), {});
+        return true;
+    }
+
+    /** The snapshot switched as a user or the host does: an arrow of the menu bar, a number of the snapshot bar when
+        it is open, or the host's automation of SNAPSHOT. Nothing is run after it. */
+    void switchSnapshot()
+    {
+        auto& menuBar = editor->getMainMenu();
+        const auto way = chance (4);
+        const auto number = chance (ParamData::numSnapshots);
+
+        if (way == 0)
+        {
+            lastAction += ", the next arrow";
+            clickIfShowing (menuBar.getNextButton());
+        }
+        else if (way == 1)
+        {
+            lastAction += ", the previous arrow";
+            clickIfShowing (menuBar.getPreviousButton());
+        }
+        else if (std::vector<juce::Button*> numbers; way == 2 && editor->getSnapshotsPanel().isShowing()
+                 && (collectShowing (editor->getSnapshotsPanel(), numbers), ! numbers.empty()))
+        {
+            lastAction += ", the snapshot bar";
+            click (pointIn (*numbers[(size_t) number % numbers.size()]), {});
+        }
+        else
+        {
+            lastAction += ", the host's automation";
+            auto& snapshot = dynamic_cast<TdDawParameter&> (*manager.getHostParameter (ParamData::snapshotParamId));
+            snapshot.setValue ((float) snapshot.getRange().convertTo0to1 ((float) number));
+        }
+    }
+
+    /** A snapshot switch, then the message thread is busy past the merge window (a host drawing, a large session
+        opening), so the recall, posted for the next turn, lands late; then an undo after the merge window, or a
+        channel mode clicked in the late turn before the recall has landed, or nothing more. */
+    void snapshotSwitchWithAStall()
+    {
+        lastAction = "snapshot switch";
+        const auto then = chance (3);
+        const auto mode = chance (3);
+
+        time += DorvelUndoManager::mergeWindowMs + 100;
+        switchSnapshot();
+        time += 600;
+        lastAction += ", the loop stalled 600 ms";
+
+        if (then == 0)
+        {
+            lastAction += ", undo after the merge window";
+            pumpPending();
+            time += DorvelUndoManager::mergeWindowMs + 100;
+            clickIfShowing (editor->getMainMenu().getToolbarButton (TdMainMenu::undoButtonIndex));
+        }
+        else if (auto* modes = findIn<ChannelMode> (*editor); then == 1 && modes != nullptr)
+        {
+            lastAction += ", a channel mode clicked in the late turn";
+            clickIfShowing (modes->getButton (mode));
+        }
+    }
+
+    //==============================================================================
     // Loads: states saved earlier in the run, restored by the host or loaded from a preset file.
 
     /** The values on show and the memory of the unit the plug-in uses. */
@@ -2533,6 +2607,7 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
                 case 0:                             recallTheUnitsSettings (action); break;
                 case 1: case 2: case 3: case 4:     loadAState(); break;
                 case 5: case 6: case 7: case 8:     historyBeforeTheLoopTurns (action); break;
+                case 9: case 10: case 11:           snapshotSwitchWithAStall(); break;
                 default:
                     lastAction = "move";
                     mouse (randomPoint(), randomKeys());
