@@ -1747,6 +1747,7 @@ protected:
         pumpPending();
 
         const auto from = modeAndChannel();
+        const auto engageBefore = engageShown();
         Frame sent {};
 
         if (chance (3) == 0)
@@ -1781,29 +1782,9 @@ protected:
         lastAction += ", to " + modeAndChannel();
         ++unitRecalls;
 
-        // The engage link (STEREO, or LINKED ENGAGE on) mirrors a change of the unit's ENGAGE switch onto the other
-        // channel, by design: a memory left with them apart comes back with both as the one that changed.
-        auto heldNow = unit->getSettingsFrame (unitMemory());
-        const auto engageLinked = channelMode() == 0 || (bool) manager.getNonAutomatableParamValue (ParamData::linkedEngage);
-        const auto engageField = [] (int id) { return HidSettingsFrame::fieldForParam (id); };
-        if (engageLinked && engageField (ParamIds::engageL).read (sent.data()) != engageField (ParamIds::engageR).read (sent.data()))
-        {
-            for (auto* frame : { &sent, &heldNow })
-                for (auto id : { ParamIds::engageL, ParamIds::engageR })
-                    SolvaneHidCodecs::getLambdaUpdateFrame (id) (reinterpret_cast<char*> (frame->data()),
-                                                                 toDevice[(size_t) id] (manager.getParamValue (id)));
-            lastAction += " (the engage link brought the unit's ENGAGE switches together)";
-            ASSERT_EQ (manager.getParamValue (ParamIds::engageL), manager.getParamValue (ParamIds::engageR))
-                << "the engage link left the switches apart, after action " << action << " (" << lastAction << ")";
-        }
-
-        const auto shown = differencesFrom (sent);
-        ASSERT_TRUE (shown.empty()) << "the plug-in shows other values than the unit sent, after action " << action << " ("
-                                    << lastAction << "):" << shown << recentTraffic (true);
-        const auto held = changedFields (sent, heldNow);
-        ASSERT_TRUE (held.empty()) << "the unit's memory no longer holds what it sent, after action " << action << " ("
-                                   << lastAction << "):" << held;
-
+        expectTheUnitsSettingsShown (action, sent, engageBefore);
+        if (HasFatalFailure())
+            return;
 
         // and in STEREO, pairs apart as that memory holds them (the unit's own settings are taken as they come)
         if (channelMode() == 0)
@@ -1818,6 +1799,44 @@ protected:
         // A memory the plug-in wrote only in part (what it changed while it showed that memory) may hold a band's
         // auto-Q on with a bandwidth off its rule: the plug-in keeps it as the unit sent it, until the band is edited.
         noteBandwidthsOffTheRule();
+    }
+
+    /** The ENGAGE switches on show, left and right, in the unit's steps. */
+    std::pair<int, int> engageShown() const
+    {
+        return { toDevice[(size_t) ParamIds::engageL] (manager.getParamValue (ParamIds::engageL)),
+                 toDevice[(size_t) ParamIds::engageR] (manager.getParamValue (ParamIds::engageR)) };
+    }
+
+    /** Once both sides have settled after the unit's settings came in (a frame `sent`, the ENGAGE switches shown as
+        `engageBefore` when it came): the plug-in shows what the unit sent and the unit still holds it, nothing of the
+        plug-in's went back over it. The engage link (STEREO, or LINKED ENGAGE on) mirrors a change of one ENGAGE switch
+        onto the other; what one frame brings for both stands as it came. */
+    void expectTheUnitsSettingsShown (int action, Frame sent, std::pair<int, int> engageBefore)
+    {
+        auto heldNow = unit->getSettingsFrame (unitMemory());
+        const auto engageLinked = channelMode() == 0 || (bool) manager.getNonAutomatableParamValue (ParamData::linkedEngage);
+        const auto engageField = [] (int id) { return HidSettingsFrame::fieldForParam (id); };
+        const auto sentL = toDevice[(size_t) ParamIds::engageL] (toValue[(size_t) ParamIds::engageL] (engageField (ParamIds::engageL).read (sent.data())));
+        const auto sentR = toDevice[(size_t) ParamIds::engageR] (toValue[(size_t) ParamIds::engageR] (engageField (ParamIds::engageR).read (sent.data())));
+        const auto movedL = sentL != engageBefore.first, movedR = sentR != engageBefore.second;
+
+        if (engageLinked && sentL != sentR && movedL != movedR)
+        {
+            const auto moved = movedL ? sentL : sentR;
+            for (auto* frame : { &sent, &heldNow })
+                for (auto id : { ParamIds::engageL, ParamIds::engageR })
+                    SolvaneHidCodecs::getLambdaUpdateFrame (id) (reinterpret_cast<char*> (frame->data()), moved);
+            lastAction += " (the engage link mirrored the unit's ENGAGE ";
+            lastAction += movedL ? "L)" : "R)";
+        }
+
+        const auto shown = differencesFrom (sent);
+        ASSERT_TRUE (shown.empty()) << "the plug-in shows other values than the unit sent, after action " << action << " ("
+                                    << lastAction << "):" << shown << recentTraffic (true);
+        const auto held = changedFields (sent, heldNow);
+        ASSERT_TRUE (held.empty()) << "the unit's memory no longer holds what it sent, after action " << action << " ("
+                                   << lastAction << "):" << held;
     }
 
     /** The auto-Q bands' bandwidths as they are now stand until the band is edited. */
@@ -1902,6 +1921,50 @@ protected:
             lastAction += ", a channel mode clicked in the late turn";
             clickIfShowing (modes->getButton (mode));
         }
+    }
+
+    /** The unit moves both ENGAGE switches in one frame (a memory of its own, its keys), the link on or off; now and
+        then the host has first set one of them alone, so they are apart. What the frame brings stands: the link
+        mirrors a switch the unit moved alone, never one of the unit's values over another the same frame set, and
+        nothing of it goes back to the unit. */
+    void unitMovesTheEngageSwitches (int action)
+    {
+        lastAction = "the unit's ENGAGE switches in one frame";
+        const auto apartFirst = chance (2) == 0;
+        const auto side = chance (2);
+        const auto newL = chance (2), newR = chance (2);
+
+        if (auto* textEditor = focusedTextEditor())
+            textEditor->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+        ASSERT_TRUE (waitForTheUnitToSettle()) << "the unit should settle before action " << action << recentTraffic();
+
+        if (apartFirst)
+        {
+            const auto id = side == 0 ? ParamIds::engageL : ParamIds::engageR;
+            const auto other = side == 0 ? ParamIds::engageR : ParamIds::engageL;
+            lastAction += side == 0 ? ", the host setting ENGAGE L alone first" : ", the host setting ENGAGE R alone first";
+            manager.getHostParameter (id)->setValue (manager.getParamValue (other) >= 0.5f ? 0.0f : 1.0f);
+            pumpPending();
+            ASSERT_TRUE (waitForTheUnitToSettle()) << "the unit should settle in action " << action << recentTraffic();
+
+            // the host's own write stands as it came, in STEREO too
+            noteLastWriters();
+            notePairApart (ParamIds::engageL);
+        }
+
+        lastAction += ", in " + modeAndChannel();
+        const auto engageBefore = engageShown();
+        const auto memory = unitMemory();
+        auto frame = unit->getSettingsFrame (memory);
+        const auto device = [this] (int id, int on) { return toDevice[(size_t) id] (on != 0 ? 1.0f : 0.0f); };
+        SolvaneHidCodecs::getLambdaUpdateFrame (ParamIds::engageL) (reinterpret_cast<char*> (frame.data()), device (ParamIds::engageL, newL));
+        SolvaneHidCodecs::getLambdaUpdateFrame (ParamIds::engageR) (reinterpret_cast<char*> (frame.data()), device (ParamIds::engageR, newR));
+        unit->setSettings (memory, frame);
+
+        ASSERT_TRUE (waitForTheUnitToSettle()) << "the unit should settle after action " << action << " (" << lastAction << ")"
+                                               << recentTraffic();
+        pumpPending();
+        expectTheUnitsSettingsShown (action, frame, engageBefore);
     }
 
     //==============================================================================
@@ -2608,6 +2671,7 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
                 case 1: case 2: case 3: case 4:     loadAState(); break;
                 case 5: case 6: case 7: case 8:     historyBeforeTheLoopTurns (action); break;
                 case 9: case 10: case 11:           snapshotSwitchWithAStall(); break;
+                case 16: case 17:                   unitMovesTheEngageSwitches (action); break;
                 default:
                     lastAction = "move";
                     mouse (randomPoint(), randomKeys());

@@ -1,5 +1,7 @@
 #include "SimulatedUnit.h"
 
+#include <algorithm>
+
 SimulatedUnit::SimulatedUnit (int serialWord, int reportIntervalMs, const HwClock& c)
     : intervalMs (reportIntervalMs), clock (c)
 {
@@ -38,6 +40,12 @@ void SimulatedUnit::setSettingsByte (int memory, int byte, juce::uint8 value)
     const std::lock_guard<std::mutex> lock (mutex);
     jassert (byte > 0 && byte < reportSize);
     memories[(size_t) (memory & 1)][(size_t) byte] = value;
+}
+
+void SimulatedUnit::setSettings (int memory, const Report& settings)
+{
+    const std::lock_guard<std::mutex> lock (mutex);
+    std::copy (settings.begin() + 1, settings.end(), memories[(size_t) (memory & 1)].begin() + 1);
 }
 
 void SimulatedUnit::setMainByte (int byte, juce::uint8 value)

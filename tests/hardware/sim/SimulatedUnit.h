@@ -51,6 +51,10 @@ public:
 
     /** A knob turned or a switch pressed on the unit: one byte of a memory's settings. */
     void setSettingsByte (int memory, int byte, juce::uint8 value);
+
+    /** Several knobs and switches moved at once: every byte after the type, so the unit's next
+        report holds all of them (no report goes out with only some). */
+    void setSettings (int memory, const Report& settings);
     void setMainByte (int byte, juce::uint8 value);
 
     Report getMainFrame() const;
