@@ -440,6 +440,20 @@ protected:
         mouse (p, keys);
     }
 
+    /** The pointer arrives at p, and the button goes down and up there at the same moment (a touchpad's tap). */
+    void tap (juce::Point<float> p)
+    {
+        if (p != lastPointer)
+            mouse (p, {});
+
+        time += 25;
+        lastPointer = p;
+        buttonDown = false;
+        peer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p,
+                                 juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, time);
+        peer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p, {}, 0.0f, 0.0f, time);
+    }
+
     void drag()
     {
         const auto keys = randomKeys();
@@ -563,6 +577,32 @@ protected:
     /** What a typed text comes to: an ordinary text, a number beyond a float's range either way (it gives the end
         of the range), or arithmetic that comes out as no number (it changes nothing). */
     enum class Typed { ordinary, aboveEveryRange, belowEveryRange, noNumber };
+
+    /** A value typed into a row of a filter box on show, its text editor left open. True when one opened. */
+    bool typeANumberAndLeaveItOpen()
+    {
+        std::vector<juce::Label*> labels;
+        for (auto& box : views.boxes)
+            if (box != nullptr && box->isShowing())
+                collectEditableLabels (*box, labels);
+
+        const auto pick = chance (64);
+        const auto digit = chance (10);
+        if (labels.empty())
+            return false;
+
+        juce::Component::SafePointer<juce::Label> label (labels[(size_t) pick % labels.size()]);
+        const auto p = pointIn (*label);
+        click (p, {});
+        click (p, {});
+        auto* textEditor = label != nullptr ? label->getCurrentTextEditor() : nullptr;
+        if (textEditor == nullptr)
+            return false;
+
+        textEditor->setHighlightedRegion ({ 0, textEditor->getTotalNumChars() });
+        textEditor->insertTextAtCaret (juce::String (digit));
+        return true;
+    }
 
     void typeInto (juce::TextEditor& textEditor)
     {
@@ -1765,7 +1805,19 @@ protected:
 
             sent = unit->getSettingsFrame (other);
             auto& menuBar = editor->getMainMenu();
-            click (pointIn (other == 0 ? menuBar.getHardwareAButton() : menuBar.getHardwareBButton()), {});
+            auto& button = other == 0 ? menuBar.getHardwareAButton() : menuBar.getHardwareBButton();
+
+            // now and then a value typed and left open, then a tap (press and release together, as a touchpad's
+            // tap-to-click gives them): the press commits the value, the release switches the memory
+            if (chance (2) == 0 && typeANumberAndLeaveItOpen())
+            {
+                lastAction += " tapped with a value typed";
+                tap (pointIn (button));
+            }
+            else
+            {
+                click (pointIn (button), {});
+            }
             pumpPending();
 
             if ((int) manager.getNonAutomatableParamValue (ParamData::hardwareAB) != other)
@@ -2667,7 +2719,7 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
             // now and then in place of a move: the unit's own settings, a load, or undo and redo before the loop turns
             switch (chance (240))
             {
-                case 0:                             recallTheUnitsSettings (action); break;
+                case 0: case 20: case 21:           recallTheUnitsSettings (action); break;
                 case 1: case 2: case 3: case 4:     loadAState(); break;
                 case 5: case 6: case 7: case 8:     historyBeforeTheLoopTurns (action); break;
                 case 9: case 10: case 11:           snapshotSwitchWithAStall(); break;
