@@ -2019,6 +2019,50 @@ protected:
         expectTheUnitsSettingsShown (action, frame, engageBefore);
     }
 
+    /** Over a handle's value box, one wheel notch on a field, then one quick move straight down off the chart (the
+        first event 2 px below its edge); the burst runs out while the pointer is away; back up onto the field in
+        10 px steps, a double-click and a digit typed with Return. A text editor opens only in a field on show. */
+    void wheelBurstLeftByAQuickMove (int action)
+    {
+        lastAction = "wheel burst left by a quick move";
+        const auto field = chance (8);
+        const auto notch = chance (2) == 0 ? 0.1f : -0.1f;
+        auto* handle = hoverAHandle();
+        auto* box = boxOnShow();
+        if (handle == nullptr || box == nullptr)
+        {
+            lastAction += " (no value box on show)";
+            return;
+        }
+
+        glide (pointIn (box->getField (field % box->getNumFields())));
+        const auto onField = lastPointer;
+        wheel (onField, 0.0f, notch);
+
+        const auto below = editor->getLocalArea (&chart(), chart().getLocalBounds()).toFloat().getBottom() + 2.0f;
+        mouse ({ onField.x, below }, {});
+        mouse ({ onField.x, below + 40.0f }, {});
+        clock.advance (1000.0);
+        clock.advance (1000.0);
+        pumpPending();
+
+        for (auto y = below + 40.0f; y > onField.y; y -= 10.0f)
+            mouse ({ onField.x, y }, {});
+        mouse (onField, {});
+        click (onField, {});
+        click (onField, {});
+        pumpPending();
+        expectNoTextEditorOpenOutOfSight (action);
+
+        if (auto* textEditor = focusedTextEditor())
+        {
+            lastAction += ", typed";
+            textEditor->setHighlightedRegion ({ 0, textEditor->getTotalNumChars() });
+            textEditor->insertTextAtCaret ("3");
+            textEditor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        }
+    }
+
     //==============================================================================
     // Loads: states saved earlier in the run, restored by the host or loaded from a preset file.
 
@@ -2724,6 +2768,7 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
                 case 5: case 6: case 7: case 8:     historyBeforeTheLoopTurns (action); break;
                 case 9: case 10: case 11:           snapshotSwitchWithAStall(); break;
                 case 16: case 17:                   unitMovesTheEngageSwitches (action); break;
+                case 18: case 19:                   wheelBurstLeftByAQuickMove (action); break;
                 default:
                     lastAction = "move";
                     mouse (randomPoint(), randomKeys());
