@@ -1975,6 +1975,138 @@ protected:
         }
     }
 
+    /** A command of the menu bar clicked, then one or two more clicks handed over before the loop runs anything
+        (the display hands every queued event over in one go while the message thread was busy), 200 ms apart: an
+        arrow, the other channel, the other memory, a drag of OUTPUT, a channel mode. The command acts on what stood
+        at its click: the snapshot switched to shows its row as it was, the channel selected afterwards keeps its
+        values on a Reset, the memory switched to comes in as the unit holds it, an Undo undoes the last edit and not
+        the switch after it. */
+    void batchOfClicks (int action)
+    {
+        static const int commands[] = { TdMainMenu::resetButtonIndex, TdMainMenu::pasteButtonIndex, TdMainMenu::copyButtonIndex,
+                                        TdMainMenu::undoButtonIndex, TdMainMenu::redoButtonIndex };
+        static const char* const commandNames[] = { "Reset", "Paste", "Copy", "Undo", "Redo" };
+        const auto command = chance ((int) std::size (commands));
+        const auto follow = chance (5);
+        const auto third = chance (3) == 0;
+        const auto mode = chance (3);
+        lastAction = std::string ("batch: ") + commandNames[command];
+
+        if (auto* textEditor = focusedTextEditor())
+            textEditor->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+        ASSERT_TRUE (waitForTheUnitToSettle()) << "the unit should settle before action " << action << recentTraffic();
+
+        auto& menuBar = editor->getMainMenu();
+        const auto snapshotBefore = manager.getCurrentSnapshotNumber();
+        const auto tableBefore = manager.getPreset().snapshots;
+        const auto valuesBefore = values();
+        const auto channelBefore = selectedChannel();
+        const auto memoryBefore = unitMemory();
+        const auto otherFrame = unit->getSettingsFrame (1 - memoryBefore);
+        const auto engageBefore = engageShown();
+        const auto& undo = manager.getUndoManager();
+        const auto index = undo.getCurrentIndex();
+        const auto undoesAnEdit = undo.canUndo()
+            && undo.getEntry (index - 1)[ParamData::snapshotParamId] == undo.getEntry (index)[ParamData::snapshotParamId];
+
+        time += DorvelUndoManager::mergeWindowMs + 100;
+        if (! clickIfShowing (menuBar.getToolbarButton (commands[command])))
+            return;
+
+        time += 200;
+        auto switched = false, otherChannel = false, otherMemory = false;
+        switch (follow)
+        {
+            case 0:
+                lastAction += ", the next arrow";
+                switched = clickIfShowing (menuBar.getNextButton());
+                break;
+            case 1:
+                lastAction += ", the other channel";
+                otherChannel = clickIfShowing (views.channels->getButton (1 - channelBefore));
+                break;
+            case 2:
+                lastAction += memoryBefore == 0 ? ", memory B" : ", memory A";
+                otherMemory = clickIfShowing (memoryBefore == 0 ? menuBar.getHardwareBButton() : menuBar.getHardwareAButton());
+                break;
+            case 3:
+            {
+                lastAction += ", a drag of OUTPUT";
+                auto& knob = views.output->getSlider (channelMode() == 0 ? 0 : channelBefore);
+                if (! knob.isShowing())
+                    break;
+                auto p = pointIn (knob);
+                mouse (p, {});
+                mouse (p, juce::ModifierKeys::leftButtonModifier);
+                for (int step = 0; step < 4; ++step)
+                    mouse (p += { 0.0f, -6.0f }, juce::ModifierKeys::leftButtonModifier);
+                mouse (p, {});
+                break;
+            }
+            default:
+                lastAction += ", a channel mode";
+                if (auto* modes = findIn<ChannelMode> (*editor))
+                    clickIfShowing (modes->getButton (mode));
+                break;
+        }
+
+        if (third)
+        {
+            time += 200;
+            lastAction += ", the next arrow";
+            switched = clickIfShowing (menuBar.getNextButton()) || switched;
+        }
+
+        pumpPending();
+        holdStill();
+        if (! noModalIsOpen())
+            return;   // a question asked: answered by the loop
+
+        const auto acted = command == 0 || command == 1 || command == 2;   // on the snapshot and channel as they stood
+        const auto target = manager.getCurrentSnapshotNumber();
+
+        if (switched && ! third && acted && target != snapshotBefore && ! otherMemory)
+        {
+            std::ostringstream wrong;
+            for (int id = ParamIds::engageL; id < ParamData::snapshotParamId; ++id)
+                if (manager.getParamValue (id) != manager.getAutomatableParameter (id)->snapToLegalValue (tableBefore[(size_t) target][(size_t) id]))
+                    wrong << " " << ParamData::paramName[(size_t) id] << " " << manager.getParamValue (id) << " for "
+                          << tableBefore[(size_t) target][(size_t) id] << ";";
+            ASSERT_TRUE (wrong.str().empty()) << "snapshot " << target + 1 << " switched to shows other values than its row held, "
+                                              << "in action " << action << " (" << lastAction << "):" << wrong.str()
+                                              << recentTraffic (true);
+        }
+
+        if (otherChannel && command == 0 && channelMode() != 0 && selectedChannel() != channelBefore)
+        {
+            std::ostringstream wrong;
+            const auto& ids = selectedChannel() == 0 ? manager.getLeftChannelParamIds() : manager.getRightChannelParamIds();
+            for (auto id : ids)
+                if (manager.getParamValue (id) != valuesBefore[(size_t) id])
+                    wrong << " " << ParamData::paramName[(size_t) id] << " " << manager.getParamValue (id) << " for "
+                          << valuesBefore[(size_t) id] << ";";
+            ASSERT_TRUE (wrong.str().empty()) << "the Reset clicked before the other channel reset that channel, in action "
+                                              << action << " (" << lastAction << "):" << wrong.str();
+        }
+
+        if (switched && ! third && command == 3 && undoesAnEdit && snapshotBefore + 1 < ParamData::numSnapshots)
+        {
+            ASSERT_EQ (manager.getCurrentSnapshotNumber(), snapshotBefore + 1)
+                << "the Undo clicked before the next arrow undid the switch, not the last edit, in action " << action
+                << " (" << lastAction << ")";
+        }
+
+        // (a snapshot switched to afterwards brings its own row)
+        if (otherMemory && ! switched && (int) manager.getNonAutomatableParamValue (ParamData::hardwareAB) == 1 - memoryBefore)
+        {
+            ASSERT_TRUE (waitForTheUnitToSettle()) << "the unit should settle after action " << action << " (" << lastAction
+                                                   << ")" << recentTraffic();
+            pumpPending();
+            lastMemoryChange = action;
+            expectTheUnitsSettingsShown (action, otherFrame, engageBefore);
+        }
+    }
+
     /** The unit moves both ENGAGE switches in one frame (a memory of its own, its keys), the link on or off; now and
         then the host has first set one of them alone, so they are apart. What the frame brings stands: the link
         mirrors a switch the unit moved alone, never one of the unit's values over another the same frame set, and
@@ -2767,6 +2899,7 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
                 case 1: case 2: case 3: case 4:     loadAState(); break;
                 case 5: case 6: case 7: case 8:     historyBeforeTheLoopTurns (action); break;
                 case 9: case 10: case 11:           snapshotSwitchWithAStall(); break;
+                case 12: case 13: case 14: case 15: batchOfClicks (action); break;
                 case 16: case 17:                   unitMovesTheEngageSwitches (action); break;
                 case 18: case 19:                   wheelBurstLeftByAQuickMove (action); break;
                 default:
