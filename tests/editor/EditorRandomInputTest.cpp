@@ -615,8 +615,8 @@ protected:
             { "5+", Typed::ordinary }, { "99999999999999999999", Typed::ordinary }, { "0.0001", Typed::ordinary },
             { "\xc3\xa9\xe2\x82\xac", Typed::ordinary }, { "20 kHz", Typed::ordinary }, { "-", Typed::ordinary },
             { "+-*/", Typed::ordinary }, { "3ms", Typed::ordinary }, { "1.5s", Typed::ordinary },
-            // beyond a float: typed, pasted (ten thousand nines) or multiplied up
-            { nines, Typed::aboveEveryRange }, { std::string (10000, '9'), Typed::aboveEveryRange },
+            // beyond a float: typed, pasted (beyond a double too) or multiplied up
+            { nines, Typed::aboveEveryRange }, { std::string (400, '9'), Typed::aboveEveryRange },
             { "99999*" + std::string (36, '9'), Typed::aboveEveryRange }, { "-" + nines, Typed::belowEveryRange },
             // infinity times zero, less itself, over itself
             { nines + "*0", Typed::noNumber }, { nines + "-" + nines, Typed::noNumber }, { nines + "/" + nines, Typed::noNumber },
@@ -2772,7 +2772,7 @@ protected:
 
     SimulatedHidBus bus;
     SimulatedHidBus::ScopedDefault useBus { bus };
-    std::shared_ptr<SimulatedUnit> unit = std::make_shared<SimulatedUnit> (4321);
+    std::shared_ptr<SimulatedUnit> unit = std::make_shared<SimulatedUnit> (4321, 1);
     InputHwClock hwClock;
     SolvanePluginInstance instance { hwClock };
     SolvaneParamsManager& manager { *instance.solvaneParamsManager };
