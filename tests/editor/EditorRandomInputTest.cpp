@@ -7,7 +7,8 @@
 // Environment:
 //   SOLVANOR_RANDOM_SEED=<n>     run only seed n, and print its summary line (two runs of a seed print the same line)
 //   SOLVANOR_RANDOM_ACTIONS=<n>  run n actions instead of the build's count (the first n of the seed's run)
-//   SOLVANOR_RANDOM_TRACE=1      print every action as it ends, with a hash of the values on show (diff two runs)
+//   SOLVANOR_RANDOM_TRACE=1      print every action as it ends, with a hash of the values on show (diff two runs);
+//                                =2 prints the values too
 //   SOLVANOR_FULL_TRAFFIC=1      a failure of the model's rules lists every write since they last held
 #include <chart/ChartPanel.h>
 #include <chart/ChartTextBox.h>
@@ -283,6 +284,9 @@ protected:
                 && instance.hidBridge != nullptr && instance.hidBridge->getSyncState() == HidSyncStateMachine::synchronised;
         })) << "the simulated unit should connect";
 
+        // from here the unit reports only when the run lets it (holdStill)
+        bus.holdReports (true);
+
         // audio flows, so the analyser has something to show when the input turns it on
         instance.prepareToPlay (44100.0, 512);
 
@@ -316,6 +320,7 @@ protected:
         EXPECT_TRUE (waitUntilNoGestureIsOpen())
             << "gestures left open with the editor closed:" << openGestures (false);
         pumpPending();
+        bus.holdReports (false);
     }
 
     void openEditor()
@@ -1346,8 +1351,9 @@ protected:
     /** Between actions the run holds still until what comes next no longer hangs on the machine's pace: the hardware
         clock catches up with the input's time, the bridge's timers due by then run now, and the unit's traffic has
         come through (everything sent has reached the unit, a few of its reports have been read since, and what they
-        brought has been applied). The unit answers on its own thread, in real time: without this, how much of a
-        memory switch or an echo had landed when the next action was drawn would differ from run to run. */
+        brought has been applied). The unit answers on its own thread: its reports are held while the input acts and
+        go one by one here, so how much of a memory switch or an echo has landed, and in what order with the
+        plug-in's own messages, is the same in every run. */
     void holdStill()
     {
         watchdog.beat (actionUnderWay, lastAction);
@@ -1359,11 +1365,12 @@ protected:
         if (instance.hidBridge == nullptr || ! anythingInFlight())
             return;
 
+        // the unit's reports go one at a time, each handled (its reply taken) before the next: the exchange runs
+        // in the same steps in every run
         auto replies = unit->getReplyCount();
         auto since = unit->getReportCount();   // the report count when the last reply came in
-        const auto deadline = juce::Time::getMillisecondCounterHiRes() + 1000.0;
 
-        while (juce::Time::getMillisecondCounterHiRes() < deadline)
+        for (int step = 0; step < 1000; ++step)
         {
             pumpPending();
 
@@ -1373,9 +1380,9 @@ protected:
                 since = unit->getReportCount();
             }
 
-            // a status and a settings report sent and read since the last reply, nothing left to send, the memories
-            // alike: what the unit holds has been read, and what it brought is posted (applied by the next turn)
-            if (unit->getReportCount() >= since + 3 && ! anythingWaitingToSend()
+            // a status and a settings report handled since the last reply, nothing left to send, the memories alike:
+            // what the unit holds has been read, and what it brought is posted (applied by the next turn)
+            if (unit->getReportCount() >= since + 2 && ! anythingWaitingToSend()
                 && (int) manager.getNonAutomatableParamValue (ParamData::hardwareAB) == unitMemory())
             {
                 pumpPending();
@@ -1383,8 +1390,12 @@ protected:
                     return;
             }
 
-            juce::Thread::sleep (1);
+            bus.deliverReports (1);
         }
+
+        // the plug-in and the unit still exchanging after a thousand reports (a fault keeps them apart)
+        if (lastAction.find (", the unit's traffic not at rest") == std::string::npos)
+            lastAction += ", the unit's traffic not at rest";
     }
 
     /** With no menu open, "MOUSE OVER EDITOR" is true only while the pointer is over the window. The input moves no
@@ -3028,7 +3039,19 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
             actionsDone = action + 1;
 
             if (trace)
+            {
                 std::cout << "action " << line << " | " << std::hex << state.value << std::dec << std::endl;
+
+                // SOLVANOR_RANDOM_TRACE=2: every value too
+                if (std::string (std::getenv ("SOLVANOR_RANDOM_TRACE")) == "2")
+                {
+                    for (int id = 0; id < ParamData::numAutomatableParams; ++id)
+                        std::cout << " " << shownNow[(size_t) id];
+                    for (auto v : more)
+                        std::cout << " " << v;
+                    std::cout << std::endl;
+                }
+            }
         }
 
         if (HasFatalFailure())

@@ -172,7 +172,8 @@ public:
                 return;
             }
 
-            // The unit whose report is due first, so that every unit keeps its rate.
+            // The unit whose report is due first, so that every unit keeps its rate; while held,
+            // the one whose turn it is once the test lets a report go, whatever the time.
             const auto now = Clock::now();
             auto wakeAt = deadline;
             SimulatedHidBus::Entry* due = nullptr;
@@ -182,15 +183,21 @@ public:
                 if (entry.dead || ! entry.open || entry.callback == nullptr)
                     continue;
 
-                if (entry.nextReport <= now && (due == nullptr || entry.nextReport < due->nextReport))
+                if ((bus.held ? bus.reportsAllowed > 0 : entry.nextReport <= now)
+                    && (due == nullptr || entry.nextReport < due->nextReport))
                     due = &entry;
 
-                wakeAt = std::min (wakeAt, entry.nextReport);
+                if (! bus.held)
+                    wakeAt = std::min (wakeAt, entry.nextReport);
             }
 
             if (due != nullptr)
             {
-                due->nextReport = now + std::chrono::milliseconds (due->unit->getReportIntervalMs());
+                const auto counted = bus.held;
+                if (counted)
+                    --bus.reportsAllowed;
+
+                due->nextReport = std::max (now, due->nextReport) + std::chrono::milliseconds (due->unit->getReportIntervalMs());
                 const auto report = due->unit->nextReport();
                 auto* buffer = due->buffer;
                 const auto bufferSize = due->bufferSize;
@@ -204,6 +211,13 @@ public:
                     // one) frees it, so it outlives the unlock.
                     std::memcpy (buffer, report.data(), (size_t) juce::jmin ((int) report.size(), bufferSize));
                     callback (context, true, ReportType::input, 0, buffer, (int) report.size());
+                }
+
+                if (counted)
+                {
+                    lock.lock();
+                    ++bus.reportsDelivered;
+                    bus.condition.notify_all();
                 }
 
                 return;
@@ -250,6 +264,24 @@ SimulatedHidBus::SimulatedHidBus() = default;
 SimulatedHidBus::~SimulatedHidBus()
 {
     jassert (! managerOpen); // the transport must be gone before its bus
+}
+
+void SimulatedHidBus::holdReports (bool shouldHold)
+{
+    const std::lock_guard<std::mutex> lock (mutex);
+    held = shouldHold;
+    reportsAllowed = 0;
+    condition.notify_all();
+}
+
+void SimulatedHidBus::deliverReports (int n)
+{
+    std::unique_lock<std::mutex> lock (mutex);
+    jassert (held);
+    const auto target = reportsDelivered + reportsAllowed + n;
+    reportsAllowed += n;
+    condition.notify_all();
+    condition.wait_for (lock, std::chrono::seconds (5), [&] { return reportsDelivered >= target || ! held; });
 }
 
 void SimulatedHidBus::plug (std::shared_ptr<SimulatedUnit> unit)

@@ -36,6 +36,16 @@ public:
     bool isOpen (const std::shared_ptr<SimulatedUnit>& unit) const;
     int getOpenCount (const std::shared_ptr<SimulatedUnit>& unit) const;
 
+    /** Reports at the test's pace: while held, no unit sends a report until the test lets one go
+        (deliverReports), so a test can interleave the units' traffic with its own steps exactly,
+        whatever the machine's pace. Arrivals and removals still come as they happen. */
+    void holdReports (bool shouldHold);
+
+    /** While held: lets n reports go out, each from the unit whose turn it is, and returns once the
+        transport has handled them (and the unit has taken any reply), or after a few seconds if no
+        transport takes them. Not on the HID thread. */
+    void deliverReports (int n);
+
     /** A platform for one transport, reaching the units of this bus. */
     std::unique_ptr<HidPlatform> createPlatform();
 
@@ -85,6 +95,10 @@ private:
     std::deque<Event> events;
     HidPlatform::DeviceRef nextRef = 1;
     bool woken = false;
+
+    bool held = false;
+    int reportsAllowed = 0;            // while held: reports the test has let go, not yet sent
+    juce::int64 reportsDelivered = 0;  // reports handled by the transport since the bus was made
 
     bool managerOpen = false;
     HidPlatform::DeviceCallback matched = nullptr;
