@@ -2012,6 +2012,7 @@ protected:
         const auto tableBefore = manager.getPreset().snapshots;
         const auto valuesBefore = values();
         const auto channelBefore = selectedChannel();
+        const auto modeBefore = channelMode();
         const auto memoryBefore = unitMemory();
         const auto otherFrame = unit->getSettingsFrame (1 - memoryBefore);
         const auto engageBefore = engageShown();
@@ -2088,16 +2089,31 @@ protected:
                                               << recentTraffic (true);
         }
 
-        if (otherChannel && command == 0 && channelMode() != 0 && selectedChannel() != channelBefore)
+        if (otherChannel && command == 0 && modeBefore != 0 && selectedChannel() != channelBefore)
         {
+            // When an arrow came after the channel, the channel is shown in the snapshot switched to: the Reset's
+            // snapshot holds the channel in its row now, and the snapshot switched to must show its own row.
+            const auto movedOn = target != snapshotBefore;
+            const auto& row = manager.getPreset().snapshots[(size_t) snapshotBefore];
             std::ostringstream wrong;
             const auto& ids = selectedChannel() == 0 ? manager.getLeftChannelParamIds() : manager.getRightChannelParamIds();
             for (auto id : ids)
-                if (manager.getParamValue (id) != valuesBefore[(size_t) id])
-                    wrong << " " << ParamData::paramName[(size_t) id] << " " << manager.getParamValue (id) << " for "
-                          << valuesBefore[(size_t) id] << ";";
-            ASSERT_TRUE (wrong.str().empty()) << "the Reset clicked before the other channel reset that channel, in action "
+                if (const auto now = movedOn ? row[(size_t) id] : manager.getParamValue (id); now != valuesBefore[(size_t) id])
+                    wrong << " " << ParamData::paramName[(size_t) id] << " " << now << " for " << valuesBefore[(size_t) id] << ";";
+            ASSERT_TRUE (wrong.str().empty()) << "the Reset clicked before the other channel reset that channel"
+                                              << (movedOn ? " in the snapshot it was clicked on" : "") << ", in action "
                                               << action << " (" << lastAction << "):" << wrong.str();
+
+            if (movedOn)
+            {
+                for (int id = ParamIds::engageL; id < ParamData::snapshotParamId; ++id)
+                    if (manager.getParamValue (id) != manager.getAutomatableParameter (id)->snapToLegalValue (tableBefore[(size_t) target][(size_t) id]))
+                        wrong << " " << ParamData::paramName[(size_t) id] << " " << manager.getParamValue (id) << " for "
+                              << tableBefore[(size_t) target][(size_t) id] << ";";
+                ASSERT_TRUE (wrong.str().empty()) << "snapshot " << target + 1 << " switched to after a Reset and the other "
+                                                  << "channel shows other values than its row held, in action " << action
+                                                  << " (" << lastAction << "):" << wrong.str() << recentTraffic (true);
+            }
         }
 
         if (switched && ! third && command == 3 && undoesAnEdit && snapshotBefore + 1 < ParamData::numSnapshots)
