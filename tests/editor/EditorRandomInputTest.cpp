@@ -629,6 +629,11 @@ protected:
 
         const auto& [text, typed] = texts[chance ((int) std::size (texts))];
         const auto ending = chance (3);
+
+        // What the action did before the typing lands first, as it would before a real key press reaches the
+        // editor: the linker mirrors a click (on the box's engage button, with an editor still open) one turn
+        // later, and that mirror is the click's, not the text's.
+        pumpPending();
         const auto eventsBefore = recorder.events().size();
 
         textEditor.setHighlightedRegion ({ 0, textEditor.getTotalNumChars() });
