@@ -218,7 +218,7 @@ void DorvelUndoManager::endLoad (const SnapshotTable& before, const SnapshotTabl
     publishUndoState();
 }
 
-void DorvelUndoManager::beginSnapshotSwitchStep()
+void DorvelUndoManager::beginSnapshotSwitchStep (int rowBrought, const ValueSet& rowBefore)
 {
     if (isSuspended())
         return;
@@ -229,6 +229,8 @@ void DorvelUndoManager::beginSnapshotSwitchStep()
     // a gesture on the selector began this step, or one under way holds no change yet: the switch is that step
     if (std::exchange (stepPending, false) || ! emptyStepUnderWay)
         appendStep();
+
+    entries[(size_t) currentIndex]->broughtRow = BroughtRow { rowBrought, rowBefore };
 
     // an edit made just after the switch joins its step, as after a gesture on the selector
     lastGestureTime = clock();
@@ -270,6 +272,14 @@ void DorvelUndoManager::addRecalledCells (const std::vector<RecalledCell>& cells
 
     auto& recalled = entries[(size_t) currentIndex]->recalledCells;
     recalled.insert (recalled.end(), cells.begin(), cells.end());
+}
+
+const DorvelUndoManager::BroughtRow* DorvelUndoManager::getBroughtRow (int index) const noexcept
+{
+    if (! juce::isPositiveAndBelow (index, getNumEntries()) || ! entries[(size_t) index]->broughtRow.has_value())
+        return nullptr;
+
+    return &*entries[(size_t) index]->broughtRow;
 }
 
 const std::vector<DorvelUndoManager::RecalledCell>& DorvelUndoManager::getRecalledCells (int index) const noexcept

@@ -46,6 +46,13 @@ public:
         float before = 0.0f, after = 0.0f;
     };
 
+    /** The row a snapshot switch brought on show, as it was before the switch. */
+    struct BroughtRow
+    {
+        int row = 0;
+        ValueSet before {};
+    };
+
     /** A millisecond counter; tests inject their own. */
     using Clock = std::function<juce::uint32()>;
 
@@ -74,8 +81,12 @@ public:
     /** A snapshot switch, from any source and with or without a gesture, ends the step under way and makes its
         own, so that undo returns to the row that was left with its values. Call it before the switch is written.
         A step just begun that holds no change yet (a gesture on the selector began it) is that step. The recall
-        that follows lands in it (setRecallLanding). Does nothing while suspended. */
-    void beginSnapshotSwitchStep();
+        that follows lands in it (setRecallLanding). The row it brings is kept as it was: an edit that joins the step
+        changes that row, and the step's undo gives it back. Does nothing while suspended. */
+    void beginSnapshotSwitchStep (int rowBrought, const ValueSet& rowBefore);
+
+    /** The row the switch of the step that ends at index brought, as it was before the switch, or null. */
+    const BroughtRow* getBroughtRow (int index) const noexcept;
 
     /** A snapshot's recall lands a turn after its switch, or much later while the message thread is busy, and
         belongs to the switch's step whenever it lands. While it writes, the history takes its gestures and values
@@ -145,6 +156,8 @@ private:
         std::unique_ptr<TableChange> tableChange;
         // what the recall of the step that ends here changed in the row it brought
         std::vector<RecalledCell> recalledCells;
+        // the row the switch that begins the step brought, as it was before
+        std::optional<BroughtRow> broughtRow;
     };
 
     /** What appending a step pushed out of the history: the redo branch and, at the length limit, the oldest entry. */

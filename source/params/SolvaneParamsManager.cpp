@@ -209,8 +209,9 @@ void SolvaneParamsManager::setParamValue (AutomatableParamListener* source, int 
         if (isAnEditOfItsOwn (source))
             deliverPendingFollowerMessages();
 
-        undoManager.beginSnapshotSwitchStep();
-        currentSnapshot = juce::jlimit (0, ParamData::numSnapshots - 1, (int) snapped);
+        const auto brought = juce::jlimit (0, ParamData::numSnapshots - 1, (int) snapped);
+        undoManager.beginSnapshotSwitchStep (brought, preset.snapshots[(size_t) brought]);
+        currentSnapshot = brought;
 
         for (auto& row : preset.snapshots)
             row[(size_t) id] = snapped;
@@ -472,7 +473,17 @@ void SolvaneParamsManager::undo()
             saved = cell->before;
     }
 
+    std::optional<DorvelUndoManager::BroughtRow> brought;
+    if (const auto* row = undoManager.getBroughtRow (undoManager.getCurrentIndex() + 1))
+        brought = *row;
+
     applyUndoEntry (change != nullptr ? &change->before : nullptr);
+
+    // The row the step's switch brought goes back to what it held before the switch: an edit that joined the
+    // step changed it while on show, and is undone with the switch, not left in a row out of sight.
+    if (brought.has_value() && brought->row != currentSnapshot)
+        for (int id = 0; id < ParamData::snapshotParamId; ++id)
+            preset.snapshots[(size_t) brought->row][(size_t) id] = brought->before[(size_t) id];
 }
 
 void SolvaneParamsManager::redo()

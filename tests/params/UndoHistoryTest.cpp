@@ -209,7 +209,9 @@ TEST_F (UndoHistory, UndoAndRedoWorkInStereoModeWithAutoQ)
     EXPECT_FLOAT_EQ (manager.getParamValue (30), 1.9f);
 }
 
-TEST_F (UndoHistory, UndoAcrossASnapshotSwitchKeepsTheRowBeingLeft)
+// An edit made within the merge window after a switch joins the switch's step; its undo takes the edit back
+// from the row the switch brought too, which then holds what it held before, out of sight as in sight.
+TEST_F (UndoHistory, UndoOfASwitchGivesBackTheRowItBroughtWithoutTheEditThatJoinedIt)
 {
     manager.setParamValue (nullptr, 0, 2.0f);
     waitPastMergeWindow();
@@ -225,7 +227,7 @@ TEST_F (UndoHistory, UndoAcrossASnapshotSwitchKeepsTheRowBeingLeft)
     settle();
     EXPECT_EQ (manager.getCurrentSnapshotNumber(), 0);
     EXPECT_EQ (manager.getParamValue (19), 3.0f);
-    EXPECT_EQ (row (1, 19), -4.0f);
+    EXPECT_EQ (row (1, 19), 0.0f);
     EXPECT_EQ (row (0, 19), 3.0f);
 
     waitPastMergeWindow();
@@ -233,6 +235,12 @@ TEST_F (UndoHistory, UndoAcrossASnapshotSwitchKeepsTheRowBeingLeft)
     settle();
     EXPECT_EQ (manager.getCurrentSnapshotNumber(), 1);
     EXPECT_EQ (manager.getParamValue (19), -4.0f);
+    EXPECT_EQ (row (1, 19), -4.0f);
+
+    send (cmd::undo);                // and again, after the redo
+    settle();
+    EXPECT_EQ (manager.getParamValue (19), 3.0f);
+    EXPECT_EQ (row (1, 19), 0.0f);
 }
 
 // A switch of snapshot without a gesture (host automation) is recorded as a step of its own: undo
