@@ -201,7 +201,10 @@ public:
             ++heard;
 
         if (command->getName() == Ids::tdSolvane::undo && history.canUndo())
+        {
             ++undos;
+            undoneTo = index - 1;
+        }
 
         if (command->getName() == Ids::tdSolvane::paste || command->getName() == Ids::tdSolvane::pasteToAll)
             pasted = true;
@@ -212,6 +215,7 @@ public:
     std::optional<DorvelUndoManager::ValueSet> stepTo;
     int heard = 0;   // undo and redo commands so far
     int undos = 0;   // undo commands with a step to undo so far
+    int undoneTo = -1;   // the entry the last of them stepped to
     bool pasted = false;   // a paste since the flag was last taken
 
 private:
@@ -1582,7 +1586,11 @@ protected:
         historyHeardBefore = historyCommands.heard;
         undosBefore = historyCommands.undos;
 
-        if (heard == 1 && undos == 1 && ! hasOpenGestures() && ! manager.isRecallPending())
+        // Input handed over in the same batch after the undo may make steps of its own (a drag, a switch): the
+        // history then stands past the entry the undo stepped to, at an index that once named another entry (the
+        // oldest is dropped at the length limit), and the rows left are theirs to change.
+        if (heard == 1 && undos == 1 && historyCommands.undoneTo == index && ! hasOpenGestures()
+            && ! manager.isRecallPending())
         {
             if (const auto at = tableAtEntry.find (index); at != tableAtEntry.end() && holds (undo.getEntry (index), at->second.first))
             {
