@@ -178,10 +178,12 @@ void SolvaneParamsManager::setParamValue (AutomatableParamListener* source, int 
     if (slot == nullptr || ! std::isfinite (value))
         return;
 
-    if (isAnEditOfItsOwn (source) && ! isTheUnitsSetting (source))
-        carryOutQueuedCommands();
-
     const auto snapped = slot->snapToLegalValue (value);
+
+    // A write that changes nothing as things stand (a curve node writing back its handle's record) is no edit: were
+    // the commands clicked before it carried out first, it would land its value over theirs, outside any gesture.
+    if (isAnEditOfItsOwn (source) && ! isTheUnitsSetting (source) && differs (snapped, slot->value))
+        carryOutQueuedCommands();
 
     if (id == ParamData::eqModeParamId)
     {

@@ -3,6 +3,7 @@
 
 #include <params/AutoQSetter.h>
 #include <params/CommandIds.h>
+#include <params/CommandManager.h>
 
 #include <algorithm>
 #include <array>
@@ -590,6 +591,37 @@ TEST_F (UndoHistory, AChangeWithoutAGestureMakesNoStepAfterAClickThatChangedNoth
 
     EXPECT_TRUE (flag (manager, ParamData::canRedo));
     EXPECT_EQ (manager.getUndoManager().getNumEntries(), 2);
+}
+
+// An Undo clicked waits in the queue for its turn; a write that changes nothing comes before it (a curve node writing
+// the values its handle's record holds as they stand, when a wheel burst on the handle runs out). That write is no
+// edit, so it neither carries the undo out ahead of its turn nor lands its value over the one the undo gave back:
+// the undo lands on its turn, and nothing reaches the host outside a gesture.
+TEST_F (UndoHistory, AWriteThatChangesNothingLeavesAQueuedUndoToItsTurn)
+{
+    constexpr int gain = 28;
+    edit (gain, -6.0f);
+    waitPastMergeWindow();
+    edit (gain, 7.0f);
+
+    CommandManager queue;
+    queue.addCommandListener (&manager);
+    manager.setCommandQueue (&queue);
+
+    RecordingListener listener;
+    manager.addParamListener (&listener, gain, TdParamsManager::registerOnly);
+
+    queue.sendCommand (std::make_unique<TdCommand> (cmd::undo));
+    FakeSource curveNode (TdParamsManager::AutomatableParamListener::SourceKind::other);
+    manager.setParamValue (&curveNode, gain, 7.0f);
+
+    EXPECT_EQ (queue.getNumQueuedCommands(), 1) << "the undo waits for its turn";
+    settle();
+
+    EXPECT_EQ (manager.getParamValue (gain), -6.0f);
+    EXPECT_EQ (listener.events, (std::vector<Event> { { Event::gestureStart, gain, 0 }, { Event::value, gain, -6.0f },
+                                                      { Event::gestureEnd, gain, 0 } }));
+    manager.setCommandQueue (nullptr);
 }
 
 //==============================================================================
