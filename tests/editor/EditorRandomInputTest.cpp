@@ -180,11 +180,18 @@ bool noModalIsOpen()
 }
 
 /** Hears the undo and redo commands on their way to the model, which takes them next, and keeps the entry each
-    steps to as the history holds it before the step. Message thread. */
-class HistoryCommands : public CommandListener
+    steps to as the history holds it before the step; and, of each snapshot switch since, the row it recalls as the
+    table held it at the switch (the recall lands later). Message thread. */
+class HistoryCommands : public CommandListener,
+                        private TdParamsManager::AutomatableParamListener
 {
 public:
-    explicit HistoryCommands (const DorvelUndoManager& h) : history (h) {}
+    explicit HistoryCommands (SolvaneParamsManager& m) : manager (m), history (m.getUndoManager())
+    {
+        manager.addParamListener (this, ParamData::snapshotParamId, TdParamsManager::registerOnly);
+    }
+
+    ~HistoryCommands() override { manager.removeParamListener (this, ParamData::snapshotParamId); }
 
     bool commandListenerCallback (TdCommand* command) override
     {
@@ -196,6 +203,9 @@ public:
             stepTo = history.getEntry (index - 1);
         else if (command->getName() == Ids::tdSolvane::redo && history.canRedo())
             stepTo = history.getEntry (index + 1);
+
+        if (command->getName() == Ids::tdSolvane::undo || command->getName() == Ids::tdSolvane::redo)
+            rowSwitchedTo.reset();
 
         if (command->getName() == Ids::tdSolvane::undo || command->getName() == Ids::tdSolvane::redo)
             ++heard;
@@ -213,12 +223,21 @@ public:
     }
 
     std::optional<DorvelUndoManager::ValueSet> stepTo;
+    // the row of the snapshot switched to last since the latest undo or redo (the step's own switch, or one after it)
+    std::optional<DorvelUndoManager::ValueSet> rowSwitchedTo;
     int heard = 0;   // undo and redo commands so far
     int undos = 0;   // undo commands with a step to undo so far
     int undoneTo = -1;   // the entry the last of them stepped to
     bool pasted = false;   // a paste since the flag was last taken
 
 private:
+    void paramValueChanged (AutomatableParamListener*, int, float value) override
+    {
+        if (const auto row = (int) std::nearbyint (value); juce::isPositiveAndBelow (row, ParamData::numSnapshots))
+            rowSwitchedTo = manager.getPreset().snapshots[(size_t) row];
+    }
+
+    SolvaneParamsManager& manager;
     const DorvelUndoManager& history;
 };
 
@@ -1489,12 +1508,24 @@ protected:
 
     /** After an undo or redo that lands in stereo, each pair of linked values the entry stepped to held alike
         (the engage switches are linked only when asked) is alike on show. A snapshot recalled in stereo may bring
-        its channels apart, as they were stored: an entry may hold them so. */
+        its channels apart, as they were stored: an entry may hold them so. Where a snapshot was switched to after
+        the step (an arrow clicked behind an Undo), its recall decides what is on show: the row it brought, as the
+        table held it at the switch, stands for the entry. */
     void expectChannelsAlikeAfterAHistoryStep (int action)
     {
-        const auto entry = std::exchange (historyCommands.stepTo, std::nullopt);
+        auto entry = std::exchange (historyCommands.stepTo, std::nullopt);
+        const auto rowSwitchedTo = std::exchange (historyCommands.rowSwitchedTo, std::nullopt);
         if (! entry.has_value() || std::nearbyint (manager.getParamValue (ParamData::eqModeParamId)) != 0.0f)
             return;
+
+        const auto switchedAfter = (float) manager.getCurrentSnapshotNumber() != (*entry)[ParamData::snapshotParamId];
+        if (switchedAfter)
+        {
+            ASSERT_TRUE (rowSwitchedTo.has_value()) << "snapshot " << manager.getCurrentSnapshotNumber() + 1
+                                                    << " on show after the undo or redo of action " << action
+                                                    << " (" << lastAction << ") with no switch heard since";
+            entry = rowSwitchedTo;
+        }
 
         // the unit's own settings, come in since (a memory switched by the input's clicks), stand as they came
         noteLastWriters();
@@ -1517,7 +1548,8 @@ protected:
         }
 
         EXPECT_TRUE (apart.empty()) << "STEREO with channels apart after the undo or redo of action " << action << " ("
-                                    << lastAction << "):" << apart << recentTraffic (true);
+                                    << lastAction << ")" << (switchedAfter ? " and the switch after it" : "") << ":"
+                                    << apart << recentTraffic (true);
     }
 
     /** The values on show are exactly those of the history's live entry as it was held before the walk began. */
@@ -2824,7 +2856,7 @@ protected:
     juce::int64 hwTimeSeen = time;                      // the input's time the hardware clock has caught up with
     juce::Point<float> lastPointer { -1.0f, -1.0f };   // where the input's last event went, in the window
     bool buttonDown = false;                            // whether the input's last event held a button
-    HistoryCommands historyCommands { manager.getUndoManager() };
+    HistoryCommands historyCommands { manager };
     PressWitness pressWitness;
 
     // the unit's codecs, per reported id
