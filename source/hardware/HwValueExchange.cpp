@@ -41,8 +41,13 @@ void HwValueExchange::serviceEchoTimer (juce::int64 nowMs) noexcept
     {
         // Confirmed. Only if the HID thread has not sent again meanwhile (it would have moved the
         // deadline); a value waiting to be sent keeps waiting.
-        if (echoDeadline.compare_exchange_strong (deadline, stopped) && sent != none)
-            sentValue.compare_exchange_strong (sent, none);
+        auto taken = lastHidValue.load();
+
+        // The unit holds it from now on, so a report of the value it held before is a change again
+        // (a recall, its knob turned back). Unless the HID thread has taken a newer value meanwhile.
+        if (echoDeadline.compare_exchange_strong (deadline, stopped) && sent != none
+            && sentValue.compare_exchange_strong (sent, none))
+            lastHidValue.compare_exchange_strong (taken, sent);
 
         return;
     }

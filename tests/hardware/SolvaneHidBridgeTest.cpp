@@ -265,6 +265,66 @@ TEST_F (DeviceBridge, ValueTheUnitHeldBeforeIsSentAgainIfTheUnitReportedAnotherM
     pumpPending();
 }
 
+/** The unit reports an edit's value before the reply carrying it goes out (a memory switched in holds it already): its
+    reports do not change when the reply lands, and only the echo timer confirms the value. From then on the unit holds
+    that value, so a report of the value the unit held before (the recall of the captured settings, its knob turned
+    back) is a change and comes into the plug-in. */
+TEST_F (DeviceBridge, AValueConfirmedByTheEchoTimerIsWhatTheUnitHoldsFromThen)
+{
+    const struct
+    {
+        const char* name;
+        bool recall;
+    } cases[] = { { "the captured settings recalled", true }, { "the unit's knob turned back", false } };
+
+    const auto captured = SolvaneHidCodecs::getLambdaHidIntToFloat (19) (3);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        bridge.reset();
+        manager.setParamValueInGesture (19, captured);  // "EQ1 L gain" as the unit's captured settings hold it
+        pumpPending();
+        bridge = std::make_unique<SolvaneHidBridge> (manager, owner, clock);
+        const auto unit = connect();
+        ASSERT_FALSE (feed (unit)) << "the echo confirms the handshake";
+
+        manager.setParamValueInGesture (19, 8.0f);
+        pumpPending();  // what follows it: its stereo copy, an auto-Q bandwidth
+        const auto holding = modelSettingsFrame (1);
+        ASSERT_EQ (fieldIn (19, holding), deviceValue (19, 8.0f));
+        ASSERT_TRUE (feed (holding)) << "the edit goes out";
+        EXPECT_FALSE (feed (holding)) << "the unit's report does not change";
+        after (HwValueExchange::echoPeriodMs);
+        EXPECT_FALSE (feed (holding)) << "confirmed: nothing more goes out";
+        pumpPending();
+        ASSERT_TRUE (bridge->getHardwareParam (19).getExchange().hasNothingOnItsWay());
+
+        if (c.recall)
+        {
+            bridge->revertHardwareSettings();
+            ASSERT_TRUE (feed (mainFrame()));
+            EXPECT_FALSE (feed (mainFrame()));
+            const auto recalled = feed (holding);
+            ASSERT_TRUE (recalled);
+            EXPECT_EQ (fieldIn (19, *recalled), 3);
+            EXPECT_FALSE (feed (*recalled));
+        }
+        else
+        {
+            auto turnedBack = holding;
+            setIn (turnedBack, 19, captured);
+            EXPECT_FALSE (feed (turnedBack));
+        }
+
+        pumpPending();
+        EXPECT_EQ (bridge->getSyncState(), Sync::synchronised);
+        EXPECT_FLOAT_EQ (manager.getParamValue (19), captured) << "the plug-in shows what the unit holds";
+        after (HwGestureTiming::maxIntervalMs);
+        pumpPending();
+    }
+}
+
 /** An edit of "EQ1 L gain" is still on its way to memory A when the plug-in selects memory B (the
     click's press commits a typed value, its release selects B). The switch waits: the edit goes to
     memory A and, once the unit holds it there, the switch goes out; memory B's own value then comes
