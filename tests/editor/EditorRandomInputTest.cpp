@@ -2137,13 +2137,16 @@ protected:
         if (otherChannel && command == 0 && modeBefore != 0 && selectedChannel() != channelBefore)
         {
             // When an arrow came after the channel, the channel is shown in the snapshot switched to: the Reset's
-            // snapshot holds the channel in its row now, and the snapshot switched to must show its own row.
+            // snapshot holds the channel in its row now, and the snapshot switched to must show its own row. A row
+            // keeps a value as a state gave it (a default between two steps, 7000 Hz), which shows as its step (7026
+            // Hz): the row is compared as it would show.
             const auto movedOn = target != snapshotBefore;
             const auto& row = manager.getPreset().snapshots[(size_t) snapshotBefore];
             std::ostringstream wrong;
             const auto& ids = selectedChannel() == 0 ? manager.getLeftChannelParamIds() : manager.getRightChannelParamIds();
+            const auto inRow = [&] (int id) { return manager.getAutomatableParameter (id)->snapToLegalValue (row[(size_t) id]); };
             for (auto id : ids)
-                if (const auto now = movedOn ? row[(size_t) id] : manager.getParamValue (id); now != valuesBefore[(size_t) id])
+                if (const auto now = movedOn ? inRow (id) : manager.getParamValue (id); now != valuesBefore[(size_t) id])
                     wrong << " " << ParamData::paramName[(size_t) id] << " " << now << " for " << valuesBefore[(size_t) id] << ";";
             ASSERT_TRUE (wrong.str().empty()) << "the Reset clicked before the other channel reset that channel"
                                               << (movedOn ? " in the snapshot it was clicked on" : "") << ", in action "
