@@ -38,6 +38,7 @@ enum MenuItemId
 };
 
 const juce::Identifier savePresetCommand { "Save hidden preset" };
+const juce::Identifier loadPresetCommand { "Load hidden preset" };
 
 // JUCE hands a menu's result on a turn after the choice, after any input already waiting. An item that sends a
 // command sends it when chosen instead, so that input finds it queued and has it carried out first.
@@ -55,7 +56,6 @@ public:
 private:
     std::function<void()> send;
 };
-const juce::Identifier loadPresetCommand { "Load hidden preset" };
 
 // The ids the menu follows, each called back at once when registered.
 constexpr int followedIds[] = { ParamData::isConnected, ParamData::hardwareAB, ParamData::canUndo, ParamData::canRedo,
