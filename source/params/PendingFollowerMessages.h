@@ -65,6 +65,9 @@ public:
         }
     }
 
+    /** Whether the oldest message still to be applied follows an edit made inside a gesture. */
+    bool oldestFollowsAGesture() const { return ! pending.empty() && pending.front().followsAGesture; }
+
     std::optional<std::uint64_t> getOldestSequence() const
     {
         if (pending.empty())

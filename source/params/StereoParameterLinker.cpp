@@ -122,11 +122,12 @@ std::uint64_t StereoParameterLinker::post (const LinkerActionMessage& message)
 
 void StereoParameterLinker::actionListenerCallback (const juce::String& text)
 {
+    const auto followsAGesture = pending.oldestFollowsAGesture();
     if (const auto toApply = pending.arrived (text))
-        apply (*toApply);
+        apply (*toApply, followsAGesture);
 }
 
-void StereoParameterLinker::apply (const juce::String& text)
+void StereoParameterLinker::apply (const juce::String& text, bool followsAGesture)
 {
     const auto message = LinkerActionMessage::fromString (text);
     const auto isGesture = message.has_value()
@@ -134,9 +135,24 @@ void StereoParameterLinker::apply (const juce::String& text)
                             || message->command == LinkerActionMessage::endGesture);
 
     if (isGesture && (message->id == leftId || message->id == rightId))
+    {
         applyMirroredGesture (message->id, message->command == LinkerActionMessage::beginGesture);
-    else
+    }
+    else if (followsAGesture && message.has_value() && message->command == LinkerActionMessage::setValue
+             && manager.getGestureCount (message->id) == 0)
+    {
+        // A mirror of a gestured edit, posted while someone else's gesture was open on this id, which ended before
+        // the mirror landed (a wheel burst on one channel's handle with an edit of the other channel inside it):
+        // the host still hears the write inside a gesture, one of this linker's own, which neither begins a step
+        // nor moves the merge window.
+        manager.beginParamGesture (this, message->id);
         applyLinkerActionMessage (text, manager, this);
+        manager.endParamGesture (this, message->id);
+    }
+    else
+    {
+        applyLinkerActionMessage (text, manager, this);
+    }
 
     manager.followerMessageApplied();
 }

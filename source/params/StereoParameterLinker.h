@@ -61,11 +61,15 @@ protected:
 
 private:
     std::optional<std::uint64_t> getOldestPendingSequence() const override { return pending.getOldestSequence(); }
-    void applyOldestPending() override { apply (pending.takeOldest()); }
+    void applyOldestPending() override
+    {
+        const auto followsAGesture = pending.oldestFollowsAGesture();
+        apply (pending.takeOldest(), followsAGesture);
+    }
     bool hasPendingThatFollowsAGesture() const override { return pending.holdsOneThatFollowsAGesture(); }
 
-    /** Applies a message this linker posted. */
-    void apply (const juce::String& text);
+    /** Applies a message this linker posted; followsAGesture as it was posted. */
+    void apply (const juce::String& text, bool followsAGesture);
 
     /** Opens or closes a mirrored gesture on one id of the pair. A gesture is opened only where none is open,
         and only a gesture this linker opened is closed: when both sides start gestures of their own in the same

@@ -1209,18 +1209,25 @@ protected:
         failure's message. */
     std::string recentTraffic (bool writesOnly = false, size_t end = std::numeric_limits<size_t>::max()) const
     {
+        const auto full = std::getenv ("SOLVANOR_FULL_TRAFFIC") != nullptr;
         std::vector<std::string> lines;
         const auto& events = recorder.events();
+        size_t a = 0;
         for (size_t i = 0; i < std::min (end, events.size()); ++i)
         {
+            for (; full && a < actionStarts.size() && actionStarts[a].second <= i; ++a)
+                lines.push_back ("== ACTION " + std::to_string (actionStarts[a].first) + " " + actionNames[a]);
+
             const auto& e = events[i];
             if ((e.isAutomatable() && ! (writesOnly && e.kind != ParamRecorder::Event::Kind::set))
                 || e.id == ParamData::filterAuditionLeft || e.id == ParamData::filterAuditionRight)
-                lines.push_back (e.toString());
+                lines.push_back (e.toString() + (full ? "/" + std::string (1, e.sourceKind) : std::string()));
         }
 
+        // SOLVANOR_FULL_TRAFFIC: a longer tail, for writes whose cause lies further back
+        const size_t tail = std::getenv ("SOLVANOR_FULL_TRAFFIC") != nullptr ? 3000 : 40;
         std::string out = "\nlast traffic:";
-        for (auto i = lines.size() > 40 ? lines.size() - 40 : 0; i < lines.size(); ++i)
+        for (auto i = lines.size() > tail ? lines.size() - tail : 0; i < lines.size(); ++i)
             out += " | " + lines[i];
         return out;
     }

@@ -456,6 +456,53 @@ TEST_F (Linking, AGestureHeldWhileTheChannelsBecomeLinkedBringsItsMirrorInsideAG
     }
 }
 
+// A mirror on its way to an id whose gesture someone else held: that gesture ends before the mirror lands (a wheel
+// burst on one channel's handle, and one on the other channel's value field inside it, both ending in one turn).
+// The host still hears the mirrored write inside a gesture, and the pair ends alike with nothing left open.
+TEST_F (Linking, AMirrorLandingAfterTheGestureOnItsIdEndedStillComesInsideAGesture)
+{
+    using namespace ParamIds;
+    FakeSource handle (Kind::other), field (Kind::other);
+
+    const struct
+    {
+        const char* name;
+        float mode;   // the channels are linked before the handle's gesture, or return to STEREO while it is held
+    } cases[] = { { "DUAL, then the host restores STEREO", 2.0f }, { "STEREO throughout", 0.0f } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        manager.setParamValueInGesture (eqMode, c.mode);
+        settle();
+
+        GestureWatch watch (manager, { eq1BandwidthL, eq1BandwidthR });
+
+        manager.beginParamGesture (&handle, eq1BandwidthR);
+        manager.setParamValue (&handle, eq1BandwidthR, 1.5f);
+        settle();
+        if (c.mode != 0.0f)
+        {
+            FakeSource host (Kind::host);
+            manager.setParamValue (&host, eqMode, 0.0f);
+            manager.setParamValue (&host, eq1BandwidthL, 1.5f);
+            settle();
+        }
+        ASSERT_GT (manager.getGestureCount (eq1BandwidthL), 0);   // the mirror of the handle's gesture
+
+        manager.beginParamGesture (&field, eq1BandwidthL);
+        manager.setParamValue (&field, eq1BandwidthL, 2.3f);
+        manager.endParamGesture (&field, eq1BandwidthL);
+        manager.endParamGesture (&handle, eq1BandwidthR);
+        settle();
+
+        EXPECT_EQ (manager.getParamValue (eq1BandwidthR), 2.3f);
+        EXPECT_EQ (watch.outside, std::vector<juce::String> {});
+        EXPECT_EQ (manager.getGestureCount (eq1BandwidthL), 0);
+        EXPECT_EQ (manager.getGestureCount (eq1BandwidthR), 0);
+    }
+}
+
 // A gain drag held while the band's auto-Q switch comes on (the host restores a state with it on, the unit's settings
 // or the host's automation bring it): the drag goes on, and the rule's bandwidth writes from then on lie inside a
 // gesture on the bandwidth, which ends with the drag, and they belong to the drag's step.
