@@ -2209,6 +2209,8 @@ protected:
             const auto id = side == 0 ? ParamIds::engageL : ParamIds::engageR;
             const auto other = side == 0 ? ParamIds::engageR : ParamIds::engageL;
             lastAction += side == 0 ? ", the host setting ENGAGE L alone first" : ", the host setting ENGAGE R alone first";
+            const auto& history = manager.getUndoManager();
+            const auto onTheLoadsEntry = loadStep.has_value() && holds (history.getEntry (history.getCurrentIndex()), loadStep->after);
             manager.getHostParameter (id)->setValue (manager.getParamValue (other) >= 0.5f ? 0.0f : 1.0f);
             pumpPending();
             ASSERT_TRUE (waitForTheUnitToSettle()) << "the unit should settle in action " << action << recentTraffic();
@@ -2216,6 +2218,11 @@ protected:
             // the host's own write stands as it came, in STEREO too
             noteLastWriters();
             notePairApart (ParamIds::engageL);
+
+            // Automation is no step of the history: it writes into the entry on show, which is the one a load just
+            // made when this comes right after it (and no edit that went on across the load has begun a step since).
+            if (onTheLoadsEntry)
+                loadStep->after[(size_t) id] = manager.getParamValue (id);
         }
 
         lastAction += ", in " + modeAndChannel();
