@@ -265,27 +265,12 @@ void DorvelUndoManager::addTableChange (const SnapshotTable& before, const Snaps
     publishUndoState();
 }
 
-void DorvelUndoManager::addRecalledCells (const std::vector<RecalledCell>& cells)
-{
-    if (isSuspended() || currentIndex == 0)
-        return;
-
-    auto& recalled = entries[(size_t) currentIndex]->recalledCells;
-    recalled.insert (recalled.end(), cells.begin(), cells.end());
-}
-
 const DorvelUndoManager::BroughtRow* DorvelUndoManager::getBroughtRow (int index) const noexcept
 {
     if (! juce::isPositiveAndBelow (index, getNumEntries()) || ! entries[(size_t) index]->broughtRow.has_value())
         return nullptr;
 
     return &*entries[(size_t) index]->broughtRow;
-}
-
-const std::vector<DorvelUndoManager::RecalledCell>& DorvelUndoManager::getRecalledCells (int index) const noexcept
-{
-    static const std::vector<RecalledCell> none;
-    return juce::isPositiveAndBelow (index, getNumEntries()) ? entries[(size_t) index]->recalledCells : none;
 }
 
 const DorvelUndoManager::TableChange* DorvelUndoManager::getTableChange (int index) const noexcept

@@ -38,14 +38,6 @@ public:
         SnapshotTable before {}, after {};
     };
 
-    /** A cell of the snapshot table that a snapshot's recall changed as it landed, in the row it brought: the live
-        channel mode kept there, or a default off its table's steps (EQ3 2000 Hz, EQ4 7000 Hz) snapped. */
-    struct RecalledCell
-    {
-        int row = 0, id = 0;
-        float before = 0.0f, after = 0.0f;
-    };
-
     /** The row a snapshot switch brought on show, as it was before the switch. */
     struct BroughtRow
     {
@@ -98,14 +90,6 @@ public:
         yet or none is under way. Does nothing while suspended. */
     void addTableChange (const SnapshotTable& before, const SnapshotTable& after);
 
-    /** Records the cells a snapshot's recall changed: they join the step of its switch (or load), the live
-        entry's, and never make one of their own. Does nothing while suspended (an undo or redo applies its own
-        entry), nor at the history's first entry, which no undo leaves. */
-    void addRecalledCells (const std::vector<RecalledCell>& cells);
-
-    /** The cells the recall of the step that ends at index changed, oldest first (empty for none). */
-    const std::vector<RecalledCell>& getRecalledCells (int index) const noexcept;
-
     /** Who asked for a state to be loaded: the host restoring its project, or the user choosing a preset file. */
     enum class LoadOrigin
     {
@@ -154,8 +138,6 @@ private:
         ValueSet values {};
         // of the step that ends here, when it changed rows not on show
         std::unique_ptr<TableChange> tableChange;
-        // what the recall of the step that ends here changed in the row it brought
-        std::vector<RecalledCell> recalledCells;
         // the row the switch that begins the step brought, as it was before
         std::optional<BroughtRow> broughtRow;
     };

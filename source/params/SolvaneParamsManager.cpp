@@ -334,7 +334,6 @@ void SolvaneParamsManager::handleAsyncUpdate()
     const auto fullRecall = fullRecallRequested.exchange (false);
     const auto quiet = std::exchange (quietRecallPending, false);
     auto& row = preset.snapshots[(size_t) currentSnapshot];
-    const auto rowBefore = row;
 
     // the live channel mode survives a recall unless a loaded state asks for it
     if (! fullRecall)
@@ -353,17 +352,6 @@ void SolvaneParamsManager::handleAsyncUpdate()
 
         undoManager.setRecallLanding (false);
     }
-
-    // The row brought changes as it lands (the live mode kept, a default off its table's steps snapped): that is
-    // its switch's doing, which an undo of the switch takes back.
-    std::vector<DorvelUndoManager::RecalledCell> changed;
-
-    for (int id = 0; id < ParamData::snapshotParamId; ++id)
-        if (differs (row[(size_t) id], rowBefore[(size_t) id]))
-            changed.push_back ({ currentSnapshot, id, rowBefore[(size_t) id], row[(size_t) id] });
-
-    if (! changed.empty())
-        undoManager.addRecalledCells (changed);
 
     if (quiet)
         undoManager.setSuspended (false);
@@ -462,19 +450,6 @@ void SolvaneParamsManager::undo()
     if (change != nullptr)
         change->after = preset.snapshots;
 
-    // What the step's recall changed in the row it brought goes back too, where nothing changed it since; the row
-    // the undo shows takes the entry's values instead.
-    const auto shown = (int) undoManager.getLiveEntry()[ParamData::snapshotParamId];
-    const auto& recalled = undoManager.getRecalledCells (undoManager.getCurrentIndex() + 1);
-
-    for (auto cell = recalled.rbegin(); cell != recalled.rend(); ++cell)
-    {
-        auto& saved = preset.snapshots[(size_t) cell->row][(size_t) cell->id];
-
-        if (cell->row != shown && ! differs (saved, cell->after))
-            saved = cell->before;
-    }
-
     std::optional<DorvelUndoManager::BroughtRow> brought;
     if (const auto* row = undoManager.getBroughtRow (undoManager.getCurrentIndex() + 1))
         brought = *row;
@@ -482,7 +457,8 @@ void SolvaneParamsManager::undo()
     applyUndoEntry (change != nullptr ? &change->before : nullptr);
 
     // The row the step's switch brought goes back to what it held before the switch: an edit that joined the
-    // step changed it while on show, and is undone with the switch, not left in a row out of sight.
+    // step changed it while on show, and so did the recall as it landed (the live mode kept, a default off its
+    // table's steps snapped); both are undone with the switch, not left in a row out of sight.
     if (brought.has_value() && brought->row != currentSnapshot)
         for (int id = 0; id < ParamData::snapshotParamId; ++id)
             preset.snapshots[(size_t) brought->row][(size_t) id] = brought->before[(size_t) id];
