@@ -35,6 +35,37 @@ protected:
         mouse.click (b.getLocalBounds().toFloat().getCentre());
     }
 
+    /** A knob ("speed", "zoom" or "slope") of a component opened afresh on SPEED 75 %, ZOOM -90 dB and SLOPE 0, with
+        the setting it writes. */
+    struct Knob
+    {
+        KRT_FFT_RotarySlider& slider;
+        int id;
+    };
+
+    Knob openOnKnob (const juce::String& name)
+    {
+        settings.reset();
+        manager.setNonAutomatableParamValue (nullptr, analyserSpeed, 0.75);
+        manager.setNonAutomatableParamValue (nullptr, analyserZoom, -90.0);
+        manager.setNonAutomatableParamValue (nullptr, analyserSlope, 0.0);
+        auto& s = open();
+
+        if (name == "speed")
+            return { s.getSpeedSlider(), analyserSpeed };
+        if (name == "zoom")
+            return { s.getZoomSlider(), analyserZoom };
+        return { s.getSlopeSlider(), analyserSlope };
+    }
+
+    /** The knob, its setting and its label all hold the value. */
+    void expectKnobAt (const Knob& knob, double expected, const juce::String& shown)
+    {
+        EXPECT_NEAR (knob.slider.getValue(), expected, 1e-6);
+        EXPECT_NEAR ((double) manager.getNonAutomatableParamValue (knob.id), expected, 1e-6);
+        EXPECT_EQ (knob.slider.getValueLabel().getText(), shown);
+    }
+
     std::unique_ptr<SveFftSettingsComponent> settings;
 };
 
@@ -221,22 +252,13 @@ TEST_F (SettingsFixture, TypedTextIsReadWithTheKnobsUnit)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.knob) + " \"" + c.typed + "\"");
-        settings.reset();
-        manager.setNonAutomatableParamValue (nullptr, analyserSpeed, 0.75);
-        manager.setNonAutomatableParamValue (nullptr, analyserZoom, -90.0);
-        manager.setNonAutomatableParamValue (nullptr, analyserSlope, 0.0);
-        auto& s = open();
-
         const juce::String name (c.knob);
-        auto& knob = name == "speed" ? s.getSpeedSlider() : name == "zoom" ? s.getZoomSlider() : s.getSlopeSlider();
-        const int id = name == "speed" ? analyserSpeed : name == "zoom" ? analyserZoom : analyserSlope;
+        const auto knob = openOnKnob (name);
 
-        ASSERT_TRUE (typeIntoKnob (knob, c.typed));
+        ASSERT_TRUE (typeIntoKnob (knob.slider, c.typed));
         pumpPending();
 
-        EXPECT_NEAR (knob.getValue(), c.expected, 1e-6);
-        EXPECT_NEAR ((double) manager.getNonAutomatableParamValue (id), c.expected, 1e-6);
-        EXPECT_EQ (knob.getValueLabel().getText(), c.shown);
+        expectKnobAt (knob, c.expected, c.shown);
     }
 }
 
@@ -269,25 +291,16 @@ TEST_F (SettingsFixture, TypedNumbersBeyondAFloatGiveAnEndAndNoNumberChangesNoth
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.knob) + " \"" + c.typed + "\"");
-        settings.reset();
-        manager.setNonAutomatableParamValue (nullptr, analyserSpeed, 0.75);
-        manager.setNonAutomatableParamValue (nullptr, analyserZoom, -90.0);
-        manager.setNonAutomatableParamValue (nullptr, analyserSlope, 0.0);
-        auto& s = open();
-
         const juce::String name (c.knob);
-        auto& knob = name == "speed" ? s.getSpeedSlider() : name == "zoom" ? s.getZoomSlider() : s.getSlopeSlider();
-        const int id = name == "speed" ? analyserSpeed : name == "zoom" ? analyserZoom : analyserSlope;
+        const auto knob = openOnKnob (name);
 
         {
             const LoopWatchdog watchdog ("typing \"" + c.typed.toStdString() + "\" into the " + name.toStdString() + " knob");
-            ASSERT_TRUE (typeIntoKnob (knob, c.typed));
+            ASSERT_TRUE (typeIntoKnob (knob.slider, c.typed));
             pumpUntil ([] { return false; }, 100);
         }
 
-        EXPECT_NEAR (knob.getValue(), c.expected, 1e-6);
-        EXPECT_NEAR ((double) manager.getNonAutomatableParamValue (id), c.expected, 1e-6);
-        EXPECT_EQ (knob.getValueLabel().getText(), c.shown);
+        expectKnobAt (knob, c.expected, c.shown);
     }
 }
 

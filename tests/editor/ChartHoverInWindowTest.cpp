@@ -59,6 +59,26 @@ protected:
 
     int naInt (int id) const { return (int) manager.getNonAutomatableParamValue (id); }
 
+    /** The pointer onto EQ3's handle and an 8-step drag of it to the right: its frequency rises, and nothing stays
+        held. */
+    void expectADragOfEq3sHandleMovesIt()
+    {
+        auto& e = *editor;
+        const auto eq3Frequency = ParamIds::eqFrequency (eq3, 0);
+        const auto frequencyBefore = manager.getParamValue (eq3Frequency);
+        const auto onEq3 = centreOf (*eq3Handle);
+        mouse (e, onEq3);
+        EXPECT_EQ (chart->getHoveredSection(), (int) ParamData::eq3L);
+        mouse (e, onEq3, down);
+        for (int step = 1; step <= 8; ++step)
+            mouse (e, onEq3 + juce::Point<float> (5.0f * (float) step, 0.0f), down);
+        mouse (e, onEq3 + juce::Point<float> (40.0f, 0.0f));
+        pumpPending();
+        EXPECT_GT (manager.getParamValue (eq3Frequency), frequencyBefore);
+        EXPECT_TRUE (noGestureOpen());
+        EXPECT_FALSE (chart->isValueEditorOpen());
+    }
+
     /** One notch of the wheel at p in the window. */
     void wheel (juce::Point<float> p)
     {
@@ -178,7 +198,7 @@ TEST_P (ChartHoverInWindow, AfterAValueFieldsEditorTheBoxKeepsTheHoverOverAHandl
 // drag on the chart moves EQ3's handle.
 TEST_P (ChartHoverInWindow, AfterAWheelBurstLeftByAQuickMoveOffTheChartTheFieldsBoxShowsAndItsEditorTakesTheKeys)
 {
-    const auto eq2Gain = ParamIds::eqGain (eq2, 0), eq3Frequency = ParamIds::eqFrequency (eq3, 0);
+    const auto eq2Gain = ParamIds::eqGain (eq2, 0);
     manager.setParamValue (nullptr, ParamData::eqModeParamId, 0.0f); // STEREO
     manager.setParamValue (nullptr, eq2Gain, -13.0f);                // EQ2's handle near the chart's lower edge
     ASSERT_NO_FATAL_FAILURE (openAtScale());
@@ -242,18 +262,7 @@ TEST_P (ChartHoverInWindow, AfterAWheelBurstLeftByAQuickMoveOffTheChartTheFields
     EXPECT_EQ (manager.getParamValue (eq2Gain), 3.0f);
 
     // An 8-step drag of EQ3's handle to the right moves its frequency.
-    const auto frequencyBefore = manager.getParamValue (eq3Frequency);
-    const auto onEq3 = centreOf (*eq3Handle);
-    mouse (e, onEq3);
-    EXPECT_EQ (chart->getHoveredSection(), (int) ParamData::eq3L);
-    mouse (e, onEq3, down);
-    for (int step = 1; step <= 8; ++step)
-        mouse (e, onEq3 + juce::Point<float> (5.0f * (float) step, 0.0f), down);
-    mouse (e, onEq3 + juce::Point<float> (40.0f, 0.0f));
-    pumpPending();
-    EXPECT_GT (manager.getParamValue (eq3Frequency), frequencyBefore);
-    EXPECT_TRUE (noGestureOpen());
-    EXPECT_FALSE (chart->isValueEditorOpen());
+    expectADragOfEq3sHandleMovesIt();
 
     EXPECT_EQ (juceAssertions.count(), 0) << juceAssertions.last();
 }
@@ -264,7 +273,7 @@ TEST_P (ChartHoverInWindow, AfterAWheelBurstLeftByAQuickMoveOffTheChartTheFields
 // dropped, and EQ3's hover stands; Return then changes nothing, and the next drag on the chart moves its handle.
 TEST_P (ChartHoverInWindow, AFieldsEditorClosesWhenThePointerGoesOnToAFilterBoxThatHidesItsBox)
 {
-    const auto eq2Gain = ParamIds::eqGain (eq2, 0), eq3Frequency = ParamIds::eqFrequency (eq3, 0);
+    const auto eq2Gain = ParamIds::eqGain (eq2, 0);
     manager.setParamValue (nullptr, ParamData::eqModeParamId, 0.0f); // STEREO
     ASSERT_NO_FATAL_FAILURE (openAtScale());
     JuceAssertionWatch juceAssertions; // they fire in debug builds only
@@ -300,17 +309,7 @@ TEST_P (ChartHoverInWindow, AFieldsEditorClosesWhenThePointerGoesOnToAFilterBoxT
     pumpPending();
     EXPECT_EQ (manager.getParamValue (eq2Gain), gainBefore);
 
-    const auto frequencyBefore = manager.getParamValue (eq3Frequency);
-    const auto onEq3 = centreOf (*eq3Handle);
-    mouse (e, onEq3);
-    mouse (e, onEq3, down);
-    for (int step = 1; step <= 8; ++step)
-        mouse (e, onEq3 + juce::Point<float> (5.0f * (float) step, 0.0f), down);
-    mouse (e, onEq3 + juce::Point<float> (40.0f, 0.0f));
-    pumpPending();
-    EXPECT_GT (manager.getParamValue (eq3Frequency), frequencyBefore);
-    EXPECT_TRUE (noGestureOpen());
-    EXPECT_FALSE (chart->isValueEditorOpen());
+    expectADragOfEq3sHandleMovesIt();
 
     EXPECT_EQ (juceAssertions.count(), 0) << juceAssertions.last();
 }

@@ -3,6 +3,7 @@
 #include <chart/ChartPanel.h>
 #include <chart/ChartPanelView.h>
 #include <chart/ChartTextBox.h>
+#include <chart/HandleValueTextBox.h>
 #include <editor/FilterParamsBox.h>
 #include <editor/ParamSlider.h>
 #include <editor/ParamsPanelView.h>
@@ -15,7 +16,33 @@ using namespace solvanor::test;
 
 namespace
 {
-using ChartValueFieldByMouse = EditorOnDesktop;
+class ChartValueFieldByMouse : public EditorOnDesktop
+{
+protected:
+    /** EQ2's gain field on the chart, with the pointer brought onto it through its handle. */
+    struct GainField
+    {
+        ChartPanel& chart;
+        ChartHandle& handle;
+        ChartTextBox& box;
+        HandleValueTextBox& field;
+        juce::Point<float> p;   // the field's centre, in the window
+    };
+
+    GainField hoverEq2GainField (SolvaneAudioProcessorEditor& e)
+    {
+        auto& chart = e.getMainView().getChartPanel().getChartPanel();
+        auto& handle = *chart.findHandle (ParamData::eq2L);
+        auto& box = *dynamic_cast<ChartTextBox*> (handle.getValueBox());
+        auto& field = box.getField (1);
+
+        time += 1000;
+        mouse (e, e.getLocalPoint (&chart, handle.bounds.getCentre()));
+        const auto p = e.getLocalPoint (&chart, (field.getBounds() + box.getPosition()).toFloat().getCentre());
+        mouse (e, p);
+        return { chart, handle, box, field, p };
+    }
+};
 
 // Through the window, at 125 % and at 200 %: a press on EQ2's gain field on the chart moved up two pixels at a time
 // only ever raises the gain, by 250 pixels of the chart surface for the whole range, in one gesture and one undo step.
@@ -36,16 +63,8 @@ TEST_F (ChartValueFieldByMouse, DraggingTheGainFieldUpRaisesTheGainAtEveryScale)
         auto& e = open();
         pumpPending();
 
-        auto& chart = e.getMainView().getChartPanel().getChartPanel();
-        auto& handle = *chart.findHandle (ParamData::eq2L);
-        auto& box = *dynamic_cast<ChartTextBox*> (handle.getValueBox());
-        auto& field = box.getField (1);
+        auto [chart, handle, box, field, p] = hoverEq2GainField (e);
         ASSERT_EQ (field.getParameterId(), eq2Gain);
-
-        time += 1000;
-        mouse (e, e.getLocalPoint (&chart, handle.bounds.getCentre()));
-        const auto p = e.getLocalPoint (&chart, (field.getBounds() + box.getPosition()).toFloat().getCentre());
-        mouse (e, p);
         ASSERT_EQ (handle.componentUnderMouse, &field);
 
         now += 1000;
@@ -89,16 +108,8 @@ TEST_F (ChartValueFieldByMouse, AFieldWhoseBoxHidesWhileTypedIntoClosesAndLandsN
     auto& e = open();
     pumpPending();
 
-    auto& chart = e.getMainView().getChartPanel().getChartPanel();
-    auto& handle = *chart.findHandle (ParamData::eq2L);
-    auto& box = *dynamic_cast<ChartTextBox*> (handle.getValueBox());
-    auto& field = box.getField (1);
+    auto [chart, handle, box, field, p] = hoverEq2GainField (e);
     ASSERT_EQ (field.getParameterId(), eq2Gain);
-
-    time += 1000;
-    mouse (e, e.getLocalPoint (&chart, handle.bounds.getCentre()));
-    const auto p = e.getLocalPoint (&chart, (field.getBounds() + box.getPosition()).toFloat().getCentre());
-    mouse (e, p);
     ASSERT_EQ (handle.componentUnderMouse, &field);
     mouse (e, p, down);
     mouse (e, p);

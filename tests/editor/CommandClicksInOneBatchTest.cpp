@@ -140,6 +140,28 @@ void expectOnSnapshotOneWithRowZero (CommandClicksFixture& t, float rowZeroGain,
     EXPECT_EQ (t.row (0, gainL), rowZeroGain) << "the snapshot the command was clicked on";
 }
 
+BatchCase resetThenSecondChannel (const char* name, float mode)
+{
+    return { name, false,
+             [mode] (auto& t)
+             {
+                 t.edit (ParamData::eqModeParamId, mode);
+                 t.edit (gainL, 5.0f);
+                 t.edit (gainR, -4.0f);
+             },
+             [] (auto& t)
+             {
+                 t.clickIn (t.toolbar (TdMainMenu::resetButtonIndex));
+                 t.clickIn (t.header().getChannelSelector().getButton (1));
+             },
+             [] (auto& t)
+             {
+                 EXPECT_EQ (t.manager.getNonAutomatableParamValue (ParamData::selectedChannel), juce::var (1));
+                 EXPECT_EQ (t.value (gainL), 0.0f) << "the channel selected at the click";
+                 EXPECT_EQ (t.value (gainR), -4.0f) << "the channel selected after it";
+             } };
+}
+
 const BatchCase batchCases[] = {
     { "ResetThenNextSnapshotArrow", false, [] (auto& t) { t.twoSnapshots(); },
       [] (auto& t)
@@ -204,43 +226,8 @@ const BatchCase batchCases[] = {
       [] (auto& t) { expectOnSnapshotOneWithRowZero (t, 5.0f, 5.0f); } },
 
     // The second channel button after Reset: the channel selected at the click is reset, the other keeps its values.
-    { "ResetThenSecondChannelInDual", false,
-      [] (auto& t)
-      {
-          t.edit (ParamData::eqModeParamId, 2.0f);
-          t.edit (gainL, 5.0f);
-          t.edit (gainR, -4.0f);
-      },
-      [] (auto& t)
-      {
-          t.clickIn (t.toolbar (TdMainMenu::resetButtonIndex));
-          t.clickIn (t.header().getChannelSelector().getButton (1));
-      },
-      [] (auto& t)
-      {
-          EXPECT_EQ (t.manager.getNonAutomatableParamValue (ParamData::selectedChannel), juce::var (1));
-          EXPECT_EQ (t.value (gainL), 0.0f) << "the channel selected at the click";
-          EXPECT_EQ (t.value (gainR), -4.0f) << "the channel selected after it";
-      } },
-
-    { "ResetThenSecondChannelInMidSide", false,
-      [] (auto& t)
-      {
-          t.edit (ParamData::eqModeParamId, 1.0f);
-          t.edit (gainL, 5.0f);
-          t.edit (gainR, -4.0f);
-      },
-      [] (auto& t)
-      {
-          t.clickIn (t.toolbar (TdMainMenu::resetButtonIndex));
-          t.clickIn (t.header().getChannelSelector().getButton (1));
-      },
-      [] (auto& t)
-      {
-          EXPECT_EQ (t.manager.getNonAutomatableParamValue (ParamData::selectedChannel), juce::var (1));
-          EXPECT_EQ (t.value (gainL), 0.0f) << "the channel selected at the click";
-          EXPECT_EQ (t.value (gainR), -4.0f) << "the channel selected after it";
-      } },
+    resetThenSecondChannel ("ResetThenSecondChannelInDual", 2.0f),
+    resetThenSecondChannel ("ResetThenSecondChannelInMidSide", 1.0f),
 
     // Undo, then a drag of OUTPUT whose first moves come in the same batch: the Undo takes back the edit it was
     // clicked for, and the whole drag stands.
