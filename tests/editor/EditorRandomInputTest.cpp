@@ -655,8 +655,15 @@ protected:
 
         // What the action did before the typing lands first, as it would before a real key press reaches the
         // editor: the linker mirrors a click (on the box's engage button, with an editor still open) one turn
-        // later, and that mirror is the click's, not the text's.
+        // later, and that mirror is the click's, not the text's. What lands may close the editor (a label whose
+        // value changes drops its editor, as does a field hidden): the keys then go nowhere.
+        juce::Component::SafePointer<juce::TextEditor> stillOpen (&textEditor);
         pumpPending();
+        if (stillOpen == nullptr)
+        {
+            lastAction += ", its editor closed before the keys came";
+            return;
+        }
         const auto eventsBefore = recorder.events().size();
 
         textEditor.setHighlightedRegion ({ 0, textEditor.getTotalNumChars() });
