@@ -13,7 +13,7 @@ SVE_DspEq<SampleType>::SVE_DspEq()
 
 //==============================================================================
 template <typename SampleType>
-void SVE_DspEq<SampleType>::prepare (double newSampleRate, int blockSize, int channelCount)
+void SVE_DspEq<SampleType>::prepare (double newSampleRate, int blockSize, int channelCount, int routingMode)
 {
     numChannels = juce::jlimit (0, maxChannels, channelCount);
 
@@ -24,17 +24,18 @@ void SVE_DspEq<SampleType>::prepare (double newSampleRate, int blockSize, int ch
     const auto rampLength = static_cast<int> (rampSeconds * sampleRate);
 
     copyToRight.setLength (rampLength);
-    copyToRight.reset (0.0);
+    copyToRight.reset (routingMode == 3 ? 1.0 : 0.0);
     copyToLeft.setLength (rampLength);
-    copyToLeft.reset (0.0);
-    routingFollowed = 0;
+    copyToLeft.reset (routingMode == 4 ? 1.0 : 0.0);
+    routingFollowed = routingMode;
 
     for (int c = 0; c < numChannels; ++c)
     {
         auto& state = channels[(size_t) c];
 
+        // The current request, taken or still pending: taking it later sets the same target, no glide.
         state.gain.setLength (rampLength);
-        state.gain.reset (1.0);
+        state.gain.reset (state.muted.load() ? mutedGain : 1.0);
         state.gainBlock.setSize (1, juce::jmax (1, blockSize));
 
         prepareSide (state.highPass, juce::dsp::StateVariableTPTFilterType::highpass, blockSize);

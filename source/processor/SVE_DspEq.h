@@ -58,8 +58,11 @@ public:
     //==============================================================================
     /** Preparing thread. Sets the rate (fallbackSampleRate for one that is not positive), block
         size and channel count (at most two); every ramp stands at its target and the stages are
-        cleared. */
-    void prepare (double sampleRate, int blockSize, int channels);
+        cleared: each side where its request puts it, each gain where its mute puts it, and the
+        routing copy where routingMode (as processRouting takes it) puts it. A host may prepare
+        again in the middle of an audition: nothing it silenced may come back, not even while
+        fading out again. */
+    void prepare (double sampleRate, int blockSize, int channels, int routingMode = 0);
 
     /** Channels processed: -1 before the first prepare. */
     int getNumChannels() const noexcept { return numChannels; }

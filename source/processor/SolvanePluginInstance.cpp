@@ -96,8 +96,11 @@ void SolvanePluginInstance::prepareToPlay (double sampleRate, int maximumExpecte
     fftProcessor.setRoutingMode (fftProcessor.getRoutingMode());
     fftProcessor.setThreadEnabled (fftProcessor.isThreadEnabled());
 
-    dspEqManager.getDspEq().prepare (sampleRate, maximumExpectedSamplesPerBlock, juce::jmin (numOutputs, 2));
+    // The audition's decisions first, so that the filters stand at them once prepared: a host that
+    // prepares again during an audition must not hear what it silenced fade back out.
     dspEqManager.addAllParamListeners();
+    dspEqManager.getDspEq().prepare (sampleRate, maximumExpectedSamplesPerBlock, juce::jmin (numOutputs, 2),
+                                     dspEqManager.getRoutingMode());
     msMatrix.prepare (sampleRate, maximumExpectedSamplesPerBlock);
 
     preparedBlockSize = maximumExpectedSamplesPerBlock;

@@ -149,6 +149,71 @@ TEST_F (AuditionProcessor, MidSideAuditionPlaysTheAuditionedSignalOnBothOutputs)
     }
 }
 
+// A host prepares again while an audition runs (a rate or device change, a re-activation at
+// transport start): what the audition silenced stays silent through it, whatever the new rate.
+TEST_F (AuditionProcessor, PreparingAgainDuringAnAuditionLetsNothingSilencedThrough)
+{
+    struct Case
+    {
+        const char* name;
+        int mode;
+        int leftAudition;
+        double hz;
+        float rightSign;       // -1: a pure side input
+        float leftPeakAtLeast; // the auditioned output keeps playing
+    };
+
+    set (ParamIds::lpfFrequencyL, 2000.0f); // its audition passes what lies above 2 kHz
+    set (ParamIds::eq2FrequencyL, 1000.0f);
+    set (ParamIds::eq2FrequencyR, 1000.0f);
+    juce::MidiBuffer midi;
+
+    // Peaks of each output over the last measuredSeconds of a run of a 0.5 sine at hostRate.
+    const auto runPeaks = [&] (double hostRate, double seconds, double measuredSeconds, double hz, float rightSign)
+    {
+        std::array<float, 2> peaks {};
+        const auto total = (long) (seconds * hostRate);
+        const auto measureFrom = total - (long) (measuredSeconds * hostRate);
+        juce::AudioBuffer<float> block (2, blockSize);
+
+        for (long start = 0; start < total; start += blockSize)
+        {
+            const auto n = (int) juce::jmin ((long) blockSize, total - start);
+            block.setSize (2, n, false, false, true);
+            AuditionSignals::fillSine (block.getWritePointer (0), n, hz, hostRate, 0.5, start);
+            AuditionSignals::fillSine (block.getWritePointer (1), n, hz, hostRate, 0.5 * rightSign, start);
+            processor.processBlock (block, midi);
+
+            for (int ch : { 0, 1 })
+                for (int i = 0; i < n; ++i)
+                    if (start + i >= measureFrom)
+                        peaks[(size_t) ch] = juce::jmax (peaks[(size_t) ch], std::abs (block.getSample (ch, i)));
+        }
+
+        return peaks;
+    };
+
+    for (const auto& c : { Case { "dual mono, LPF audition on the left", dualMono, ParamData::lpfAudition, 8000.0, 1.0f, 0.45f },
+                           Case { "mid/side, EQ2 audition on the mid, all side", midSide, ParamData::eq2Audition, 1000.0, -1.0f, 0.0f } })
+    {
+        SCOPED_TRACE (c.name);
+        processor.prepareToPlay (rate, blockSize);
+        audition (c.mode, c.leftAudition, 0);
+        ASSERT_LT (runPeaks (rate, 1.0, 0.1, c.hz, c.rightSign)[1], 1.0e-3f);
+
+        for (const auto hostRate : { 48000.0, 44100.0, 96000.0 })
+        {
+            SCOPED_TRACE ("prepared again at " + std::to_string (hostRate));
+            processor.prepareToPlay (hostRate, blockSize);
+            const auto peaks = runPeaks (hostRate, 0.05, 0.05, c.hz, c.rightSign);
+            EXPECT_LT (peaks[1], 1.0e-3f);
+            EXPECT_GE (peaks[0], c.leftPeakAtLeast);
+        }
+
+        setNa (ParamData::filterAuditionLeft, 0);
+    }
+}
+
 TEST_F (AuditionProcessor, SwitchingAuditionsMakesNoClick)
 {
     constexpr double hz = 1000.0;
