@@ -57,6 +57,9 @@ private:
     std::function<void()> send;
 };
 
+// How often a selector waiting for the user looks whether the user is done.
+constexpr int awaitedSelectorCheckMs = 100;
+
 // The ids the menu follows, each called back at once when registered.
 constexpr int followedIds[] = { ParamData::isConnected, ParamData::hardwareAB, ParamData::canUndo, ParamData::canRedo,
                                 ParamData::canPaste, ParamData::auditingOption, ParamData::analyserOnOff };
@@ -391,11 +394,17 @@ void MainMenu::openDeviceSelector()
     if (processor.hidManager == nullptr)
         return;
 
+    deviceSelectorAwaited = false;
+    stopTimer();
+
     const auto list = processor.hidManager->getConnectionList();
 
     if (deviceSelectorMenu != nullptr)
     {
-        juce::PopupMenu::dismissAllActiveMenus();
+        // An open selector gives way to the new one; any other menu is the user's and is never closed here.
+        if (deviceSelectorIsShowing())
+            juce::PopupMenu::dismissAllActiveMenus();
+
         deviceSelectorMenu->clear();
     }
     else
@@ -436,6 +445,49 @@ void MainMenu::openDeviceSelector()
                                            if (safe->onPopupMenuClosed != nullptr)
                                                safe->onPopupMenuClosed();
                                        });
+}
+
+void MainMenu::offerDeviceSelector()
+{
+    // an open selector shows the new list at once
+    if (deviceSelectorIsShowing() || ! userIsBusy())
+    {
+        openDeviceSelector();
+        return;
+    }
+
+    deviceSelectorAwaited = true;
+    startTimer (awaitedSelectorCheckMs);
+}
+
+void MainMenu::timerCallback()
+{
+    if (deviceSelectorAwaited && userIsBusy())
+        return;
+
+    stopTimer();
+    const auto awaited = std::exchange (deviceSelectorAwaited, false);
+
+    // a unit connected meanwhile answers the question
+    if (awaited && ! (bool) paramsManager.getNonAutomatableParamValue (ParamData::isConnected))
+        openDeviceSelector();
+}
+
+bool MainMenu::deviceSelectorIsShowing() const
+{
+    for (auto& row : deviceRows)
+        if (row != nullptr && row->isShowing())
+            return true;
+
+    return false;
+}
+
+bool MainMenu::userIsBusy()
+{
+    // A menu or question box open (modal), a button held down (a drag), or a value being typed into.
+    return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0
+        || juce::Desktop::getInstance().getNumDraggingMouseSources() > 0
+        || dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()) != nullptr;
 }
 
 juce::PopupMenu::Options MainMenu::deviceSelectorOptions()
@@ -507,7 +559,7 @@ bool MainMenu::commandListenerCallback (TdCommand* command)
     if (command == nullptr || command->getName() != Ids::tdSolvane::showDeviceSelector)
         return false;
 
-    openDeviceSelector();
+    offerDeviceSelector();
     return true;
 }
 

@@ -22,14 +22,17 @@ class SolvaneParamsManager;
 
     It acts on the rest of the program only by writing parameters and sending commands through the processor's
     queue; it takes "showDeviceSelector" from that queue itself. The device selector also releases the processor's
-    bridge and nudges its connection timer.
+    bridge and nudges its connection timer. Asked for the selector while the user is busy (a menu or question box
+    open, a button held down, a value being typed), it opens the selector once the user is done, so that it never
+    closes what the user opened, takes the keys of a field or stops a drag.
 
     Message thread. */
 class MainMenu : public TdMainMenu,
                  public TdParamsManager::AutomatableParamListener,
                  public TdParamsManager::NonAutomatableParamListener,
                  public SolvaneHidManager::ConnectionListListener,
-                 public CommandListener
+                 public CommandListener,
+                 private juce::Timer
 {
 public:
     MainMenu (SolvaneParamsManager& paramsManager, SolvanePluginInstance& processor,
@@ -86,6 +89,12 @@ private:
     void closePopupMenu (std::unique_ptr<juce::PopupMenu>& menu);
     void releaseBridge();
 
+    /** The selector the connection timer asked for: at once, or once the user is no longer busy. */
+    void offerDeviceSelector();
+    bool deviceSelectorIsShowing() const;
+    static bool userIsBusy();
+    void timerCallback() override;
+
     /** Where the device selector opens: in the editor's main view when this bar sits in an editor, else in this
         bar's parent (on the desktop when it has none), under the USB button. */
     juce::PopupMenu::Options deviceSelectorOptions();
@@ -105,6 +114,9 @@ private:
     // The selector's rows, which a closing menu window may keep a little longer than this bar lives: their buttons
     // let go of popupLookAndFeel before it goes.
     juce::Array<juce::Component::SafePointer<DeviceComponent>> deviceRows;
+
+    // A selector the connection timer asked for while the user was busy; the timer looks for the end of it.
+    bool deviceSelectorAwaited = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainMenu)
 };

@@ -5,6 +5,8 @@
 #include "params/ParamData.h"
 #include "params/ValueTexts.h"
 
+#include <algorithm>
+
 SolvaneHardwareLink::SolvaneHardwareLink (SolvaneParamsManager& m, CommandManager& c, juce::Timer& t,
                                           ThreadBarierNonAutomatableParameter& barrier,
                                           SolvaneHidManager*& managerSlot,
@@ -41,7 +43,10 @@ void SolvaneHardwareLink::attemptConnection()
     using Action = AutoConnectPolicy::Choice::Action;
 
     if (manager.getNonAutomatableParamValue (ParamData::shouldBeConnected) == juce::var (false))
+    {
+        askedAbout.clear();   // a unit wanted again is a new question
         return;
+    }
 
     timer.stopTimer();
 
@@ -62,6 +67,11 @@ void SolvaneHardwareLink::attemptConnection()
     const auto remembered = (juce::int64) manager.getNonAutomatableParamValue (ParamData::connectedDevSn);
     const auto choice = AutoConnectPolicy::choose (units, remembered);
 
+    if (choice.action == Action::askUser)
+        askTheUser (units);
+    else
+        askedAbout.clear();
+
     if (choice.action == Action::attach)
     {
         auto bridge = makeBridge();
@@ -76,10 +86,34 @@ void SolvaneHardwareLink::attemptConnection()
         return;
     }
 
-    if (choice.action == Action::askUser)
-        commands.sendCommand (std::make_unique<TdCommand> (Ids::tdSolvane::showDeviceSelector));
-
     timer.startTimer (connectionRetryMs);
+}
+
+void SolvaneHardwareLink::askTheUser (const std::vector<AutoConnectPolicy::Unit>& units)
+{
+    // The units the user can pick: those closed, so that they can be opened for this instance.
+    std::vector<juce::int64> candidates;
+
+    for (const auto& unit : units)
+    {
+        if (! unit.closed)
+            continue;
+
+        // its number is about to be read: a question now would be asked again in a moment
+        if (unit.serialNumber < 0)
+            return;
+
+        candidates.push_back (unit.serialNumber);
+    }
+
+    std::sort (candidates.begin(), candidates.end());
+
+    // Asked once: a selector closed without a choice stays closed until the user opens it or the candidates change.
+    if (candidates == askedAbout)
+        return;
+
+    askedAbout = std::move (candidates);
+    commands.sendCommand (std::make_unique<TdCommand> (Ids::tdSolvane::showDeviceSelector));
 }
 
 void SolvaneHardwareLink::replaceBridge (std::unique_ptr<SolvaneHidBridge> bridge)

@@ -7,6 +7,7 @@
 #include "params/SolvaneParamsManager.h"
 
 #include <memory>
+#include <vector>
 
 class SolvaneHidManager;
 
@@ -17,6 +18,9 @@ class SolvaneHidManager;
 
     The slots it works on belong to the processor: the shared connection manager's pointer, the
     bridge, the "IS CONNECTED" barrier and the processor's 1000 ms timer.
+
+    With several candidates and nothing remembered it asks for the device selector once, and again
+    only when the candidates change: a selector closed without a choice stays closed.
 
     Threads: message thread, except hidBridgeLostUnit (also the HID thread). */
 class SolvaneHardwareLink : public HidBridgeOwner,
@@ -62,6 +66,7 @@ private:
     void handleAsyncUpdate() override;
     void replaceBridge (std::unique_ptr<SolvaneHidBridge> bridge);
     void disconnect (std::unique_ptr<SolvaneHidBridge> bridge);
+    void askTheUser (const std::vector<AutoConnectPolicy::Unit>& units);
 
     SolvaneParamsManager& manager;
     CommandManager& commands;
@@ -70,6 +75,9 @@ private:
     SolvaneHidManager*& hidManager;
     std::unique_ptr<SolvaneHidBridge>& hidBridge;
     const HwClock& clock;
+
+    // The serial numbers of the units the user was last asked to choose among, sorted; empty when no question stands.
+    std::vector<juce::int64> askedAbout;
 
     // The bridge in the slot, for the HID thread's loss reports.
     std::atomic<SolvaneHidBridge*> currentBridge { nullptr };

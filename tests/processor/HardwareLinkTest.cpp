@@ -431,17 +431,44 @@ TEST_F (HardwareLink, ReplacedBridgeLeavesItsUnitBeforeItIsDeleted)
     EXPECT_TRUE (instance.isConnected());
 }
 
-TEST_F (HardwareLink, WithTwoFreeUnitsAndNothingRememberedTheUserChooses)
+// The user is asked once, and again only when the candidates change (a unit plugged, one unplugged) or when the
+// instance comes to want a unit again.
+TEST_F (HardwareLink, WithTwoFreeUnitsAndNothingRememberedTheUserChoosesAskedOnce)
 {
     plug (1234);
     plug (5678);
     auto& instance = addInstance();
     ASSERT_TRUE (waitForSerials (instance, 2));
 
-    instance.link.attemptConnection();
-    EXPECT_TRUE (pumpUntil ([&] { return instance.fallbackCommands.contains ("showDeviceSelector"); }));
+    const auto attemptsAsk = [&] (int attempts)
+    {
+        const auto before = instance.fallbackCommands.size();
+
+        for (int i = 0; i < attempts; ++i)
+            instance.link.attemptConnection();
+
+        pumpPending();
+        return instance.fallbackCommands.size() - before;
+    };
+
+    EXPECT_EQ (attemptsAsk (5), 1);
+    EXPECT_EQ (instance.fallbackCommands.joinIntoString (","), "showDeviceSelector");
     EXPECT_FALSE (instance.isConnected());
     EXPECT_TRUE (instance.isTimerRunning());
+
+    auto third = plug (9012);
+    ASSERT_TRUE (waitForSerials (instance, 3));
+    EXPECT_EQ (attemptsAsk (5), 1) << "a unit plugged";
+
+    bus.unplug (third);
+    ASSERT_TRUE (waitForSerials (instance, 2));
+    EXPECT_EQ (attemptsAsk (5), 1) << "a unit unplugged";
+
+    instance.manager().setNonAutomatableParamValue (nullptr, ParamData::shouldBeConnected, false);
+    EXPECT_EQ (attemptsAsk (2), 0) << "no unit wanted";
+    instance.manager().setNonAutomatableParamValue (nullptr, ParamData::shouldBeConnected, true);
+    EXPECT_EQ (attemptsAsk (5), 1) << "a unit wanted again";
+    EXPECT_FALSE (instance.isConnected());
 }
 
 TEST_F (HardwareLink, UnitWhoseSerialNumberCannotBeReadIsNeverBound)
