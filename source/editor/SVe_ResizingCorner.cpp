@@ -58,6 +58,32 @@ void SVe_ResizingCorner::mouseDown (const juce::MouseEvent& e)
 
     dragFromPress = true;
     dragStartBounds = target->getBounds();
+    dragMaxScale = getMaxScaleOnScreen();
+}
+
+float SVe_ResizingCorner::getMaxScaleOnScreen() const
+{
+    if (target == nullptr || target->getPeer() == nullptr || baseWidth <= 0 || baseHeight <= 0 || target->getWidth() <= 0)
+        return maxScale;
+
+    const auto screenBounds = target->getScreenBounds();
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (screenBounds);
+
+    if (display == nullptr)
+        return maxScale;
+
+    // Screen pixels per editor pixel (a host's scale transform), and what of the window lies right of and below the
+    // editor (a border), which moves with the editor's corner.
+    const auto k = (float) screenBounds.getWidth() / (float) target->getWidth();
+    const auto window = target->getTopLevelComponent()->getScreenBounds();
+    const auto area = display->userArea;
+    const auto right = area.getRight() - juce::jmax (0, window.getRight() - screenBounds.getRight());
+    const auto bottom = area.getBottom() - juce::jmax (0, window.getBottom() - screenBounds.getBottom());
+    const auto fits = juce::jmin ((float) (right - screenBounds.getX()) / (k * (float) baseWidth),
+                                  (float) (bottom - screenBounds.getY()) / (k * (float) baseHeight));
+
+    // Even a window that starts too far down or right for the smallest scale may shrink to it.
+    return juce::jlimit (minScale, maxScale, fits);
 }
 
 void SVe_ResizingCorner::mouseDrag (const juce::MouseEvent& e)
@@ -66,16 +92,20 @@ void SVe_ResizingCorner::mouseDrag (const juce::MouseEvent& e)
         return;
 
     const auto dx = (int) std::nearbyint (e.position.x - e.mouseDownPosition.x);
+    const auto dy = (int) std::nearbyint (e.position.y - e.mouseDownPosition.y);
 
-    if (baseWidth > 0)
+    if (baseWidth > 0 && baseHeight > 0)
     {
-        auto s = (float) (dragStartBounds.getWidth() + dx) / (float) baseWidth;
-        s = s < minScale ? minScale : juce::jmin (maxScale, s);
+        // The scale whose window corner comes nearest the dragged corner (least squares along the window's shape).
+        const auto w = (float) baseWidth;
+        const auto h = (float) baseHeight;
+        auto s = ((float) (dragStartBounds.getWidth() + dx) * w + (float) (dragStartBounds.getHeight() + dy) * h)
+                 / (w * w + h * h);
+        s = s < minScale ? minScale : juce::jmin (dragMaxScale, s);
         paramsManager.setNonAutomatableParamValue (this, ParamData::scaleFactor, (double) s);
         return;
     }
 
-    const auto dy = (int) std::nearbyint (e.position.y - e.mouseDownPosition.y);
     constrainer.setBoundsForComponent (target.getComponent(),
                                        dragStartBounds.withSize (juce::jmax (0, dragStartBounds.getWidth() + dx),
                                                                  juce::jmax (0, dragStartBounds.getHeight() + dy)),

@@ -9,9 +9,13 @@
 class SolvaneParamsManager;
 
 /** The triangle in the editor's bottom-right corner that scales the plug-in window. It never resizes the window
-    itself: a drag turns the pointer's horizontal travel into "SCALE FACTOR", s = (start width + dx) / base width,
-    clamped to the limits the editor gave, and the editor rescales in response. A command-click (Ctrl on Linux and
-    Windows) resets the scale to 1.0; a drag that continues such a click scales nothing until the next plain press.
+    itself: a drag turns the pointer's travel into "SCALE FACTOR", and the editor rescales in response. The scale
+    puts the window's corner as near the dragged corner (start size + travel) as the window's shape allows,
+    s = ((start width + dx) * base width + (start height + dy) * base height) / (base width^2 + base height^2),
+    clamped to the limits the editor gave and, for a window on the screen, to the largest scale that keeps the
+    window's corner (its border's, where a window frames the editor) inside the user area of its display. A
+    command-click (Ctrl on Linux and Windows) resets the scale to 1.0; a drag that continues such a click scales
+    nothing until the next plain press.
     Any press closes the analyser settings window. The triangle is drawn only while "MOUSE OVER EDITOR" is true.
 
     Until the editor gives it a base size it falls back to dragging the target's bottom-right edges through its
@@ -35,6 +39,9 @@ public:
 
     float getMinScale() const noexcept { return minScale; }
     float getMaxScale() const noexcept { return maxScale; }
+
+    /** The largest scale a drag from now may reach: the maximum, or less where the target's display ends. */
+    float getMaxScaleOnScreen() const;
     TD_ComponentBoundsConstrainer& getConstrainer() noexcept { return constrainer; }
     bool isTriangleShown() const noexcept { return showTriangle.load(); }
 
@@ -56,6 +63,7 @@ private:
     float maxScale = 1.0f;
     SolvaneParamsManager& paramsManager;
     juce::Rectangle<int> dragStartBounds;
+    float dragMaxScale = 1.0f;
     juce::Path trianglePath;
     std::atomic<bool> showTriangle { false };
 

@@ -64,6 +64,9 @@ SolvaneAudioProcessorEditor::SolvaneAudioProcessorEditor (SolvanePluginInstance&
     paramsManager.addNonAutomatableParamListener (this, ParamData::snapshotVisible, TdParamsManager::ListenerInitState (0));
     paramsManager.addNonAutomatableParamListener (this, ParamData::popupMenuOpened, TdParamsManager::registerOnly);
 
+    // Hosts and the standalone window ask the corner's constrainer: the window's shape and the scale's limits.
+    setConstrainer (&resizeCorner.getConstrainer());
+    resizeCorner.getConstrainer().setDefersChangedSizes (true);
     setResizable (true, false);
 
     // Keys a host uses (space, Return) stay the host's: only a value being typed takes the keyboard.
@@ -72,6 +75,7 @@ SolvaneAudioProcessorEditor::SolvaneAudioProcessorEditor (SolvanePluginInstance&
 
 SolvaneAudioProcessorEditor::~SolvaneAudioProcessorEditor()
 {
+    cancelPendingUpdate();
     juce::PopupMenu::dismissAllActiveMenus();
     paramsManager.setNonAutomatableParamValue (nullptr, ParamData::mouseOverEditor, false);
     endTheHover();
@@ -101,11 +105,56 @@ void SolvaneAudioProcessorEditor::calculatePluginHeightAndResizeIt (bool withSna
     if (scale < minScale || scale > maxScale)
         return;
 
-    // Only the height is compared: a width the host imposed stays when the height already matches.
-    const int height = SveLafHelpers::roundEven ((float) baseHeight * scale);
+    // A scale taken from a size given from outside leaves the window that size: the caller corrects a size off
+    // the window's shape afterwards.
+    if (followingOutside)
+        return;
 
-    if (height != getHeight())
-        setBounds (getX(), getY(), SveLafHelpers::roundEven ((float) baseWidth * scale), height);
+    const auto bounds = boundsForScale (scale);
+
+    if (bounds.getWidth() != getWidth() || bounds.getHeight() != getHeight())
+    {
+        const juce::ScopedValueSetter<bool> own (sizingItself, true);
+        setBounds (getX(), getY(), bounds.getWidth(), bounds.getHeight());
+    }
+}
+
+juce::Rectangle<int> SolvaneAudioProcessorEditor::boundsForScale (float s) const
+{
+    return { SveLafHelpers::roundEven ((float) baseWidth * s), SveLafHelpers::roundEven ((float) lastBaseHeight * s) };
+}
+
+void SolvaneAudioProcessorEditor::followSizeFromOutside()
+{
+    if (lastBaseHeight <= 0 || getWidth() <= 0 || getHeight() <= 0)
+        return;
+
+    const auto size = getLocalBounds();
+
+    if (size == boundsForScale (getScale()))
+        return;
+
+    // The largest scale at which the content fits: nothing is cut, and a size of the window's shape is filled.
+    const auto fit = juce::jmin ((float) size.getWidth() / (float) baseWidth, (float) size.getHeight() / (float) lastBaseHeight);
+    const auto s = juce::jlimit (minScale, maxScale, fit);
+
+    {
+        const juce::ScopedValueSetter<bool> outside (followingOutside, true);
+        paramsManager.setNonAutomatableParamValue (nullptr, ParamData::scaleFactor, (double) s);
+    }
+
+    // A size off the window's shape (a host that did not ask the constrainer) or beyond the limits: the window
+    // takes the scale's size once the wrapper's call has returned, so that the wrapper hears it and tells the host.
+    if (size != boundsForScale (s))
+        triggerAsyncUpdate();
+}
+
+void SolvaneAudioProcessorEditor::handleAsyncUpdate()
+{
+    const auto scale = getScale();
+
+    if (scale >= minScale && scale <= maxScale)
+        calculatePluginHeightAndResizeIt (lastBaseHeight == baseHeightOpen, false, scale);
 }
 
 int SolvaneAudioProcessorEditor::getControlParameterIndex (juce::Component& c)
@@ -244,6 +293,9 @@ void SolvaneAudioProcessorEditor::paint (juce::Graphics& g)
 
 void SolvaneAudioProcessorEditor::resized()
 {
+    if (! sizingItself)
+        followSizeFromOutside();
+
     const int side = SveLafHelpers::roundEven (getScale() * (float) cornerSide);
     resizeCorner.setBounds (getWidth() - side, getHeight() - side, side, side);
 }

@@ -18,7 +18,13 @@ class SolvaneParamsManager;
     or round(680 s) while the snapshot bar is open. The bar's buttons stand for "SNAPSHOT", for the
     host too; the menu bar's snapshot label opens and closes the bar. It reports in "MOUSE OVER
     EDITOR" whether the pointer is over any part of it, also when the pointer left while a popup menu held
-    the mouse (it looks again when the menu closes). Closing it also ends the hover its views wrote (over the chart,
+    the mouse (it looks again when the menu closes).
+
+    A size given from outside (a host's frame, the standalone window's border) becomes the scale: the largest at
+    which the content fits in the size, within 0.5..2.0. The editor's constrainer (the corner's) holds the window's
+    aspect ratio, with the snapshot bar open or closed, and those limits, for the wrappers to ask; a size that does
+    not fit the ratio all the same is corrected after the call that gave it returns, so that the wrapper passes the
+    editor's own size on to the host and the content fills the window. Closing it also ends the hover its views wrote (over the chart,
     the hovered section), so the next editor opens with nothing hovered. A new scale closes the analyser settings
     window. Built by the processor's createEditor and owned by the host, which deletes it before the processor.
 
@@ -27,7 +33,8 @@ class SolvaneParamsManager;
 */
 class SolvaneAudioProcessorEditor final : public juce::AudioProcessorEditor,
                                           public TdParamsManager::AutomatableParamListener,
-                                          public TdParamsManager::NonAutomatableParamListener
+                                          public TdParamsManager::NonAutomatableParamListener,
+                                          private juce::AsyncUpdater
 {
 public:
     SolvaneAudioProcessorEditor (SolvanePluginInstance& processor, SolvaneParamsManager& paramsManager,
@@ -35,8 +42,8 @@ public:
     ~SolvaneAudioProcessorEditor() override;
 
     /** Sizes the window for scale s with the snapshot bar open or closed; a scale outside 0.5..2.0 leaves the size
-        alone. The corner's base size and limits are set only when the base height changes. The second flag is
-        unused. */
+        alone. The corner's base size and limits (the editor's constrainer) are set only when the base height
+        changes. The second flag is unused. */
     void calculatePluginHeightAndResizeIt (bool withSnapshots, bool, float scale);
 
     /** 85 ("SNAPSHOT") for the snapshot bar and anything inside it, -1 for the rest. */
@@ -68,6 +75,14 @@ private:
     float getScale() const;
     void closeAnalyserSettings();
 
+    /** The window's size at scale s for the current base height. */
+    juce::Rectangle<int> boundsForScale (float s) const;
+
+    /** After a size given from outside: the scale that fits the content in it, and a correction of a size off the
+        window's shape, sent after the call that gave it. */
+    void followSizeFromOutside();
+    void handleAsyncUpdate() override;
+
     /** After a popup menu closed: clears "MOUSE OVER EDITOR" when the pointer is no longer over the window. */
     void lookWhereThePointerIs();
 
@@ -91,6 +106,13 @@ private:
 
     // The base height last given to the corner; -1 so the first sizing always configures it.
     int lastBaseHeight = -1;
+
+    // Set while the editor sizes its own window (a new scale, the snapshot bar), so resized() tells that apart from
+    // a size given from outside.
+    bool sizingItself = false;
+
+    // Set while a scale taken from a size given from outside is written: the window keeps that size meanwhile.
+    bool followingOutside = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SolvaneAudioProcessorEditor)
 };

@@ -79,16 +79,20 @@ TEST_F (EditorWindow, ScaleOutsideTheRangeKeepsTheSizeButScalesTheChildren)
         EXPECT_EQ (c->getTransform(), juce::AffineTransform::scale (2.0f));
 }
 
-TEST_F (EditorWindow, HostWidthStaysWhenTheHeightAlreadyMatches)
+TEST_F (EditorWindow, AHostWidthOffTheWindowsShapeBecomesTheScaleThatFitsAndTheWindowThatScalesSize)
 {
     auto editor = open();
     editor->setSize (1400, 738);
-    editor->calculatePluginHeightAndResizeIt (false, false, 1.25f);
-    EXPECT_EQ (editor->getWidth(), 1400);
 
-    // a size imposed by the host neither rescales nor moves the content
-    EXPECT_EQ (editor->getMainView().getBounds(), Rect (0, 31, 1250, 706));
-    EXPECT_EQ (editor->getResizeCorner().getBounds(), Rect (1400 - 18, 738 - 18, 18, 18));
+    // the content at once as large as fits, the window its size once the host's call has returned
+    const auto s = 738.0 / 590.0;
+    EXPECT_NEAR ((double) manager.getNonAutomatableParamValue (ParamData::scaleFactor), s, 1.0e-6);
+    EXPECT_EQ (editor->getMainView().getTransform(), juce::AffineTransform::scale ((float) s / 1.25f));
+    pumpPending();
+    EXPECT_EQ (editor->getWidth(), 1251);
+    EXPECT_EQ (editor->getHeight(), 738);
+    EXPECT_EQ (inEditor (*editor, editor->getMainView()).getRight(), 1251);
+    EXPECT_EQ (editor->getResizeCorner().getBounds(), Rect (1251 - 18, 738 - 18, 18, 18));
 }
 
 TEST_F (EditorWindow, CornerIsReconfiguredOnlyWhenTheBaseHeightChanges)

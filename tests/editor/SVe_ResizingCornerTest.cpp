@@ -58,25 +58,38 @@ TEST_F (ResizingCorner, TheEditorsLimitsGiveScalesFromHalfToDouble)
     EXPECT_EQ (corner.getConstrainer().getFixedAspectRatio(), 0.0);
 }
 
-TEST_F (ResizingCorner, AHorizontalDragScalesFromTheStartWidth)
+TEST_F (ResizingCorner, ADragScalesToTheWindowWhoseCornerComesNearestThePointer)
 {
-    const std::pair<float, double> travelToScale[] = {
-        { 250.0f, 1.25 }, { -5000.0f, 0.5 }, { 5000.0f, 2.0 }, { 0.0f, 1.0 },
-        { 0.5f, 1.0 },    { 1.5f, 1.002 },   { -250.0f, 0.75 },
+    // From 1000 x 590 at 1.0: s = ((1000 + dx) * 1000 + (590 + dy) * 590) / (1000^2 + 590^2).
+    struct Case
+    {
+        float dx, dy;
+        double scale;
     };
 
-    for (auto [dx, scale] : travelToScale)
+    const Case cases[] = {
+        { 500.0f, 295.0f, 1.5 },        // along the window's diagonal: the corner stays under the pointer
+        { -200.0f, -118.0f, 0.8 },
+        { 590.0f, -1000.0f, 1.0 },      // across the diagonal: no nearer size
+        { 250.0f, 0.0f, 1.185446 },     // sideways only: the corner ends nearest the pointer, not under it
+        { 0.0f, 295.0f, 1.129108 },     // down only
+        { 5000.0f, 5000.0f, 2.0 },      // the limits (a window not on the screen has no screen to keep to)
+        { -5000.0f, -5000.0f, 0.5 },
+        { 0.0f, 0.0f, 1.0 },
+        { 0.4f, 0.4f, 1.0 },            // whole pixels
+    };
+
+    for (const auto& c : cases)
     {
-        SCOPED_TRACE (dx);
+        SCOPED_TRACE (juce::String (c.dx) + ", " + juce::String (c.dy));
         recorder.clear();
 
-        // the vertical travel is ignored
-        mouse.dragFromTo ({ 7, 7 }, { 7 + dx, 7 + 300 });
+        mouse.dragFromTo ({ 7, 7 }, { 7 + c.dx, 7 + c.dy });
 
         const auto writes = scaleWrites();
         ASSERT_FALSE (writes.empty());
         EXPECT_TRUE (writes.back().isDouble());
-        EXPECT_NEAR ((double) writes.back(), scale, 1.0e-6);
+        EXPECT_NEAR ((double) writes.back(), c.scale, 1.0e-6);
 
         for (auto& e : recorder.events())
         {
@@ -110,7 +123,7 @@ TEST_F (ResizingCorner, ADragThatContinuesAResetClickScalesNothingUntilThePlainP
     EXPECT_EQ (scaleWrites(), std::vector<juce::var> { 1.0 }) << "only the reset";
 
     recorder.clear();
-    mouse.dragFromTo ({ 10, 10 }, { 110, 10 });
+    mouse.dragFromTo ({ 10, 10 }, { 110, 69 });
     ASSERT_FALSE (scaleWrites().empty());
     EXPECT_NEAR ((double) scaleWrites().back(), 1.1, 1.0e-6);
 }

@@ -20,8 +20,8 @@ protected:
 
     bool settingsOpen() { return (bool) manager.getNonAutomatableParamValue (ParamData::analyserSettingsWindowOpen); }
 
-    /** A drag of the resize corner by dx pixels. */
-    void dragCorner (SolvaneAudioProcessorEditor& e, float dx)
+    /** A drag of the resize corner by (dx, dy) pixels. */
+    void dragCorner (SolvaneAudioProcessorEditor& e, float dx, float dy)
     {
         auto& corner = e.getResizeCorner();
         const auto p = centreOf (corner);
@@ -29,8 +29,8 @@ protected:
         time += 1000;
         mouse (corner, p);
         mouse (corner, p, down);
-        mouse (corner, p + juce::Point<float> (dx, 0.0f), down);
-        mouse (corner, p + juce::Point<float> (dx, 0.0f));
+        mouse (corner, p + juce::Point<float> (dx, dy), down);
+        mouse (corner, p + juce::Point<float> (dx, dy));
     }
 };
 
@@ -49,7 +49,7 @@ TEST_F (SettingsWindowAndScale, AnyNewScaleClosesTheSettingsWindow)
         { "menu 50%", [] (auto& e) { e.getMainMenu().menuClosed (10); }, 500 },
         { "restored state at 75%", [this] (auto&) { setNa (ParamData::scaleFactor, 0.75); }, 750 },
         { "scale beyond the window's range", [this] (auto&) { setNa (ParamData::scaleFactor, 2.5); }, 1250 },
-        { "resize corner drag", [this] (auto& e) { dragCorner (e, -250.0f); }, 1000 },
+        { "resize corner drag", [this] (auto& e) { dragCorner (e, -250.0f, -148.0f); }, 1000 },
     };
 
     for (const auto& c : cases)
