@@ -182,8 +182,8 @@ protected:
 
     SolvaneParamsManager& manager() { return *dynamic_cast<SolvanePluginInstance&> (*window->getAudioProcessor()).solvaneParamsManager; }
 
-    /** A press at `from` in the window (its border), a drag by `by` and the release. */
-    void dragBorder (juce::Point<float> from, juce::Point<float> by)
+    /** A press at `from` in the window (on its border or the editor), a drag by `by` and the release. */
+    void dragInWindow (juce::Point<float> from, juce::Point<float> by)
     {
         const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
         auto* peer = window->getPeer();
@@ -237,18 +237,18 @@ TEST_F (StandaloneBorder, DraggedBordersBecomeTheScale)
 
     // The right border 300 px left, then the bottom border 200 px up.
     const auto w = (float) window->getWidth();
-    dragBorder ({ w - 2.0f, (float) window->getHeight() / 2.0f }, { -300.0f, 0.0f });
+    dragInWindow ({ w - 2.0f, (float) window->getHeight() / 2.0f }, { -300.0f, 0.0f });
     EXPECT_EQ (editorFillsTheWindow (editor), "");
     EXPECT_NEAR ((double) manager().getNonAutomatableParamValue (ParamData::scaleFactor), 0.7, 0.01);
 
-    dragBorder ({ (float) window->getWidth() / 2.0f, (float) window->getHeight() - 2.0f }, { 0.0f, -200.0f });
+    dragInWindow ({ (float) window->getWidth() / 2.0f, (float) window->getHeight() - 2.0f }, { 0.0f, -200.0f });
     EXPECT_EQ (editorFillsTheWindow (editor), "");
     EXPECT_LT ((double) manager().getNonAutomatableParamValue (ParamData::scaleFactor), 0.7);
 
     // Aimed at the corner triangle, landed on the border just outside it: both edges, up and left.
     manager().setNonAutomatableParamValue (nullptr, ParamData::scaleFactor, 1.0);
     pumpPending();
-    dragBorder ({ (float) window->getWidth() - 2.0f, (float) window->getHeight() - 2.0f }, { -300.0f, -200.0f });
+    dragInWindow ({ (float) window->getWidth() - 2.0f, (float) window->getHeight() - 2.0f }, { -300.0f, -200.0f });
     EXPECT_EQ (editorFillsTheWindow (editor), "");
 
     // With the snapshot bar open the window keeps the taller shape.
@@ -256,7 +256,28 @@ TEST_F (StandaloneBorder, DraggedBordersBecomeTheScale)
     manager().setNonAutomatableParamValue (nullptr, ParamData::scaleFactor, 1.0);
     pumpPending();
     ASSERT_EQ (editor.getHeight(), 680);
-    dragBorder ({ (float) window->getWidth() - 2.0f, (float) window->getHeight() / 2.0f }, { 400.0f, 0.0f });
+    dragInWindow ({ (float) window->getWidth() - 2.0f, (float) window->getHeight() / 2.0f }, { 400.0f, 0.0f });
     EXPECT_EQ (editorFillsTheWindow (editor), "");
     EXPECT_NEAR ((double) manager().getNonAutomatableParamValue (ParamData::scaleFactor), 1.4, 0.01);
+}
+
+TEST_F (StandaloneBorder, TheCornerDraggedToTheScreensBottomRightPixelKeepsTheWholeWindowOnTheScreen)
+{
+    auto& editor = openWindow();
+
+    for (const bool barOpen : { false, true })
+    {
+        SCOPED_TRACE (barOpen ? "bar open" : "bar closed");
+        manager().setNonAutomatableParamValue (nullptr, ParamData::snapshotVisible, barOpen);
+        manager().setNonAutomatableParamValue (nullptr, ParamData::scaleFactor, 1.25);
+        pumpPending();
+
+        // From the corner's centre (screen terms) to the screen's last pixel.
+        const auto corner = editor.getResizeCorner().getScreenBounds().toFloat().getCentre() - window->getScreenPosition().toFloat();
+        dragInWindow (corner, juce::Point<float> (1919.0f, 1079.0f) - (corner + window->getScreenPosition().toFloat()));
+
+        EXPECT_EQ (EditorSize::cornerOnScreen (*window), "") << "the window's border included";
+        EXPECT_EQ (editorFillsTheWindow (editor), "");
+        EXPECT_GE (window->getScreenBounds().getBottom(), 1079) << "as large as the screen allows";
+    }
 }
