@@ -1,6 +1,7 @@
 #include "PresetFile.h"
 
 #include <cerrno>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,6 +24,64 @@ bool isRegularWithin (const struct stat& info, juce::int64 maxSize)
 {
     return S_ISREG (info.st_mode) && info.st_size >= 0 && info.st_size <= maxSize;
 }
+
+/** A new, empty file beside the target, open for writing, whose name's length does not depend on the
+    target's: ".tdrp-save-" and eight random hex digits. Any name the folder takes for the target then saves.
+    The file is created exclusively, so two saves at once (two instances) never share one; a name taken is
+    tried again with new digits. fd is -1 when no file could be made. */
+struct TemporarySibling
+{
+    juce::File file;
+    int fd = -1;
+};
+
+TemporarySibling createTemporarySibling (const juce::File& target)
+{
+    const auto folder = target.getParentDirectory();
+    juce::Random random;
+
+    for (int attempt = 0; attempt < 16; ++attempt)
+    {
+        const auto name = ".tdrp-save-" + juce::String::toHexString ((juce::uint32) random.nextInt()).paddedLeft ('0', 8);
+        const auto file = folder.getChildFile (name);
+        const auto fd = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+
+        if (fd >= 0)
+            return { file, fd };
+
+        if (errno != EEXIST && errno != EINTR)
+            break;
+    }
+
+    return {};
+}
+
+bool writeAll (int fd, const juce::MemoryBlock& data)
+{
+    const auto* bytes = static_cast<const char*> (data.getData());
+    size_t done = 0;
+
+    while (done < data.getSize())
+    {
+        const auto n = ::write (fd, bytes + done, data.getSize() - done);
+
+        if (n < 0 && errno == EINTR)
+            continue;
+
+        if (n <= 0)
+            return false;
+
+        done += (size_t) n;
+    }
+
+    return true;
+}
+
+bool sizeIs (int fd, size_t size)
+{
+    struct stat info {};
+    return ::fstat (fd, &info) == 0 && info.st_size == (off_t) size;
+}
 } // namespace
 
 juce::File PresetFile::targetFor (const juce::File& chosen)
@@ -41,24 +100,21 @@ bool PresetFile::save (const juce::File& target, const juce::MemoryBlock& data)
     if (target.isDirectory() || ! target.getParentDirectory().isDirectory())
         return false;
 
-    const juce::TemporaryFile temp (target, juce::TemporaryFile::useHiddenFile);
+    auto temp = createTemporarySibling (target);
 
-    {
-        juce::FileOutputStream out (temp.getFile());
-
-        if (! out.openedOk() || ! out.write (data.getData(), data.getSize()))
-            return false;
-
-        out.flush();
-
-        if (out.getStatus().failed())
-            return false;
-    }
-
-    if (temp.getFile().getSize() != (juce::int64) data.getSize())
+    if (temp.fd < 0)
         return false;
 
-    return temp.overwriteTargetFileWithTemporary();
+    const auto tempPath = temp.file.getFullPathName();
+    const auto written = writeAll (temp.fd, data) && sizeIs (temp.fd, data.getSize());
+    const auto closed = ::close (temp.fd) == 0;
+
+    // rename() replaces the target in one step: readers see the old preset or the new one, never neither.
+    if (written && closed && ::rename (tempPath.toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0)
+        return true;
+
+    ::unlink (tempPath.toRawUTF8());
+    return false;
 }
 
 std::optional<juce::MemoryBlock> PresetFile::load (const juce::File& chosen)

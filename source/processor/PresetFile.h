@@ -28,8 +28,9 @@ public:
         ask about, because the extension changed the name. */
     static bool replacesUnseenFile (const juce::File& chosen);
 
-    /** Writes data over target through a temporary sibling. Returns false, leaving target as it
-        was, when the write, its size check or the move fails. */
+    /** Writes data over target through a temporary sibling with a short name of its own, so every
+        name the folder takes can be saved. Returns false, leaving target as it was, when the write,
+        its size check or the move fails. */
     static bool save (const juce::File& target, const juce::MemoryBlock& data);
 
     /** The file's whole contents, or nothing when it cannot be a preset. */

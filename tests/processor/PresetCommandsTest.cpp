@@ -113,6 +113,45 @@ TEST_F (PresetDialogs, FailedSaveIsTold)
     EXPECT_EQ (messages.size(), 1);
 }
 
+// Every name the file system takes saves and loads back, up to its limit of 255 bytes, counted in bytes of UTF-8, and
+// the save leaves nothing else in the folder.
+TEST_F (PresetDialogs, NamesUpToTheFileSystemsLimitSaveAndLoadBack)
+{
+    const auto ascii = [] (int bytes) { return juce::String::repeatedString ("a", bytes - 5) + ".tdrp"; };
+    const auto cjk = juce::String::repeatedString (juce::String::fromUTF8 ("\xe9\x9f\xb3"), 77) + "abcdefgh.tdrp";
+
+    const struct { const char* name; juce::String fileName; } cases[] = {
+        { "240 bytes", ascii (240) },
+        { "250 bytes", ascii (250) },
+        { "255 bytes", ascii (255) },
+        { "77 CJK characters, 244 bytes", cjk },
+    };
+    ASSERT_EQ (cjk.getNumBytesAsUTF8(), 244u);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_TRUE (folder.deleteRecursively() && folder.createDirectory());
+        messages.clear();
+        restored.reset();
+
+        commands.saveChosen (folder.getChildFile (c.fileName));
+        EXPECT_TRUE (messages.isEmpty()) << messages.joinIntoString ("\n");
+
+        const auto files = folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*");
+        EXPECT_EQ (files.size(), 1) << "the preset alone, no temporary file left";
+        if (files.size() != 1)
+            continue;
+
+        EXPECT_EQ (files[0].getFileName(), c.fileName);
+        EXPECT_EQ (files[0].loadFileAsString(), "state bytes");
+
+        commands.loadChosen (files[0]);
+        EXPECT_EQ (restored, state);
+        EXPECT_TRUE (messages.isEmpty());
+    }
+}
+
 TEST_F (PresetDialogs, LoadRestoresTheBytesOrTellsWhyNot)
 {
     const auto file = folder.getChildFile ("a.tdrp");

@@ -3,6 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <csignal>
+#include <cstring>
+#include <thread>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace
 {
 class PresetFiles : public ::testing::Test
@@ -73,6 +82,77 @@ TEST_F (PresetFiles, FailedSaveLeavesTheOldPresetAndNoLitter)
     EXPECT_TRUE (aFolder.getChildFile ("inside").existsAsFile());
 
     EXPECT_EQ (fileCount(), 1);
+}
+
+/** A name of the given length in bytes, ".tdrp" included. */
+juce::String nameOfBytes (int bytes)
+{
+    return juce::String::repeatedString ("p", bytes - 5) + ".tdrp";
+}
+
+// A write that fails half-way (the file size limit of the process is reached) leaves the old preset whole and no
+// temporary file, whatever the length of its name.
+TEST_F (PresetFiles, WriteFailingHalfWayLeavesTheOldPresetAndNoLitter)
+{
+    for (const auto bytes : { 6, 255 })
+    {
+        SCOPED_TRACE (bytes);
+        const auto target = folder.getChildFile (nameOfBytes (bytes));
+        ASSERT_TRUE (target.appendText ("old preset")); // written in place: replaceWithText has JUCE's long temporary name
+
+        const auto pid = ::fork();
+
+        if (pid == 0)
+        {
+            // Beyond the limit write() fails with EFBIG instead of raising SIGXFSZ.
+            ::signal (SIGXFSZ, SIG_IGN);
+            const rlimit limit { 1000, 1000 };
+            ::setrlimit (RLIMIT_FSIZE, &limit);
+            juce::MemoryBlock big (4000, true);
+            ::_exit (PresetFile::save (target, big) ? 1 : 0);
+        }
+
+        ASSERT_GT (pid, 0);
+        int status = 0;
+        ASSERT_EQ (::waitpid (pid, &status, 0), pid);
+        EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0) << "the save reported success";
+        EXPECT_EQ (target.loadFileAsString(), "old preset");
+        EXPECT_EQ (fileCount(), 1);
+        ASSERT_TRUE (target.deleteFile());
+    }
+}
+
+// Two instances saving to one name at once each write a temporary file of their own: every save succeeds, and the
+// file holds one of the two presets whole.
+TEST_F (PresetFiles, TwoSavesAtOnceNeverMixTheirFiles)
+{
+    juce::MemoryBlock presets[] = { juce::MemoryBlock (3000, true), juce::MemoryBlock (5000, true) };
+    std::memset (presets[1].getData(), 'b', presets[1].getSize());
+
+    for (const auto bytes : { 6, 255 })
+    {
+        SCOPED_TRACE (bytes);
+        const auto target = folder.getChildFile (nameOfBytes (bytes));
+        std::atomic<int> failures { 0 };
+
+        const auto saveMany = [&] (const juce::MemoryBlock& data)
+        {
+            for (int i = 0; i < 200; ++i)
+                if (! PresetFile::save (target, data))
+                    ++failures;
+        };
+
+        std::thread first (saveMany, std::cref (presets[0])), second (saveMany, std::cref (presets[1]));
+        first.join();
+        second.join();
+
+        EXPECT_EQ (failures.load(), 0);
+        const auto loaded = PresetFile::load (target);
+        ASSERT_TRUE (loaded.has_value());
+        EXPECT_TRUE (*loaded == presets[0] || *loaded == presets[1]) << loaded->getSize() << " bytes";
+        EXPECT_EQ (fileCount(), 1);
+        ASSERT_TRUE (target.deleteFile());
+    }
 }
 
 TEST_F (PresetFiles, LoadRefusesWhatCannotBeAPreset)
