@@ -64,7 +64,12 @@ void KRT_FFT_RotarySlider::setSliderBounds (const int& x, const int& y, const in
 
     const float k = knobLookAndFeel.getGeometry().k;
 
+    // Scaled like the labels, so the text's room scales with them: at 50 % JUCE's fixed 5 pixels a side would
+    // leave "120dB" half its label and cut it.
+    const auto border = SveFftKnobGeometry::labelBorder (k);
+
     nameLabel.setFont (Sve_GUI::td_latoFont().withHeight (17.0f * k));
+    nameLabel.setBorderSize (border);
     nameLabel.setBounds (SveFftKnobGeometry::nameLabelBounds (x, y, width, k, nameLabel.getText().length()));
 
     const int n = scaleLabels.size();
@@ -75,6 +80,7 @@ void KRT_FFT_RotarySlider::setSliderBounds (const int& x, const int& y, const in
         label->setBounds (SveFftKnobGeometry::scaleLabelBounds (x, y, width, k, i, n, rotary.startAngleRadians,
                                                                 rotary.endAngleRadians));
         label->setFont (Sve_GUI::td_latoFont().withHeight (11.0f * k));
+        label->setBorderSize (border);
         label->setColour (juce::Label::textColourId, scaleLabelColour);
         label->owner = this;
         label->setJustificationType (SveFftKnobGeometry::scaleLabelJustification (i, n));
@@ -83,6 +89,7 @@ void KRT_FFT_RotarySlider::setSliderBounds (const int& x, const int& y, const in
     if (showValueLabel)
     {
         valueLabel.setFont (Sve_GUI::td_latoFont().withHeight (17.0f * k));
+        valueLabel.setBorderSize (border);
         valueLabel.setBounds (SveFftKnobGeometry::valueLabelBounds (x, y, width, height, k));
     }
 }

@@ -66,6 +66,12 @@ juce::Justification SveFftKnobGeometry::scaleLabelJustification (int index, int 
     return juce::Justification::centred;
 }
 
+juce::BorderSize<int> SveFftKnobGeometry::labelBorder (float k)
+{
+    const int side = std::max (1, SveLafHelpers::roundEven (5.0f * k));
+    return { 1, side, 1, side };
+}
+
 juce::Rectangle<int> SveFftKnobGeometry::valueLabelBounds (int x, int y, int w, int h, float k)
 {
     return { (int) ((float) x - 0.125f * (float) w), y + h, (int) (1.25f * (float) w), SveLafHelpers::roundEven (24.0f * k) };

@@ -34,6 +34,11 @@ struct SveFftKnobGeometry
     /** The first label leans right towards the knob, the last left, the rest are centred. */
     static juce::Justification scaleLabelJustification (int index, int count);
 
+    /** The border every label of the knob keeps around its text: JUCE's 1 pixel above and below and 5 on each side
+        at the design size, the sides scaled by k (at least 1), so a short label keeps the same share of its width
+        for text at every size. */
+    static juce::BorderSize<int> labelBorder (float k);
+
     /** The value label below the box (x, y, w, h), an eighth of w wider on each side. */
     static juce::Rectangle<int> valueLabelBounds (int x, int y, int w, int h, float k);
 

@@ -1,5 +1,6 @@
 #include "SveFftSettingsComponent.h"
 
+#include "SveFftKnobGeometry.h"
 #include "SveFftValueTexts.h"
 
 #include <lookandfeel/SveLafHelpers.h>
@@ -210,6 +211,7 @@ void SveFftSettingsComponent::resized()
     const auto H = (float) getHeight();
 
     powerLabel.setFont (Sve_GUI::td_latoFont().withHeight (17.0f * s));
+    powerLabel.setBorderSize (SveFftKnobGeometry::labelBorder (s));
     powerLabel.setBounds (floorToInt (40.0f * s), floorToInt (15.0f * s), floorToInt (75.0f * s), floorToInt (20.0f * s));
 
     const int powerSide = floorToInt (75.0f * s - 5.0f * s);

@@ -1,6 +1,7 @@
 #include "KnobFixture.h"
 
 #include <analyser/SveFftSettingsComponent.h>
+#include <analyser/SveFftSettingsWindow.h>
 #include <params/ParamData.h>
 
 #include <support/GuiFixtures.h>
@@ -341,6 +342,80 @@ TEST_F (SettingsFixture, LayoutFollowsTheScale)
 
         for (int k = 0; k < 4; ++k)
             EXPECT_EQ (knobs[k]->getBounds(), juce::Rectangle<int> (l.knobXs[k], l.knobY, l.knobSize, l.knobSize));
+    }
+}
+
+/** What of its text a label draws, laid out as the look-and-feel draws it: fitted into the label less its border, on
+    as many lines as the room's height holds, squeezed down to the smallest horizontal scale, then cut with an
+    ellipsis. Empty when the text would be cut or broken over lines. */
+juce::String textDrawnWhole (juce::Label& label)
+{
+    auto& lf = label.getLookAndFeel();
+    const auto font = lf.getLabelFont (label);
+    const auto area = lf.getLabelBorderSize (label).subtractedFrom (label.getLocalBounds()).toFloat();
+    juce::GlyphArrangement glyphs;
+    glyphs.addFittedText (font, label.getText(), area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                          label.getJustificationType(), juce::jmax (1, (int) (area.getHeight() / font.getHeight())),
+                          label.getMinimumHorizontalScale());
+
+    juce::String drawn;
+
+    for (auto& glyph : glyphs)
+    {
+        if (glyph.getBaselineY() != glyphs.getGlyph (0).getBaselineY())
+            return {};
+
+        drawn << juce::String::charToString (glyph.getCharacter());
+    }
+
+    return drawn;
+}
+
+void collectLabels (juce::Component& c, std::vector<juce::Label*>& out)
+{
+    for (auto* child : c.getChildren())
+    {
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            out.push_back (label);
+
+        collectLabels (*child, out);
+    }
+}
+
+// Every label of the window, names, scales, the power caption and the value boxes at the ends of their ranges (the
+// longest value texts), is drawn whole at every size the window takes.
+TEST_F (SettingsFixture, EveryLabelIsDrawnWholeAtEverySize)
+{
+    const double ends[][3] = { { 0.0, -6.0, -120.0 }, { 1.0, 6.0, -30.0 } };   // SPEED, SLOPE, ZOOM
+
+    for (const auto scale : { 0.5, 0.75, 1.0, 1.25, 1.5, 2.0 })
+    {
+        for (const auto& end : ends)
+        {
+            SCOPED_TRACE ("scale " + juce::String (scale) + ", SLOPE " + juce::String (end[1]));
+            settings.reset();
+            manager.setNonAutomatableParamValue (nullptr, analyserSpeed, end[0]);
+            manager.setNonAutomatableParamValue (nullptr, analyserSlope, end[1]);
+            manager.setNonAutomatableParamValue (nullptr, analyserZoom, end[2]);
+            auto& s = open (scale);
+            s.setSize (SveFftSettingsWindow::sizeForScale ((float) scale).getWidth(),
+                       SveFftSettingsWindow::sizeForScale ((float) scale).getHeight());
+            pumpPending();
+
+            std::vector<juce::Label*> labels;
+            collectLabels (s, labels);
+            ASSERT_EQ (labels.size(), 1u + 4u + (7u + 2u + 5u + 4u) + 3u);   // power, names, scales, value boxes
+
+            for (auto* label : labels)
+            {
+                const auto text = label->getText().trim();
+                const auto font = label->getLookAndFeel().getLabelFont (*label);
+                const auto room = label->getLookAndFeel().getLabelBorderSize (*label).subtractedFrom (label->getLocalBounds());
+                EXPECT_EQ (textDrawnWhole (*label), text)
+                    << "\"" << text << "\" is " << font.getStringWidthFloat (text) << " px wide at " << font.getHeight()
+                    << " px, room " << room.getWidth() << " x " << room.getHeight() << " in " << label->getBounds().toString();
+            }
+        }
     }
 }
 
