@@ -7,12 +7,14 @@
     The root wants it instead: a click anywhere in the window, and a text editor closing, hand focus to the root,
     which uses no key and lets every one pass on, while the window itself still takes the keyboard (popup menus stay
     open only while one of the process's windows has it). Only the text editor a value label opens takes focus
-    from the root, while it is being typed into.
+    from the root, while it is being typed into. Tab and Shift+Tab, which JUCE would turn into a move of the focus,
+    go on too: when nothing is typed the root lets the focus go before the window's peer could move it.
 
     Apply it to a window's root once its children are built; components added later need it again.
     Message thread. */
 namespace TypingOnlyFocus
 {
-/** Makes root want keyboard focus and every component inside it, text editors excepted, not want it. */
+/** Makes root want keyboard focus and every component inside it, text editors excepted, not want it, and lets
+    Tab pass through root. */
 void applyTo (juce::Component& root);
 } // namespace TypingOnlyFocus

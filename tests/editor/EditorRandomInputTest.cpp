@@ -1041,7 +1041,15 @@ protected:
                                         juce::KeyPress (juce::KeyPress::backspaceKey), juce::KeyPress (juce::KeyPress::spaceKey),
                                         juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 'z'),
                                         juce::KeyPress ('7', {}, '7') };
-        peer().handleKeyPress (keys[chance ((int) std::size (keys))]);
+        const auto& key = keys[chance ((int) std::size (keys))];
+        const bool typing = dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()) != nullptr;
+        const bool used = peer().handleKeyPress (key);
+
+        // With no value typed, Tab goes on to the host as the other keys the editor has no use for.
+        if (key.isKeyCode (juce::KeyPress::tabKey) && ! typing)
+        {
+            EXPECT_FALSE (used) << "Tab taken with no value typed";
+        }
     }
 
     static void collectEditableLabels (juce::Component& c, std::vector<juce::Label*>& out)

@@ -62,6 +62,19 @@ protected:
             press (window, juce::KeyPress ((int) ch, 0, ch));
     }
 
+    /** The row of a filter box that shows the parameter, or null. */
+    static ParamSlider* rowOf (SolvaneAudioProcessorEditor& e, int id)
+    {
+        auto& panel = e.getMainView().getParamsPanel();
+
+        for (int column = 0; column < 7; ++column)
+            for (auto* box : { panel.getBox (false, column), panel.getBox (true, column) })
+                for (int i = 0; box != nullptr && i < box->getNumSliders(); ++i)
+                    if (box->getSlider (i)->getParameterId() == id)
+                        return box->getSlider (i);
+        return nullptr;
+    }
+
     void doubleClick (juce::Component& c)
     {
         time += 1000;
@@ -179,6 +192,89 @@ TEST_F (KeyboardFocus, AValueFieldTakesTheKeysOnlyWhileItIsTypedInto)
         EXPECT_TRUE (pumpUntil ([&] { return label.getCurrentTextEditor() == nullptr; }));
 
         expectKeysGoToTheHost (e);
+    }
+}
+
+// Tab and Shift+Tab, with no value typed, go on to the host as every other unused key does, in the editor and in the
+// analyser settings window, however often they come; a click hands the keyboard back to the window, whose menus then
+// stay open. While a value is typed, Tab and Shift+Tab confirm it as Return does, in one gesture, and close the field.
+// Alike with the editor as the window's top level and inside a component of the window, as plug-in wrappers hold it.
+TEST_F (KeyboardFocus, TabAndShiftTabGoToTheHostUnlessAValueIsTyped)
+{
+    const juce::KeyPress tab (juce::KeyPress::tabKey), shiftTab (juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0);
+
+    auto& e = open();
+    auto* gainRow = rowOf (e, ParamIds::eqGain (0, 0));
+    ASSERT_NE (gainRow, nullptr);
+    auto& row = *gainRow;
+    auto& zoom = e.getMainView().getChartPanel().getZoomButton();
+    click (e.getMainMenu().getAnalyserSettingsButton());
+    auto* settings = e.getMainMenu().getFftSettingsWindow();
+    ASSERT_NE (settings, nullptr);
+    juce::Component wrapper;
+
+    for (const bool wrapped : { false, true })
+    {
+        SCOPED_TRACE (wrapped ? "editor in a wrapper" : "editor on its own");
+
+        if (wrapped)
+        {
+            e.removeFromDesktop();
+            wrapper.setBounds (e.getBounds());
+            wrapper.addAndMakeVisible (e);
+            wrapper.addToDesktop (0);
+            wrapper.setVisible (true);
+        }
+
+        std::vector<std::pair<juce::Component*, juce::Component*>> windows { { &e, &row } };   // the window, a control in it
+        if (! wrapped)
+            windows.emplace_back (settings, &settings->getSettingsComponent().getSpeedSlider());
+
+        for (auto [window, control] : windows)
+        {
+            SCOPED_TRACE (window == &e ? "editor" : "settings window");
+            click (*control);
+            ASSERT_EQ (juce::Component::getCurrentlyFocusedComponent(), window) << "the click gave the window the keyboard";
+
+            for (const auto& key : { tab, shiftTab, tab })
+            {
+                SCOPED_TRACE (key.getTextDescription());
+                EXPECT_FALSE (press (*window, key)) << "taken by the window";
+                expectKeysGoToTheHost (*window);
+            }
+
+            click (*control);
+            EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), window) << "a click gives the keyboard back";
+            EXPECT_FALSE (press (*window, shiftTab));
+        }
+
+        // the window still keeps a menu open after Tab went on
+        click (zoom);
+        ASSERT_TRUE (pumpUntil ([] { return ! noModalIsOpen(); }));
+        pumpUntil ([] { return false; }, 200);
+        EXPECT_FALSE (noModalIsOpen()) << "the menu closed by itself";
+        closeModals();
+
+        // typing: the key confirms the value, and the next one goes on
+        const std::pair<juce::KeyPress, float> typed[] = { { tab, wrapped ? 2.0f : 4.0f }, { shiftTab, wrapped ? 3.0f : 5.0f } };
+        auto& label = row.getLabel();
+
+        for (const auto& [key, value] : typed)
+        {
+            SCOPED_TRACE (key.getTextDescription());
+            doubleClick (row);
+            ASSERT_NE (label.getCurrentTextEditor(), nullptr);
+            typeInto (e, juce::String (value));
+            pumpPending();
+            recorder.clear();
+
+            EXPECT_TRUE (press (e, key)) << "a field being typed into takes the key";
+            EXPECT_TRUE (pumpUntil ([&] { return label.getCurrentTextEditor() == nullptr; })) << "the field is open";
+            EXPECT_FLOAT_EQ (manager.getParamValue (ParamIds::eqGain (0, 0)), value);
+            EXPECT_TRUE (recorder.isOneGesture (ParamIds::eqGain (0, 0), { value }));
+            expectKeysGoToTheHost (e);
+            EXPECT_FALSE (press (e, key));
+        }
     }
 }
 
