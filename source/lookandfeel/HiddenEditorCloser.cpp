@@ -5,11 +5,6 @@ HiddenEditorCloser::HiddenEditorCloser (juce::Label& l)
 {
 }
 
-HiddenEditorCloser::~HiddenEditorCloser()
-{
-    cancelPendingUpdate();
-}
-
 bool HiddenEditorCloser::isOutOfSight() const
 {
     // Hidden up to its window; a minimised window hides nothing a user has to look for again.
@@ -20,12 +15,6 @@ bool HiddenEditorCloser::isOutOfSight() const
 }
 
 void HiddenEditorCloser::componentVisibilityChanged()
-{
-    if (label.isBeingEdited() && isOutOfSight())
-        triggerAsyncUpdate();
-}
-
-void HiddenEditorCloser::handleAsyncUpdate()
 {
     if (label.isBeingEdited() && isOutOfSight())
         label.hideEditor (true);

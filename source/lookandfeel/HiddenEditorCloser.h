@@ -8,17 +8,17 @@
 
     What was typed is dropped, as Escape drops it: the user never confirmed it, and the channel it was typed for may
     now follow the one on show (STEREO links them), so landing it would change a channel it was not typed for. A
-    Return or a click elsewhere before the switch still lands it where it was typed. The editor closes on the next
-    turn of the message loop, never inside the hiding (a load or a mode write on its way); a label shown again by
-    then stays open.
+    Return or a click elsewhere before the switch still lands it where it was typed.
+
+    The editor closes at once, inside the hiding. Hiding takes the keyboard focus from an editor that held it before
+    anyone hears of the hiding, and a label that commits on a lost focus does so on the next turn of the message
+    loop: an editor closed in the hiding takes that commit with it, whoever hid the label.
 
     Message thread only. Owned beside the label, and destroyed before it. */
-class HiddenEditorCloser final : private juce::ComponentMovementWatcher,
-                                 private juce::AsyncUpdater
+class HiddenEditorCloser final : private juce::ComponentMovementWatcher
 {
 public:
     explicit HiddenEditorCloser (juce::Label& label);
-    ~HiddenEditorCloser() override;
 
 private:
     using juce::ComponentMovementWatcher::componentMovedOrResized;
@@ -27,7 +27,6 @@ private:
     void componentMovedOrResized (bool, bool) override {}
     void componentPeerChanged() override {}
     void componentVisibilityChanged() override;
-    void handleAsyncUpdate() override;
 
     bool isOutOfSight() const;
 

@@ -11,7 +11,12 @@
 #include <editor/HeaderPowerButton.h>
 #include <editor/MasterGain.h>
 #include <editor/ParamSlider.h>
+#include <hardware/HidSettingsFrame.h>
+#include <hardware/SolvaneHidBridge.h>
+#include <hardware/SolvaneHidCodecs.h>
 #include <params/ParamIds.h>
+
+#include <sim/SimulatedUnit.h>
 
 #include <gmock/gmock.h>
 
@@ -409,6 +414,154 @@ TEST_F (KeyboardFocus, AValueFieldHiddenWhileTypedIntoClosesAndLandsNowhere)
         label.hideEditor (true);
         setNa (ParamData::selectedChannel, 0);
         pumpPending();
+    }
+}
+
+/** What comes while a field is typed into and still holds the keys. */
+enum class Ending
+{
+    hostStereo,      // the host's automation writes STEREO, which hides the second channel's box and knob
+    unitChannelKey,  // the unit's channel key selects the other channel, which hides the typed channel's
+    clickElsewhere   // a click on the other channel's button, before anything hides the field
+};
+
+struct HeldKeysCase
+{
+    const char* name;
+    TypedField field;
+    Ending ending;
+    int typedChannel;
+    float typed;
+};
+
+// A field typed into, its text editor still holding the keys, hidden by the host's STEREO or by the unit's channel
+// key: what was typed lands nowhere, on neither channel, in the plug-in or in the unit's memory. (Hiding takes the
+// keys from the editor first, and the field commits on a lost focus.) A click elsewhere before any hiding still
+// lands the value where it was typed, and there only.
+TEST_F (KeyboardFocus, AValueFieldHiddenWhileItHoldsTheKeysLandsNowhere)
+{
+    const HeldKeysCase cases[] = {
+        { "EQ1 gain R, host writes STEREO", TypedField::eq1Gain, Ending::hostStereo, 1, 3.0f },
+        { "OUTPUT R, host writes STEREO", TypedField::output, Ending::hostStereo, 1, -2.0f },
+        { "EQ1 gain L, unit's channel key", TypedField::eq1Gain, Ending::unitChannelKey, 0, 4.0f },
+        { "OUTPUT L, unit's channel key", TypedField::output, Ending::unitChannelKey, 0, -3.0f },
+        { "EQ1 gain R, unit's channel key", TypedField::eq1Gain, Ending::unitChannelKey, 1, 5.0f },
+        { "EQ1 gain L, a click on the R button", TypedField::eq1Gain, Ending::clickElsewhere, 0, 2.0f },
+    };
+
+    auto unit = std::make_shared<SimulatedUnit> (4321);
+    bus.plug (unit);
+    setNa (ParamData::connectedDevSn, juce::var ((juce::int64) 4321));
+    ASSERT_TRUE (waitForSerials (1));
+    instance.timerCallback();
+    ASSERT_TRUE (pumpUntil ([&]
+    {
+        return manager.getNonAutomatableParamValue (ParamData::isConnected) == juce::var (true)
+            && instance.hidBridge != nullptr && instance.hidBridge->getSyncState() == HidSyncStateMachine::synchronised;
+    })) << "the simulated unit should connect";
+
+    auto& e = open();
+    auto& header = e.getMainView().getHeaderPanel();
+    auto& panel = e.getMainView().getParamsPanel();
+
+    const auto findRow = [&] (int id) -> ParamSlider*
+    {
+        for (int column = 0; column < 7; ++column)
+            for (auto* box : { panel.getBox (false, column), panel.getBox (true, column) })
+                for (int i = 0; box != nullptr && i < box->getNumSliders(); ++i)
+                    if (box->getSlider (i)->getParameterId() == id)
+                        return box->getSlider (i);
+        return nullptr;
+    };
+
+    // the unit's memory A, which it reports
+    const auto unitHolds = [&] (int id, float value)
+    {
+        const auto frame = unit->getSettingsFrame (0);
+        return HidSettingsFrame::fieldForParam (id).read (frame.data()) == SolvaneHidCodecs::getLambdaHidFloatToInt (id) (value);
+    };
+    const auto unitSelects = [&] (int channel)
+    {
+        const auto frame = unit->getSettingsFrame (0);
+        return (HidSettingsFrame::selectedChannel.read (frame.data()) != 0 ? 1 : 0) == channel;
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto other = 1 - c.typedChannel;
+
+        // DUAL, the typed channel shown, the unit agreeing
+        manager.getHostParameter (ParamData::eqModeParamId)->setValueNotifyingHost (1.0f);
+        ASSERT_TRUE (pumpUntil ([&] { return (int) manager.getParamValue (ParamData::eqModeParamId) == 2; }));
+        click (header.getChannelSelector().getButton (c.typedChannel));
+        ASSERT_TRUE (pumpUntil ([&] { return unitSelects (c.typedChannel); })) << "the unit shows the typed channel";
+
+        const int ids[] { c.field == TypedField::eq1Gain ? ParamIds::eqGain (0, 0) : ParamIds::outLevelL,
+                          c.field == TypedField::eq1Gain ? ParamIds::eqGain (0, 1) : ParamIds::outLevelR };
+        auto& knob = header.getOutput().getSlider (c.typedChannel);
+        auto* row = c.field == TypedField::eq1Gain ? findRow (ids[c.typedChannel]) : nullptr;
+        ASSERT_TRUE (row != nullptr || c.field == TypedField::output);
+        auto& slider = row != nullptr ? static_cast<juce::Component&> (*row) : knob;
+        auto& label = row != nullptr ? static_cast<juce::Label&> (row->getLabel()) : knob.getValueLabel();
+        const float before[] { 1.0f, 1.0f };   // equal: STEREO may make them so
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            manager.setParamValue (nullptr, ids[ch], before[ch]);
+            ASSERT_TRUE (pumpUntil ([&] { return unitHolds (ids[ch], before[ch]); })) << "the unit agrees on channel " << ch;
+        }
+        pumpUntil ([] { return false; }, 100);   // the unit's echoes come back: nothing of the plug-in's is on its way
+
+        doubleClick (slider);
+        ASSERT_TRUE (label.isBeingEdited());
+        typeInto (e, juce::String (c.typed));
+        ASSERT_EQ (juce::Component::getCurrentlyFocusedComponent(), label.getCurrentTextEditor()) << "the field holds the keys";
+
+        recorder.clear();
+        switch (c.ending)
+        {
+            case Ending::hostStereo:
+                manager.getHostParameter (ParamData::eqModeParamId)->setValueNotifyingHost (0.0f);
+                break;
+
+            case Ending::unitChannelKey:
+            {
+                auto frame = unit->getSettingsFrame (0);
+                HidSettingsFrame::selectedChannel.write (frame.data(), other != 0 ? HidSettingsFrame::selectedChannel.mask : 0);
+                unit->setSettingsByte (0, HidSettingsFrame::selectedChannel.byte, frame[(size_t) HidSettingsFrame::selectedChannel.byte]);
+                ASSERT_TRUE (pumpUntil ([&] { return (int) manager.getNonAutomatableParamValue (ParamData::selectedChannel) == other; }))
+                    << "the unit's key selects the other channel";
+                break;
+            }
+
+            case Ending::clickElsewhere:
+                click (header.getChannelSelector().getButton (other));
+                break;
+        }
+        pumpPending();
+        pumpUntil ([] { return false; }, 200);   // the unit's next reports
+
+        EXPECT_FALSE (label.isBeingEdited());
+        const auto lands = c.ending == Ending::clickElsewhere;
+        if (! lands)
+        {
+            EXPECT_FALSE (slider.isShowing()) << "the field is hidden";
+        }
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            const auto expected = lands && ch == c.typedChannel ? c.typed : before[ch];
+            EXPECT_EQ (manager.getParamValue (ids[ch]), expected) << "channel " << ch;
+            if (! (lands && ch == c.typedChannel))
+            {
+                EXPECT_THAT (recorder.valuesWritten (ids[ch]), ::testing::Not (::testing::Contains (c.typed)))
+                    << "the typed value written on channel " << ch;
+            }
+            EXPECT_TRUE (pumpUntil ([&] { return unitHolds (ids[ch], expected); }, 1000))
+                << "the unit's memory on channel " << ch << " holds no " << expected;
+        }
+
+        label.hideEditor (true);
     }
 }
 } // namespace
