@@ -1,6 +1,8 @@
 #include "graph/ChannelSwitchGraphNode.h"
 
 #include "graph/ChannelGraphNode.h"
+#include "graph/ChartHandle.h"
+#include "graph/SVE_GraphPartNode.h"
 #include "graph/SectionBits.h"
 #include "lookandfeel/ShownChannel.h"
 #include "params/SolvaneParamsManager.h"
@@ -65,12 +67,22 @@ void ChannelSwitchGraphNode::selectChannel (int c)
 
     if (c != selectedNode)
     {
+        auto* leaving = getShownChannel();
         selectedNode = c;
         const auto valid = c >= 0 && c < children.size();
 
         // Outside the children nothing is shown, so nothing may listen either.
         for (int i = 0; i < children.size(); ++i)
             children.getUnchecked (i)->updateListeners (valid && i == c);
+
+        // The value boxes of the channel that went go with it, and an editor open in one with its box, dropping what
+        // was typed there: it would land on a channel out of sight, or in STEREO on both. Its handles no longer
+        // listen, so nothing shows the boxes again while the channel is away.
+        if (leaving != nullptr)
+            for (const auto& [section, node] : leaving->getSectionMap())
+                if (auto* handle = node != nullptr ? node->getHandle() : nullptr)
+                    if (auto* box = handle->getValueBox())
+                        box->setVisible (false);
 
         if (valid)
             children.getUnchecked (c)->recallAllParams();

@@ -9,6 +9,7 @@
 #include <editor/ParamsPanelView.h>
 #include <editor/SolvaneView.h>
 #include <graph/ChartHandle.h>
+#include <params/ParamIds.h>
 
 #include <gmock/gmock.h>
 
@@ -19,7 +20,7 @@ namespace
 class ChartValueFieldByMouse : public EditorOnDesktop
 {
 protected:
-    /** EQ2's gain field on the chart, with the pointer brought onto it through its handle. */
+    /** EQ2's gain field on the chart (of the channel shown), with the pointer brought onto it through its handle. */
     struct GainField
     {
         ChartPanel& chart;
@@ -29,10 +30,10 @@ protected:
         juce::Point<float> p;   // the field's centre, in the window
     };
 
-    GainField hoverEq2GainField (SolvaneAudioProcessorEditor& e)
+    GainField hoverEq2GainField (SolvaneAudioProcessorEditor& e, int channel = 0)
     {
         auto& chart = e.getMainView().getChartPanel().getChartPanel();
-        auto& handle = *chart.findHandle (ParamData::eq2L);
+        auto& handle = *chart.findHandle (channel == 0 ? ParamData::eq2L : ParamData::eq2R);
         auto& box = *dynamic_cast<ChartTextBox*> (handle.getValueBox());
         auto& field = box.getField (1);
 
@@ -142,5 +143,67 @@ TEST_F (ChartValueFieldByMouse, AFieldWhoseBoxHidesWhileTypedIntoClosesAndLandsN
     EXPECT_FALSE (field.isBeingEdited()) << "a text editor is open in a hidden box";
     EXPECT_EQ (manager.getParamValue (eq2Gain), 0.0f);
     EXPECT_THAT (recorder.valuesWritten (eq2Gain), ::testing::Not (::testing::Contains (7.0f)));
+}
+
+// A chart value field typed into, its text editor holding the keys, when the channel shown switches away from it (the
+// host's STEREO from the second channel, the unit's channel key from the first): its box goes with its channel and
+// what was typed lands on neither channel, a Return pressed after it included.
+TEST_F (ChartValueFieldByMouse, AFieldTypedIntoWhenItsChannelGoesLandsNowhere)
+{
+    struct Case
+    {
+        const char* name;
+        int typedChannel;
+        bool hostStereo;   // else the unit's channel key selects the other channel
+    };
+
+    const Case cases[] = { { "R, host writes STEREO", 1, true }, { "L, the unit's channel key selects R", 0, false } };
+    const juce::ModifierKeys down (juce::ModifierKeys::leftButtonModifier);
+    const int ids[] { ParamIds::eq2GainL, ParamIds::eq2GainR };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        manager.getHostParameter (ParamData::eqModeParamId)->setValueNotifyingHost (1.0f);
+        setNa (ParamData::selectedChannel, c.typedChannel);
+        for (auto id : { ParamIds::eq2BypassL, ParamIds::eq2BypassR })
+            manager.setParamValue (nullptr, id, 0.0f);
+        for (auto id : ids)
+            manager.setParamValue (nullptr, id, 1.0f);
+        auto& e = open();
+        pumpPending();
+
+        auto [chart, handle, box, field, p] = hoverEq2GainField (e, c.typedChannel);
+        ASSERT_EQ (field.getParameterId(), ids[c.typedChannel]);
+        mouse (e, p, down);
+        mouse (e, p);
+        mouse (e, p, down);
+        mouse (e, p);
+        pumpPending();
+        ASSERT_TRUE (field.isBeingEdited()) << "the double-click opens the field";
+        press (e, juce::KeyPress ('3', 0, '3'));
+        ASSERT_EQ (juce::Component::getCurrentlyFocusedComponent(), field.getCurrentTextEditor()) << "the field holds the keys";
+
+        recorder.clear();
+        if (c.hostStereo)
+            manager.getHostParameter (ParamData::eqModeParamId)->setValueNotifyingHost (0.0f);
+        else
+            setNa (ParamData::selectedChannel, 1 - c.typedChannel);
+        pumpPending();
+        EXPECT_FALSE (box.isVisible()) << "the box of the channel that went";
+        EXPECT_FALSE (field.isBeingEdited());
+
+        press (e, juce::KeyPress (juce::KeyPress::returnKey));
+        pumpPending();
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            EXPECT_EQ (manager.getParamValue (ids[ch]), 1.0f) << "channel " << ch;
+            EXPECT_THAT (recorder.valuesWritten (ids[ch]), ::testing::Not (::testing::Contains (3.0f))) << "channel " << ch;
+        }
+
+        field.hideEditor (true);
+        editor.reset();
+        pumpPending();
+    }
 }
 } // namespace
