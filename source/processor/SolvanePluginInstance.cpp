@@ -30,16 +30,9 @@ SolvanePluginInstance::SolvanePluginInstance (const HwClock& hardwareClock)
       presetCommands ([this] (juce::MemoryBlock& block) { getStateInformation (block); },
                       [this] (const void* data, int size)
                       {
-                          // Bytes the state reader refuses would change nothing: say so instead.
-                          if (size <= 0 || ! SavedStateContent::read (data, (size_t) size, solvaneParamsManager->getPreset().snapshots))
-                              return false;
-
-                          // a file the user chose is a step of the undo history, as any edit
-                          const juce::MessageManagerLock messageThreadLock;
-                          announceLoadToTheUnit();
-                          solvaneParamsManager->setStateInformation (data, size, DorvelUndoManager::LoadOrigin::user);
-                          sendLoadedStateToTheUnit();
-                          return true;
+                          // a file the user chose is a step of the undo history, as any edit; bytes the state
+                          // reader refuses change nothing, and the user is told
+                          return loadState (data, size, DorvelUndoManager::LoadOrigin::user);
                       }),
       dspEqManager (*paramsManager, *this),
       msMatrix (*paramsManager)
@@ -196,11 +189,24 @@ void SolvanePluginInstance::getCurrentProgramStateInformation (juce::MemoryBlock
 
 void SolvanePluginInstance::setStateInformation (const void* data, int sizeInBytes)
 {
+    loadState (data, sizeInBytes, DorvelUndoManager::LoadOrigin::host);
+}
+
+bool SolvanePluginInstance::loadState (const void* data, int sizeInBytes, DorvelUndoManager::LoadOrigin origin)
+{
     // As above: a host thread restores only while it holds the message thread.
     const juce::MessageManagerLock messageThreadLock;
+
+    // Bytes the state reader refuses load nothing: the unit hears of no load, so a memory switch waiting for edits
+    // on their way keeps waiting, and nothing is sent over what it holds.
+    if (data == nullptr || sizeInBytes <= 0
+        || ! SavedStateContent::read (data, (size_t) sizeInBytes, solvaneParamsManager->getPreset().snapshots))
+        return false;
+
     announceLoadToTheUnit();
-    solvaneParamsManager->setStateInformation (data, sizeInBytes);
+    solvaneParamsManager->setStateInformation (data, sizeInBytes, origin);
     sendLoadedStateToTheUnit();
+    return true;
 }
 
 void SolvanePluginInstance::announceLoadToTheUnit()

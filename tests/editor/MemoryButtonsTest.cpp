@@ -10,9 +10,12 @@
 #include <hardware/HwGestureTiming.h>
 #include <hardware/SolvaneHidCodecs.h>
 #include <params/ParamIds.h>
+#include <params/SavedStateContent.h>
 
 #include <ManualHwClock.h>
 #include <ModelFrames.h>
+
+#include <functional>
 
 using namespace solvanor::test;
 
@@ -53,12 +56,11 @@ void PrintTo (const MemoryCase& c, std::ostream* os)
 /** The whole editor in a window with a simulated unit connected; the link's echo and gesture timers on a clock moved
     by hand. The unit's memory A holds EQ1 gain +2 dB before the connection writes the plug-in's 0 over it; memory B
     holds -4 dB. */
-class MemoryButtons : private HardwareClock,
-                      public EditorOnDesktop,
-                      public ::testing::WithParamInterface<MemoryCase>
+class MemoryButtonsOnAUnit : private HardwareClock,
+                             public EditorOnDesktop
 {
 protected:
-    MemoryButtons() : EditorOnDesktop (hardwareClock) {}
+    MemoryButtonsOnAUnit() : EditorOnDesktop (hardwareClock) {}
 
     void SetUp() override
     {
@@ -166,6 +168,11 @@ protected:
     std::shared_ptr<SimulatedUnit> unit;
 };
 
+class MemoryButtons : public MemoryButtonsOnAUnit,
+                      public ::testing::WithParamInterface<MemoryCase>
+{
+};
+
 // EQ1 L gain's text editor holds 7 when a memory button is clicked: the press takes the 7, the release selects B.
 // However close together the two arrive, the 7 lands on memory A, where it was typed, and memory B keeps its -4 dB,
 // which the plug-in then shows. "Recall hardware settings" chosen after the click brings memory A back as the unit held
@@ -210,5 +217,61 @@ INSTANTIATE_TEST_SUITE_P (
         MemoryCase { "RecallHardwareSettingsAfterTheValueLanded", MemoryCase::Click::recallAfterHeldClick,
                      0, 2.0f, -4.0f, 2.0f },
         MemoryCase { "RecallHardwareSettingsAfterATap", MemoryCase::Click::recallAfterTap, 0, 2.0f, -4.0f, 2.0f }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+/** Bytes a host hands over that the state reader refuses. */
+struct RefusedState
+{
+    const char* name;
+    std::function<juce::MemoryBlock (const juce::MemoryBlock& saved)> make;
+};
+
+void PrintTo (const RefusedState& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RestoreThatLoadsNothing : public MemoryButtonsOnAUnit,
+                                public ::testing::WithParamInterface<RefusedState>
+{
+};
+
+// On memory A with EQ1 gain 4 dB, 7 typed into EQ1 L gain and B tapped: the switch waits for the 7. A host restore
+// the reader refuses comes within the wait: it changes nothing, on the plug-in or the unit. The switch keeps waiting,
+// the 7 lands on memory A, memory B keeps its -4 dB and the plug-in shows it after the switch.
+TEST_P (RestoreThatLoadsNothing, LeavesAMemorySwitchWaitingForTheTypedValue)
+{
+    auto& e = open();
+    manager.setParamValueInGesture (gainLeft, 4.0f);
+    ASSERT_TRUE (pumpUntil ([this] { return inStep (0, 4.0f); })) << "memory A holds 4 dB";
+
+    juce::MemoryBlock saved;
+    instance.getStateInformation (saved);
+    const auto refused = GetParam().make (saved);
+    ASSERT_FALSE (SavedStateContent::read (refused.getData(), refused.getSize(), manager.getPreset().snapshots));
+
+    typeIntoGainRow (e, "7");
+    clickOn (e.getMainMenu().getHardwareBButton(), false);
+    recorder.clear();
+    instance.setStateInformation (refused.getData(), (int) refused.getSize());
+    EXPECT_TRUE (recorder.isEmpty()) << "the restore writes nothing";
+
+    pumpUntil ([&] { return inStep (1, -4.0f) && gainOn (0) == 7.0f && gainOn (1) == -4.0f; }, 3000);
+    const auto reports = unit->getReportCount();
+    pumpUntil ([&] { return unit->getReportCount() >= reports + 40; });
+
+    EXPECT_EQ (unit->getMainFrame()[51] & 1, 1) << "the memory in view";
+    EXPECT_EQ (gainOn (0), 7.0f) << "memory A, where the 7 was typed";
+    EXPECT_EQ (gainOn (1), -4.0f) << "memory B";
+    EXPECT_EQ (manager.getParamValue (gainLeft), -4.0f) << "the plug-in";
+    EXPECT_EQ (gainRow (e).getValue(), -4.0) << "the row";
+    EXPECT_TRUE (inStep (1, -4.0f)) << "the plug-in and the unit agree";
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    States, RestoreThatLoadsNothing,
+    ::testing::Values (RefusedState { "Empty", [] (const juce::MemoryBlock&) { return juce::MemoryBlock(); } },
+                       RefusedState { "DamagedCutShort", [] (const juce::MemoryBlock& saved)
+                                      { return juce::MemoryBlock (saved.getData(), saved.getSize() / 2); } }),
     [] (const auto& info) { return std::string (info.param.name); });
 } // namespace
