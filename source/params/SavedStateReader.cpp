@@ -31,7 +31,9 @@ void writeInGesture (SolvaneParamsManager& manager, int id, float value)
 void SavedStateReader::restore (SolvaneParamsManager& manager, const void* data, int sizeInBytes,
                                 DorvelUndoManager::LoadOrigin origin)
 {
-    // Host writes made before the load are applied first, so the load always wins over them.
+    // The menu-bar commands clicked and the host writes made before the load act first, as their turns would, so
+    // the load always wins over them.
+    manager.carryOutQueuedCommands();
     manager.applyPendingHostWrites();
 
     if (data == nullptr || sizeInBytes <= 0)

@@ -8,8 +8,9 @@ class SavedStateContent;
 /** Restores a saved state into the parameter model: the work behind
     SolvaneParamsManager::setStateInformation.
 
-    Host writes still waiting are applied first, so the load wins over them. The bytes are then
-    read whole (SavedStateContent); bytes of no known form, or damaged ones, change nothing. A value
+    Queued menu-bar commands are carried out and host writes still waiting are applied first, so the
+    load wins over them. The bytes are then read whole (SavedStateContent); bytes of no known form,
+    or damaged ones, change nothing. A value
     tree then replaces the snapshot table, sets its settings at once ("CONNECTED DEV SN" only while
     no unit's serial number is set; "LINKED ENGAGE" copies no switch when a load turns it on) and
     recalls the selected snapshot, each id in its own gesture, with the full-recall request held

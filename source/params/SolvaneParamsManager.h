@@ -77,6 +77,10 @@ public:
         before its turn. Values the unit reports for its controls wait for no command. */
     void setCommandQueue (CommandManager* queue) noexcept { commandQueue = queue; }
 
+    /** Before an input that a queued command must not find (an edit, a load): carries out what waits, after the
+        recall of a snapshot chosen before it, as their turns would. Nothing while a command is being carried out. */
+    void carryOutQueuedCommands();
+
     //==============================================================================
     /** Handles "copy", "paste", "pasteToAll", "undo" and "redo" (true even when there is nothing to do). */
     bool commandListenerCallback (TdCommand* command) override;
@@ -145,10 +149,6 @@ private:
     /** A change of its own (a user's, the host's or the unit's), not a bulk write nor a follower's: what earlier
         edits still have on their way lands before it. */
     bool isAnEditOfItsOwn (const AutomatableParamListener* source) const noexcept;
-
-    /** Before an input that a queued command must not find: carries out what waits, after the recall of a
-        snapshot chosen before it, as their turns would. */
-    void carryOutQueuedCommands();
 
     void buildHostParameters();
     void buildNonAutomatableParameters();

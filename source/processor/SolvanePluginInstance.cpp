@@ -203,6 +203,10 @@ bool SolvanePluginInstance::loadState (const void* data, int sizeInBytes, Dorvel
         || ! SavedStateContent::read (data, (size_t) sizeInBytes, solvaneParamsManager->getPreset().snapshots))
         return false;
 
+    // The menu-bar commands clicked before the load act first, on what stood at their click, and before the unit
+    // hears of the load; the load then stands over what they did.
+    solvaneParamsManager->carryOutQueuedCommands();
+
     announceLoadToTheUnit();
     solvaneParamsManager->setStateInformation (data, sizeInBytes, origin);
     sendLoadedStateToTheUnit();

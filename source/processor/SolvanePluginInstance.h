@@ -81,8 +81,9 @@ private:
     static BusesProperties stereoInAndOut();
     void processChunk (juce::AudioBuffer<float>& buffer) noexcept;
 
-    /** A host's restore or the user's preset file, on any thread (it takes the message manager lock): the state is
-        loaded and sent to the unit whole. Bytes the state reader refuses change nothing, and false is returned. */
+    /** A host's restore or the user's preset file, on any thread (it takes the message manager lock): the queued
+        commands are carried out, then the state is loaded and sent to the unit whole. Bytes the state reader refuses
+        change nothing, and false is returned. */
     bool loadState (const void* data, int sizeInBytes, DorvelUndoManager::LoadOrigin origin);
 
     /** Before a load, message thread: a memory switch the load brings goes to the unit at once. */

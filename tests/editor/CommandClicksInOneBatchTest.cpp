@@ -2,11 +2,18 @@
 #include "../processor/LinkInstance.h"
 #include "EditorOnDesktop.h"
 
+#include <editor/FilterParamsBox.h>
 #include <editor/HeaderPanelView.h>
+#include <editor/ParamSlider.h>
+#include <editor/ParamsPanelView.h>
 #include <editor/SolvaneView.h>
 #include <params/ParamIds.h>
+#include <processor/PresetFile.h>
+#include <support/UndoStepCheck.h>
+#include <support/UniqueTempFolder.h>
 
 #include <functional>
+#include <map>
 
 using namespace solvanor::test;
 
@@ -268,6 +275,140 @@ INSTANTIATE_TEST_SUITE_P (Clicks, CommandClicks,
                           {
                               return std::string (std::get<0> (info.param).name)
                                      + (std::get<1> (info.param) ? "InOneBatch" : "InTwoTurns");
+                          });
+
+//==============================================================================
+/** Who loads a state in the batch of the click: the host restoring its project (from a click of its own, its own A/B
+    compare, or a thread holding the message manager lock whose turn came first), or the user's preset file. */
+enum class LoadPath { hostRestore, presetFile };
+
+void PrintTo (LoadPath p, std::ostream* os) { *os << (p == LoadPath::hostRestore ? "host restore" : "preset file"); }
+
+struct LoadAfterClickCase
+{
+    const char* name;
+    int button;          // on the toolbar
+    float beforeLoad;     // EQ1 gain L that the command leaves, and that one undo after the load brings back
+    float beforeCommand;  // and that a second undo brings back (the command's step undone)
+};
+
+void PrintTo (const LoadAfterClickCase& c, std::ostream* os) { *os << c.name; }
+
+class LoadAfterACommandClick : public CommandClicksFixture,
+                               public ::testing::WithParamInterface<std::tuple<LoadAfterClickCase, LoadPath, bool>>
+{
+protected:
+    void load (LoadPath path, const juce::MemoryBlock& state)
+    {
+        if (path == LoadPath::hostRestore)
+        {
+            instance.setStateInformation (state.getData(), (int) state.getSize());
+            return;
+        }
+
+        ASSERT_TRUE (folder.createDirectory());
+        const auto file = folder.getChildFile ("saved.tdrp");
+        ASSERT_TRUE (PresetFile::save (file, state));
+        instance.presetCommands.loadChosen (file);
+    }
+
+    ParamSlider& gainRow()
+    {
+        auto& box = *editor->getMainView().getParamsPanel().getBox (false, 1);
+        for (int i = 0; i < box.getNumSliders(); ++i)
+            if (box.getSlider (i)->getParameterId() == gainL)
+                return *box.getSlider (i);
+        ADD_FAILURE() << "no EQ1 L gain row";
+        return *box.getSlider (0);
+    }
+
+    /** Every automatable write the recorder heard came inside a gesture open on its id. */
+    ::testing::AssertionResult everyWriteInAGesture() const
+    {
+        std::map<int, int> open;
+        for (const auto& e : recorder.events())
+        {
+            if (e.kind == ParamRecorder::Event::Kind::begin) ++open[e.id];
+            if (e.kind == ParamRecorder::Event::Kind::end) --open[e.id];
+            if (e.kind == ParamRecorder::Event::Kind::set && open[e.id] <= 0)
+                return ::testing::AssertionFailure() << "outside a gesture: " << e.toString();
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    juce::File folder = uniqueTempFolder ("solvanor-load-after-click");
+
+    void TearDown() override
+    {
+        CommandClicksFixture::TearDown();
+        folder.deleteRecursively();
+    }
+};
+
+// EQ1 gain L +5 dB, saved; then -3 dB, Copy, +2 dB. Reset, Undo or Paste is clicked, and a load of the saved state
+// reaches the instance before the command's turn: the command acts as clicked, on what stood at the click, and the
+// load comes after it and stands, on show and in its row. One undo then takes back the load, as one step, to what the
+// command left; nothing of the command comes after the load.
+TEST_P (LoadAfterACommandClick, TheCommandActsFirstAndTheLoadStands)
+{
+    const auto& [c, path, oneBatch] = GetParam();
+    inOneBatch = oneBatch;
+    edit (gainL, 5.0f);
+    juce::MemoryBlock saved;
+    instance.getStateInformation (saved);
+    edit (gainL, -3.0f);
+    manager.copy();
+    edit (gainL, 2.0f);
+    openEditor (false);
+    recorder.clear();
+
+    undoNow += 1000;
+    clickIn (toolbar (c.button));
+    load (path, saved);
+    pumpPending();
+    pumpPending();
+
+    EXPECT_EQ (instance.getNumQueuedCommands(), 0);
+    EXPECT_EQ (value (gainL), 5.0f) << "the load, on show";
+    EXPECT_EQ (value (gainR), 5.0f) << "the load, on the linked channel";
+    EXPECT_EQ (row (0, gainL), 5.0f) << "the load, in its row";
+    EXPECT_EQ (gainRow().getValue(), 5.0) << "the row on screen";
+    EXPECT_TRUE (everyWriteInAGesture());
+    EXPECT_EQ (openGestures (manager), "");
+
+    // The load is one step after the command's: undo takes back the load, then what the command did (Undo's own
+    // step back left the redo branch, which the load cut off)
+    const auto undoOnce = [this]
+    {
+        undoNow += 1000;
+        manager.undo();
+        pumpPending();
+        pumpPending();
+    };
+    undoOnce();
+    EXPECT_EQ (value (gainL), c.beforeLoad) << "one undo: what the command left";
+    EXPECT_EQ (row (0, gainL), c.beforeLoad);
+    EXPECT_EQ (gainRow().getValue(), (double) c.beforeLoad);
+    undoOnce();
+    EXPECT_EQ (value (gainL), c.beforeCommand) << "two undos: what the command was clicked on";
+    EXPECT_EQ (row (0, gainL), c.beforeCommand);
+}
+
+const LoadAfterClickCase loadAfterClickCases[] = {
+    { "Reset", TdMainMenu::resetButtonIndex, 0.0f, 2.0f },
+    { "Undo", TdMainMenu::undoButtonIndex, -3.0f, 5.0f },
+    { "Paste", TdMainMenu::pasteButtonIndex, -3.0f, 2.0f },
+};
+
+INSTANTIATE_TEST_SUITE_P (Clicks, LoadAfterACommandClick,
+                          ::testing::Combine (::testing::ValuesIn (loadAfterClickCases),
+                                              ::testing::Values (LoadPath::hostRestore, LoadPath::presetFile),
+                                              ::testing::Bool()),
+                          [] (const auto& info)
+                          {
+                              return std::string (std::get<0> (info.param).name)
+                                     + (std::get<1> (info.param) == LoadPath::hostRestore ? "ThenHostRestore" : "ThenPresetFile")
+                                     + (std::get<2> (info.param) ? "InOneBatch" : "InTwoTurns");
                           });
 
 //==============================================================================
