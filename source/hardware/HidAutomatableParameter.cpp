@@ -37,6 +37,23 @@ void HidAutomatableParameter::forcedUpdate (char* report)
     exchange.forceWrite (report, frameWriter);
 }
 
+void HidAutomatableParameter::landRecalledValue (int deviceValue)
+{
+    if (exchange.isMarkedSinceRecall())
+        return;
+
+    const auto recalled = deviceToValue (deviceValue);
+
+    if (recalled == value)
+        return;
+
+    if (gesture.changeApplied (clock.nowMs()))
+        manager.beginParamGesture (this, id);
+
+    value = recalled;
+    manager.setParamValue (this, id, value);
+}
+
 void HidAutomatableParameter::paramInit (float newValue)
 {
     value = newValue;

@@ -50,6 +50,14 @@ public:
     void recallRequested() noexcept { exchange.recallRequested(); }
     void settleForRecall() noexcept { exchange.settleForRecall(); }
 
+    /** Message thread: a recall asked for lands in the plug-in now, before a snapshot switch takes the row on show
+        away: the unit's recalled value is applied as the unit's own change, unless the plug-in has marked a value
+        since the recall was asked for (an edit after it, which goes to the unit after the recall). */
+    void landRecalledValue (int deviceValue);
+
+    /** Message thread: a value taken from the unit and not yet applied is applied now, ahead of its turn. */
+    void applyTakenValueNow() { handleUpdateNowIfNeeded(); }
+
     //==============================================================================
     /** Message thread: the id's current value, marked to be sent. */
     void paramInit (float value);

@@ -27,11 +27,11 @@ using HwFrameWriter = std::function<void (char* report, int deviceValue)>;
 
     Device value -1 means "nothing to send" (the snapshot selector and the meters never send).
 
-    Threads: markToSend, serviceEchoTimer, drainIfPending, recallRequested and the values to apply
-    on the message thread; offerDeviceValue, writeIfPending, settleForRecall and forceWrite on the
-    HID thread (or on the message thread while the bridge builds no replies). Every field crossing
-    the two is one atomic word; the echo timer is a deadline that both threads move by
-    compare-and-swap. Nothing here locks or allocates. */
+    Threads: markToSend, serviceEchoTimer, drainIfPending, recallRequested, isMarkedSinceRecall and
+    the values to apply on the message thread; offerDeviceValue, writeIfPending, settleForRecall
+    and forceWrite on the HID thread (or on the message thread while the bridge builds no replies).
+    Every field crossing the two is one atomic word; the echo timer is a deadline that both threads
+    move by compare-and-swap. Nothing here locks or allocates. */
 class HwValueExchange
 {
 public:
@@ -81,6 +81,9 @@ public:
     /** Message thread, as a recall of the unit's captured settings is asked for: what is on its way now belongs
         before the recall, which replaces it. */
     void recallRequested() noexcept { marksAtRecall.store (marks.load()); }
+
+    /** Message thread: the plug-in has marked a value since the last recall was asked for (an edit after it). */
+    bool isMarkedSinceRecall() const noexcept { return marks.load() != marksAtRecall.load(); }
 
     /** HID thread, before the recalled value is offered: a value marked before recallRequested, waiting to be sent
         or awaiting its echo, is dropped, so no echo wait sends it after the recall and the recalled value is taken,

@@ -6,6 +6,7 @@
 #include "params/ParamData.h"
 
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -120,8 +121,22 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
     switchWaiting = switchWaits (type == HidReport::mainFrame);
     const auto step = sync.onReport (type, unitSettingsType(), pluginSettingsType());
 
+    if (step.isIgnored())
+        return;
+
+    // Published before the commit makes it the capture, so a recall the message thread lands reads it whole.
+    if (step.capture == Step::Capture::settingsFrame)
+    {
+        for (size_t word = 0; word < publishedSettingsCapture.size(); ++word)
+        {
+            juce::uint64 w = 0;
+            std::memcpy (&w, in + word * 8, 8);
+            publishedSettingsCapture[word].store (w);
+        }
+    }
+
     // A request of the message thread that came in meanwhile wins: the report is not acted on.
-    if (step.isIgnored() || ! sync.commit (step))
+    if (! sync.commit (step))
         return;
 
     switch (step.capture)
@@ -142,6 +157,7 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
         case Step::Read::capturedSettingsFrame:
             settleForRecall (false);
             readSettingsFrame (capturedSettingsFrame.data());
+            recallReads.fetch_add (1);   // after the values taken were posted
             break;
         case Step::Read::nothing: break;
     }
@@ -300,7 +316,56 @@ void SolvaneHidBridge::revertHardwareSettings()
     const auto note = [] (auto& param) { param.recallRequested(); };
     forEachMainFrameValue (note);
     forEachSettingsValue (note);
+
+    // Before the handshake has written the whole control set the unit gets the plug-in's values after the recall
+    // (settleForRecall): there is nothing of the unit's to land ahead of it.
+    recallToLand = sync.hasCaptured() && sync.hasWrittenControlSet();
+    readsAtRecall = recallReads.load();
     sync.requestRevert();
+}
+
+void SolvaneHidBridge::landRecallNow()
+{
+    followRecallOnItsWay();
+
+    if (! std::exchange (recallToLand, false))
+        return;
+
+    Frame captured {};
+
+    for (size_t word = 0; word < publishedSettingsCapture.size(); ++word)
+    {
+        const auto w = publishedSettingsCapture[word].load();
+        std::memcpy (captured.data() + word * 8, &w, 8);
+    }
+
+    // The HID thread, reading the recall meanwhile, takes the same values; the switch's values are marked after
+    // them and go to the unit after the recall.
+    for (const auto& field : HidSettingsFrame::readOrder())
+        if (field.paramId >= 0)
+            hardwareParams.getUnchecked (field.paramId)->landRecalledValue (field.field.read (captured.data()));
+}
+
+void SolvaneHidBridge::followRecallOnItsWay()
+{
+    if (! recallToLand)
+        return;
+
+    if (recallReads.load() != readsAtRecall)
+    {
+        // Read: what the plug-in took from it is posted, and lands now rather than after a switch.
+        recallToLand = false;
+
+        for (auto* param : hardwareParams)
+            param->applyTakenValueNow();
+
+        return;
+    }
+
+    const auto state = sync.getState();
+
+    if (state != HidSyncStateMachine::revertMainFrame && state != HidSyncStateMachine::revertSettingsFrame)
+        recallToLand = false;
 }
 
 void SolvaneHidBridge::settleForRecall (bool mainFrameValues)
@@ -342,6 +407,7 @@ void SolvaneHidBridge::serviceTimers (juce::int64 nowMs)
 
 void SolvaneHidBridge::timerCallback()
 {
+    followRecallOnItsWay();
     serviceTimers (clock.nowMs());
 }
 

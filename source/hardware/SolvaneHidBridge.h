@@ -101,6 +101,12 @@ public:
         them. */
     void revertHardwareSettings();
 
+    /** Message thread, before a snapshot switch: a recall asked for and not yet in the plug-in lands now, in the row
+        on show, as the unit's answer would (the unit's settings belong to the snapshot the recall was chosen on). The
+        unit still gets the captured settings, and the values the switch brings after them. Nothing when no recall
+        is on its way, or the one asked for was given up (a reset, the unit lost). */
+    void landRecallNow();
+
     /** Message thread: "IS CONNECTED" as the model holds it. */
     bool isConnected() const;
 
@@ -125,6 +131,9 @@ private:
 
     void readMainFrame (const juce::uint8* frame);
     void readSettingsFrame (const juce::uint8* frame);
+
+    /** Message thread: the recall asked for was read by the HID thread, or given up, since it was asked for. */
+    void followRecallOnItsWay();
 
     /** HID thread, as a recall reads the captured main frame or settings frame: what the edits before the recall have
         on its way is replaced by the captured values (HwValueExchange::settleForRecall). */
@@ -166,6 +175,15 @@ private:
     enum LoadState { noLoad, loadUnderWay, loadSent };
     std::atomic<int> load { noLoad };  // loadSent is taken back to noLoad by the next main frame
     std::atomic<int> resetMemory { -1 };  // the plug-in's memory when the last reset paused the exchange
+
+    // The captured settings frame, for a recall that lands from the message thread: written by the HID thread
+    // before the capture is committed, read on the message thread once it has been.
+    std::array<std::atomic<juce::uint64>, HidReport::size / 8> publishedSettingsCapture {};
+    std::atomic<juce::uint32> recallReads { 0 };   // captured settings frames a recall has read; HID thread writes
+
+    // Message thread: a recall asked for whose settings the plug-in has not taken yet, and the reads counted then.
+    bool recallToLand = false;
+    juce::uint32 readsAtRecall = 0;
 
     // HID thread only.
     Frame capturedMainFrame {};

@@ -206,6 +206,11 @@ void SolvaneParamsManager::setParamValue (AutomatableParamListener* source, int 
 
     if (id == ParamData::snapshotParamId)
     {
+        // The unit's settings recalled before the switch belong to the row being left, and to the step before it.
+        // A load brings its own rows.
+        if (unitRecall != nullptr && ! isFullRecallRequested())
+            unitRecall->landRecallOnItsWay();
+
         // What follows the last edit belongs to the row being left, and to the step before the switch; so does
         // the recall of a switch before, which would otherwise land in this one's step.
         if (isAnEditOfItsOwn (source))

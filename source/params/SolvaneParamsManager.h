@@ -50,7 +50,8 @@ public:
         or redo writes it, or the unit's own settings do: both hold both channels), and "SNAPSHOT" recalls the
         chosen snapshot on a later message-thread turn. The recall is on its way like a follower's message, in
         the order of theirs: what lets those land first (an undo, redo, copy, paste, load, a new step) lets it
-        land too, in the step of its switch. */
+        land too, in the step of its switch. A recall of the unit's settings still on its way (UnitRecall) lands
+        before a switch, in the row being left. */
     void setParamValue (AutomatableParamListener* source, int id, float value) override;
 
     /** As TdParamsManager. A gesture that begins a step of the history first lets what linkers and auto-Q rules
@@ -80,6 +81,20 @@ public:
     /** Before an input that a queued command must not find (an edit, a load): carries out what waits, after the
         recall of a snapshot chosen before it, as their turns would. Nothing while a command is being carried out. */
     void carryOutQueuedCommands();
+
+    /** The recall of the unit's settings: it needs a round trip with the unit, and a snapshot switch made before the
+        unit has answered would take its row away first. Message thread. */
+    class UnitRecall
+    {
+    public:
+        virtual ~UnitRecall() = default;
+
+        /** A recall asked for and not yet in the plug-in lands now, in the row on show. */
+        virtual void landRecallOnItsWay() = 0;
+    };
+
+    /** Who lands a recall on its way before a snapshot switch (the hardware link), or null. */
+    void setUnitRecall (UnitRecall* recall) noexcept { unitRecall = recall; }
 
     //==============================================================================
     /** Handles "copy", "paste", "pasteToAll", "undo" and "redo" (true even when there is nothing to do). */
@@ -161,6 +176,7 @@ private:
     std::vector<int> leftChannelIds;
     std::vector<int> rightChannelIds;
     CommandManager* commandQueue = nullptr;
+    UnitRecall* unitRecall = nullptr;
     int selectedChannel = 0;
     DorvelUndoManager undoManager { *this };
     DorvelPreset preset;

@@ -20,10 +20,12 @@ SolvaneHardwareLink::SolvaneHardwareLink (SolvaneParamsManager& m, CommandManage
       hidBridge (bridgeSlot),
       clock (hwClock)
 {
+    manager.setUnitRecall (this);
 }
 
 SolvaneHardwareLink::~SolvaneHardwareLink()
 {
+    manager.setUnitRecall (nullptr);
     cancelPendingUpdate();
 }
 
@@ -195,6 +197,12 @@ void SolvaneHardwareLink::revertHardwareSettings()
 {
     if (hidBridge != nullptr)
         hidBridge->revertHardwareSettings();
+}
+
+void SolvaneHardwareLink::landRecallOnItsWay()
+{
+    if (hidBridge != nullptr)
+        hidBridge->landRecallNow();
 }
 
 void SolvaneHardwareLink::hidBridgeLostUnit (SolvaneHidBridge& bridge)

@@ -14,7 +14,8 @@ class SolvaneHidManager;
 /** The plug-in instance's side of the hardware link: it keeps the instance's device bridge,
     connects it to a unit once a second while the user wants one (the instance's timer calls
     attemptConnection), resets the controls and recalls the unit's settings for the command
-    fallback, and hears from the bridge when its unit is lost.
+    fallback, lands a recall still on its way before the model switches snapshots, and hears from
+    the bridge when its unit is lost.
 
     The slots it works on belong to the processor: the shared connection manager's pointer, the
     bridge, the "IS CONNECTED" barrier and the processor's 1000 ms timer.
@@ -24,6 +25,7 @@ class SolvaneHidManager;
 
     Threads: message thread, except hidBridgeLostUnit (also the HID thread). */
 class SolvaneHardwareLink : public HidBridgeOwner,
+                            private SolvaneParamsManager::UnitRecall,
                             private juce::AsyncUpdater
 {
 public:
@@ -64,6 +66,7 @@ public:
 
 private:
     void handleAsyncUpdate() override;
+    void landRecallOnItsWay() override;
     void replaceBridge (std::unique_ptr<SolvaneHidBridge> bridge);
     void disconnect (std::unique_ptr<SolvaneHidBridge> bridge);
     void askTheUser (const std::vector<AutoConnectPolicy::Unit>& units);

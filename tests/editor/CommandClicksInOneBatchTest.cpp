@@ -6,6 +6,7 @@
 #include <editor/HeaderPanelView.h>
 #include <editor/ParamSlider.h>
 #include <editor/ParamsPanelView.h>
+#include <hardware/HidSettingsFrame.h>
 #include <editor/SolvaneView.h>
 #include <params/ParamIds.h>
 #include <processor/PresetFile.h>
@@ -468,8 +469,7 @@ INSTANTIATE_TEST_SUITE_P (Clicks, RecallChosenInTheMenu, ::testing::Bool(),
     settled between them (it has taken the first click's changes). */
 enum class UnitPace { inOneBatch, inTwoTurns, inTwoTurnsTheUnitSettledBetween };
 
-class CommandClicksWithAUnit : public CommandClicksFixture,
-                               public ::testing::WithParamInterface<UnitPace>
+class WithAUnit : public CommandClicksFixture
 {
 protected:
     void connect()
@@ -504,6 +504,11 @@ protected:
     int unitsMemory() const { return unit->getMainFrame()[51] & 1; }
 
     std::shared_ptr<SimulatedUnit> unit = std::make_shared<SimulatedUnit> (1234);
+};
+
+class CommandClicksWithAUnit : public WithAUnit,
+                               public ::testing::WithParamInterface<UnitPace>
+{
 };
 
 // Reset, then B: memory A, where Reset was clicked, is reset, and the plug-in and the unit end together on memory B
@@ -555,4 +560,133 @@ std::string nameOfPace (const ::testing::TestParamInfo<UnitPace>& info)
 INSTANTIATE_TEST_SUITE_P (Clicks, CommandClicksWithAUnit,
                           ::testing::Values (UnitPace::inOneBatch, UnitPace::inTwoTurns, UnitPace::inTwoTurnsTheUnitSettledBetween),
                           nameOfPace);
+//==============================================================================
+/** "Recall hardware settings" chosen in the main menu, then a snapshot switch, before the unit has answered the recall
+    (it needs a round trip with the unit): by the next-snapshot arrow in the same batch or a turn later, or on the
+    snapshot bar a turn later, and Undo after. */
+struct RecallCase
+{
+    const char* name;
+    bool onTheBar;
+    bool inOneBatch;
+    bool undoAfter;
+};
+
+void PrintTo (const RecallCase& c, std::ostream* os) { *os << c.name; }
+
+class RecallThenSwitchWithAUnit : public WithAUnit,
+                                  public ::testing::WithParamInterface<RecallCase>
+{
+protected:
+    /** The unit agrees with the plug-in: on memory A, holding what the plug-in shows, nothing on its way. */
+    bool unitHoldsWhatIsShown()
+    {
+        return pumpUntil ([&]
+        {
+            return unitsMemory() == 0 && isSettled (*instance.hidBridge)
+                   && instance.hidBridge->getSyncState() == HidSyncStateMachine::synchronised
+                   && unit->getSettingsFrame (0) == bridge_test::settingsFrameOf (manager, 1);
+        }, 5000);
+    }
+
+    float unitsGainOnA() const
+    {
+        const auto frame = unit->getSettingsFrame (0);
+        return SolvaneHidCodecs::getLambdaHidIntToFloat (gainL) (HidSettingsFrame::fieldForParam (gainL).read (frame.data()));
+    }
+
+    void expectShown (int snapshotShown, float gain)
+    {
+        EXPECT_EQ (value (snapshot), (float) snapshotShown) << "the snapshot on show";
+        EXPECT_TRUE (editor->getSnapshotsPanel().getSnapshots().getButton (snapshotShown).getToggleState())
+            << "the snapshot bar";
+        EXPECT_EQ (value (gainL), gain) << "EQ1 gain L on show";
+        EXPECT_EQ (row (snapshotShown, gainL), gain) << "in its row";
+    }
+
+    /** Every write of EQ1 gain L since the recorder was cleared came inside a gesture, and none is left open. */
+    ::testing::AssertionResult gainWritesInGestures()
+    {
+        if (! pumpUntil ([&] { return ! hasOpenGestures (manager); }))
+            return ::testing::AssertionFailure() << "a gesture left open";
+
+        int open = 0;
+
+        for (const auto& e : recorder.automatable (gainL))
+        {
+            open += e.kind == ParamRecorder::Event::Kind::begin ? 1 : e.kind == ParamRecorder::Event::Kind::end ? -1 : 0;
+
+            if (e.kind == ParamRecorder::Event::Kind::set && open <= 0)
+                return ::testing::AssertionFailure() << e.toString() << " outside a gesture";
+        }
+
+        return ::testing::AssertionSuccess();
+    }
+};
+
+// The unit's settings land in the snapshot on show when the recall was chosen (row 0 gets the unit's -6 dB); the
+// switch then shows snapshot 1 as stored and sends it to the unit. Undo takes the switch back: snapshot 0 with the
+// recalled -6 dB, on show and on the unit.
+TEST_P (RecallThenSwitchWithAUnit, TheUnitsSettingsLandInTheSnapshotTheRecallWasChosenOn)
+{
+    const auto& c = GetParam();
+    inOneBatch = c.inOneBatch;
+
+    // memory A holds EQ1 gain L -6 dB when the plug-in connects, and is written over with the plug-in's values
+    const auto atAttachment = bridge_test::settingsFrame (1, [] (int id) { return id == gainL ? -6.0f : getDefaultParamValue (id); });
+    for (int byte = 1; byte < SimulatedUnit::reportSize; ++byte)
+        unit->setSettingsByte (0, byte, atAttachment[(size_t) byte]);
+
+    connect();
+    twoSnapshots();
+    ASSERT_TRUE (unitHoldsWhatIsShown());
+    ASSERT_EQ (unitsGainOnA(), 5.0f);
+    openEditor (c.onTheBar);
+
+    // the unit answers nothing until both clicks are handled
+    unit->setFaults ({ .silent = true });
+    recorder.clear();
+    clickIn (toolbar (TdMainMenu::menuButtonIndex));
+    ASSERT_TRUE (pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }));
+    editor->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::downKey));
+    editor->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));   // "Recall hardware settings"
+    betweenInputs();
+
+    if (c.onTheBar)
+        clickIn (editor->getSnapshotsPanel().getSnapshots().getButton (1));
+    else
+        clickIn (bar().getNextButton());
+
+    pumpPending();
+    EXPECT_NE (instance.hidBridge->getRevertStep(), HidSyncStateMachine::revertIdle) << "the recall on its way";
+    unit->setFaults ({});
+    EXPECT_TRUE (unitHoldsWhatIsShown()) << "the unit holds " << unitsGainOnA() << " dB";
+    expectShown (1, -4.0f);
+    EXPECT_EQ (row (0, gainL), -6.0f) << "the snapshot the recall was chosen on";
+    EXPECT_EQ (unitsGainOnA(), -4.0f) << "memory A";
+    EXPECT_TRUE (gainWritesInGestures());
+
+    if (! c.undoAfter)
+        return;
+
+    undoNow += 1000;
+    clickIn (toolbar (TdMainMenu::undoButtonIndex));
+    pumpPending();
+    EXPECT_TRUE (unitHoldsWhatIsShown()) << "the unit holds " << unitsGainOnA() << " dB";
+    expectShown (0, -6.0f);
+    EXPECT_EQ (row (1, gainL), -4.0f);
+    EXPECT_EQ (unitsGainOnA(), -6.0f) << "memory A";
+    EXPECT_TRUE (gainWritesInGestures());
+}
+
+const RecallCase recallCases[] = {
+    { "NextSnapshotArrowInOneBatch", false, true, false },
+    { "NextSnapshotArrowInTwoTurns", false, false, false },
+    { "TwoOnTheSnapshotBarInTwoTurns", true, false, false },
+    { "NextSnapshotArrowInOneBatchThenUndo", false, true, true },
+    { "TwoOnTheSnapshotBarInTwoTurnsThenUndo", true, false, true },
+};
+
+INSTANTIATE_TEST_SUITE_P (Clicks, RecallThenSwitchWithAUnit, ::testing::ValuesIn (recallCases),
+                          [] (const auto& info) { return std::string (info.param.name); });
 } // namespace
