@@ -42,12 +42,22 @@ void HwValueExchange::serviceEchoTimer (juce::int64 nowMs) noexcept
         // Confirmed. Only if the HID thread has not sent again meanwhile (it would have moved the
         // deadline); a value waiting to be sent keeps waiting.
         auto taken = lastHidValue.load();
+        echoTimerConfirms();
 
         // The unit holds it from now on, so a report of the value it held before is a change again
         // (a recall, its knob turned back). Unless the HID thread has taken a newer value meanwhile.
         if (echoDeadline.compare_exchange_strong (deadline, stopped) && sent != none
             && sentValue.compare_exchange_strong (sent, none))
+        {
             lastHidValue.compare_exchange_strong (taken, sent);
+
+            // A report of another value that came in while this decided was refused (the echo still awaited, or the
+            // unit's earlier value as no change), and an identical report is not offered again: the unit does not
+            // hold the value. It goes out again, as it would had the report come first. Marked, so a value the HID
+            // thread takes from here on is stale, and the two meet on the plug-in's value.
+            if (lastReported.load() != sent && ! needsSend.load() && valueToSend.load() == sent)
+                markToSend (sent);
+        }
 
         return;
     }

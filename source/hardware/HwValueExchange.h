@@ -39,6 +39,7 @@ public:
     static constexpr int echoPeriodMs = 1000;
 
     explicit HwValueExchange (const HwClock& clock = HwClock::system()) noexcept;
+    virtual ~HwValueExchange() = default;
 
     //==============================================================================
     /** Message thread: the plug-in's value changed; its device form goes out with the next reply. */
@@ -55,7 +56,8 @@ public:
         holds is confirmed (a newer value waiting to be sent stays waiting); an unconfirmed one is
         marked again. A value equal to the unit's earlier one has no echo that tells it apart, but
         a report of anything else since (another memory switched in, a knob turned) shows that
-        the unit does not hold it. */
+        the unit does not hold it; so does one that the HID thread handles while the timer confirms,
+        which sends the value again. */
     void serviceEchoTimer (juce::int64 nowMs) noexcept;
 
     //==============================================================================
@@ -106,6 +108,12 @@ public:
     int getValueToSend() const noexcept { return valueToSend.load(); }
     int getSentValue() const noexcept { return sentValue.load(); }
     int getLastHidValue() const noexcept { return lastHidValue.load(); }
+
+protected:
+    /** Message thread, inside serviceEchoTimer: the echo timer has read what the unit reported and decided that it
+        confirms the value sent, and has not yet swapped. Does nothing; a seam where tests let the HID thread's
+        report land in between. */
+    virtual void echoTimerConfirms() noexcept {}
 
 private:
     static constexpr juce::int64 stopped = std::numeric_limits<juce::int64>::max();

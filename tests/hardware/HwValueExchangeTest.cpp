@@ -5,6 +5,8 @@
 
 #include <array>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -316,5 +318,76 @@ TEST (ValueExchangeThreads, UnitConvergesOnThePluginsLastValue)
     EXPECT_EQ (badWrites.load(), 0);
     EXPECT_EQ (unitValue.load(), 200);
     EXPECT_FALSE (exchange.isAwaitingEcho());
+}
+
+//==============================================================================
+/** An exchange where the unit's report lands on the HID thread just as the echo timer has decided to confirm the value
+    sent, before it swaps: the interleaving the two threads may take. */
+class ExchangeWithAReportInTheTimer final : public HwValueExchange
+{
+public:
+    using HwValueExchange::HwValueExchange;
+
+    int reportInTheTimer = none;
+
+private:
+    void echoTimerConfirms() noexcept override
+    {
+        if (std::exchange (reportInTheTimer, none) != none)
+            offerDeviceValue (7);
+    }
+};
+
+/** The unit's report of another value, refused because it came while the echo timer was confirming the value sent (as
+    no change: the unit's earlier value; or as the unit's old state while the echo was awaited), is not offered again:
+    the bridge skips a report identical to the last. The unit does not hold the value sent, so it goes out again, and
+    the two meet there. */
+TEST (ValueExchangeEchoTimer, AReportBetweenTheTimersDecisionAndItsSwapIsNotLost)
+{
+    const struct
+    {
+        const char* name;
+        int unitBefore;   // the unit's value the plug-in took, then reported again in the timer
+        std::vector<int> marked;
+        int reportedBeforeTheReply;   // the unit's last report before the one in the timer
+    } cases[] = {
+        // the unit's knob was at 12 already when the plug-in's 12 went out: no echo tells it apart
+        { "the unit's earlier value, refused as no change", 7, { 12 }, 12 },
+        // a drag back to the unit's value before the reply: 10 goes out, and the unit's report does not move
+        { "another value while the echo was awaited", 10, { 12, 10 }, 10 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ManualHwClock clock;
+        ExchangeWithAReportInTheTimer exchange { clock };
+        std::array<char, 64> report {};
+        const HwFrameWriter writer = [] (char* r, int d) { r[7] = (char) d; };
+
+        ASSERT_TRUE (exchange.offerDeviceValue (c.unitBefore));
+        for (auto value : c.marked)
+            exchange.markToSend (value);
+        exchange.offerDeviceValue (c.reportedBeforeTheReply);
+        ASSERT_TRUE (exchange.writeIfPending (report.data(), writer));
+        const auto sent = (int) report[7];
+
+        // the unit reports 7 (its knob turned back) as the timer confirms; its later reports are the same frame
+        exchange.reportInTheTimer = 7;
+        clock.advance (HwValueExchange::echoPeriodMs);
+        exchange.serviceEchoTimer (clock.nowMs());
+        ASSERT_EQ (exchange.reportInTheTimer, HwValueExchange::none) << "the timer confirmed";
+
+        report.fill (0);
+        EXPECT_TRUE (exchange.writeIfPending (report.data(), writer)) << "the plug-in's " << sent << " left beside the unit's 7";
+        EXPECT_EQ ((int) report[7], sent);
+
+        // the unit takes it: the two meet there
+        exchange.offerDeviceValue (sent);
+        clock.advance (HwValueExchange::echoPeriodMs);
+        exchange.serviceEchoTimer (clock.nowMs());
+        EXPECT_TRUE (exchange.hasNothingOnItsWay());
+        EXPECT_FALSE (exchange.writeIfPending (report.data(), writer));
+    }
 }
 } // namespace
