@@ -1629,7 +1629,9 @@ protected:
 
     /** An undo gives back the rows of the snapshot table not on show as they were when the history last stood at
         the entry it steps to: what the step undone did to them (a row left or switched to, a paste) is undone with
-        it. Checked when an action heard one undo; the table is noted at each entry as actions leave it. */
+        it. Checked when an action heard one undo; the table is noted at each entry as actions leave it. The notes
+        follow their entries, not the indices: in a full history each new step drops the oldest entry and every
+        index moves down one (and a step given back brings the oldest back). */
     void expectAnUndoLeavesTheRowsNotOnShow (int action)
     {
         auto& undo = manager.getUndoManager();
@@ -1646,7 +1648,8 @@ protected:
         if (heard == 1 && undos == 1 && historyCommands.undoneTo == index && ! hasOpenGestures()
             && ! manager.isRecallPending())
         {
-            if (const auto at = tableAtEntry.find (index); at != tableAtEntry.end() && holds (undo.getEntry (index), at->second.first))
+            if (const auto at = tableAtEntry.find (&undo.getEntry (index));
+                at != tableAtEntry.end() && holds (undo.getEntry (index), at->second.first))
             {
                 const auto current = manager.getCurrentSnapshotNumber();
                 std::ostringstream changed;
@@ -1662,19 +1665,23 @@ protected:
             }
         }
 
+        // the notes of entries the history no longer holds go with them
+        std::set<const void*> held;
+        for (int i = 0; i < undo.getNumEntries(); ++i)
+            held.insert (&undo.getEntry (i));
         for (auto it = tableAtEntry.begin(); it != tableAtEntry.end();)
-            it = it->first >= undo.getNumEntries() ? tableAtEntry.erase (it) : std::next (it);
+            it = held.count (it->first) == 0 ? tableAtEntry.erase (it) : std::next (it);
 
         if (! hasOpenGestures() && ! manager.isRecallPending())
         {
             std::array<float, ParamData::numAutomatableParams> entry {};
             for (int id = 0; id < ParamData::numAutomatableParams; ++id)
                 entry[(size_t) id] = manager.getAutomatableParameter (id)->snapToLegalValue (undo.getEntry (index)[(size_t) id]);
-            tableAtEntry[index] = { entry, table };
+            tableAtEntry[&undo.getEntry (index)] = { entry, table };
         }
         else
         {
-            tableAtEntry.erase (index);
+            tableAtEntry.erase (&undo.getEntry (index));
         }
     }
 
@@ -2932,7 +2939,8 @@ protected:
     int actionsDone = 0, actionsPlanned = 0;
     bool editorOutOfSightTold = false;                  // a text editor out of sight has been told
     int historyHeardBefore = 0, undosBefore = 0;        // the history commands heard before the action
-    std::map<int, std::pair<std::array<float, ParamData::numAutomatableParams>, DorvelPreset::SnapshotTable>> tableAtEntry;
+    // by entry, as the history holds it (an entry keeps its place in memory while the history holds it)
+    std::map<const void*, std::pair<std::array<float, ParamData::numAutomatableParams>, DorvelPreset::SnapshotTable>> tableAtEntry;
     std::set<const void*> editorSources;                // every editor's, as a write's source
     size_t checkedEvents = 0;                           // the recorder's events checked for their gestures so far
     std::array<bool, ParamData::numAutomatableParams> gestureHeard {};
