@@ -18,11 +18,13 @@
 #include <editor/EngageButton.h>
 #include <editor/FilterOnOffButton.h>
 #include <editor/FilterParamsBox.h>
+#include <editor/HeaderMasterSlider.h>
 #include <editor/HeaderPowerButton.h>
 #include <editor/MainMenu.h>
 #include <editor/MasterGain.h>
 #include <editor/ParamSlider.h>
 #include <editor/SolvaneAudioProcessorEditor.h>
+#include <editor/TdSnapshotsAnimated.h>
 #include <graph/ChannelGraphNode.h>
 #include <graph/ChannelSwitchGraphNode.h>
 #include <graph/SVE_GraphPartNode.h>
@@ -293,12 +295,38 @@ protected:
         putSettingIntoMemory (0, capturedAtConnection);
         putSettingIntoMemory (1, makeUnitSetting (1));
 
+        // At some starts a second unit is on the bus and none is remembered: the editor asks which to use, and the
+        // user works a while before choosing (twoUnitsAndNoneRemembered)
+        twoUnitsAtStart = std::uniform_int_distribution<int> (0, 3) (startRandom) == 0;
         bus.plug (unit);
+        if (twoUnitsAtStart)
+        {
+            // the attempts come when the run makes them, not on the instance's own timer
+            instance.stopTimer();
+            bus.plug (secondUnit);
+            ASSERT_TRUE (pumpUntil ([&]
+            {
+                // both serial numbers read, so the question has its two candidates when it first arises
+                const auto list = instance.hidManager->getConnectionList();
+                std::set<juce::int64> serials;
+                for (auto* status : *list)
+                    serials.insert ((juce::int64) status->serialNumber);
+                return serials == std::set<juce::int64> { 4321, 4322 };
+            }));
+            prepareTheInstance();
+            twoUnitsAndNoneRemembered();
+            if (HasFatalFailure())
+                return;
+        }
+
         manager.setNonAutomatableParamValue (nullptr, ParamData::connectedDevSn, juce::var ((juce::int64) 4321));
         ASSERT_TRUE (pumpUntil ([&]
         {
             const auto list = instance.hidManager->getConnectionList();
-            return list->size() == 1 && list->getFirst()->serialNumber == 4321;
+            for (auto* status : *list)
+                if (status->serialNumber == 4321)
+                    return list->size() == (twoUnitsAtStart ? 2 : 1);
+            return false;
         }));
         instance.timerCallback();
         ASSERT_TRUE (pumpUntil ([&]
@@ -310,6 +338,13 @@ protected:
         // from here the unit reports only when the run lets it (holdStill)
         bus.holdReports (true);
 
+        if (! twoUnitsAtStart)
+            prepareTheInstance();
+    }
+
+    /** Audio, the audition option, the listeners of the run and the editor. */
+    void prepareTheInstance()
+    {
         // audio flows, so the analyser has something to show when the input turns it on
         instance.prepareToPlay (44100.0, 512);
 
@@ -321,6 +356,114 @@ protected:
         juce::Desktop::getInstance().addGlobalMouseListener (&pressWitness);
 
         openEditor();
+    }
+
+    /** A connection attempt, as the instance's timer makes one every second while no unit is connected; the timer
+        itself is held, so that attempts come at the same points of every run. */
+    void aConnectionAttempt()
+    {
+        instance.timerCallback();
+        instance.stopTimer();
+        pumpPending();
+    }
+
+    /** Two free units on the bus and none remembered: the editor asks which to use (the device selector opens
+        under the USB symbol). The user closes it without a choice and works on while the connection is attempted
+        again and again: opens the main menu, types into a field, drags a value. Nothing of it is disturbed: the
+        selector does not come back, a menu the user opened stays open, the keys stay with the field being typed
+        into, a drag goes on. A click on the USB symbol asks again; then the user chooses the unit. */
+    void twoUnitsAndNoneRemembered()
+    {
+        aConnectionAttempt();
+        ASSERT_TRUE (pumpUntil ([] { return ! noModalIsOpen(); }, 2000)) << "the device selector should open with two free units";
+        closePopups();
+        ASSERT_TRUE (pumpUntil (noModalIsOpen, 2000));
+
+        const auto selectorAway = [this] (const std::string& when)
+        {
+            for (int i = 0; i < 2; ++i)
+                aConnectionAttempt();
+            EXPECT_TRUE (noModalIsOpen()) << "the device selector came back " << when;
+        };
+        selectorAway ("after it was closed without a choice");
+
+        for (int step = 0, steps = 2 + chance (4); step < steps && ! HasFailure(); ++step)
+        {
+            switch (chance (3))
+            {
+                case 0:
+                {
+                    click (pointIn (editor->getMainMenu().getToolbarButton (TdMainMenu::menuButtonIndex)), {});
+                    ASSERT_TRUE (pumpUntil ([] { return ! noModalIsOpen(); }, 2000)) << "the main menu should open";
+                    auto& modals = *juce::ModalComponentManager::getInstance();
+                    auto* menu = modals.getModalComponent (0);
+                    for (int i = 0; i < 2; ++i)
+                        aConnectionAttempt();
+                    EXPECT_TRUE (modals.getNumModalComponents() == 1 && modals.getModalComponent (0) == menu)
+                        << "the main menu the user opened was closed or covered by the device selector";
+                    closePopups();
+                    ASSERT_TRUE (pumpUntil (noModalIsOpen, 2000));
+                    break;
+                }
+                case 1:
+                {
+                    if (! typeANumberAndLeaveItOpen())
+                        break;
+                    std::vector<juce::Label*> editing;
+                    collectLabelsBeingEdited (*editor, editing);
+                    if (editing.empty())
+                        break;
+                    juce::Component::SafePointer<juce::Label> label (editing.front());
+                    juce::Component::SafePointer<juce::TextEditor> typing (label->getCurrentTextEditor());
+                    const auto text = typing->getText();
+                    for (int i = 0; i < 2; ++i)
+                        aConnectionAttempt();
+                    // (the field being typed into holds the modal state itself)
+                    auto& modals = *juce::ModalComponentManager::getInstance();
+                    const auto othersModal = modals.getNumModalComponents() > (modals.isModal (label.getComponent()) ? 1 : 0);
+                    EXPECT_TRUE (label != nullptr && typing != nullptr && label->getCurrentTextEditor() == typing.getComponent()
+                                 && typing->getText() == text && ! othersModal)
+                        << "the value being typed (\"" << text << "\") lost its keys";
+                    if (typing != nullptr)
+                        typing->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+                    pumpPending();
+                    break;
+                }
+                default:
+                {
+                    std::vector<ParamSlider*> sliders;
+                    collectShowing (*editor, sliders);
+                    if (sliders.empty())
+                        break;
+                    auto& slider = *sliders[(size_t) chance ((int) sliders.size())];
+                    auto p = pointIn (slider);
+                    mouse (p, {});
+                    mouse (p, juce::ModifierKeys::leftButtonModifier);
+                    mouse (p += { 0.0f, -4.0f }, juce::ModifierKeys::leftButtonModifier);
+                    for (int i = 0; i < 2; ++i)
+                        aConnectionAttempt();
+                    EXPECT_TRUE (noModalIsOpen()) << "the device selector opened in the middle of a drag";
+                    for (int i = 0; i < 3; ++i)
+                        mouse (p += { 0.0f, -4.0f }, juce::ModifierKeys::leftButtonModifier);
+                    EXPECT_GT (manager.getGestureCount (slider.getParameterId()), 0) << "the drag was stopped";
+                    mouse (p, {});
+                    pumpPending();
+                    break;
+                }
+            }
+            closePopups();
+            pumpPending();
+        }
+
+        selectorAway ("after the user's work");
+
+        // the user asks again
+        click (pointIn (editor->getMainMenu().getUsbButton()), {});
+        EXPECT_TRUE (pumpUntil ([] { return ! noModalIsOpen(); }, 2000)) << "a click on the USB symbol should open the device selector";
+        closePopups();
+        ASSERT_TRUE (pumpUntil (noModalIsOpen, 2000));
+        mouse ({ -10.0f, -10.0f }, {});
+        waitUntilNoGestureIsOpen();
     }
 
     void TearDown() override
@@ -410,6 +553,9 @@ protected:
         if (pressing && chart().getPressedHandle() != nullptr && chart().getPressedHandle()->componentUnderMouse != nullptr
             && lastAction.find ("value box") == std::string::npos && lastAction.find (", pressed on") == std::string::npos)
             lastAction += ", pressed on a value box";
+
+        if (pressing && pressWitness.wentTo (editor->getResizeCorner()))
+            cornerPressed = true;
 
         if (handleUnder.has_value() && pressWitness.wentTo (chart()))
         {
@@ -606,8 +752,19 @@ protected:
         of the range), or arithmetic that comes out as no number (it changes nothing). */
     enum class Typed { ordinary, aboveEveryRange, belowEveryRange, noNumber };
 
-    /** A value typed into a row of a filter box on show, its text editor left open. True when one opened. */
-    bool typeANumberAndLeaveItOpen()
+    /** The id a field's label edits: its slider's (a filter box's row, OUTPUT), or -1. */
+    static int idEditedBy (juce::Label& label)
+    {
+        if (auto* slider = label.findParentComponentOfClass<ParamSlider>())
+            return slider->getParameterId();
+        if (auto* master = label.findParentComponentOfClass<HeaderMasterSlider>())
+            return master->getParamId();
+        return -1;
+    }
+
+    /** A value typed into a row of a filter box on show, its text editor left open. True when one opened; the id
+        it edits, when asked. */
+    bool typeANumberAndLeaveItOpen (int* typedId = nullptr)
     {
         std::vector<juce::Label*> labels;
         for (auto& box : views.boxes)
@@ -627,6 +784,8 @@ protected:
         if (textEditor == nullptr)
             return false;
 
+        if (typedId != nullptr)
+            *typedId = idEditedBy (*label);
         textEditor->setHighlightedRegion ({ 0, textEditor->getTotalNumChars() });
         textEditor->insertTextAtCaret (juce::String (digit));
         return true;
@@ -1873,13 +2032,26 @@ protected:
 
         const auto from = modeAndChannel();
         const auto engageBefore = engageShown();
+        const auto memoryLeft = unitMemory();
         Frame sent {};
+        std::optional<std::pair<int, size_t>> typedInTheWait;   // the id typed into, and the events before the tap
+        auto wholeRestoreInTheWait = false;
 
         if (chance (3) == 0)
         {
             lastAction = "Recall hardware settings";
             sent = capturedAtConnection;
+            const auto thenASwitch = chance (2) == 0;
+            const auto snapshotBefore = manager.getCurrentSnapshotNumber();
+            const auto tableBefore = manager.getPreset().snapshots;
             ASSERT_TRUE (chooseRecallInTheMainMenu()) << "the main menu should take the choice, in action " << action;
+
+            if (thenASwitch)
+            {
+                lastAction += " in " + from;
+                aSwitchBehindTheRecall (action, snapshotBefore, tableBefore);
+                return;
+            }
         }
         else
         {
@@ -1894,10 +2066,24 @@ protected:
 
             // now and then a value typed and left open, then a tap (press and release together, as a touchpad's
             // tap-to-click gives them): the press commits the value, the release switches the memory
-            if (chance (2) == 0 && typeANumberAndLeaveItOpen())
+            // and now and then, in the same batch, the host restores a state while the switch waits for the value
+            // on its way to the memory left: one that loads nothing leaves the switch waiting, and the value lands
+            // in the memory it was typed on
+            if (int typedId = -1; chance (2) == 0 && typeANumberAndLeaveItOpen (&typedId))
             {
                 lastAction += " tapped with a value typed";
+                const auto restores = chance (2) == 0;
+                const auto state = stateToHand();
+                const auto eventsBefore = recorder.events().size();
                 tap (pointIn (button));
+
+                typedInTheWait = { typedId, eventsBefore };
+                if (restores)
+                {
+                    lastAction += ", the host restoring " + state.name() + " in the switch's wait";
+                    handOver (state);
+                    wholeRestoreInTheWait = state.kind == HandedState::whole;
+                }
             }
             else
             {
@@ -1919,9 +2105,33 @@ protected:
         lastAction += ", to " + modeAndChannel();
         ++unitRecalls;
 
+        // a whole state restored in the switch's wait replaces what the memory switched to held
+        if (wholeRestoreInTheWait)
+            return;
+
         expectTheUnitsSettingsShown (action, sent, engageBefore);
         if (HasFatalFailure())
             return;
+
+        // the value the tap's press committed went to the memory it was typed on, before the switch
+        if (typedInTheWait.has_value() && juce::isPositiveAndBelow (typedInTheWait->first, HidSettingsFrame::numReportedParams))
+        {
+            const auto id = typedInTheWait->first;
+            const auto& events = recorder.events();
+            for (auto i = typedInTheWait->second; i < events.size(); ++i)
+            {
+                const auto& e = events[i];
+                if (e.kind != ParamRecorder::Event::Kind::set || e.id != id || e.sourceKind == 'u' || e.sourceKind == 'h')
+                    continue;
+
+                const auto inMemory = HidSettingsFrame::fieldForParam (id).read (unit->getSettingsFrame (memoryLeft).data());
+                ASSERT_EQ (inMemory, toDevice[(size_t) id] ((float) (double) e.value))
+                    << "the value typed (" << ParamData::paramName[(size_t) id] << " " << (double) e.value << ") before the tap on "
+                    << (memoryLeft == 0 ? "memory B" : "memory A") << " is not in the memory it was typed on, in action "
+                    << action << " (" << lastAction << ")" << recentTraffic (true);
+                break;
+            }
+        }
 
         // and in STEREO, pairs apart as that memory holds them (the unit's own settings are taken as they come)
         if (channelMode() == 0)
@@ -2343,9 +2553,15 @@ protected:
         juce::MemoryBlock state;
         instance.getStateInformation (state);
         if (savedStates.size() < 4)
+        {
             savedStates.push_back (std::move (state));
+            savedShown.push_back (shown());
+        }
         else
+        {
             savedStates[slot] = std::move (state);
+            savedShown[slot] = shown();
+        }
     }
 
     /** A state saved earlier in the run comes back: the host restores it, or the user loads it from a preset file
@@ -2508,6 +2724,395 @@ protected:
         const auto& undo = manager.getUndoManager();
         ASSERT_FALSE (undo.canUndo()) << "the host's restore " << delay << " ms after the instance opened, before any edit, "
                                       << "made an undo step (" << undo.getNumEntries() << " entries)";
+    }
+
+    //==============================================================================
+    // A host's restore beside a command or in a memory switch's wait, a typed value whose field hides, the unit's
+    // settings recalled then a switch.
+
+    /** What a host hands over as a state: one saved earlier in the run, nothing (zero bytes), or bytes that are no
+        state (a damaged file). */
+    struct HandedState
+    {
+        enum Kind { whole, empty, damaged };
+        Kind kind = empty;
+        juce::MemoryBlock bytes;
+        std::optional<Shown> saved;   // what was on show when a whole state was saved
+
+        std::string name() const { return kind == whole ? "a whole state" : kind == empty ? "an empty state" : "a damaged state"; }
+    };
+
+    /** A state to hand over, whole half the time when one has been saved. The draws are taken whichever it is. */
+    HandedState stateToHand()
+    {
+        const auto kind = chance (4);
+        const auto slot = chance (4);
+        juce::MemoryBlock garbage ((size_t) (1 + chance (96)));
+        for (size_t i = 0; i < garbage.getSize(); ++i)
+            garbage[i] = (char) chance (256);
+
+        HandedState state;
+        if (kind < 2 && ! savedStates.empty())
+        {
+            const auto k = (size_t) slot % savedStates.size();
+            state.kind = HandedState::whole;
+            state.bytes = savedStates[k];
+            state.saved = savedShown[k];
+        }
+        else if (kind == 3)
+        {
+            state.kind = HandedState::damaged;
+            state.bytes = std::move (garbage);
+        }
+        return state;
+    }
+
+    /** The host calls setStateInformation with the state; a whole one is noted as a load. */
+    void handOver (const HandedState& state)
+    {
+        const auto before = shown();
+        static const char nothing = 0;
+        if (state.kind == HandedState::empty)
+            instance.setStateInformation (&nothing, 0);
+        else
+            instance.setStateInformation (state.bytes.getData(), (int) state.bytes.getSize());
+
+        if (state.kind == HandedState::whole)
+        {
+            noteLoad (before, LoadStep::unchecked, false);
+
+            // what is on show is the load's, not the entry an undo or redo clicked before it stepped to
+            historyCommands.stepTo.reset();
+            historyCommands.rowSwitchedTo.reset();
+        }
+    }
+
+    /** A command of the menu bar clicked and, in the same batch, the host restores a state (from its own click, an
+        A/B compare of its own, or a thread holding the message thread whose turn came before the command's): whole,
+        empty or damaged. The command acts as clicked, before the restore. A whole restore comes after it and stands:
+        once everything has settled, what was on show when the state was saved is on show (where the state keeps the
+        unit's memory in view). An empty or damaged one loads nothing: an Undo or Redo steps to its neighbour entry. */
+    void hostRestoreBesideACommand (int action)
+    {
+        static const int commands[] = { TdMainMenu::resetButtonIndex, TdMainMenu::undoButtonIndex,
+                                        TdMainMenu::pasteButtonIndex, TdMainMenu::redoButtonIndex };
+        static const char* const commandNames[] = { "Reset", "Undo", "Paste", "Redo" };
+        const auto command = chance ((int) std::size (commands));
+        const auto state = stateToHand();
+        lastAction = std::string ("batch: ") + commandNames[command] + ", the host restoring " + state.name();
+
+        if (auto* textEditor = focusedTextEditor())
+            textEditor->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+        ASSERT_TRUE (waitForTheUnitToSettle()) << "the unit should settle before action " << action << recentTraffic();
+        pumpPending();
+
+        const auto memoryBefore = (int) manager.getNonAutomatableParamValue (ParamData::hardwareAB);
+        const auto& undo = manager.getUndoManager();
+        const auto index = undo.getCurrentIndex();
+        const auto stepsTo = command == 1 ? index - 1 : command == 3 ? index + 1 : -1;
+        const auto entryStepped = juce::isPositiveAndBelow (stepsTo, undo.getNumEntries())
+                                    ? std::optional<DorvelUndoManager::ValueSet> (undo.getEntry (stepsTo)) : std::nullopt;
+
+        time += DorvelUndoManager::mergeWindowMs + 100;
+        if (! clickIfShowing (editor->getMainMenu().getToolbarButton (commands[(size_t) command])))
+            return;
+
+        handOver (state);
+        pumpPending();
+        holdStill();
+        if (! noModalIsOpen())
+            return;   // a question asked: answered by the loop
+
+        ASSERT_TRUE (waitForTheUnitToSettle()) << "the unit should settle after action " << action << " (" << lastAction
+                                               << ")" << recentTraffic();
+        pumpPending();
+
+        std::ostringstream wrong;
+        if (state.kind == HandedState::whole)
+        {
+            if (state.saved->memory != memoryBefore || (int) manager.getNonAutomatableParamValue (ParamData::hardwareAB) != memoryBefore)
+                return;   // the state brought the unit's other memory: its settings come in as they will
+
+            for (int id = 0; id < ParamData::numAutomatableParams; ++id)
+                if (manager.getParamValue (id) != state.saved->values[(size_t) id])
+                    wrong << " " << ParamData::paramName[(size_t) id] << " " << manager.getParamValue (id) << " for "
+                          << state.saved->values[(size_t) id] << ";";
+
+            ASSERT_TRUE (wrong.str().empty()) << "the host's restore handed over after a click on " << commandNames[command]
+                                              << " did not stand, in action " << action << " (" << lastAction << "):"
+                                              << wrong.str() << recentTraffic (true);
+        }
+        else if (entryStepped.has_value() && ! hasOpenGestures())
+        {
+            for (int id = 0; id < ParamData::numAutomatableParams; ++id)
+                if (const auto held = manager.getAutomatableParameter (id)->snapToLegalValue ((*entryStepped)[(size_t) id]);
+                    manager.getParamValue (id) != held)
+                    wrong << " " << ParamData::paramName[(size_t) id] << " " << manager.getParamValue (id) << " for " << held << ";";
+
+            ASSERT_TRUE (wrong.str().empty()) << "the " << commandNames[command] << " clicked beside " << state.name()
+                                              << " restored did not give back its entry, in action " << action << " ("
+                                              << lastAction << "):" << wrong.str() << recentTraffic (true);
+        }
+    }
+
+    /** A value typed into a field of the channel on show (a filter box's row, OUTPUT) and left open, its text editor
+        holding the keys; then the field hides: the host's automation writes STEREO with the second channel shown, or
+        the unit's channel key selects the other channel. What was typed lands nowhere, on neither channel: the field's
+        pair holds what it held before the typing (after STEREO, the channel on show's value on both, as the switch
+        copies it). */
+    void typedValueWhoseFieldHides (int action)
+    {
+        lastAction = "a value typed, then its field hidden";
+        const auto byTheHost = chance (2) == 0;
+        const auto pick = chance (64);
+        const auto digit = chance (10);
+
+        if (auto* textEditor = focusedTextEditor())
+            textEditor->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+        ASSERT_TRUE (waitForTheUnitToSettle()) << "the unit should settle before action " << action << recentTraffic();
+        pumpPending();
+
+        if (channelMode() == 0)
+        {
+            lastAction += " (STEREO: no field hides)";
+            return;
+        }
+
+        std::vector<juce::Label*> labels;
+        for (auto& box : views.boxes)
+            if (box != nullptr && box->isShowing())
+                collectEditableLabels (*box, labels);
+        if (auto& output = views.output->getSlider (selectedChannel()); output.isShowing())
+            collectEditableLabels (output, labels);
+        if (labels.empty())
+            return;
+
+        juce::Component::SafePointer<juce::Label> label (labels[(size_t) pick % labels.size()]);
+        const auto id = idEditedBy (*label);
+        const auto p = pointIn (*label);
+        click (p, {});
+        click (p, {});
+        auto* textEditor = label != nullptr ? label->getCurrentTextEditor() : nullptr;
+        if (textEditor == nullptr || id < 0)
+        {
+            lastAction += " (no field opened)";
+            return;
+        }
+
+        pumpPending();
+        if (label == nullptr || label->getCurrentTextEditor() == nullptr)
+            return;
+
+        const auto before = values();
+        const auto channel = selectedChannel();
+        textEditor = label->getCurrentTextEditor();
+        textEditor->setHighlightedRegion ({ 0, textEditor->getTotalNumChars() });
+        textEditor->insertTextAtCaret (juce::String (digit));
+        lastAction += std::string (" (") + std::to_string (digit) + " into " + ParamData::paramName[(size_t) id] + ", "
+                    + modeAndChannel() + ")";
+
+        const auto host = byTheHost && channel == 1;
+        if (host)
+        {
+            lastAction += ", the host's automation writing STEREO";
+            manager.getHostParameter (ParamData::eqModeParamId)->setValue (0.0f);
+        }
+        else
+        {
+            lastAction += ", the unit's channel key";
+            const auto memory = unitMemory();
+            auto frame = unit->getSettingsFrame (memory);
+            HidSettingsFrame::selectedChannel.write (frame.data(), channel == 0 ? HidSettingsFrame::selectedChannel.mask : 0);
+            unit->setSettings (memory, frame);
+        }
+
+        pumpPending();
+        holdStill();
+        ASSERT_TRUE (waitForTheUnitToSettle()) << "the unit should settle after action " << action << " (" << lastAction
+                                               << ")" << recentTraffic();
+        pumpPending();
+
+        if (label != nullptr && label->isBeingEdited() && label->isShowing())
+        {
+            lastAction += " (the field still on show)";
+            return;
+        }
+
+        const auto partner = partnerOf (id);
+        std::ostringstream wrong;
+        if (manager.getParamValue (id) != before[(size_t) id])
+            wrong << " " << ParamData::paramName[(size_t) id] << " " << manager.getParamValue (id) << " for " << before[(size_t) id] << ";";
+        if (const auto held = host ? before[(size_t) id] : before[(size_t) partner]; partner >= 0 && manager.getParamValue (partner) != held)
+            wrong << " " << ParamData::paramName[(size_t) partner] << " " << manager.getParamValue (partner) << " for " << held << ";";
+
+        ASSERT_TRUE (wrong.str().empty()) << "a value typed into a field that then hid landed, in action " << action << " ("
+                                          << lastAction << "), now " << modeAndChannel() << ":" << wrong.str()
+                                          << recentTraffic (true);
+    }
+
+    /** "Recall hardware settings" chosen and, in the same batch, the next-snapshot arrow clicked, before the unit has
+        answered the recall. Once both sides settle, the unit's settings are in the snapshot on show when the recall
+        was chosen, the snapshot switched to shows its own row as it was, and the unit holds what the plug-in shows.
+        (The ENGAGE switches are left out of the row: the engage link may have mirrored one of them.) */
+    void aSwitchBehindTheRecall (int action, int snapshotBefore, const DorvelPreset::SnapshotTable& tableBefore)
+    {
+        lastAction += ", the next arrow in the same batch";
+        clickIfShowing (editor->getMainMenu().getNextButton());
+        pumpPending();
+        holdStill();
+        ASSERT_TRUE (waitForTheUnitToSettle()) << "the unit should settle after action " << action << " (" << lastAction
+                                               << ")" << recentTraffic();
+        pumpPending();
+        ++unitRecalls;
+
+        const auto target = manager.getCurrentSnapshotNumber();
+        lastAction += ", to snapshot " + std::to_string (target + 1) + " in " + modeAndChannel();
+
+        const auto& row = manager.getPreset().snapshots[(size_t) snapshotBefore];
+        std::ostringstream wrong;
+        for (int id = 0; id < HidSettingsFrame::numReportedParams; ++id)
+        {
+            if (id == ParamIds::engageL || id == ParamIds::engageR)
+                continue;
+            const auto held = HidSettingsFrame::fieldForParam (id).read (capturedAtConnection.data());
+            if (toDevice[(size_t) id] (row[(size_t) id]) != held)
+                wrong << " " << ParamData::paramName[(size_t) id] << " " << row[(size_t) id] << " for "
+                      << toValue[(size_t) id] (held) << ";";
+        }
+        ASSERT_TRUE (wrong.str().empty()) << "the unit's settings recalled on snapshot " << snapshotBefore + 1
+                                          << " are not in its row, in action " << action << " (" << lastAction << "):"
+                                          << wrong.str() << recentTraffic (true);
+
+        if (target != snapshotBefore)
+        {
+            for (int id = ParamIds::engageL; id < ParamData::snapshotParamId; ++id)
+                if (const auto held = manager.getAutomatableParameter (id)->snapToLegalValue (tableBefore[(size_t) target][(size_t) id]);
+                    manager.getParamValue (id) != held)
+                    wrong << " " << ParamData::paramName[(size_t) id] << " " << manager.getParamValue (id) << " for " << held << ";";
+            ASSERT_TRUE (wrong.str().empty()) << "snapshot " << target + 1 << " switched to behind a recall shows other values "
+                                              << "than its row held, in action " << action << " (" << lastAction << "):"
+                                              << wrong.str() << recentTraffic (true);
+        }
+
+        const auto held = differencesFrom (unit->getSettingsFrame (unitMemory()));
+        ASSERT_TRUE (held.empty()) << "the unit holds other values than the plug-in shows after action " << action << " ("
+                                   << lastAction << "):" << held << recentTraffic (true);
+    }
+
+    //==============================================================================
+    // The window's size from outside (a host's frame) and the resize corner dragged to the screen's edge.
+
+    /** The content fills the window at whatever size it has: the menu bar and the main view reach its right edge
+        and the main view its bottom, to within rounding. After a drag of the resize corner, the window's corner lies
+        on the display (a host, or a state loaded, may size it otherwise). Checked with the snapshot bar at rest. */
+    void expectContentFillsTheWindow (int action)
+    {
+        const auto cornerDragged = std::exchange (cornerPressed, false);
+
+        const auto bar = editor->getSnapshotsPanel().getState();
+        if (bar != TdSnapshotsAnimated::open && bar != TdSnapshotsAnimated::closed)
+            return;
+
+        const auto window = editor->getLocalBounds();
+        const auto area = [this] (juce::Component& c) { return editor->getLocalArea (&c, c.getLocalBounds()); };
+        const auto view = area (editor->getMainView());
+        const auto menu = area (editor->getMainMenu());
+        constexpr int rounding = 2;
+
+        std::ostringstream wrong;
+        if (std::abs (menu.getX()) > rounding || std::abs (menu.getY()) > rounding || std::abs (menu.getRight() - window.getRight()) > rounding)
+            wrong << " the menu bar lies at " << menu.toString() << ";";
+        if (std::abs (view.getX()) > rounding || std::abs (view.getRight() - window.getRight()) > rounding
+            || std::abs (view.getBottom() - window.getBottom()) > rounding)
+            wrong << " the main view lies at " << view.toString() << ";";
+
+        const auto onScreen = editor->getScreenBounds();
+        if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (onScreen);
+            cornerDragged && display != nullptr && ! display->userArea.contains (onScreen.getBottomRight() - juce::Point<int> (1, 1)))
+            wrong << " the window's corner " << onScreen.getBottomRight().toString() << " lies off the display "
+                  << display->userArea.toString() << ";";
+
+        ASSERT_TRUE (wrong.str().empty()) << "the window is " << window.getWidth() << " x " << window.getHeight() << " at scale "
+                                          << manager.getNonAutomatableParamValue (ParamData::scaleFactor).toString()
+                                          << ", yet" << wrong.str() << " after action " << action << " (" << lastAction << ")";
+    }
+
+    /** The host gives the window a size of its own, as JUCE's wrappers pass on a drag of the host's frame: the
+        editor's constrainer takes the size asked for, then the editor gets what it allows. Larger, smaller or wider
+        than now, by a tenth to a half. A host honours only an editor that says it can be resized. */
+    void hostSizesTheWindow (int action)
+    {
+        static const char* const ways[] = { "larger", "smaller", "wider" };
+        const auto way = chance (3);
+        const auto by = 0.1f + 0.05f * (float) chance (9);
+        lastAction = std::string ("the host sizes the window ") + ways[way];
+
+        if (! editor->isResizable())
+        {
+            lastAction += " (not resizable from outside)";
+            return;
+        }
+
+        const auto now = editor->getBounds();
+        const auto w = (float) now.getWidth(), h = (float) now.getHeight();
+        auto asked = way == 0 ? now.withSize ((int) (w * (1.0f + by)), (int) (h * (1.0f + by)))
+                   : way == 1 ? now.withSize ((int) (w * (1.0f - 0.5f * by)), (int) (h * (1.0f - 0.5f * by)))
+                              : now.withWidth ((int) (w * (1.0f + by)));
+        lastAction += ", " + std::to_string (now.getWidth()) + " x " + std::to_string (now.getHeight()) + " to "
+                    + std::to_string (asked.getWidth()) + " x " + std::to_string (asked.getHeight());
+
+        if (auto* constrainer = editor->getConstrainer())
+            constrainer->checkBounds (asked, now, juce::Rectangle<int> (0, 0, 1 << 16, 1 << 16), false, false, true, true);
+        editor->setBounds (asked);
+        pumpPending();
+        expectContentFillsTheWindow (action);
+    }
+
+    /** The resize corner pressed and dragged to the display's bottom-right pixel (with the snapshot bar open, now
+        and then), then released; the window's corner stays on the display. Then the user takes the size back in the
+        size menu. */
+    void cornerToTheScreensEdge (int action)
+    {
+        const auto withBar = chance (2) == 0;
+        const auto steps = 2 + chance (4);
+        lastAction = std::string ("the resize corner dragged to the screen's edge") + (withBar ? ", the snapshot bar open" : "");
+
+        if (auto* textEditor = focusedTextEditor())
+            textEditor->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+        pumpPending();
+
+        const auto scaleBefore = manager.getNonAutomatableParamValue (ParamData::scaleFactor);
+        const auto barBefore = manager.getNonAutomatableParamValue (ParamData::snapshotVisible);
+        if (withBar)
+            manager.setNonAutomatableParamValue (nullptr, ParamData::snapshotVisible, true);
+        pumpPending();
+
+        auto& corner = editor->getResizeCorner();
+        const auto display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (editor->getScreenBounds());
+        if (display == nullptr || ! corner.isShowing())
+            return;
+
+        const auto from = editor->getLocalArea (&corner, corner.getLocalBounds()).toFloat().getCentre()
+                        + juce::Point<float> (2.0f, 2.0f);
+        cornerPressed = false;
+        const auto to = editor->getLocalPoint (nullptr, display->userArea.getBottomRight().toFloat() - juce::Point<float> (1.0f, 1.0f));
+        mouse (from, {});
+        mouse (from, juce::ModifierKeys::leftButtonModifier);
+        for (int i = 1; i <= steps; ++i)
+            mouse (from + (to - from) * ((float) i / (float) steps), juce::ModifierKeys::leftButtonModifier);
+        mouse (to, {});
+        pumpPending();
+        if (! cornerPressed)
+            lastAction += " (the press went elsewhere)";
+        lastAction += ", the window " + std::to_string (editor->getWidth()) + " x " + std::to_string (editor->getHeight());
+        expectContentFillsTheWindow (action);
+        if (HasFatalFailure())
+            return;
+
+        manager.setNonAutomatableParamValue (nullptr, ParamData::scaleFactor, scaleBefore);
+        manager.setNonAutomatableParamValue (nullptr, ParamData::snapshotVisible, barBefore);
+        pumpPending();
+        mouse ({ -10.0f, -10.0f }, {});
     }
 
     //==============================================================================
@@ -2884,6 +3489,10 @@ protected:
     SimulatedHidBus bus;
     SimulatedHidBus::ScopedDefault useBus { bus };
     std::shared_ptr<SimulatedUnit> unit = std::make_shared<SimulatedUnit> (4321, 1);
+    std::shared_ptr<SimulatedUnit> secondUnit = std::make_shared<SimulatedUnit> (4322, 1);
+    std::mt19937 startRandom { GetParam() ^ 0x5bd1e995u };   // how the run starts, a stream of its own
+    bool twoUnitsAtStart = false;
+    bool cornerPressed = false;   // a press went to the resize corner since the window's size was last checked
     InputHwClock hwClock;
     SolvanePluginInstance instance { hwClock };
     SolvaneParamsManager& manager { *instance.solvaneParamsManager };
@@ -2906,6 +3515,7 @@ protected:
 
     std::optional<LoadStep> loadStep;
     std::vector<juce::MemoryBlock> savedStates;
+    std::vector<Shown> savedShown;   // what was on show when each was saved
     juce::File presetFolder = uniqueTempFolder ("solvanor-random-input");
     juce::File presetFile = presetFolder.getChildFile ("state.tdrp");
     std::set<std::tuple<int, float, float>> recalledApart;
@@ -2966,7 +3576,7 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
     writersNoted = recorder.events().size();
 
     // now and then the host restores its saved state as the instance opens
-    if (chance (3) == 0)
+    if (chance (3) == 0 && ! manager.getUndoManager().canUndo())
         restoreAsTheHostOpens();
 
     if (HasFatalFailure())
@@ -3014,6 +3624,10 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
                 case 12: case 13: case 14: case 15: batchOfClicks (action); break;
                 case 16: case 17:                   unitMovesTheEngageSwitches (action); break;
                 case 18: case 19:                   wheelBurstLeftByAQuickMove (action); break;
+                case 22: case 23:                   hostRestoreBesideACommand (action); break;
+                case 24: case 25:                   typedValueWhoseFieldHides (action); break;
+                case 26:                            hostSizesTheWindow (action); break;
+                case 27:                            cornerToTheScreensEdge (action); break;
                 default:
                     lastAction = "move";
                     mouse (randomPoint(), randomKeys());
@@ -3099,6 +3713,7 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
         expectAnUndoLeavesTheRowsNotOnShow (action);
         expectNothingHeld (action);
         expectMouseOverEditorOnlyWithThePointerOver (action);
+        expectContentFillsTheWindow (action);
         expectChannelsAlikeAfterAHistoryStep (action);
         expectEditorWritesInGestures (action);
         expectViewsShowTheSelectedChannel (action);
