@@ -374,8 +374,13 @@ protected:
         into, a drag goes on. A click on the USB symbol asks again; then the user chooses the unit. */
     void twoUnitsAndNoneRemembered()
     {
-        aConnectionAttempt();
-        ASSERT_TRUE (pumpUntil ([] { return ! noModalIsOpen(); }, 2000)) << "the device selector should open with two free units";
+        // the question arises at an attempt that finds both units free and their numbers read
+        for (int attempt = 0; attempt < 20 && noModalIsOpen(); ++attempt)
+        {
+            aConnectionAttempt();
+            pumpUntil ([] { return ! noModalIsOpen(); }, 500);
+        }
+        ASSERT_FALSE (noModalIsOpen()) << "the device selector should open with two free units";
         closePopups();
         ASSERT_TRUE (pumpUntil (noModalIsOpen, 2000));
 
@@ -555,7 +560,7 @@ protected:
             lastAction += ", pressed on a value box";
 
         if (pressing && pressWitness.wentTo (editor->getResizeCorner()))
-            cornerPressed = true;
+            boundsAtCornerPress = editor->getBounds();
 
         if (handleUnder.has_value() && pressWitness.wentTo (chart()))
         {
@@ -3007,7 +3012,10 @@ protected:
         on the display (a host, or a state loaded, may size it otherwise). Checked with the snapshot bar at rest. */
     void expectContentFillsTheWindow (int action)
     {
-        const auto cornerDragged = std::exchange (cornerPressed, false);
+        // a press on the corner that resized the window (a click there, or the snapshot bar opened at a large scale,
+        // is no drag of the corner)
+        const auto cornerDragged = std::exchange (boundsAtCornerPress, std::nullopt).value_or (editor->getBounds())
+                                   != editor->getBounds();
 
         const auto bar = editor->getSnapshotsPanel().getState();
         if (bar != TdSnapshotsAnimated::open && bar != TdSnapshotsAnimated::closed)
@@ -3094,7 +3102,7 @@ protected:
 
         const auto from = editor->getLocalArea (&corner, corner.getLocalBounds()).toFloat().getCentre()
                         + juce::Point<float> (2.0f, 2.0f);
-        cornerPressed = false;
+        boundsAtCornerPress.reset();
         const auto to = editor->getLocalPoint (nullptr, display->userArea.getBottomRight().toFloat() - juce::Point<float> (1.0f, 1.0f));
         mouse (from, {});
         mouse (from, juce::ModifierKeys::leftButtonModifier);
@@ -3102,7 +3110,7 @@ protected:
             mouse (from + (to - from) * ((float) i / (float) steps), juce::ModifierKeys::leftButtonModifier);
         mouse (to, {});
         pumpPending();
-        if (! cornerPressed)
+        if (! boundsAtCornerPress.has_value())
             lastAction += " (the press went elsewhere)";
         lastAction += ", the window " + std::to_string (editor->getWidth()) + " x " + std::to_string (editor->getHeight());
         expectContentFillsTheWindow (action);
@@ -3492,7 +3500,7 @@ protected:
     std::shared_ptr<SimulatedUnit> secondUnit = std::make_shared<SimulatedUnit> (4322, 1);
     std::mt19937 startRandom { GetParam() ^ 0x5bd1e995u };   // how the run starts, a stream of its own
     bool twoUnitsAtStart = false;
-    bool cornerPressed = false;   // a press went to the resize corner since the window's size was last checked
+    std::optional<juce::Rectangle<int>> boundsAtCornerPress;   // the window's, at a press on the resize corner since the last check
     InputHwClock hwClock;
     SolvanePluginInstance instance { hwClock };
     SolvaneParamsManager& manager { *instance.solvaneParamsManager };
