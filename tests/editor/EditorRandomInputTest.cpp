@@ -445,12 +445,14 @@ protected:
                     mouse (p, {});
                     mouse (p, juce::ModifierKeys::leftButtonModifier);
                     mouse (p += { 0.0f, -4.0f }, juce::ModifierKeys::leftButtonModifier);
+                    // (a press on the slider's value text begins no drag)
+                    const auto dragging = manager.getGestureCount (slider.getParameterId()) > 0;
                     for (int i = 0; i < 2; ++i)
                         aConnectionAttempt();
                     EXPECT_TRUE (noModalIsOpen()) << "the device selector opened in the middle of a drag";
                     for (int i = 0; i < 3; ++i)
                         mouse (p += { 0.0f, -4.0f }, juce::ModifierKeys::leftButtonModifier);
-                    EXPECT_GT (manager.getGestureCount (slider.getParameterId()), 0) << "the drag was stopped";
+                    EXPECT_TRUE (! dragging || manager.getGestureCount (slider.getParameterId()) > 0) << "the drag was stopped";
                     mouse (p, {});
                     pumpPending();
                     break;
@@ -3085,9 +3087,8 @@ protected:
         const auto steps = 2 + chance (4);
         lastAction = std::string ("the resize corner dragged to the screen's edge") + (withBar ? ", the snapshot bar open" : "");
 
-        if (auto* textEditor = focusedTextEditor())
-            textEditor->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
-        pumpPending();
+        // a field left open holds the modal state, and would take the press
+        leaveOpenTextFields();
 
         const auto scaleBefore = manager.getNonAutomatableParamValue (ParamData::scaleFactor);
         const auto barBefore = manager.getNonAutomatableParamValue (ParamData::snapshotVisible);
