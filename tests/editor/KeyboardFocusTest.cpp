@@ -324,17 +324,8 @@ TEST_F (KeyboardFocus, AValueFieldHiddenWhileTypedIntoClosesAndLandsNowhere)
 
     auto& e = open();
     auto& header = e.getMainView().getHeaderPanel();
-    auto& panel = e.getMainView().getParamsPanel();
 
-    const auto findRow = [&] (int id) -> ParamSlider*
-    {
-        for (int column = 0; column < 7; ++column)
-            for (auto* box : { panel.getBox (false, column), panel.getBox (true, column) })
-                for (int i = 0; box != nullptr && i < box->getNumSliders(); ++i)
-                    if (box->getSlider (i)->getParameterId() == id)
-                        return box->getSlider (i);
-        return nullptr;
-    };
+    const auto findRow = [&] (int id) { return rowOf (e, id); };
 
     const auto anyEditorOpenOutOfSight = [&]
     {
@@ -462,17 +453,8 @@ TEST_F (KeyboardFocus, AValueFieldHiddenWhileItHoldsTheKeysLandsNowhere)
 
     auto& e = open();
     auto& header = e.getMainView().getHeaderPanel();
-    auto& panel = e.getMainView().getParamsPanel();
 
-    const auto findRow = [&] (int id) -> ParamSlider*
-    {
-        for (int column = 0; column < 7; ++column)
-            for (auto* box : { panel.getBox (false, column), panel.getBox (true, column) })
-                for (int i = 0; box != nullptr && i < box->getNumSliders(); ++i)
-                    if (box->getSlider (i)->getParameterId() == id)
-                        return box->getSlider (i);
-        return nullptr;
-    };
+    const auto findRow = [&] (int id) { return rowOf (e, id); };
 
     // the unit's memory A, which it reports
     const auto unitHolds = [&] (int id, float value)
