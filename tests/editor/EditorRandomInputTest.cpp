@@ -3342,6 +3342,16 @@ protected:
             if (e.sourceKind == 'q')
                 notePairApart (ParamIds::leftOf (e.id));
 
+            // a bandwidth the stereo link mirrored from a channel whose auto-Q is off onto one whose auto-Q is on
+            // stands off the rule; the history keeps it so, and an undo or redo gives it back with that gain
+            if (const auto autoQ = ParamIds::autoQOfBandwidth (e.id); e.sourceKind == 'l' && autoQ >= 0)
+            {
+                const auto otherAutoQ = ParamIds::onChannel (ParamIds::leftOf (autoQ), 1 - ParamIds::channelOf (autoQ));
+                if (tracked[(size_t) autoQ] >= 0.5f && tracked[(size_t) otherAutoQ] < 0.5f)
+                    mirroredOffTheRule.insert ({ e.id, tracked[(size_t) e.id - (ParamIds::eq1BandwidthL - ParamIds::eq1GainL)],
+                                                 tracked[(size_t) e.id] });
+            }
+
             // the unit's own STEREO comes with both channels as its memory holds them, pairs apart too
             if (e.sourceKind == 'u' && e.id == ParamIds::eqMode && std::nearbyint ((float) e.value) == 0.0f)
             {
@@ -3372,13 +3382,18 @@ protected:
 
     /** A bandwidth the unit sent stands as it came; so does one the stereo link mirrored from a channel whose auto-Q
         is off onto one whose auto-Q is on (switches apart in STEREO, as a recall or the unit left them): the rule
-        applies again at the next change of that channel's gain. */
+        applies again at the next change of that channel's gain. A write with no source that gives such a mirrored
+        bandwidth back with the gain it had then (an undo or redo, as the step held it) gives back a state that stood. */
     bool setByTheUnitOrAMirror (int bandwidthId) const
     {
         const auto writer = lastWriter[(size_t) bandwidthId];
         const auto otherAutoQ = ParamIds::onChannel (ParamIds::leftOf (ParamIds::autoQOfBandwidth (bandwidthId)),
                                                      1 - ParamIds::channelOf (bandwidthId));
-        return writer == 'u' || (writer == 'l' && manager.getParamValue (otherAutoQ) < 0.5f);
+        const auto gainId = bandwidthId - (ParamIds::eq1BandwidthL - ParamIds::eq1GainL);
+        const auto givenBack = writer == ' '
+                               && mirroredOffTheRule.count ({ bandwidthId, manager.getParamValue (gainId),
+                                                              manager.getParamValue (bandwidthId) }) > 0;
+        return writer == 'u' || (writer == 'l' && manager.getParamValue (otherAutoQ) < 0.5f) || givenBack;
     }
 
     /** Every band with auto-Q on has the bandwidth its rule gives its gain, but as the unit sent it. */
@@ -3531,6 +3546,8 @@ protected:
     // pair, left and right values, brought apart by a recall, a load, a history step or the unit
     // band, gain and bandwidth as the unit sent them (an undo or a copy may bring them back, on either channel)
     std::set<std::tuple<int, float, float>> takenOffTheRule;
+    // bandwidth id, gain and bandwidth as the stereo link mirrored them onto a channel whose auto-Q is on
+    std::set<std::tuple<int, float, float>> mirroredOffTheRule;
     std::array<float, ParamData::numAutomatableParams> tracked {};   // the values as the noted events left them
     int settledActions = 0, unitRecalls = 0, loads = 0, historyBursts = 0;
     std::vector<std::string> uncheckedActions;   // the last few since the rules were checked
