@@ -278,8 +278,11 @@ void SolvaneAudioProcessorEditor::mouseExit (const juce::MouseEvent& e)
     if ((bool) paramsManager.getNonAutomatableParamValue (ParamData::popupMenuOpened))
         return;
 
-    // Moving onto another child leaves the editor's bounds untouched.
-    if (getLocalBounds().contains (e.getEventRelativeTo (this).getPosition()))
+    // Moving onto another child leaves the editor's bounds untouched. A window of the process in front of the
+    // editor (the analyser's settings) takes the pointer within those bounds too, and no exit comes from the editor
+    // when the pointer goes on from there: that is a leave.
+    const auto at = e.getEventRelativeTo (this);
+    if (getLocalBounds().contains (at.getPosition()) && ! PointerPresence::anotherWindowIsAt (*this, localPointToGlobal (at.position)))
         return;
 
     if ((bool) paramsManager.getNonAutomatableParamValue (ParamData::mouseOverEditor))

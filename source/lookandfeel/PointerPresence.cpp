@@ -12,4 +12,13 @@ bool hasLeft (const juce::Component& c)
     const auto* under = desktop.findComponentAt (desktop.getMainMouseSource().getScreenPosition().roundToInt());
     return under != &c && ! c.isParentOf (under);
 }
+
+bool anotherWindowIsAt (const juce::Component& c, juce::Point<float> screenPosition)
+{
+    if (c.getPeer() == nullptr || ! c.isShowing())
+        return false;
+
+    const auto* under = juce::Desktop::getInstance().findComponentAt (screenPosition.roundToInt());
+    return under != nullptr && under->getTopLevelComponent() != c.getTopLevelComponent();
+}
 } // namespace PointerPresence

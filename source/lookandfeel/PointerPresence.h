@@ -13,4 +13,8 @@ namespace PointerPresence
     its window, or over another window in front). False for a component in no window: there is no pointer to ask
     about, so a hover stays as it is. */
 bool hasLeft (const juce::Component& c);
+
+/** True when c is in a window and, at screenPosition, another window of the process lies in front of it (one
+    that overlaps it, such as a settings window): the pointer there is over that window, though within c's bounds. */
+bool anotherWindowIsAt (const juce::Component& c, juce::Point<float> screenPosition);
 } // namespace PointerPresence

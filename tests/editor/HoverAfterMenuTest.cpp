@@ -1,5 +1,7 @@
 #include "EditorOnDesktop.h"
 
+#include <analyser/SveFftSettingsWindow.h>
+
 #include <chart/ChartPanel.h>
 #include <chart/ChartTextBox.h>
 #include <editor/FilterParamsBox.h>
@@ -535,5 +537,53 @@ TEST_F (HoverAfterClose, AValueFieldsEditorClosedWithThePointerOffTheChartEndsIt
         editor.reset();
         pumpUntil ([] { return juce::ComponentPeer::getNumPeers() == 0; });
     }
+}
+
+/** The analyser settings window, centred on the editor, lies in front of it: a window of the process over part of
+    the editor's own bounds. */
+using HoverAcrossWindows = HoverAfterMenu;
+
+// The pointer goes from the editor onto the settings window in front of it, then off both: the editor hears its
+// last exit at a place within its bounds and nothing after, yet it no longer counts as hovered, and once the pointer
+// is gone the window shows no hover. Back over the editor, the hover shows again.
+TEST_F (HoverAcrossWindows, ThePointerGoingOntoTheSettingsWindowInFrontLeavesTheEditor)
+{
+    auto& e = openWithFocus();
+    const auto before = settledPicture();
+
+    click (e.getMainMenu().getAnalyserSettingsButton());
+    auto* settings = e.getMainMenu().getFftSettingsWindow();
+    ASSERT_NE (settings, nullptr);
+    ASSERT_TRUE (pumpUntil ([&] { return settings->isShowing(); }));
+    const auto inFront = settings->getScreenBounds();
+    ASSERT_TRUE (e.getScreenBounds().contains (inFront.getCentre()))
+        << "the settings window " << inFront.toString() << " should lie over the editor " << e.getScreenBounds().toString();
+
+    // over the chart, clear of the settings window
+    const auto onChart = e.getLocalPoint (&e.getMainView().getChartPanel().getChartPanel(), juce::Point<int> (30, 30));
+    ASSERT_FALSE (inFront.contains (onChart));
+    movePointerTo (onChart);
+    ASSERT_TRUE (mouseOverEditor());
+    recorder.clear();
+
+    movePointerTo (inFront.getCentre());
+    EXPECT_FALSE (mouseOverEditor()) << "the pointer is over the settings window";
+
+    movePointerTo (offWindow);
+    EXPECT_FALSE (mouseOverEditor()) << "the pointer is off both windows";
+    EXPECT_THAT (recorder.nonAutomatableValuesWritten (ParamData::mouseOverEditor), ElementsAre (juce::var (false)));
+
+    // the settings window, closed, no longer covers the picture
+    settings->closeButtonPressed();
+    pumpPending();
+    const auto after = settledPicture();
+    EXPECT_EQ (differingPixels (before, after), 0) << "pixels still drawn as hovered";
+    keepForLooking (after, "hover-after-settings-window");
+
+    recorder.clear();
+    movePointerTo (onChart);
+    EXPECT_TRUE (mouseOverEditor());
+    movePointerTo (offWindow);
+    EXPECT_THAT (recorder.nonAutomatableValuesWritten (ParamData::mouseOverEditor), ElementsAre (juce::var (true), juce::var (false)));
 }
 } // namespace
