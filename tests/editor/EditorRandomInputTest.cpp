@@ -306,11 +306,13 @@ protected:
             bus.plug (secondUnit);
             ASSERT_TRUE (pumpUntil ([&]
             {
-                // both serial numbers read, so the question has its two candidates when it first arises
+                // both serial numbers read and neither unit still being probed, so the question has its two
+                // candidates when it first arises
                 const auto list = instance.hidManager->getConnectionList();
                 std::set<juce::int64> serials;
                 for (auto* status : *list)
-                    serials.insert ((juce::int64) status->serialNumber);
+                    if (status->status != SolvaneHidManager::ConnectionStatus::busy)
+                        serials.insert ((juce::int64) status->serialNumber);
                 return serials == std::set<juce::int64> { 4321, 4322 };
             }));
             prepareTheInstance();
@@ -378,7 +380,9 @@ protected:
         for (int attempt = 0; attempt < 20 && noModalIsOpen(); ++attempt)
         {
             aConnectionAttempt();
-            pumpUntil ([] { return ! noModalIsOpen(); }, 500);
+            // an upper bound only: on a loaded machine the menu takes its time to come up (all the attempts stay
+            // well inside the run's 60 s watchdog)
+            pumpUntil ([] { return ! noModalIsOpen(); }, 1500);
         }
         ASSERT_FALSE (noModalIsOpen()) << "the device selector should open with two free units";
         closePopups();
