@@ -34,6 +34,16 @@ bool noModalIsOpen()
 class KeyboardFocus : public EditorOnDesktop
 {
 protected:
+    /** The editor opened, and the user clicked into its window before typing: the window has the keyboard and its
+        focus-in has come through (one handled later would hand the focus to the root, from a field being typed
+        into, and close it). */
+    SolvaneAudioProcessorEditor& openWithTheKeyboard()
+    {
+        auto& e = open();
+        EXPECT_TRUE (giveTheKeyboardTo (e)) << "the editor's window should take the keyboard";
+        return e;
+    }
+
     /** Return and space, pressed after whatever came before, go on to the host and change nothing here. */
     void expectKeysGoToTheHost (juce::Component& window)
     {
@@ -180,7 +190,7 @@ TEST_F (KeyboardFocus, AValueFieldTakesTheKeysOnlyWhileItIsTypedInto)
           [] (auto& e) -> juce::Label& { return e.getMainView().getHeaderPanel().getOutput().getSlider (0).getValueLabel(); } },
     };
 
-    auto& e = open();
+    auto& e = openWithTheKeyboard();
 
     for (const auto& c : cases)
     {
@@ -322,7 +332,7 @@ TEST_F (KeyboardFocus, AValueFieldHiddenWhileTypedIntoClosesAndLandsNowhere)
         { "OUTPUT, host writes STEREO", TypedField::output, Switch::hostMode, 1, -2.0f },
     };
 
-    auto& e = open();
+    auto& e = openWithTheKeyboard();
     auto& header = e.getMainView().getHeaderPanel();
 
     const auto findRow = [&] (int id) { return rowOf (e, id); };
@@ -451,7 +461,7 @@ TEST_F (KeyboardFocus, AValueFieldHiddenWhileItHoldsTheKeysLandsNowhere)
             && instance.hidBridge != nullptr && instance.hidBridge->getSyncState() == HidSyncStateMachine::synchronised;
     })) << "the simulated unit should connect";
 
-    auto& e = open();
+    auto& e = openWithTheKeyboard();
     auto& header = e.getMainView().getHeaderPanel();
 
     const auto findRow = [&] (int id) { return rowOf (e, id); };

@@ -13,6 +13,26 @@ namespace
     static ::Display* display = XOpenDisplay (nullptr);
     return display;
 }
+/** Sends the window's own client (JUCE's connection) an event it ignores. Events the client library reads ahead
+    while JUCE waits for a reply (the window's focus-in, read while JUCE asks whether the window has the focus) stay
+    in that library's queue, where JUCE's event loop looks only when more arrive on the connection: they would be
+    handled at some later, random point. This makes more arrive, so they are handled now. */
+void wakeTheClientOf (juce::ComponentPeer& peer)
+{
+    auto* display = keptDisplay();
+
+    if (display == nullptr)
+        return;
+
+    static const ::Atom wake = XInternAtom (display, "SOLVANOR_TEST_WAKE", False);
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = (::Window) (juce::pointer_sized_uint) peer.getNativeHandle();
+    event.xclient.message_type = wake;
+    event.xclient.format = 32;
+    XSendEvent (display, event.xclient.window, False, NoEventMask, &event);
+    XFlush (display);
+}
 } // namespace
 
 bool prepareDisplayForWindows()
@@ -37,5 +57,35 @@ bool prepareDisplayForWindows()
     }();
 
     return available;
+}
+
+bool giveTheKeyboardTo (juce::Component& root, int timeoutMs)
+{
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+
+    for (;;)
+    {
+        auto* peer = root.getPeer();
+
+        if (peer != nullptr && root.isShowing())
+        {
+            // (a window not mapped yet refuses the keyboard: asked again until it takes it)
+            if (! peer->isFocused())
+                peer->grabFocus();
+
+            wakeTheClientOf (*peer);
+        }
+
+        // the focus-in hands the focus to the root
+        if (pumpUntil ([&root] { return root.hasKeyboardFocus (true); }, 250) && peer != nullptr && peer->isFocused()
+            && juce::Process::isForegroundProcess())
+        {
+            wakeTheClientOf (*peer);
+            return true;
+        }
+
+        if (juce::Time::getMillisecondCounterHiRes() > deadline)
+            return false;
+    }
 }
 } // namespace solvanor::test

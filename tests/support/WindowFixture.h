@@ -2,6 +2,8 @@
 
 #include "MessageFixture.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 namespace solvanor::test
 {
 /** Makes a bare X server (Xvfb, with no window manager) able to take JUCE windows: JUCE 7 looks some window-manager
@@ -9,6 +11,14 @@ namespace solvanor::test
     then dies with a BadAtom error. This creates those atoms and keeps one connection open for the life of the
     process, so the server does not reset and forget them. Returns whether a display is there. Any thread, once. */
 bool prepareDisplayForWindows();
+
+/** The user clicks into the window of `root` (a component on the desktop that wants the keyboard focus, as the
+    editor does): the window system gives that window the keyboard. Waits until the window is mapped and has it,
+    the process is in front (JUCE keeps a popup menu open only then), and JUCE has handled the window's focus-in,
+    which hands the keyboard focus to the root: a focus-in that comes later would take the keyboard from whatever
+    field had it by then. Call it before anything in the window has taken the keyboard focus. Returns whether all of
+    it came within timeoutMs. Message thread. */
+bool giveTheKeyboardTo (juce::Component& root, int timeoutMs = 30000);
 
 namespace detail
 {

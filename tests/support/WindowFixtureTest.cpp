@@ -53,6 +53,46 @@ TEST_F (WindowFixtureTest, ADocumentWindowAndAPopupMenuOpen)
     EXPECT_TRUE (pumpUntil ([&] { return result == 0; }));
 }
 
+// A window given the keyboard right after it opened: the window system's focus-in has come through by then, so a
+// text field that takes the keys afterwards keeps them (a focus-in handled later hands the focus back to the root),
+// and a popup menu stays open.
+TEST_F (WindowFixtureTest, AWindowGivenTheKeyboardKeepsItWhereItGoesNext)
+{
+    for (int round = 0; round < 5; ++round)
+    {
+        SCOPED_TRACE ("round " + std::to_string (round));
+        juce::Component root;
+        juce::TextEditor field;
+        root.setWantsKeyboardFocus (true);
+        root.setBounds (0, 0, 200, 100);
+        field.setBounds (10, 10, 100, 24);
+        root.addAndMakeVisible (field);
+        root.addToDesktop (0);
+        root.setVisible (true);
+
+        ASSERT_TRUE (giveTheKeyboardTo (root));
+        EXPECT_TRUE (root.getPeer()->isFocused());
+        EXPECT_TRUE (juce::Process::isForegroundProcess());
+
+        field.grabKeyboardFocus();
+        ASSERT_TRUE (field.hasKeyboardFocus (false));
+        pumpUntil ([] { return false; }, 100);
+        EXPECT_TRUE (field.hasKeyboardFocus (false)) << "the field lost the keys to a late focus-in";
+
+        juce::PopupMenu menu;
+        menu.addItem (1, "one");
+        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&root));
+        ASSERT_TRUE (pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }));
+        pumpUntil ([] { return false; }, 200);
+        EXPECT_GT (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0) << "the menu closed by itself";
+
+        juce::PopupMenu::dismissAllActiveMenus();
+        ASSERT_TRUE (pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
+        root.removeFromDesktop();
+        pumpPending();
+    }
+}
+
 namespace
 {
 using WindowPixelsTest = WindowFixture;
