@@ -127,7 +127,9 @@ public:
 
 /** Ends the process with a message when the message thread has not come back from an action for a minute: a
     message loop that never returns (a value posted again and again) would otherwise hang the run until CTest's time
-    limit, and say nothing of where. The message thread beats after every action; the watchdog's own thread waits. */
+    limit, and say nothing of where. The message thread beats after every action; the watchdog's own thread waits.
+    It watches the run only, from its beginning on: the fixture's set-up (the units found, the editor opened)
+    takes as long as the machine makes it, and CTest's time limit covers it. */
 class LoopWatchdog
 {
 public:
@@ -151,6 +153,14 @@ public:
         what = std::to_string (action) + " (" + name + ")";
     }
 
+    /** Message thread: the run begins; the watch starts from here. */
+    void begin()
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        lastBeat = std::chrono::steady_clock::now();
+        armed = true;
+    }
+
 private:
     void watch()
     {
@@ -158,7 +168,7 @@ private:
         while (! stopping)
         {
             wake.wait_for (lock, std::chrono::seconds (1));
-            if (! stopping && std::chrono::steady_clock::now() - lastBeat > limit)
+            if (! stopping && armed && std::chrono::steady_clock::now() - lastBeat > limit)
             {
                 std::cerr << "the message loop has not returned for " << limit.count() << " s, after action " << what
                           << std::endl;
@@ -172,6 +182,7 @@ private:
     std::condition_variable wake;
     std::chrono::steady_clock::time_point lastBeat = std::chrono::steady_clock::now();
     std::string what = "none yet";
+    bool armed = false;
     bool stopping = false;
     std::thread thread;
 };
@@ -360,6 +371,12 @@ protected:
         openEditor();
     }
 
+    /** The user clicks into the editor's window: it has the keyboard, and the process is in front. */
+    void giveTheWindowTheKeyboard()
+    {
+        ASSERT_TRUE (giveTheKeyboardTo (*editor)) << "the editor's window should take the keyboard";
+    }
+
     /** A connection attempt, as the instance's timer makes one every second while no unit is connected; the timer
         itself is held, so that attempts come at the same points of every run. */
     void aConnectionAttempt()
@@ -376,17 +393,24 @@ protected:
         into, a drag goes on. A click on the USB symbol asks again; then the user chooses the unit. */
     void twoUnitsAndNoneRemembered()
     {
+        // The user works in the plug-in's window: it has the keyboard, so the process is in front. (A menu of a
+        // process with no window active is closed by JUCE moments after it opens, before anyone could see it.)
+        giveTheWindowTheKeyboard();
+        if (HasFatalFailure())
+            return;
+
         // the question arises at an attempt that finds both units free and their numbers read
         for (int attempt = 0; attempt < 20 && noModalIsOpen(); ++attempt)
         {
             aConnectionAttempt();
-            // an upper bound only: on a loaded machine the menu takes its time to come up (all the attempts stay
-            // well inside the run's 60 s watchdog)
+            // an upper bound only: on a loaded machine the menu takes its time to come up
             pumpUntil ([] { return ! noModalIsOpen(); }, 1500);
         }
         ASSERT_FALSE (noModalIsOpen()) << "the device selector should open with two free units";
-        closePopups();
-        ASSERT_TRUE (pumpUntil (noModalIsOpen, 2000));
+
+        // the user closes it without a choice
+        peer().handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+        ASSERT_TRUE (pumpUntil (noModalIsOpen, 5000)) << "Escape should close the device selector";
 
         const auto selectorAway = [this] (const std::string& when)
         {
@@ -2310,7 +2334,6 @@ protected:
         const auto modeBefore = channelMode();
         const auto memoryBefore = unitMemory();
         const auto otherFrame = unit->getSettingsFrame (1 - memoryBefore);
-        const auto engageBefore = engageShown();
         const auto& undo = manager.getUndoManager();
         const auto index = undo.getCurrentIndex();
         const auto undoesAnEdit = undo.canUndo()
@@ -2365,6 +2388,10 @@ protected:
         }
 
         pumpPending();
+        // The command has had its turn, and the memory clicked with it has not come in yet (the unit's reports are
+        // held until the run holds still): the ENGAGE switches the memory's frame moves are those it changes from
+        // here, what the command left, not what stood before the batch.
+        const auto engageAfterCommand = engageShown();
         holdStill();
         if (! noModalIsOpen())
             return;   // a question asked: answered by the loop
@@ -2428,7 +2455,7 @@ protected:
                                                    << ")" << recentTraffic();
             pumpPending();
             lastMemoryChange = action;
-            expectTheUnitsSettingsShown (action, otherFrame, engageBefore);
+            expectTheUnitsSettingsShown (action, otherFrame, engageAfterCommand);
         }
     }
 
@@ -3602,6 +3629,7 @@ private:
 
 TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
 {
+    watchdog.begin();
     tracked = values();
     writersNoted = recorder.events().size();
 
