@@ -20,6 +20,11 @@ bool prepareDisplayForWindows();
     it came within timeoutMs. Message thread. */
 bool giveTheKeyboardTo (juce::Component& root, int timeoutMs = 30000);
 
+/** JUCE reads its X connection only when the socket has data, so an event Xlib already queued behind a reply (a focus
+    change, a pointer's arrival) waits until the next one comes. This sends one to a JUCE peer's window (its native
+    handle). Any thread. */
+void wakeJuceFor (void* window);
+
 namespace detail
 {
 struct DisplayPreparation
