@@ -311,7 +311,9 @@ TEST_F (ChartValueFieldByMouse, ATypedValueLandsOnAClickElsewhereAndOnTabAsOnRet
         EXPECT_EQ ((float) row->getValue(), expected) << "the filter box's row";
 
         if (c.leaving == Leaving::clickOnOtherChannel)
+        {
             EXPECT_EQ ((int) manager.getNonAutomatableParamValue (ParamData::selectedChannel), 1) << "the click acts too";
+        }
 
         editor.reset();
         pumpPending();

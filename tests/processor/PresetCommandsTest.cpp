@@ -218,7 +218,9 @@ TEST_F (PresetDialogs, SavingOverAPresetKeepsItsModeAndWritesTheFileALinkNames)
 
         EXPECT_EQ (written.loadFileAsString(), "state bytes") << "the file the user saved over";
         if (c.mode != 0)
+        {
             EXPECT_EQ (modeOf (written), c.mode) << std::oct << "mode 0" << modeOf (written) << " for 0" << c.mode;
+        }
         for (const auto& [link, to] : c.links)
             EXPECT_TRUE (isLink (chosenFolder.getChildFile (link))) << link << " is no longer a link";
 
