@@ -4,6 +4,25 @@
 #include <params/ParamData.h>
 #include <params/ValueTexts.h>
 
+namespace
+{
+/** Tips for the controls inside one window only: two settings windows (two instances) each have one, and the tip
+    under the pointer must show once. */
+class SettingsWindowTips final : public juce::TooltipWindow
+{
+public:
+    explicit SettingsWindowTips (juce::Component& w) : juce::TooltipWindow (nullptr, 700), window (w) {}
+
+    juce::String getTipFor (juce::Component& c) override
+    {
+        return window.isParentOf (&c) ? juce::TooltipWindow::getTipFor (c) : juce::String();
+    }
+
+private:
+    juce::Component& window;
+};
+} // namespace
+
 SveFftSettingsWindow::SveFftSettingsWindow (SolvaneParamsManager& paramsManager)
     : juce::DocumentWindow ("TD vKRT Analyser Settings", juce::Colour (0xff36383d),
                             juce::DocumentWindow::closeButton, true),
@@ -17,10 +36,13 @@ SveFftSettingsWindow::SveFftSettingsWindow (SolvaneParamsManager& paramsManager)
 
     // Its buttons and knobs leave Return and space alone; the window keeps the keys, for Escape.
     TypingOnlyFocus::applyTo (*this);
+
+    tooltips = std::make_unique<SettingsWindowTips> (*this);
 }
 
 SveFftSettingsWindow::~SveFftSettingsWindow()
 {
+    tooltips.reset();
     clearContentComponent();
 }
 

@@ -3,6 +3,7 @@
 #include "SveFftSettingsComponent.h"
 
 #include <functional>
+#include <memory>
 
 /** The floating "TD vKRT Analyser Settings" window: always on top, a native title bar with a close
     button only, a fixed size, and the settings content.
@@ -44,6 +45,10 @@ public:
 private:
     SolvaneParamsManager& params;
     SveFftSettingsComponent settingsComponent;
+
+    // Shows the controls' tooltips: a window of its own on the desktop, so a long text is never cut at this window's
+    // edge, showing only the tips of this window's controls (another instance's settings window has its own).
+    std::unique_ptr<juce::TooltipWindow> tooltips;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SveFftSettingsWindow)
 };

@@ -39,7 +39,9 @@ ChartTextBox::ChartTextBox (SolvaneParamsManager& m, int ch, ChartHandle& handle
     {
         auto* label = valueLabels.add (new HandleValueTextBox (paramsManager, paramIds[(size_t) field.valueSlot], handle,
                                                                paramIds[1], paramIds[2], paramIds[3], section));
-        label->setEditable (false, true, true);
+        // A lost focus (a click elsewhere, Tab, Shift+Tab) confirms what was typed, as Return does; a field that goes
+        // out of sight drops it (its closer).
+        label->setEditable (false, true, false);
         label->setColour (juce::Label::textColourId, Sve_GUI::chartLabelColour);
         label->setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
         label->setJustificationType (field.justification);
@@ -50,6 +52,7 @@ ChartTextBox::ChartTextBox (SolvaneParamsManager& m, int ch, ChartHandle& handle
     {
         valueLabels[i]->onTextChange = [this, i] { typedValue (i); };
         addAndMakeVisible (valueLabels[i]);
+        editorClosers.add (new HiddenEditorCloser (*valueLabels[i]));
     }
 
     addAndMakeVisible (engageButton);
@@ -92,9 +95,8 @@ void ChartTextBox::parentHierarchyChanged()
 
 void ChartTextBox::visibilityChanged()
 {
-    // A box that goes out of sight (the hover moved on, say to the filter box the pointer went on to) takes its
-    // fields' editors with it, dropping the text as a lost focus does: an editor left open there would take keys
-    // unseen, and its value could land after the box stood for something else.
+    // The box itself hidden (the hover moved on, its channel went): its fields' editors go with it, dropping what was
+    // typed, also where no window shows the box (the closers hear only of a change of what a window shows).
     if (! isVisible())
         for (auto* label : valueLabels)
             label->hideEditor (true);

@@ -2,6 +2,7 @@
 
 #include "chart/FilterEngageButton.h"
 #include "chart/HandleValueTextBox.h"
+#include "lookandfeel/HiddenEditorCloser.h"
 #include "params/TdParamsManager.h"
 
 #include <array>
@@ -20,7 +21,8 @@ class SolvaneParamsManager;
     field writes and reads its value, its layout and the cache keys and glow of its background.
 
     Typed values and the engage button's click are user edits: each write is one host gesture of
-    its own, with the box as source.
+    its own, with the box as source. A typed value is confirmed as the filter boxes' rows confirm
+    theirs: by Return, Tab, Shift+Tab or a click elsewhere; a field that goes out of sight drops it.
 
     Listening: the box registers for its parameters when built (called back at once, so the texts
     and the bypass show at once) and unregisters when destroyed.
@@ -113,6 +115,12 @@ private:
     std::array<int, 4> paramIds { -1, -1, -1, -1 };
     const float scale = 1.25f;
     juce::OwnedArray<HandleValueTextBox> valueLabels;
+
+    // A box that goes out of sight (the hover moved on, its channel went, the chart or the window hid) takes its
+    // fields' editors with it, dropping what was typed: an editor left open there would take keys unseen, and its
+    // value could land after the box stood for something else. Destroyed before the fields. (visibilityChanged
+    // covers the box itself, also without a window.)
+    juce::OwnedArray<HiddenEditorCloser> editorClosers;
     FilterEngageButton engageButton;
     bool mouseInsideBox = false;
     bool mouseOverEngageButton = false;

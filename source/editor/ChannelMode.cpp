@@ -4,11 +4,16 @@
 #include "lookandfeel/SveLafHelpers.h"
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
 constexpr int modeGroup = 109;
 constexpr int eqMode = ParamData::eqModeParamId;
+
+// Clear display pixels between two mode texts: fewer, with the pixels their edges blend into, read as one word
+// ("STEREOM/S") at the smallest scales.
+constexpr float minTextGapPixels = 2.5f;
 } // namespace
 
 ChannelMode::ChannelMode (SolvaneParamsManager& manager) : HeaderComponent ("CHANNEL MODE", manager)
@@ -59,6 +64,33 @@ void ChannelMode::resized()
     {
         buttons[i]->setBounds (x, y, widths[i], y);
         x = buttons[i]->getRight() + 1;
+    }
+
+    // Centred in their boxes, the texts stand some four units apart, which leaves too few pixels between them at a
+    // small scale. There "M/S" and "DUAL" move right inside their boxes, each as far as its gap to the text before
+    // it needs and its box allows; at the scales where the centred texts stand apart nothing moves.
+    struct Extent { float left, right, room; };
+    std::vector<Extent> texts;
+    for (auto* b : buttons)
+    {
+        const auto width = juce::jmin ((float) b->getWidth(), b->getFont().getStringWidthFloat (b->getButtonText()));
+        const auto left = (float) b->getX() + 0.5f * ((float) b->getWidth() - width);
+        texts.push_back ({ left, left + width, (float) b->getRight() - (left + width) });
+    }
+
+    for (size_t i = 1; i < texts.size(); ++i)
+    {
+        buttons[(int) i]->textShift = [texts, i] (float pixelScale)
+        {
+            auto shift = 0.0f;   // of the text before, then of this one
+            for (size_t k = 1; k <= i; ++k)
+            {
+                const auto gap = texts[k].left - (texts[k - 1].right + shift);
+                shift = juce::jlimit (0.0f, texts[k].room, minTextGapPixels / juce::jmax (pixelScale, 0.01f) - gap);
+            }
+            return shift;
+        };
+        buttons[(int) i]->repaint();
     }
 }
 

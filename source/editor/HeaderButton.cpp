@@ -19,5 +19,10 @@ void HeaderButton::paintButton (juce::Graphics& g, bool isHighlighted, bool isDo
 {
     HeaderColours::setButtonColour (this, g, isHighlighted, isDown);
     g.setFont (font);
+
+    if (textShift != nullptr)
+        if (const auto shift = textShift (g.getInternalContext().getPhysicalPixelScaleFactor()); shift != 0.0f)
+            g.addTransform (juce::AffineTransform::translation (shift, 0.0f));
+
     g.drawFittedText (getButtonText(), getLocalBounds(), juce::Justification::centred, 1);
 }

@@ -1,7 +1,9 @@
 #include "PresetFile.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,7 +37,7 @@ struct TemporarySibling
     int fd = -1;
 };
 
-TemporarySibling createTemporarySibling (const juce::File& target)
+TemporarySibling createTemporarySibling (const juce::File& target, mode_t mode)
 {
     const auto folder = target.getParentDirectory();
     juce::Random random;
@@ -44,7 +46,7 @@ TemporarySibling createTemporarySibling (const juce::File& target)
     {
         const auto name = ".tdrp-save-" + juce::String::toHexString ((juce::uint32) random.nextInt()).paddedLeft ('0', 8);
         const auto file = folder.getChildFile (name);
-        const auto fd = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        const auto fd = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
 
         if (fd >= 0)
             return { file, fd };
@@ -77,6 +79,33 @@ bool writeAll (int fd, const juce::MemoryBlock& data)
     return true;
 }
 
+/** The file a save to path writes: path itself, or the file its link (or chain of links) finally names, so the link
+    stays a link and the preset it points at gets the bytes. Empty for a chain that never ends. */
+std::optional<juce::File> followLinks (const juce::File& path)
+{
+    auto file = path;
+
+    for (int hop = 0; hop < 40; ++hop)
+    {
+        struct stat info {};
+
+        if (::lstat (file.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISLNK (info.st_mode))
+            return file;
+
+        char buffer[PATH_MAX];
+        const auto length = ::readlink (file.getFullPathName().toRawUTF8(), buffer, sizeof (buffer) - 1);
+
+        if (length <= 0)
+            return std::nullopt;
+
+        const juce::String linked (juce::CharPointer_UTF8 (buffer), (size_t) length);
+        // A relative link names its file from the link's folder; getChildFile resolves "..", and "/" starts over.
+        file = file.getParentDirectory().getChildFile (linked);
+    }
+
+    return std::nullopt;
+}
+
 bool sizeIs (int fd, size_t size)
 {
     struct stat info {};
@@ -95,18 +124,32 @@ bool PresetFile::replacesUnseenFile (const juce::File& chosen)
     return target != chosen && target.exists();
 }
 
-bool PresetFile::save (const juce::File& target, const juce::MemoryBlock& data)
+bool PresetFile::save (const juce::File& chosen, const juce::MemoryBlock& data)
 {
+    // The temporary file is made beside the file the link names: rename() over the link itself would replace the
+    // link with a regular file and leave the linked preset as it was.
+    const auto resolved = followLinks (chosen);
+
+    if (! resolved.has_value())
+        return false;
+
+    const auto& target = *resolved;
+
     if (target.isDirectory() || ! target.getParentDirectory().isDirectory())
         return false;
 
-    auto temp = createTemporarySibling (target);
+    // A preset replaced keeps its permissions (a private one stays private). The temporary file is made owner-only
+    // and given them once written, so the bytes are never readable by more users than the old file allowed.
+    struct stat old {};
+    const auto replaces = ::stat (target.getFullPathName().toRawUTF8(), &old) == 0;
+    auto temp = createTemporarySibling (target, replaces ? 0600 : 0644);
 
     if (temp.fd < 0)
         return false;
 
     const auto tempPath = temp.file.getFullPathName();
-    const auto written = writeAll (temp.fd, data) && sizeIs (temp.fd, data.getSize());
+    const auto written = writeAll (temp.fd, data) && sizeIs (temp.fd, data.getSize())
+                         && (! replaces || ::fchmod (temp.fd, old.st_mode & 07777) == 0);
     const auto closed = ::close (temp.fd) == 0;
 
     // rename() replaces the target in one step: readers see the old preset or the new one, never neither.

@@ -29,8 +29,9 @@ public:
     static bool replacesUnseenFile (const juce::File& chosen);
 
     /** Writes data over target through a temporary sibling with a short name of its own, so every
-        name the folder takes can be saved. Returns false, leaving target as it was, when the write,
-        its size check or the move fails. */
+        name the folder takes can be saved. A target that is a symbolic link writes the file the link
+        names (the link stays), and a file replaced keeps its permissions. Returns false, leaving
+        target as it was, when the write, its size check or the move fails. */
     static bool save (const juce::File& target, const juce::MemoryBlock& data);
 
     /** The file's whole contents, or nothing when it cannot be a preset. */

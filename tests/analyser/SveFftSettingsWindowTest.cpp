@@ -3,8 +3,10 @@
 
 #include <params/ParamsTestSupport.h>
 #include <support/ParamRecorder.h>
+#include <support/Pixels.h>
 #include <support/SyntheticMouse.h>
 #include <support/WindowFixture.h>
+#include <support/WindowPixels.h>
 
 namespace solvanor::test
 {
@@ -128,5 +130,88 @@ TEST_F (SettingsWindowFixture, WhileOpenTheControlsFollowTheAnalyserSwitchAndRou
     EXPECT_FALSE (content.getInputButton().getToggleState());
     EXPECT_TRUE (content.getOutputButton().getToggleState());
 }
+/** The tooltip window on the desktop that shows now, or null. */
+juce::TooltipWindow* shownTooltip()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* tip = dynamic_cast<juce::TooltipWindow*> (desktop.getComponent (i)); tip != nullptr && tip->isVisible())
+            return tip;
+    return nullptr;
+}
+
+/** Whether the tooltip window shows text on the display: the pixels its window holds are those its look and feel
+    draws for that text at its size (where that drawing covers them: the window fills its rounded corners itself). */
+bool showsText (juce::TooltipWindow& tip, const juce::String& text)
+{
+    if (tip.getWidth() <= 0 || tip.getHeight() <= 0)
+        return false;
+
+    juce::Image expected (juce::Image::ARGB, tip.getWidth(), tip.getHeight(), true);
+    {
+        juce::Graphics g (expected);
+        tip.getLookAndFeel().drawTooltip (g, text, tip.getWidth(), tip.getHeight());
+    }
+
+    const auto shown = windowPixels (tip);
+    for (int y = 0; y < expected.getHeight(); ++y)
+        for (int x = 0; x < expected.getWidth(); ++x)
+            if (colourAt (expected, x, y).getAlpha() == 255 && ! coloursNear (colourAt (shown, x, y), colourAt (expected, x, y)))
+                return false;
+    return true;
+}
+
+// The display's pointer resting on each of the eight controls, in a window of the process that has the keyboard, brings
+// up its tooltip text in a window near the pointer; moving off the controls hides it.
+TEST_F (SettingsWindowFixture, HoveringEachControlShowsItsTooltip)
+{
+    auto& w = open (1.0);
+    auto& s = w.getSettingsComponent();
+    ASSERT_NE (w.getPeer(), nullptr);
+    w.getPeer()->grabFocus();
+    ASSERT_TRUE (pumpUntil ([] { return juce::Process::isForegroundProcess(); }));
+
+    const std::pair<const char*, juce::Component*> controls[] = {
+        { "power", &s.getPowerButton() },   { "resolution", &s.getResolutionSlider() },
+        { "speed", &s.getSpeedSlider() },   { "freeze", &s.getFreezeButton() },
+        { "tilt", &s.getSlopeSlider() },    { "zoom", &s.getZoomSlider() },
+        { "input", &s.getInputButton() },   { "output", &s.getOutputButton() },
+    };
+
+    // The display's own pointer moves: X then sends the window the motion, and the tooltip comes where the pointer is.
+    const auto moveTo = [&] (juce::Point<float> p)
+    {
+        movePointerTo (w.localPointToGlobal (p).roundToInt());
+    };
+
+    for (const auto& [name, control] : controls)
+    {
+        SCOPED_TRACE (name);
+        auto* client = dynamic_cast<juce::TooltipClient*> (control);
+        ASSERT_NE (client, nullptr);
+        const auto text = client->getTooltip();
+        ASSERT_TRUE (text.isNotEmpty());
+
+        const auto p = w.getLocalPoint (control, control->getLocalBounds().toFloat().getCentre());
+        moveTo (p);
+        const auto shown = pumpUntil ([&]
+        {
+            auto* tip = shownTooltip();
+            return tip != nullptr && showsText (*tip, text);
+        });
+        EXPECT_TRUE (shown) << "no tooltip shows \"" << text << "\"" << (shownTooltip() != nullptr ? " (another text shows)" : " (no tooltip window shows)");
+
+        if (auto* tip = shownTooltip(); shown && tip != nullptr)
+        {
+            const auto pointer = w.localPointToGlobal (p).roundToInt();
+            EXPECT_LT (tip->getScreenBounds().getCentre().getDistanceFrom (pointer), 300) << "far from the pointer: " << tip->getScreenBounds().toString() << " for the pointer at " << pointer.toString();
+            EXPECT_TRUE (tip->isAlwaysOnTop());
+        }
+    }
+
+    moveTo ({ 3.0f, 3.0f });
+    EXPECT_TRUE (pumpUntil ([] { return shownTooltip() == nullptr; })) << "the tooltip stays off the controls";
+}
 } // namespace
 } // namespace solvanor::test
+

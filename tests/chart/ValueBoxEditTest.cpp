@@ -501,8 +501,8 @@ TEST_F (ValueBoxEdit, AChartClosedMidEditLeavesNoGestureOpen)
 }
 
 // A field's editor open, the pointer leaves the chart and goes on to a filter box, whose hover (a section of its own,
-// or its leave) hides the value box: the editor closes with its box, its text dropped as a lost focus drops it, and
-// the filter box's hover stands.
+// or its leave) hides the value box: the editor closes with its box, its text dropped (never confirmed), and the
+// filter box's hover stands.
 TEST_F (ValueBoxEdit, AFieldsEditorClosesWithItsBoxAndItsTextIsDropped)
 {
     for (auto filterBoxHover : { (int) ParamData::eq3L, (int) ParamData::noFilter })

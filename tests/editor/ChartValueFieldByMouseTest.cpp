@@ -4,7 +4,11 @@
 #include <chart/ChartPanelView.h>
 #include <chart/ChartTextBox.h>
 #include <chart/HandleValueTextBox.h>
+#include <editor/ChannelSelector.h>
 #include <editor/FilterParamsBox.h>
+#include <editor/HeaderButton.h>
+#include <editor/HeaderPanelView.h>
+#include <editor/PluginSignature.h>
 #include <editor/ParamSlider.h>
 #include <editor/ParamsPanelView.h>
 #include <editor/SolvaneView.h>
@@ -42,6 +46,19 @@ protected:
         const auto p = e.getLocalPoint (&chart, (field.getBounds() + box.getPosition()).toFloat().getCentre());
         mouse (e, p);
         return { chart, handle, box, field, p };
+    }
+
+    /** The row of a filter box that shows the parameter, or null. */
+    static ParamSlider* rowOf (SolvaneAudioProcessorEditor& e, int id)
+    {
+        auto& panel = e.getMainView().getParamsPanel();
+
+        for (int column = 0; column < 7; ++column)
+            for (auto* box : { panel.getBox (false, column), panel.getBox (true, column) })
+                for (int i = 0; box != nullptr && i < box->getNumSliders(); ++i)
+                    if (box->getSlider (i)->getParameterId() == id)
+                        return box->getSlider (i);
+        return nullptr;
     }
 };
 
@@ -202,6 +219,100 @@ TEST_F (ChartValueFieldByMouse, AFieldTypedIntoWhenItsChannelGoesLandsNowhere)
         }
 
         field.hideEditor (true);
+        editor.reset();
+        pumpPending();
+    }
+}
+
+/** How the user leaves a chart value field typed into. */
+enum class Leaving
+{
+    returnKey,
+    tab,
+    shiftTab,
+    clickOnInertSpot,       // the plug-in's signature, which takes no click
+    clickOnOtherChannel     // the second channel's button
+};
+
+// Typed into EQ2's gain field on the chart ("6", no Return), the field is left as a user leaves it: a click elsewhere
+// (an inert spot, or the other channel's button, which then acts too), Tab or Shift+Tab confirm the value as Return
+// does, in one gesture, and it lands in the parameter and the filter box's row; text that is no number changes nothing.
+TEST_F (ChartValueFieldByMouse, ATypedValueLandsOnAClickElsewhereAndOnTabAsOnReturn)
+{
+    struct Case
+    {
+        const char* name;
+        Leaving leaving;
+        const char* typed;
+        bool lands;
+    };
+
+    const Case cases[] = {
+        { "Return", Leaving::returnKey, "6", true },
+        { "Tab", Leaving::tab, "6", true },
+        { "Shift+Tab", Leaving::shiftTab, "6", true },
+        { "click on an inert spot", Leaving::clickOnInertSpot, "6", true },
+        { "click on the other channel's button", Leaving::clickOnOtherChannel, "6", true },
+        { "no number, Tab", Leaving::tab, "six", false },
+        { "no number, click on an inert spot", Leaving::clickOnInertSpot, "six", false },
+    };
+
+    const juce::ModifierKeys down (juce::ModifierKeys::leftButtonModifier);
+    const juce::KeyPress tab (juce::KeyPress::tabKey), shiftTab (juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0);
+    constexpr float before = 1.0f, typedValue = 6.0f;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        manager.getHostParameter (ParamData::eqModeParamId)->setValueNotifyingHost (1.0f);
+        setNa (ParamData::selectedChannel, 0);
+        for (auto id : { ParamIds::eq2BypassL, ParamIds::eq2BypassR })
+            manager.setParamValue (nullptr, id, 0.0f);
+        for (auto id : { ParamIds::eq2GainL, ParamIds::eq2GainR })
+            manager.setParamValue (nullptr, id, before);
+        auto& e = open();
+        pumpPending();
+
+        auto [chart, handle, box, field, p] = hoverEq2GainField (e);
+        ASSERT_EQ (field.getParameterId(), ParamIds::eq2GainL);
+        mouse (e, p, down);
+        mouse (e, p);
+        mouse (e, p, down);
+        mouse (e, p);
+        pumpPending();
+        ASSERT_TRUE (field.isBeingEdited()) << "the double-click opens the field";
+        for (auto ch : juce::String (c.typed))
+            press (e, juce::KeyPress ((int) ch, 0, ch));
+        pumpPending();
+        recorder.clear();
+
+        switch (c.leaving)
+        {
+            case Leaving::returnKey: EXPECT_TRUE (press (e, juce::KeyPress (juce::KeyPress::returnKey))); break;
+            case Leaving::tab:       EXPECT_TRUE (press (e, tab)) << "a field being typed into takes the key"; break;
+            case Leaving::shiftTab:  EXPECT_TRUE (press (e, shiftTab)) << "a field being typed into takes the key"; break;
+            case Leaving::clickOnInertSpot: click (e.getMainView().getHeaderPanel().getSignature()); break;
+            case Leaving::clickOnOtherChannel: click (e.getMainView().getHeaderPanel().getChannelSelector().getButton (1)); break;
+        }
+
+        EXPECT_TRUE (pumpUntil ([&] { return ! field.isBeingEdited(); })) << "the field is still open";
+        pumpPending();
+
+        const auto expected = c.lands ? typedValue : before;
+        EXPECT_EQ (manager.getParamValue (ParamIds::eq2GainL), expected);
+        if (c.lands)
+            EXPECT_TRUE (recorder.isOneGesture (ParamIds::eq2GainL, { typedValue }));
+        else
+            EXPECT_THAT (recorder.valuesWritten (ParamIds::eq2GainL), ::testing::IsEmpty());
+        EXPECT_THAT (recorder.valuesWritten (ParamIds::eq2GainR), ::testing::IsEmpty()) << "the other channel";
+
+        auto* row = rowOf (e, ParamIds::eq2GainL);
+        ASSERT_NE (row, nullptr);
+        EXPECT_EQ ((float) row->getValue(), expected) << "the filter box's row";
+
+        if (c.leaving == Leaving::clickOnOtherChannel)
+            EXPECT_EQ ((int) manager.getNonAutomatableParamValue (ParamData::selectedChannel), 1) << "the click acts too";
+
         editor.reset();
         pumpPending();
     }

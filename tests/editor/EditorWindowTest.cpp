@@ -1,8 +1,13 @@
+#include "editor/ChannelMode.h"
+#include "editor/HeaderPanelView.h"
 #include "editor/SolvaneAudioProcessorEditor.h"
+#include "editor/SolvaneView.h"
 #include "lookandfeel/GuiColours.h"
 #include "params/ParamData.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
 
 #include <support/ManualFrameClock.h>
 #include <support/Pixels.h>
@@ -219,6 +224,59 @@ TEST_F (EditorWindow, LayoutAtScaleOne)
     EXPECT_EQ (editor->getLocalBounds(), Rect (0, 0, 1000, 590));
     EXPECT_EQ (editor->getResizeCorner().getBounds(), Rect (986, 576, 14, 14));
     EXPECT_EQ (inEditor (*editor, editor->getMainView().getParamsPanel()), Rect (0, 458, 1000, 132));
+}
+
+// "STEREO", "M/S" and "DUAL" stand apart at every scale the editor takes, whichever mode is on: between each two of
+// them at least two whole columns of display pixels that neither text touches.
+TEST_F (EditorWindow, ChannelModeTextsStandApartAtEveryScale)
+{
+    for (const auto scale : { 0.5, 0.55, 0.6, 0.65, 0.7, 0.75, 0.8, 0.9, 1.0, 1.25, 1.5, 1.75, 2.0 })
+    {
+        SCOPED_TRACE (scale);
+        setNa (ParamData::scaleFactor, scale);
+        auto editor = open();
+        auto& mode = editor->getMainView().getHeaderPanel().getChannelMode();
+        const auto area = inEditor (*editor, mode);
+
+        for (int on = 0; on < 3; ++on)
+        {
+            SCOPED_TRACE (on);
+            manager.setParamValue (nullptr, ParamData::eqModeParamId, (float) on);
+            pumpPending();
+
+            // The texts' ink: what changes when the three buttons are hidden.
+            const auto shown = editor->createComponentSnapshot (area, true, 1.0f);
+            for (int i = 0; i < 3; ++i)
+                mode.getButton (i).setVisible (false);
+            const auto bare = editor->createComponentSnapshot (area, true, 1.0f);
+            for (int i = 0; i < 3; ++i)
+                mode.getButton (i).setVisible (true);
+
+            const auto inked = [&] (int x)
+            {
+                for (int y = 0; y < shown.getHeight(); ++y)
+                    if (! coloursNear (colourAt (shown, x, y), colourAt (bare, x, y), 3))
+                        return true;
+                return false;
+            };
+
+            for (int i = 0; i < 2; ++i)
+            {
+                // from the middle of one text's box to the middle of the next one's
+                const auto from = inEditor (*editor, mode.getButton (i)).getCentreX() - area.getX();
+                const auto to = inEditor (*editor, mode.getButton (i + 1)).getCentreX() - area.getX();
+                int run = 0, longest = 0;
+                for (int x = from; x < to; ++x)
+                {
+                    run = inked (x) ? 0 : run + 1;
+                    longest = std::max (longest, run);
+                }
+                EXPECT_GE (longest, 2) << mode.getButton (i).getButtonText() << " and " << mode.getButton (i + 1).getButtonText();
+            }
+        }
+
+        editor.reset();
+    }
 }
 
 TEST_F (EditorWindow, OpeningAndClosingWithTwoInstancesLeavesNothingBehind)

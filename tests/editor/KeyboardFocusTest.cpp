@@ -1,6 +1,10 @@
 #include "EditorOnDesktop.h"
 
 #include <analyser/SveFftSettingsWindow.h>
+#include <chart/ChartPanel.h>
+#include <chart/ChartPanelView.h>
+#include <chart/ChartTextBox.h>
+#include <chart/HandleValueTextBox.h>
 #include <chart/ZoomButton.h>
 #include <editor/EngageButton.h>
 #include <editor/FilterOnOffButton.h>
@@ -296,8 +300,9 @@ TEST_F (KeyboardFocus, TabAndShiftTabGoToTheHostUnlessAValueIsTyped)
 /** Where a value is typed when the channel shown switches away from it. */
 enum class TypedField
 {
-    eq1Gain,   // the EQ1 gain row of the filter box
-    output     // the OUTPUT knob's value
+    eq1Gain,        // the EQ1 gain row of the filter box
+    output,         // the OUTPUT knob's value
+    chartEq1Gain    // the EQ1 gain field of the chart's value box
 };
 
 /** How the channel shown switches. */
@@ -435,10 +440,10 @@ struct HeldKeysCase
     float typed;
 };
 
-// A field typed into, its text editor still holding the keys, hidden by the host's STEREO or by the unit's channel
-// key: what was typed lands nowhere, on neither channel, in the plug-in or in the unit's memory. (Hiding takes the
-// keys from the editor first, and the field commits on a lost focus.) A click elsewhere before any hiding still
-// lands the value where it was typed, and there only.
+// A field typed into (a filter box row, the OUTPUT knob, a chart value box), its text editor still holding the keys,
+// hidden by the host's STEREO or by the unit's channel key: what was typed lands nowhere, on neither channel, in the
+// plug-in or in the unit's memory. (Hiding takes the keys from the editor first, and the field commits on a lost
+// focus.) A click elsewhere before any hiding still lands the value where it was typed, and there only.
 TEST_F (KeyboardFocus, AValueFieldHiddenWhileItHoldsTheKeysLandsNowhere)
 {
     const HeldKeysCase cases[] = {
@@ -448,6 +453,9 @@ TEST_F (KeyboardFocus, AValueFieldHiddenWhileItHoldsTheKeysLandsNowhere)
         { "OUTPUT L, unit's channel key", TypedField::output, Ending::unitChannelKey, 0, -3.0f },
         { "EQ1 gain R, unit's channel key", TypedField::eq1Gain, Ending::unitChannelKey, 1, 5.0f },
         { "EQ1 gain L, a click on the R button", TypedField::eq1Gain, Ending::clickElsewhere, 0, 2.0f },
+        { "chart EQ1 gain R, host writes STEREO", TypedField::chartEq1Gain, Ending::hostStereo, 1, 3.0f },
+        { "chart EQ1 gain L, unit's channel key", TypedField::chartEq1Gain, Ending::unitChannelKey, 0, 4.0f },
+        { "chart EQ1 gain L, a click on the R button", TypedField::chartEq1Gain, Ending::clickElsewhere, 0, 2.0f },
     };
 
     auto unit = std::make_shared<SimulatedUnit> (4321);
@@ -489,20 +497,42 @@ TEST_F (KeyboardFocus, AValueFieldHiddenWhileItHoldsTheKeysLandsNowhere)
         click (header.getChannelSelector().getButton (c.typedChannel));
         ASSERT_TRUE (pumpUntil ([&] { return unitSelects (c.typedChannel); })) << "the unit shows the typed channel";
 
-        const int ids[] { c.field == TypedField::eq1Gain ? ParamIds::eqGain (0, 0) : ParamIds::outLevelL,
-                          c.field == TypedField::eq1Gain ? ParamIds::eqGain (0, 1) : ParamIds::outLevelR };
+        const auto onOutput = c.field == TypedField::output;
+        const int ids[] { onOutput ? ParamIds::outLevelL : ParamIds::eqGain (0, 0),
+                          onOutput ? ParamIds::outLevelR : ParamIds::eqGain (0, 1) };
         auto& knob = header.getOutput().getSlider (c.typedChannel);
         auto* row = c.field == TypedField::eq1Gain ? findRow (ids[c.typedChannel]) : nullptr;
-        ASSERT_TRUE (row != nullptr || c.field == TypedField::output);
-        auto& slider = row != nullptr ? static_cast<juce::Component&> (*row) : knob;
-        auto& label = row != nullptr ? static_cast<juce::Label&> (row->getLabel()) : knob.getValueLabel();
+        ASSERT_TRUE (row != nullptr || c.field != TypedField::eq1Gain);
         const float before[] { 1.0f, 1.0f };   // equal: STEREO may make them so
         for (int ch = 0; ch < 2; ++ch)
         {
             manager.setParamValue (nullptr, ids[ch], before[ch]);
+            if (c.field == TypedField::chartEq1Gain)
+                manager.setParamValue (nullptr, ParamIds::onChannel (ParamIds::eq1BypassL, ch), 0.0f);
             ASSERT_TRUE (pumpUntil ([&] { return unitHolds (ids[ch], before[ch]); })) << "the unit agrees on channel " << ch;
         }
         pumpUntil ([] { return false; }, 100);   // the unit's echoes come back: nothing of the plug-in's is on its way
+
+        // on the chart, the pointer comes onto EQ1's handle, whose value box then shows
+        HandleValueTextBox* chartField = nullptr;
+        if (c.field == TypedField::chartEq1Gain)
+        {
+            auto& chart = e.getMainView().getChartPanel().getChartPanel();
+            auto* handle = chart.findHandle (c.typedChannel == 0 ? ParamData::eq1L : ParamData::eq1R);
+            ASSERT_NE (handle, nullptr);
+            time += 1000;
+            mouse (e, e.getLocalPoint (&chart, handle->bounds.getCentre()));
+            pumpPending();
+            auto* box = dynamic_cast<ChartTextBox*> (handle->getValueBox());
+            ASSERT_TRUE (box != nullptr && box->isShowing()) << "EQ1's value box shows";
+            chartField = &box->getField (1);
+            ASSERT_EQ (chartField->getParameterId(), ids[c.typedChannel]);
+        }
+
+        auto& slider = row != nullptr ? static_cast<juce::Component&> (*row)
+                       : chartField != nullptr ? static_cast<juce::Component&> (*chartField) : knob;
+        auto& label = row != nullptr ? static_cast<juce::Label&> (row->getLabel())
+                      : chartField != nullptr ? static_cast<juce::Label&> (*chartField) : knob.getValueLabel();
 
         doubleClick (slider);
         ASSERT_TRUE (label.isBeingEdited());

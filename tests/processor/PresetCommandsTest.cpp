@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <ostream>
+#include <vector>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -149,6 +150,84 @@ TEST_F (PresetDialogs, NamesUpToTheFileSystemsLimitSaveAndLoadBack)
         commands.loadChosen (files[0]);
         EXPECT_EQ (restored, state);
         EXPECT_TRUE (messages.isEmpty());
+    }
+}
+
+mode_t modeOf (const juce::File& f)
+{
+    struct stat info {};
+    return ::stat (f.getFullPathName().toRawUTF8(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+bool isLink (const juce::File& f)
+{
+    struct stat info {};
+    return ::lstat (f.getFullPathName().toRawUTF8(), &info) == 0 && S_ISLNK (info.st_mode);
+}
+
+// Saving over a preset through the dialog's path writes the file the user meant: its permissions stay (a private
+// preset stays private), and a name that is a symbolic link (absolute, relative, a chain, one whose file is not there
+// yet) stays a link while the file it names gets the new bytes, its temporary file made and renamed beside that file.
+TEST_F (PresetDialogs, SavingOverAPresetKeepsItsModeAndWritesTheFileALinkNames)
+{
+    struct Case
+    {
+        const char* name;
+        mode_t mode;              // of the preset saved over (0: none there yet)
+        std::vector<std::pair<const char*, const char*>> links;   // link in the chosen folder -> what it holds
+    };
+
+    // "elsewhere" is a second folder beside the chosen one; the preset written is always elsewhere/real.tdrp or, with
+    // no links, chosen/mine.tdrp
+    const Case cases[] = {
+        { "a 0600 preset", 0600, {} },
+        { "a 0640 preset", 0640, {} },
+        { "a 0664 preset", 0664, {} },
+        { "an absolute link", 0600, { { "mine.tdrp", "@/real.tdrp" } } },
+        { "a relative link", 0640, { { "mine.tdrp", "../elsewhere/real.tdrp" } } },
+        { "a chain of two links", 0600, { { "mine.tdrp", "step.tdrp" }, { "step.tdrp", "@/real.tdrp" } } },
+        { "a link whose preset is not there yet", 0, { { "mine.tdrp", "@/real.tdrp" } } },
+    };
+
+    const auto chosenFolder = folder.getChildFile ("chosen");
+    const auto elsewhere = folder.getChildFile ("elsewhere");
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_TRUE (folder.deleteRecursively() && chosenFolder.createDirectory() && elsewhere.createDirectory());
+        messages.clear();
+        questions.clear();
+
+        const auto chosen = chosenFolder.getChildFile ("mine.tdrp");
+        const auto written = c.links.empty() ? chosen : elsewhere.getChildFile ("real.tdrp");
+        for (const auto& [link, to] : c.links)
+        {
+            const auto held = juce::String (to).replace ("@", elsewhere.getFullPathName());
+            ASSERT_EQ (::symlink (held.toRawUTF8(), chosenFolder.getChildFile (link).getFullPathName().toRawUTF8()), 0);
+        }
+        if (c.mode != 0)
+        {
+            ASSERT_TRUE (written.appendText ("an old preset, longer than the new one"));
+            ASSERT_EQ (::chmod (written.getFullPathName().toRawUTF8(), c.mode), 0);
+        }
+
+        commands.saveChosen (chosen);
+        EXPECT_TRUE (messages.isEmpty()) << messages.joinIntoString ("\n");
+        EXPECT_TRUE (questions.isEmpty()) << "the dialog asked already";
+
+        EXPECT_EQ (written.loadFileAsString(), "state bytes") << "the file the user saved over";
+        if (c.mode != 0)
+            EXPECT_EQ (modeOf (written), c.mode) << std::oct << "mode 0" << modeOf (written) << " for 0" << c.mode;
+        for (const auto& [link, to] : c.links)
+            EXPECT_TRUE (isLink (chosenFolder.getChildFile (link))) << link << " is no longer a link";
+
+        for (const auto& f : { chosenFolder, elsewhere })
+            EXPECT_EQ (f.findChildFiles (juce::File::findFiles, false, ".tdrp-save-*").size(), 0) << "litter in " << f.getFileName();
+
+        restored.reset();
+        commands.loadChosen (chosen);
+        EXPECT_EQ (restored, state) << "loaded back through the name chosen";
     }
 }
 
