@@ -42,13 +42,28 @@ void CommandManager::commandFallback (std::unique_ptr<TdCommand>)
 {
 }
 
-void CommandManager::deliverQueuedCommands()
+void CommandManager::deliverQueuedCommands (bool leaveWindowOnlyCommands)
 {
     if (delivering)
         return;
 
-    while (! queue.empty())
-        deliverFirstCommand();
+    // a command left keeps its place and its posted turn; those it carries out may queue more behind it
+    for (size_t i = 0; i < queue.size();)
+    {
+        if (leaveWindowOnlyCommands && onlyOpensAWindow (*queue[i].command))
+            ++i;
+        else
+            deliverCommandAt (i);
+    }
+}
+
+bool CommandManager::hasCommandsToCarryOut (bool leaveWindowOnlyCommands) const
+{
+    for (const auto& queued : queue)
+        if (! (leaveWindowOnlyCommands && onlyOpensAWindow (*queued.command)))
+            return true;
+
+    return false;
 }
 
 void CommandManager::deliverUpTo (std::uint64_t number)
@@ -64,10 +79,10 @@ void CommandManager::deliverUpTo (std::uint64_t number)
         deliverFirstCommand();
 }
 
-void CommandManager::deliverFirstCommand()
+void CommandManager::deliverCommandAt (size_t index)
 {
-    auto command = std::move (queue.front().command);
-    queue.pop_front();
+    auto command = std::move (queue[index].command);
+    queue.erase (queue.begin() + (std::ptrdiff_t) index);
     const juce::ScopedValueSetter<bool> carryingOut (delivering, true);
 
     // a listener may remove itself (or others) while it handles the command, so the list is re-checked each step

@@ -32,8 +32,13 @@ public:
     int getNumQueuedCommands() const noexcept { return (int) queue.size(); }
 
     /** Carries out every queued command now, in order, and those they queue in turn. Does nothing while a command
-        is being carried out: the ones after it keep their place behind it. */
-    void deliverQueuedCommands();
+        is being carried out: the ones after it keep their place behind it. With leaveWindowOnlyCommands, a command
+        that only opens a window (onlyOpensAWindow) stays queued for its own turn: a host thread holding the message
+        manager lock must create no window, and a window gains nothing from opening before the input. */
+    void deliverQueuedCommands (bool leaveWindowOnlyCommands = false);
+
+    /** Whether a command waits that deliverQueuedCommands would carry out now. */
+    bool hasCommandsToCarryOut (bool leaveWindowOnlyCommands) const;
 
     /** Whether a command is being carried out now. */
     bool isDelivering() const noexcept { return delivering; }
@@ -41,6 +46,9 @@ public:
 protected:
     /** Receives each command that no listener accepted; the default drops it. */
     virtual void commandFallback (std::unique_ptr<TdCommand> command);
+
+    /** Whether the command does nothing but open a window (a file chooser, the device selector); none by default. */
+    virtual bool onlyOpensAWindow (const TdCommand&) const { return false; }
 
 private:
     struct Queued
@@ -52,7 +60,8 @@ private:
     /** The turn of the command with this number: it and any before it still queued are carried out. */
     void postTurn (std::uint64_t number);
     void deliverUpTo (std::uint64_t number);
-    void deliverFirstCommand();
+    void deliverFirstCommand() { deliverCommandAt (0); }
+    void deliverCommandAt (size_t index);
 
     juce::Array<CommandListener*> listeners;
     std::deque<Queued> queue;

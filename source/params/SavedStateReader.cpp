@@ -31,30 +31,30 @@ void writeInGesture (SolvaneParamsManager& manager, int id, float value)
 void SavedStateReader::restore (SolvaneParamsManager& manager, const void* data, int sizeInBytes,
                                 DorvelUndoManager::LoadOrigin origin)
 {
-    // The menu-bar commands clicked and the host writes made before the load act first, as their turns would, so
-    // the load always wins over them.
-    manager.carryOutQueuedCommands();
-    manager.applyPendingHostWrites();
+    // The menu-bar commands clicked, the recall chosen and the host writes made before the load act first, as their
+    // turns would, so the load always wins over them; linked values and bandwidths land in the step of their edit.
+    manager.settlePending();
 
     if (data == nullptr || sizeInBytes <= 0)
         return;
 
-    auto content = SavedStateContent::read (data, (size_t) sizeInBytes, manager.getPreset().snapshots);
+    if (auto content = SavedStateContent::read (data, (size_t) sizeInBytes, manager.getPreset().snapshots))
+        restoreContent (manager, *content, origin);
+}
 
-    if (! content)
-        return;
-
-    // Linked values and bandwidths still on their way land first, in the step of the edit they follow; the load
-    // is a step of its own.
+void SavedStateReader::restoreContent (SolvaneParamsManager& manager, SavedStateContent& content,
+                                       DorvelUndoManager::LoadOrigin origin)
+{
+    // the load is a step of its own: nothing of an edit before it may land inside it
     manager.deliverPendingFollowerMessages();
     auto& history = manager.getUndoManager();
     history.beginLoad (origin);
     const auto rowsBefore = manager.getPreset().snapshots;
 
-    if (content->form == SavedStateContent::Form::legacyXml)
-        restoreOldestForm (manager, *content);
+    if (content.form == SavedStateContent::Form::legacyXml)
+        restoreOldestForm (manager, content);
     else
-        restoreTree (manager, *content);
+        restoreTree (manager, content);
 
     // The rows the load replaced ride with its step, which they make even where nothing on show changed, so
     // that undo gives back every snapshot.

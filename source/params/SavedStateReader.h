@@ -8,8 +8,9 @@ class SavedStateContent;
 /** Restores a saved state into the parameter model: the work behind
     SolvaneParamsManager::setStateInformation.
 
-    Queued menu-bar commands are carried out and host writes still waiting are applied first, so the
-    load wins over them. The bytes are then read whole (SavedStateContent); bytes of no known form,
+    What was started before the load lands first (SolvaneParamsManager::settlePending: queued menu-bar
+    commands, a recall of the unit's settings, host writes still waiting, linked values), so the load
+    wins over them. The bytes are then read whole (SavedStateContent), once; bytes of no known form,
     or damaged ones, change nothing. A value
     tree then replaces the snapshot table, sets its settings at once ("CONNECTED DEV SN" only while
     no unit's serial number is set; "LINKED ENGAGE" copies no switch when a load turns it on) and
@@ -25,6 +26,11 @@ class SavedStateReader
 public:
     static void restore (SolvaneParamsManager& manager, const void* data, int sizeInBytes,
                          DorvelUndoManager::LoadOrigin origin);
+
+    /** The load of content already read, over the model as it stands; for a caller that has settled what was on its
+        way and read the bytes itself (read them after settling: the rows a state leaves out are the model's). */
+    static void restoreContent (SolvaneParamsManager& manager, SavedStateContent& content,
+                                DorvelUndoManager::LoadOrigin origin);
 
 private:
     static void restoreTree (SolvaneParamsManager& manager, SavedStateContent& content);

@@ -193,9 +193,10 @@ void SolvaneParamsManager::setParamValue (AutomatableParamListener* source, int 
         else if (roundedMode (slot->value) != 0 && ! applyingHistoryEntry && ! isTheUnitsSetting (source))
         {
             // What follows the last edit (an auto-Q bandwidth) lands before the copy, not over one channel after it;
-            // so does the recall of a snapshot chosen just before, which would otherwise bring its row over the copy.
+            // so do the recall of a snapshot chosen just before, which would otherwise bring its row over the copy,
+            // and the unit's settings recalled before, which would otherwise land on one channel only.
             if (isAnEditOfItsOwn (source))
-                deliverPendingFollowerMessages();
+                landWhatFollows();
 
             resynchroniseChannels();
         }
@@ -207,14 +208,12 @@ void SolvaneParamsManager::setParamValue (AutomatableParamListener* source, int 
     if (id == ParamData::snapshotParamId)
     {
         // The unit's settings recalled before the switch belong to the row being left, and to the step before it.
-        // A load brings its own rows.
-        if (unitRecall != nullptr && ! isFullRecallRequested())
-            unitRecall->landRecallOnItsWay();
-
-        // What follows the last edit belongs to the row being left, and to the step before the switch; so does
-        // the recall of a switch before, which would otherwise land in this one's step.
+        // What follows the last edit belongs there too; so does the recall of a switch before, which would
+        // otherwise land in this one's step. A load brings its own rows.
         if (isAnEditOfItsOwn (source))
-            deliverPendingFollowerMessages();
+            landWhatFollows();
+        else
+            landUnitRecall();
 
         const auto brought = juce::jlimit (0, ParamData::numSnapshots - 1, (int) snapped);
         undoManager.beginSnapshotSwitchStep (brought, preset.snapshots[(size_t) brought]);
@@ -259,15 +258,38 @@ bool SolvaneParamsManager::isAnEditOfItsOwn (const AutomatableParamListener* sou
     return ! isInBulkWrite() && ! (source != nullptr && source->isFollower());
 }
 
-void SolvaneParamsManager::carryOutQueuedCommands()
+void SolvaneParamsManager::carryOutQueuedCommands (bool leaveWindowOnlyCommands)
 {
-    if (commandQueue == nullptr || commandQueue->isDelivering() || commandQueue->getNumQueuedCommands() == 0)
+    if (commandQueue == nullptr || commandQueue->isDelivering()
+        || ! commandQueue->hasCommandsToCarryOut (leaveWindowOnlyCommands))
         return;
 
     if (isRecallPending() && ! isFullRecallRequested())
         handleUpdateNowIfNeeded();
 
-    commandQueue->deliverQueuedCommands();
+    commandQueue->deliverQueuedCommands (leaveWindowOnlyCommands);
+}
+
+void SolvaneParamsManager::settlePending()
+{
+    carryOutQueuedCommands (true);
+    landUnitRecall();
+    applyPendingHostWrites();
+    deliverPendingFollowerMessages();
+}
+
+void SolvaneParamsManager::landUnitRecall()
+{
+    // The recall was chosen before anything still on its way here (choosing it landed what followed the edits
+    // before), so it lands first. A load under way brings its own rows.
+    if (unitRecall != nullptr && ! isFullRecallRequested())
+        unitRecall->landRecallOnItsWay();
+}
+
+void SolvaneParamsManager::landWhatFollows()
+{
+    landUnitRecall();
+    deliverPendingFollowerMessages();
 }
 
 void SolvaneParamsManager::followerMessageApplied()
@@ -390,8 +412,8 @@ bool SolvaneParamsManager::commandListenerCallback (TdCommand* command)
 
 void SolvaneParamsManager::copy()
 {
-    // the last edit's mirror and auto-Q bandwidth belong to what is copied
-    deliverPendingFollowerMessages();
+    // the last edit's mirror and auto-Q bandwidth belong to what is copied, and so does a recall on its way
+    settlePending();
 
     for (int id = 0; id < ParamData::numAutomatableParams; ++id)
         preset.clipboard[(size_t) id] = getParamValue (id);
@@ -406,7 +428,7 @@ void SolvaneParamsManager::paste()
         return;
 
     // what follows the last edit lands before the paste, not over it
-    deliverPendingFollowerMessages();
+    settlePending();
 
     BulkWriteScope bulk (*this);
 
@@ -419,7 +441,7 @@ void SolvaneParamsManager::pasteToAll()
     if (! preset.clipboardFilled)
         return;
 
-    deliverPendingFollowerMessages();
+    settlePending();
 
     const auto rowsBefore = preset.snapshots;
 
@@ -443,8 +465,9 @@ void SolvaneParamsManager::pasteToAll()
 
 void SolvaneParamsManager::undo()
 {
-    // a mirror or bandwidth still on its way belongs to the step about to be undone
-    deliverPendingFollowerMessages();
+    // a mirror or bandwidth still on its way belongs to the step about to be undone; a recall on its way is a step
+    // of its own, the one undone
+    settlePending();
 
     if (! undoManager.stepBack())
         return;
@@ -471,7 +494,7 @@ void SolvaneParamsManager::undo()
 
 void SolvaneParamsManager::redo()
 {
-    deliverPendingFollowerMessages();
+    settlePending();
 
     if (! undoManager.stepForward())
         return;

@@ -79,8 +79,17 @@ public:
     void setCommandQueue (CommandManager* queue) noexcept { commandQueue = queue; }
 
     /** Before an input that a queued command must not find (an edit, a load): carries out what waits, after the
-        recall of a snapshot chosen before it, as their turns would. Nothing while a command is being carried out. */
-    void carryOutQueuedCommands();
+        recall of a snapshot chosen before it, as their turns would. Nothing while a command is being carried out.
+        With leaveWindowOnlyCommands, a command that only opens a window keeps its own turn. */
+    void carryOutQueuedCommands (bool leaveWindowOnlyCommands = false);
+
+    /** The door of every action that reads or replaces the model as a whole (a save, a load, undo, redo, copy,
+        paste, a return to stereo, a snapshot switch): what was started before it lands first, in the order it was
+        started and in its own snapshot, channel and step. The menu-bar commands clicked before it (one that only
+        opens a window keeps its own turn), the recall of the unit's settings still awaiting the unit's answer, the
+        host's writes waiting, then what the linkers, the auto-Q rules and a snapshot's recall have on their way.
+        Message thread, or a host thread that holds the message manager lock. */
+    void settlePending();
 
     /** The recall of the unit's settings: it needs a round trip with the unit, and a snapshot switch made before the
         unit has answered would take its row away first. Message thread. */
@@ -93,7 +102,7 @@ public:
         virtual void landRecallOnItsWay() = 0;
     };
 
-    /** Who lands a recall on its way before a snapshot switch (the hardware link), or null. */
+    /** Who lands a recall on its way before an action that would overtake it (the hardware link), or null. */
     void setUnitRecall (UnitRecall* recall) noexcept { unitRecall = recall; }
 
     //==============================================================================
@@ -171,6 +180,8 @@ private:
     void resynchroniseChannels();
     void applyLinkedEngage();
     void applyUndoEntry (const DorvelPreset::SnapshotTable* rows);
+    void landUnitRecall();
+    void landWhatFollows();
     void endFullRecallRequest();
 
     std::vector<int> leftChannelIds;

@@ -14,7 +14,8 @@ class SolvaneHidManager;
 /** The plug-in instance's side of the hardware link: it keeps the instance's device bridge,
     connects it to a unit once a second while the user wants one (the instance's timer calls
     attemptConnection), resets the controls and recalls the unit's settings for the command
-    fallback, lands a recall still on its way before the model switches snapshots, and hears from
+    fallback, lands a recall still on its way before an action of the model would overtake it (a
+    snapshot switch, undo, redo, copy, paste, a save or load, a return to stereo), and hears from
     the bridge when its unit is lost.
 
     The slots it works on belong to the processor: the shared connection manager's pointer, the

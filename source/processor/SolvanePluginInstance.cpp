@@ -5,6 +5,7 @@
 #include "hardware/SolvaneHidManager.h"
 #include "params/CommandIds.h"
 #include "params/SavedStateContent.h"
+#include "params/SavedStateReader.h"
 
 namespace
 {
@@ -169,6 +170,13 @@ void SolvanePluginInstance::commandFallback (std::unique_ptr<TdCommand> command)
         presetCommands.handle (*command);
 }
 
+bool SolvanePluginInstance::onlyOpensAWindow (const TdCommand& command) const
+{
+    const auto& name = command.getName();
+    return name == Ids::tdSolvane::showDeviceSelector || name == PresetCommands::saveCommand
+           || name == PresetCommands::loadCommand;
+}
+
 void SolvanePluginInstance::timerCallback()
 {
     hardwareLink.attemptConnection();
@@ -179,6 +187,10 @@ void SolvanePluginInstance::getStateInformation (juce::MemoryBlock& destData)
 {
     // Linux hosts save from a thread of their own; the model belongs to the message thread.
     const juce::MessageManagerLock messageThreadLock;
+
+    // A saved project is what the user's actions so far leave: the commands clicked, a recall chosen, the stereo
+    // mirrors and auto-Q bandwidths of the last edit land first.
+    solvaneParamsManager->settlePending();
     SolvaneStateWriter::write (*solvaneParamsManager, destData);
 }
 
@@ -197,18 +209,22 @@ bool SolvanePluginInstance::loadState (const void* data, int sizeInBytes, Dorvel
     // As above: a host thread restores only while it holds the message thread.
     const juce::MessageManagerLock messageThreadLock;
 
-    // Bytes the state reader refuses load nothing: the unit hears of no load, so a memory switch waiting for edits
-    // on their way keeps waiting, and nothing is sent over what it holds.
-    if (data == nullptr || sizeInBytes <= 0
-        || ! SavedStateContent::read (data, (size_t) sizeInBytes, solvaneParamsManager->getPreset().snapshots))
+    if (data == nullptr || sizeInBytes <= 0)
         return false;
 
-    // The menu-bar commands clicked before the load act first, on what stood at their click, and before the unit
-    // hears of the load; the load then stands over what they did.
-    solvaneParamsManager->carryOutQueuedCommands();
+    // What was started before the load (the menu-bar commands clicked, a recall chosen, what follows the last edit)
+    // acts first, on what stood when it was started, and before the unit hears of the load; the load then stands
+    // over it. The bytes are read once, over the rows as those leave them.
+    solvaneParamsManager->settlePending();
+    auto content = SavedStateContent::read (data, (size_t) sizeInBytes, solvaneParamsManager->getPreset().snapshots);
+
+    // Bytes the state reader refuses load nothing: the unit hears of no load, so a memory switch waiting for edits
+    // on their way keeps waiting, and nothing is sent over what it holds.
+    if (! content)
+        return false;
 
     announceLoadToTheUnit();
-    solvaneParamsManager->setStateInformation (data, sizeInBytes, origin);
+    SavedStateReader::restoreContent (*solvaneParamsManager, *content, origin);
     sendLoadedStateToTheUnit();
     return true;
 }

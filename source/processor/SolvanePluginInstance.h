@@ -50,7 +50,8 @@ public:
     using TdPluginInstance::processBlock;
 
     /** The whole state (every snapshot and the persisted settings) as bytes, and its restore;
-        preset files hold the same bytes. Hosts may call these on a thread of their own: they then
+        preset files hold the same bytes. A save first lands what was started before it (commands
+        clicked, a recall chosen, stereo mirrors and auto-Q bandwidths), as a load does. Hosts may call these on a thread of their own: they then
         take the message manager lock, as the model belongs to the message thread. */
     void getStateInformation (juce::MemoryBlock& destData) override;
     void getCurrentProgramStateInformation (juce::MemoryBlock& destData) override;
@@ -61,6 +62,9 @@ public:
     bool hasEditor() const override { return true; }
 
     void commandFallback (std::unique_ptr<TdCommand> command) override;
+
+    /** The device selector and the preset files' choosers: left for their own turn by a save or load. */
+    bool onlyOpensAWindow (const TdCommand& command) const override;
     void timerCallback() override;
 
     //==============================================================================
@@ -81,8 +85,9 @@ private:
     static BusesProperties stereoInAndOut();
     void processChunk (juce::AudioBuffer<float>& buffer) noexcept;
 
-    /** A host's restore or the user's preset file, on any thread (it takes the message manager lock): the queued
-        commands are carried out, then the state is loaded and sent to the unit whole. Bytes the state reader refuses
+    /** A host's restore or the user's preset file, on any thread (it takes the message manager lock): what was
+        started before it lands (SolvaneParamsManager::settlePending), then the state is read once, loaded and sent
+        to the unit whole. Bytes the state reader refuses
         change nothing, and false is returned. */
     bool loadState (const void* data, int sizeInBytes, DorvelUndoManager::LoadOrigin origin);
 

@@ -9,7 +9,10 @@
 #include <hardware/HidSettingsFrame.h>
 #include <editor/SolvaneView.h>
 #include <params/ParamIds.h>
+#include <params/CommandIds.h>
+#include <processor/PresetCommands.h>
 #include <processor/PresetFile.h>
+#include <support/HostThread.h>
 #include <support/UndoStepCheck.h>
 #include <support/UniqueTempFolder.h>
 
@@ -574,10 +577,37 @@ struct RecallCase
 
 void PrintTo (const RecallCase& c, std::ostream* os) { *os << c.name; }
 
-class RecallThenSwitchWithAUnit : public WithAUnit,
-                                  public ::testing::WithParamInterface<RecallCase>
+/** A unit whose memory A holds EQ1 gain L -6 dB when the plug-in connects; "Recall hardware settings" brings it back. */
+class RecallWithAUnit : public WithAUnit
 {
+public:
+    using CommandClicksFixture::row;
+    using CommandClicksFixture::value;
+
 protected:
+    void connectWithMinusSixOnA()
+    {
+        // memory A holds EQ1 gain L -6 dB when the plug-in connects, and is written over with the plug-in's values
+        const auto atAttachment = bridge_test::settingsFrame (1, [] (int id) { return id == gainL ? -6.0f : getDefaultParamValue (id); });
+        for (int byte = 1; byte < SimulatedUnit::reportSize; ++byte)
+            unit->setSettingsByte (0, byte, atAttachment[(size_t) byte]);
+
+        connect();
+    }
+
+    /** The unit answers nothing from now on, until answer(); "Recall hardware settings" is chosen in the main menu. */
+    void chooseRecallTheUnitSilent()
+    {
+        unit->setFaults ({ .silent = true });
+        clickIn (toolbar (TdMainMenu::menuButtonIndex));
+        ASSERT_TRUE (pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }));
+        editor->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::downKey));
+        editor->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));   // "Recall hardware settings"
+        betweenInputs();
+    }
+
+    void answer() { unit->setFaults ({}); }
+
     /** The unit agrees with the plug-in: on memory A, holding what the plug-in shows, nothing on its way. */
     bool unitHoldsWhatIsShown()
     {
@@ -624,6 +654,11 @@ protected:
     }
 };
 
+class RecallThenSwitchWithAUnit : public RecallWithAUnit,
+                                  public ::testing::WithParamInterface<RecallCase>
+{
+};
+
 // The unit's settings land in the snapshot on show when the recall was chosen (row 0 gets the unit's -6 dB); the
 // switch then shows snapshot 1 as stored and sends it to the unit. Undo takes the switch back: snapshot 0 with the
 // recalled -6 dB, on show and on the unit.
@@ -632,25 +667,15 @@ TEST_P (RecallThenSwitchWithAUnit, TheUnitsSettingsLandInTheSnapshotTheRecallWas
     const auto& c = GetParam();
     inOneBatch = c.inOneBatch;
 
-    // memory A holds EQ1 gain L -6 dB when the plug-in connects, and is written over with the plug-in's values
-    const auto atAttachment = bridge_test::settingsFrame (1, [] (int id) { return id == gainL ? -6.0f : getDefaultParamValue (id); });
-    for (int byte = 1; byte < SimulatedUnit::reportSize; ++byte)
-        unit->setSettingsByte (0, byte, atAttachment[(size_t) byte]);
-
-    connect();
+    connectWithMinusSixOnA();
     twoSnapshots();
     ASSERT_TRUE (unitHoldsWhatIsShown());
     ASSERT_EQ (unitsGainOnA(), 5.0f);
     openEditor (c.onTheBar);
 
     // the unit answers nothing until both clicks are handled
-    unit->setFaults ({ .silent = true });
     recorder.clear();
-    clickIn (toolbar (TdMainMenu::menuButtonIndex));
-    ASSERT_TRUE (pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }));
-    editor->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::downKey));
-    editor->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));   // "Recall hardware settings"
-    betweenInputs();
+    chooseRecallTheUnitSilent();
 
     if (c.onTheBar)
         clickIn (editor->getSnapshotsPanel().getSnapshots().getButton (1));
@@ -659,7 +684,7 @@ TEST_P (RecallThenSwitchWithAUnit, TheUnitsSettingsLandInTheSnapshotTheRecallWas
 
     pumpPending();
     EXPECT_NE (instance.hidBridge->getRevertStep(), HidSyncStateMachine::revertIdle) << "the recall on its way";
-    unit->setFaults ({});
+    answer();
     EXPECT_TRUE (unitHoldsWhatIsShown()) << "the unit holds " << unitsGainOnA() << " dB";
     expectShown (1, -4.0f);
     EXPECT_EQ (row (0, gainL), -6.0f) << "the snapshot the recall was chosen on";
@@ -689,4 +714,377 @@ const RecallCase recallCases[] = {
 
 INSTANTIATE_TEST_SUITE_P (Clicks, RecallThenSwitchWithAUnit, ::testing::ValuesIn (recallCases),
                           [] (const auto& info) { return std::string (info.param.name); });
+//==============================================================================
+/** Who saves the project: the host on the message thread, in the batch of the input before it (its own click's turn
+    came first), or on a thread of its own whose request for the message thread was queued before that input (an
+    autosave during a knob drag or a click). */
+enum class SavePath { messageThread, hostThread };
+
+void PrintTo (SavePath p, std::ostream* os) { *os << (p == SavePath::messageThread ? "message thread" : "host thread"); }
+
+const char* nameOf (SavePath p) { return p == SavePath::messageThread ? "OnTheMessageThread" : "FromAHostThread"; }
+
+/** The host's save around the user's input: the input reaches the message thread, then the save is made, before
+    anything the input started has had its turn. */
+juce::MemoryBlock saveAfter (SolvanePluginInstance& instance, SavePath path, const std::function<void()>& input)
+{
+    juce::MemoryBlock saved;
+
+    if (path == SavePath::messageThread)
+    {
+        input();
+        instance.getStateInformation (saved);
+        return saved;
+    }
+
+    HostThread host ([&] { instance.getStateInformation (saved); });
+    EXPECT_TRUE (host.start()) << "the host's thread waits for the message thread";
+    input();
+    EXPECT_TRUE (host.finish());
+    return saved;
+}
+
+/** A saved project reopened: a fresh instance that the host restores it into. */
+struct Reopened
+{
+    explicit Reopened (const juce::MemoryBlock& project)
+    {
+        instance.setStateInformation (project.getData(), (int) project.getSize());
+    }
+
+    float value (int id) const { return instance.solvaneParamsManager->getParamValue (id); }
+
+    SolvanePluginInstance instance;
+};
+
+//==============================================================================
+/** An edit in a gesture of its own, whose followers (the stereo mirror, the auto-Q bandwidth) come a turn later. */
+struct EditThenSaveCase
+{
+    const char* name;
+    std::function<void (CommandClicksFixture&)> before;
+    int id;
+    float value;
+    std::vector<int> followers;   // the ids the edit's followers write
+};
+
+void PrintTo (const EditThenSaveCase& c, std::ostream* os) { *os << c.name; }
+
+class EditThenSave : public CommandClicksFixture,
+                     public ::testing::WithParamInterface<std::tuple<EditThenSaveCase, SavePath>>
+{
+};
+
+// The project saved right after an edit holds what the edit leaves once its followers have landed: in STEREO both
+// channels alike, under auto-Q the bandwidth of the saved gain. Reopened, it shows what the plug-in shows.
+TEST_P (EditThenSave, TheProjectHoldsTheEditWithWhatFollowsIt)
+{
+    const auto& [c, path] = GetParam();
+    c.before (*this);
+    undoNow += 1000;
+
+    const auto saved = saveAfter (instance, path, [&] { manager.setParamValueInGesture (c.id, c.value); });
+    pumpPending();
+    pumpPending();
+    ASSERT_EQ (value (c.id), c.value);
+
+    Reopened project (saved);
+    EXPECT_EQ (project.value (ParamData::eqModeParamId), value (ParamData::eqModeParamId));
+    EXPECT_EQ (project.value (c.id), c.value);
+
+    for (auto id : c.followers)
+        EXPECT_EQ (project.value (id), value (id)) << ParamData::paramName[(size_t) id] << " as the plug-in shows it";
+}
+
+const EditThenSaveCase editThenSaveCases[] = {
+    { "StereoEdit", [] (CommandClicksFixture& t) { t.edit (gainL, 2.0f); }, gainL, 5.0f, { gainR } },
+    { "DualEditUnderAutoQ",
+      [] (CommandClicksFixture& t)
+      {
+          t.edit (ParamData::eqModeParamId, 1.0f);
+          t.edit (ParamIds::eqAutoQ (0, 0), 1.0f);
+          t.edit (gainL, 2.0f);
+      },
+      gainL, 9.0f, { ParamIds::eqBandwidth (0, 0) } },
+};
+
+INSTANTIATE_TEST_SUITE_P (Saves, EditThenSave,
+                          ::testing::Combine (::testing::ValuesIn (editThenSaveCases),
+                                              ::testing::Values (SavePath::messageThread, SavePath::hostThread)),
+                          [] (const auto& info)
+                          {
+                              return std::string (std::get<0> (info.param).name) + nameOf (std::get<1> (info.param));
+                          });
+
+//==============================================================================
+class SaveAfterACommandClick : public CommandClicksFixture,
+                               public ::testing::WithParamInterface<std::tuple<LoadAfterClickCase, SavePath>>
+{
+};
+
+// EQ1 gain L -3 dB, Copy, +2 dB; Reset, Undo or Paste is clicked and the host saves before the command's turn: the
+// project holds what the command leaves, as the plug-in then shows it; reopened, the click is not lost.
+TEST_P (SaveAfterACommandClick, TheProjectHoldsWhatTheCommandLeaves)
+{
+    const auto& [c, path] = GetParam();
+    edit (gainL, -3.0f);
+    manager.copy();
+    edit (gainL, 2.0f);
+    openEditor (false);
+    undoNow += 1000;
+
+    const auto saved = saveAfter (instance, path, [&] { clickIn (toolbar (c.button)); });
+    pumpPending();
+    pumpPending();
+    EXPECT_EQ (instance.getNumQueuedCommands(), 0);
+    EXPECT_EQ (value (gainL), c.beforeLoad) << "what the command leaves";
+
+    Reopened project (saved);
+    EXPECT_EQ (project.value (gainL), c.beforeLoad) << "in the project";
+    EXPECT_EQ (project.value (gainR), c.beforeLoad);
+}
+
+INSTANTIATE_TEST_SUITE_P (Saves, SaveAfterACommandClick,
+                          ::testing::Combine (::testing::ValuesIn (loadAfterClickCases),
+                                              ::testing::Values (SavePath::messageThread, SavePath::hostThread)),
+                          [] (const auto& info)
+                          {
+                              return std::string (std::get<0> (info.param).name) + "ThenSave" + nameOf (std::get<1> (info.param));
+                          });
+
+//==============================================================================
+/** Logs each command carried out and whether the message thread itself carried it out; it takes the commands that
+    only open a window (a file chooser, the device selector), so none opens here, and passes the others on. */
+struct CommandThreadLog : public CommandListener
+{
+    bool commandListenerCallback (TdCommand* command) override
+    {
+        const auto& name = command->getName();
+        const auto onTheMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
+        entries.push_back (name.toString() + (onTheMessageThread ? "" : " on the host's thread"));
+        return name == Ids::tdSolvane::showDeviceSelector || name == PresetCommands::loadCommand
+               || name == PresetCommands::saveCommand;
+    }
+
+    std::vector<juce::String> entries;
+};
+
+class HostThreadBeforeClicks : public CommandClicksFixture,
+                               public ::testing::WithParamInterface<bool>
+{
+};
+
+// Clicks whose commands wait when a host's thread, which asked first, saves or restores: the one that changes the
+// model (Reset) is carried out first, under the lock the host's thread holds, so the project holds it and the load
+// stands over it; those that only open a window keep their own turns on the message thread, in their order.
+TEST_P (HostThreadBeforeClicks, CommandsThatOnlyOpenAWindowKeepTheirTurnOnTheMessageThread)
+{
+    const auto restore = GetParam();
+    edit (gainL, 2.0f);
+    juce::MemoryBlock project;
+    instance.getStateInformation (project);
+    edit (gainL, 4.0f);
+
+    CommandThreadLog log;
+    instance.addCommandListener (&log);
+    juce::MemoryBlock saved;
+    HostThread host ([&]
+    {
+        if (restore)
+            instance.setStateInformation (project.getData(), (int) project.getSize());
+        else
+            instance.getStateInformation (saved);
+    });
+
+    ASSERT_TRUE (host.start());
+    instance.sendCommand (std::make_unique<TdCommand> (PresetCommands::loadCommand));
+    instance.sendCommand (std::make_unique<TdCommand> (Ids::tdSolvane::resetPreset));
+    instance.sendCommand (std::make_unique<TdCommand> (Ids::tdSolvane::showDeviceSelector));
+    instance.sendCommand (std::make_unique<TdCommand> (PresetCommands::saveCommand));
+    ASSERT_TRUE (host.finish());
+    pumpPending();
+    pumpPending();
+
+    EXPECT_EQ (log.entries, (std::vector<juce::String> { "resetPreset on the host's thread", PresetCommands::loadCommand.toString(),
+                                                         "showDeviceSelector", PresetCommands::saveCommand.toString() }));
+    EXPECT_EQ (instance.getNumQueuedCommands(), 0);
+
+    if (restore)
+        EXPECT_EQ (value (gainL), 2.0f) << "the load stands over the reset";
+    else
+        EXPECT_EQ (Reopened (saved).value (gainL), 0.0f) << "the project holds the reset";
+
+    instance.removeCommandListener (&log);
+}
+
+INSTANTIATE_TEST_SUITE_P (Clicks, HostThreadBeforeClicks, ::testing::Bool(),
+                          [] (const auto& info) { return std::string (info.param ? "Restore" : "Save"); });
+
+//==============================================================================
+/** "Recall hardware settings" chosen, then, before the unit answers, an action that reads or replaces the model. */
+class RecallThenAction;
+
+struct RecallThenActionCase
+{
+    const char* name;
+    bool dual;                                          // DUAL, EQ1 gain R +5 dB beside L
+    std::function<void (RecallThenAction&)> before;     // after the edits, before the recall is chosen
+    std::function<void (RecallThenAction&)> action;     // the unit still silent
+    std::function<void (RecallThenAction&)> check;      // once the unit has answered and holds what is shown
+};
+
+void PrintTo (const RecallThenActionCase& c, std::ostream* os) { *os << c.name; }
+
+class RecallThenAction : public RecallWithAUnit,
+                         public ::testing::WithParamInterface<std::tuple<RecallThenActionCase, bool>>
+{
+public:
+    using RecallWithAUnit::unitHoldsWhatIsShown;
+    using RecallWithAUnit::unitsGainOnA;
+
+    void click (int button) { clickIn (toolbar (button)); }
+
+    void undoOrRedo (int button)
+    {
+        undoNow += 1000;
+        clickIn (toolbar (button));
+        pumpPending();
+        pumpPending();
+    }
+
+    void restoreProject() { instance.setStateInformation (project.getData(), (int) project.getSize()); }
+
+    juce::MemoryBlock project;   // saved before the recall was chosen: EQ1 gain L +1 dB
+    juce::MemoryBlock saved;     // by the action
+};
+
+// The unit's settings (EQ1 gain L -6 dB) land first, in the snapshot and the step the recall was chosen on (after the
+// edits to +5 dB), before the action reads or replaces the model; the plug-in and the unit then agree.
+TEST_P (RecallThenAction, TheRecallLandsFirstInItsSnapshotAndStep)
+{
+    const auto& [c, oneBatch] = GetParam();
+    inOneBatch = oneBatch;
+
+    if (c.dual)
+        edit (ParamData::eqModeParamId, 1.0f);
+
+    connectWithMinusSixOnA();
+    edit (gainL, 1.0f);
+    instance.getStateInformation (project);
+    edit (gainL, 3.0f);
+    edit (gainL, 5.0f);
+
+    if (c.dual)
+        edit (gainR, 5.0f);
+
+    if (c.before)
+        c.before (*this);
+
+    ASSERT_TRUE (unitHoldsWhatIsShown());
+    openEditor (false);
+    recorder.clear();
+    undoNow += 1000;
+
+    chooseRecallTheUnitSilent();
+    c.action (*this);
+    pumpPending();
+    answer();
+    EXPECT_TRUE (unitHoldsWhatIsShown()) << "the unit holds " << unitsGainOnA() << " dB";
+    c.check (*this);
+    EXPECT_TRUE (unitHoldsWhatIsShown()) << "the unit holds " << unitsGainOnA() << " dB";
+    EXPECT_TRUE (gainWritesInGestures());
+}
+
+const RecallThenActionCase recallThenActionCases[] = {
+    { "Undo", false, {},
+      [] (RecallThenAction& t) { t.click (TdMainMenu::undoButtonIndex); },
+      [] (RecallThenAction& t)
+      {
+          EXPECT_EQ (t.value (gainL), 5.0f) << "the recall undone";
+          EXPECT_TRUE (t.unitHoldsWhatIsShown());
+          t.undoOrRedo (TdMainMenu::redoButtonIndex);
+          EXPECT_EQ (t.value (gainL), -6.0f) << "redone";
+          EXPECT_EQ (t.row (0, gainL), -6.0f);
+          EXPECT_TRUE (t.unitHoldsWhatIsShown());
+          EXPECT_EQ (t.unitsGainOnA(), -6.0f);
+      } },
+    { "UndoAfterASnapshotSwitch", false,
+      [] (RecallThenAction& t) { t.edit (snapshot, 1.0f); },
+      [] (RecallThenAction& t) { t.click (TdMainMenu::undoButtonIndex); },
+      [] (RecallThenAction& t)
+      {
+          EXPECT_EQ (t.value (snapshot), 1.0f) << "the recall undone, on the snapshot it was chosen on";
+          EXPECT_EQ (t.value (gainL), 0.0f);
+          t.undoOrRedo (TdMainMenu::redoButtonIndex);
+          EXPECT_EQ (t.value (snapshot), 1.0f);
+          EXPECT_EQ (t.value (gainL), -6.0f) << "redone";
+          EXPECT_EQ (t.row (1, gainL), -6.0f);
+          EXPECT_EQ (t.row (0, gainL), 5.0f);
+          EXPECT_TRUE (t.unitHoldsWhatIsShown());
+          EXPECT_EQ (t.unitsGainOnA(), -6.0f);
+      } },
+    { "CopyThenPasteOnTheNextSnapshot", false, {},
+      [] (RecallThenAction& t) { t.click (TdMainMenu::copyButtonIndex); },
+      [] (RecallThenAction& t)
+      {
+          t.clickIn (t.bar().getNextButton());
+          t.click (TdMainMenu::pasteButtonIndex);
+          pumpPending();
+          pumpPending();
+          EXPECT_EQ (t.value (snapshot), 1.0f);
+          EXPECT_EQ (t.value (gainL), -6.0f) << "pasted: the recalled settings were copied";
+          EXPECT_EQ (t.row (0, gainL), -6.0f);
+      } },
+    { "HostRestoreOnTheMessageThread", false, {},
+      [] (RecallThenAction& t) { t.restoreProject(); },
+      [] (RecallThenAction& t)
+      {
+          EXPECT_EQ (t.value (gainL), 1.0f) << "the load stands";
+          t.undoOrRedo (TdMainMenu::undoButtonIndex);
+          EXPECT_EQ (t.value (gainL), -6.0f) << "one undo: the recall, before the load";
+      } },
+    { "HostRestoreFromAHostThread", false, {},
+      [] (RecallThenAction& t)
+      {
+          HostThread host ([&t] { t.restoreProject(); });
+          EXPECT_TRUE (host.start());
+          EXPECT_TRUE (host.finish());
+      },
+      [] (RecallThenAction& t)
+      {
+          EXPECT_EQ (t.value (gainL), 1.0f) << "the load stands";
+          t.undoOrRedo (TdMainMenu::undoButtonIndex);
+          EXPECT_EQ (t.value (gainL), -6.0f) << "one undo: the recall, before the load";
+      } },
+    { "HostSaveOnTheMessageThread", false, {},
+      [] (RecallThenAction& t) { t.saved = saveAfter (t.instance, SavePath::messageThread, [] {}); },
+      [] (RecallThenAction& t)
+      {
+          EXPECT_EQ (t.value (gainL), -6.0f);
+          EXPECT_EQ (Reopened (t.saved).value (gainL), -6.0f) << "the project holds the recall";
+      } },
+    { "HostSaveFromAHostThread", false, {},
+      [] (RecallThenAction& t) { t.saved = saveAfter (t.instance, SavePath::hostThread, [] {}); },
+      [] (RecallThenAction& t)
+      {
+          EXPECT_EQ (t.value (gainL), -6.0f);
+          EXPECT_EQ (Reopened (t.saved).value (gainL), -6.0f) << "the project holds the recall";
+      } },
+    { "StereoFromDual", true, {},
+      [] (RecallThenAction& t) { t.manager.setParamValueInGesture (ParamData::eqModeParamId, 0.0f); },
+      [] (RecallThenAction& t)
+      {
+          EXPECT_EQ (t.value (ParamData::eqModeParamId), 0.0f);
+          EXPECT_EQ (t.value (gainL), -6.0f) << "the recalled left channel";
+          EXPECT_EQ (t.value (gainR), -6.0f) << "copied onto the right";
+      } },
+};
+
+INSTANTIATE_TEST_SUITE_P (Clicks, RecallThenAction,
+                          ::testing::Combine (::testing::ValuesIn (recallThenActionCases), ::testing::Bool()),
+                          [] (const auto& info)
+                          {
+                              return std::string (std::get<0> (info.param).name) + (std::get<1> (info.param) ? "InOneBatch" : "InTwoTurns");
+                          });
+
 } // namespace

@@ -165,3 +165,32 @@ TEST (CommandIds, TextsEqualTheirNames)
     EXPECT_EQ (Ids::tdSolvane::revertHardwareSettings.toString(), "revertHardwareSettings");
     EXPECT_EQ (Ids::tdSolvane::showDeviceSelector, juce::Identifier ("showDeviceSelector"));
 }
+
+// Carried out early while windows must wait (a load or save, perhaps on a host's thread), the commands that only open
+// a window stay queued in their order and come at their own turns; the others are carried out at once, in order.
+TEST_F (Commands, CommandsThatOnlyOpenAWindowCanBeLeftForTheirOwnTurns)
+{
+    struct WindowsWait : public RecordingCommandManager
+    {
+        bool onlyOpensAWindow (const TdCommand& c) const override { return c.getName() == Ids::tdSolvane::showDeviceSelector; }
+    } manager;
+
+    std::vector<juce::String> log;
+    Recorder accepts (log, "l", true);
+    manager.addCommandListener (&accepts);
+
+    manager.sendCommand (command (Ids::tdSolvane::showDeviceSelector));
+    manager.sendCommand (command (Ids::tdSolvane::copy));
+    manager.sendCommand (command (Ids::tdSolvane::showDeviceSelector));
+    manager.sendCommand (command (Ids::tdSolvane::paste));
+    EXPECT_TRUE (manager.hasCommandsToCarryOut (true));
+    manager.deliverQueuedCommands (true);
+    EXPECT_EQ (log, (std::vector<juce::String> { "l:copy", "l:paste" }));
+    EXPECT_EQ (manager.getNumQueuedCommands(), 2);
+    EXPECT_FALSE (manager.hasCommandsToCarryOut (true));
+    EXPECT_TRUE (manager.hasCommandsToCarryOut (false));
+
+    pumpPending();
+    EXPECT_EQ (log, (std::vector<juce::String> { "l:copy", "l:paste", "l:showDeviceSelector", "l:showDeviceSelector" }));
+    EXPECT_EQ (manager.getNumQueuedCommands(), 0);
+}
