@@ -42,6 +42,12 @@ public:
     /** HID thread: writes the last value marked, waiting or not. */
     void forcedUpdate (char* report);
 
+    /** HID thread: writes this device value into a reply, whatever is on its way. */
+    void writeDeviceValue (char* report, int deviceValue) const { frameWriter (report, deviceValue); }
+
+    /** HID thread: the unit switched memories by itself; what is on its way is dropped (HwValueExchange). */
+    void dropForOtherMemory() noexcept { exchange.dropForOtherMemory(); }
+
     /** Message thread, while the bridge builds no replies: the waiting value, if any, is taken as
         sent without going out; the echo timer sends it later. */
     bool drainIfPending() { return exchange.drainIfPending(); }

@@ -17,10 +17,13 @@ HidNonAutomatableParameter::~HidNonAutomatableParameter()
     cancelPendingUpdate();
 }
 
-void HidNonAutomatableParameter::checkAndSendHidChanges (int deviceValue)
+bool HidNonAutomatableParameter::checkAndSendHidChanges (int deviceValue)
 {
-    if (exchange.offerDeviceValue (deviceValue))
-        triggerAsyncUpdate();
+    if (! exchange.offerDeviceValue (deviceValue))
+        return false;
+
+    triggerAsyncUpdate();
+    return true;
 }
 
 bool HidNonAutomatableParameter::shouldUpdate (char* report)

@@ -31,11 +31,18 @@ public:
     ~HidNonAutomatableParameter() override;
 
     //==============================================================================
-    /** HID thread: a device value read from one of the unit's reports. */
-    void checkAndSendHidChanges (int deviceValue);
+    /** HID thread: a device value read from one of the unit's reports. Returns whether the plug-in takes it: a
+        change of the unit's own, not the echo of the plug-in's value. */
+    bool checkAndSendHidChanges (int deviceValue);
 
     /** HID thread: writes the waiting value, if any, into the reply. Returns whether it wrote. */
     bool shouldUpdate (char* report);
+
+    /** HID thread: writes this device value into a reply, whatever is on its way. */
+    void writeDeviceValue (char* report, int deviceValue) const { frameWriter (report, deviceValue); }
+
+    /** HID thread: the unit switched memories by itself; what is on its way is dropped (HwValueExchange). */
+    void dropForOtherMemory() noexcept { exchange.dropForOtherMemory(); }
 
     /** Message thread, while the bridge builds no replies: the waiting value, if any, is taken as
         sent without going out; the echo timer sends it later. */

@@ -150,6 +150,26 @@ void HwValueExchange::settleForRecall() noexcept
         needsSend.store (true);
 }
 
+void HwValueExchange::dropForOtherMemory() noexcept
+{
+    // markToSend writes the value, then the flag, then the count: a mark that overlaps this shows in one of the
+    // three once the flag is down, and raises it again.
+    const auto marked = marks.load();
+    const auto value = valueToSend.load();
+
+    if (hasNothingOnItsWay())
+        return;
+
+    echoDeadline.store (stopped);
+    sentInReply.store (false);
+    sentValue.store (none);
+    needsSend.store (false);
+    lastHidValue.store (none);
+
+    if (marks.load() != marked || valueToSend.load() != value)
+        needsSend.store (true);
+}
+
 void HwValueExchange::forceWrite (char* report, const HwFrameWriter& writer) noexcept
 {
     sendLatest (report, &writer);

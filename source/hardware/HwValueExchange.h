@@ -28,8 +28,8 @@ using HwFrameWriter = std::function<void (char* report, int deviceValue)>;
     Device value -1 means "nothing to send" (the snapshot selector and the meters never send).
 
     Threads: markToSend, serviceEchoTimer, drainIfPending, recallRequested, isMarkedSinceRecall and
-    the values to apply on the message thread; offerDeviceValue, writeIfPending, settleForRecall
-    and forceWrite on the HID thread (or on the message thread while the bridge builds no replies).
+    the values to apply on the message thread; offerDeviceValue, writeIfPending, settleForRecall,
+    dropForOtherMemory and forceWrite on the HID thread (or on the message thread while the bridge builds no replies).
     Every field crossing the two is one atomic word; the echo timer is a deadline that both threads
     move by compare-and-swap. Nothing here locks or allocates. */
 class HwValueExchange
@@ -91,6 +91,12 @@ public:
         or awaiting its echo, is dropped, so no echo wait sends it after the recall and the recalled value is taken,
         whatever the unit held before. A value marked since is an edit after the recall and goes after it. */
     void settleForRecall() noexcept;
+
+    /** HID thread: the unit has switched to its other memory by itself. What the plug-in has on its way, waiting to
+        be sent or awaiting its echo, was meant for the memory left and is dropped, so none of it goes into the memory
+        switched to, and that memory's value is taken whatever the unit held before. A value marked while this runs
+        is an edit after the switch and goes to the unit. */
+    void dropForOtherMemory() noexcept;
 
     /** HID thread: as writeIfPending, but writes the last value marked whether or not it waits. */
     void forceWrite (char* report, const HwFrameWriter& writer) noexcept;

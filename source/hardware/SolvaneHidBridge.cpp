@@ -115,6 +115,8 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
     const auto* in = bytes (report);
     const auto type = HidReport::getType (in);
 
+    const auto memoryBefore = reportedMemory.load();
+
     if (type == HidReport::mainFrame)
         reportedMemory = HidMainFrame::hardwareAB.read (in) != 0 ? 1 : 0;
 
@@ -146,9 +148,22 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
         case Step::Capture::nothing: break;
     }
 
+    // The values kept apart at a load go to the memory in view on their own, before anything of the load.
+    if (step.read == Step::Read::settingsFrame && switchWaiting && owedMemory.load() == reportedMemory.load()
+        && type == HidReport::settingsTypeForMemory (reportedMemory.load()))
+    {
+        answerWithOwedValues (in, reply, replyLength);
+        return;
+    }
+
     switch (step.read)
     {
-        case Step::Read::mainFrame: readMainFrame (in); break;
+        case Step::Read::mainFrame:
+            // Before any settings report of the memory switched to is read or answered.
+            if (readMainFrame (in) && reportedMemory.load() != memoryBefore)
+                unitSwitchedMemory();
+
+            break;
         case Step::Read::settingsFrame: readSettingsFrame (in); break;
         case Step::Read::capturedMainFrame:
             settleForRecall (true);
@@ -212,9 +227,9 @@ void SolvaneHidBridge::readHidSettingsFrame (const char* frame, int)
     readSettingsFrame (bytes (frame));
 }
 
-void SolvaneHidBridge::readMainFrame (const juce::uint8* frame)
+bool SolvaneHidBridge::readMainFrame (const juce::uint8* frame)
 {
-    settings[hardwareABSetting]->checkAndSendHidChanges (HidMainFrame::hardwareAB.read (frame));
+    const auto memoryTaken = settings[hardwareABSetting]->checkAndSendHidChanges (HidMainFrame::hardwareAB.read (frame));
 
     for (int k = 0; k < numMeters; ++k)
         meterParams.getUnchecked (k)->checkAndSendHidChanges (HidMainFrame::readMeterWord (frame, k));
@@ -224,6 +239,7 @@ void SolvaneHidBridge::readMainFrame (const juce::uint8* frame)
     settings[channelFocusSetting]->checkAndSendHidChanges (HidMainFrame::channelFocus.read (frame));
     settings[graphScaleSetting]->checkAndSendHidChanges (HidMainFrame::graphScale.read (frame));
     settings[linkedEngageSetting]->checkAndSendHidChanges (HidMainFrame::linkedEngage.read (frame));
+    return memoryTaken;
 }
 
 void SolvaneHidBridge::readSettingsFrame (const juce::uint8* frame)
@@ -296,6 +312,34 @@ void SolvaneHidBridge::drainPendingSends()
     const auto drain = [] (auto& param) { param.drainIfPending(); };
     forEachMainFrameValue (drain);
     forEachSettingsValue (drain);
+}
+
+void SolvaneHidBridge::loadBegins() noexcept
+{
+    load = loadUnderWay;
+
+    if (owedMemory.load() >= 0 || sync.getState() != HidSyncStateMachine::synchronised)
+        return;
+
+    const auto inView = reportedMemory.load();
+    const auto& memorySwitch = settings[hardwareABSetting]->getExchange();
+
+    if (! memorySwitch.isWaitingToSend() || memorySwitch.getValueToSend() == inView)
+        return;
+
+    // What is on its way is the last value marked: one awaiting its echo was the last marked when it went out.
+    bool any = false;
+    size_t index = 0;
+    forEachSettingsValue ([&] (auto& param)
+    {
+        const auto& exchange = param.getExchange();
+        const auto owed = exchange.hasNothingOnItsWay() ? HwValueExchange::none : exchange.getValueToSend();
+        owedValues[index++].store (owed);
+        any = any || owed != HwValueExchange::none;
+    });
+
+    if (any)
+        owedMemory.store (inView);
 }
 
 void SolvaneHidBridge::sendWholeControlSet()
@@ -425,12 +469,72 @@ int SolvaneHidBridge::unitSettingsType() const noexcept
 
 int SolvaneHidBridge::pluginSettingsType() const noexcept
 {
-    const auto memory = switchWaiting ? reportedMemory : settings[hardwareABSetting]->getValueAsInt();
+    const auto memory = switchWaiting ? reportedMemory.load() : settings[hardwareABSetting]->getValueAsInt();
     return memory == 0 || memory == 1 ? HidReport::settingsTypeForMemory (memory) : -1;
+}
+
+bool SolvaneHidBridge::owedValuesWait()
+{
+    const auto owed = owedMemory.load();
+
+    if (owed < 0)
+        return false;
+
+    if (owed == reportedMemory.load() && sync.getState() == HidSyncStateMachine::synchronised)
+    {
+        const auto now = clock.nowMs();
+
+        if (owedSinceMs < 0)
+            owedSinceMs = now;
+
+        if (now - owedSinceMs < maxSwitchWaitMs)
+            return true;
+    }
+
+    // Given up: the unit left that memory by itself, a reset or a recall took over, or the unit never took them.
+    owedSinceMs = -1;
+    owedMemory.store (-1);
+    return false;
+}
+
+void SolvaneHidBridge::answerWithOwedValues (const juce::uint8* report, char* reply, int& replyLength)
+{
+    Frame frame {};
+    std::memcpy (frame.data(), report, HidReport::size);
+    auto* out = reinterpret_cast<char*> (frame.data());
+    size_t index = 0;
+
+    forEachSettingsValue ([&] (auto& param)
+    {
+        const auto owed = owedValues[index++].load();
+
+        if (owed != HwValueExchange::none)
+            param.writeDeviceValue (out, owed);
+    });
+
+    if (std::memcmp (frame.data(), report, HidReport::size) == 0)
+    {
+        // The unit holds them: the switch and the load go out with the next main frame.
+        owedSinceMs = -1;
+        owedMemory.store (-1);
+        return;
+    }
+
+    std::memcpy (reply, frame.data(), HidReport::size);
+    replyLength = HidReport::size;
+}
+
+void SolvaneHidBridge::unitSwitchedMemory()
+{
+    forEachSettingsValue ([] (auto& param) { param.dropForOtherMemory(); });
 }
 
 bool SolvaneHidBridge::switchWaits (bool isMainFrame)
 {
+    // Values kept apart at a load go first; the load stays under way, so its switch does not wait for its own values.
+    if (owedValuesWait())
+        return true;
+
     // A load's switch goes out at once, as the main frame after the load's control set was marked.
     auto loadState = load.load();
 
@@ -449,7 +553,7 @@ bool SolvaneHidBridge::switchWaits (bool isMainFrame)
                             || (resending && resetMemory.load() == reportedMemory);
     const auto& memorySwitch = settings[hardwareABSetting]->getExchange();
     bool waits = ! loaded && exchanging && memorySwitch.isWaitingToSend()
-                 && memorySwitch.getValueToSend() != reportedMemory;
+                 && memorySwitch.getValueToSend() != reportedMemory.load();
 
     if (waits)
     {

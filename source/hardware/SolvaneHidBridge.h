@@ -5,6 +5,7 @@
 #include "HidDevice.h"
 #include "HidNonAutomatableParameter.h"
 #include "HidReport.h"
+#include "HidSettingsFrame.h"
 #include "HidSyncStateMachine.h"
 #include "params/ThreadBarierNonAutomatableParameter.h"
 
@@ -24,7 +25,12 @@
     unit (an edit committed by the very click that selects the other memory, or the resend of a
     reset made just before) waits: those values go to the memory in view and the switch follows
     once the unit holds them, so they never land in the memory switched to. A load's control set
-    goes with its switch instead.
+    goes with its switch instead; what was on its way to the memory in view when the load began
+    goes there first, and the switch and the load follow once the unit holds it.
+
+    A switch made on the unit itself drops what the plug-in has on its way to the memory left,
+    waiting to be sent or awaiting its echo: the memory switched to keeps what it holds, and the
+    plug-in takes it.
 
     Threads: built, deleted and driven by the command fallback on the message thread, where its
     timer also runs the parameters' echo and gesture timers; the report and connection callbacks
@@ -85,9 +91,11 @@ public:
     void drainPendingSends();
     void resendPendingValues() noexcept { sync.requestResend(); }
 
-    /** Message thread, before a load writes the model: a memory switch the load brings does not wait for values on
-        their way to the memory in view. The load replaces them, and they belong to the memory switched to. */
-    void loadBegins() noexcept { load = loadUnderWay; }
+    /** Message thread, before a load writes the model: a memory switch the load brings does not wait for the values
+        the load replaces; they go with the switch to the memory switched to. Values on their way to the memory in view
+        while a switch away from it waits (an edit made there before the switch was chosen) were taken before the load:
+        they are kept apart here and go to that memory first, the switch and the load's control set after them. */
+    void loadBegins() noexcept;
 
     /** Message thread, after a load: the whole control set and the selected channel go to the unit's active memory,
         as at attachment. A load that switches the unit to its other memory would otherwise send only what it changed,
@@ -129,7 +137,8 @@ private:
     /** Message thread: the plug-in's memory changes. Called before the memory's mirror marks it to be sent. */
     void nonAutomatableParamValueChanged (int id, juce::var value) override;
 
-    void readMainFrame (const juce::uint8* frame);
+    /** Returns whether the plug-in takes the unit's memory from it (a switch of the unit's own, not an echo). */
+    bool readMainFrame (const juce::uint8* frame);
     void readSettingsFrame (const juce::uint8* frame);
 
     /** Message thread: the recall asked for was read by the HID thread, or given up, since it was asked for. */
@@ -160,6 +169,18 @@ private:
         for values on their way to the memory the unit has in view. */
     bool switchWaits (bool isMainFrame);
 
+    /** HID thread: whether values kept apart by loadBegins still wait for the memory in view (and with them the
+        switch and the load); gives them up once the unit has left that memory or after maxSwitchWaitMs. */
+    bool owedValuesWait();
+
+    /** HID thread: a settings report of the memory the values kept apart by loadBegins belong to. Answered with those
+        values alone while the report does not hold them all; once it does, they are done. */
+    void answerWithOwedValues (const juce::uint8* report, char* reply, int& replyLength);
+
+    /** HID thread: the unit switched memories by itself (its main frame shows the other memory, and it is no echo of
+        the plug-in's switch): what the settings values have on their way belonged to the memory left. */
+    void unitSwitchedMemory();
+
     TdParamsManager& manager;
     HidBridgeOwner& owner;
     const HwClock& clock;
@@ -189,9 +210,17 @@ private:
     Frame capturedMainFrame {};
     Frame capturedSettingsFrame {};
     Frame lastSettingsFrame {};
-    int reportedMemory = 0;                  // the memory in view in the unit's last main frame
+    std::atomic<int> reportedMemory { 0 };   // the memory in view in the unit's last main frame; HID thread writes
+
+    // Values on their way to the memory in view when a load began during a switch's wait, in the order of
+    // forEachSettingsValue (HwValueExchange::none for those with nothing on their way), and that memory; -1 when
+    // none. The message thread writes them only while the memory is -1 and then sets it; the HID thread sets it
+    // back once they are done.
+    std::array<std::atomic<int>, (size_t) HidSettingsFrame::numReadSteps> owedValues {};
+    std::atomic<int> owedMemory { -1 };
     bool switchWaiting = false;              // for the report being acted on
     juce::int64 switchWaitingSinceMs = -1;
+    juce::int64 owedSinceMs = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SolvaneHidBridge)
 };

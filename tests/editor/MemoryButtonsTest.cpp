@@ -11,11 +11,14 @@
 #include <hardware/SolvaneHidCodecs.h>
 #include <params/ParamIds.h>
 #include <params/SavedStateContent.h>
+#include <processor/PresetFile.h>
+#include <support/UniqueTempFolder.h>
 
 #include <ManualHwClock.h>
 #include <ModelFrames.h>
 
 #include <functional>
+#include <thread>
 
 using namespace solvanor::test;
 
@@ -56,7 +59,7 @@ void PrintTo (const MemoryCase& c, std::ostream* os)
 /** The whole editor in a window with a simulated unit connected; the link's echo and gesture timers on a clock moved
     by hand. The unit's memory A holds EQ1 gain +2 dB before the connection writes the plug-in's 0 over it; memory B
     holds -4 dB. */
-class MemoryButtonsOnAUnit : private HardwareClock,
+class MemoryButtonsOnAUnit : protected HardwareClock,
                              public EditorOnDesktop
 {
 protected:
@@ -97,10 +100,10 @@ protected:
         EditorOnDesktop::TearDown();
     }
 
-    float gainOn (int memory) const
+    float gainOn (int memory, int id = gainLeft) const
     {
         const auto frame = unit->getSettingsFrame (memory);
-        return SolvaneHidCodecs::getLambdaHidIntToFloat (gainLeft) (HidSettingsFrame::fieldForParam (gainLeft).read (frame.data()));
+        return SolvaneHidCodecs::getLambdaHidIntToFloat (id) (HidSettingsFrame::fieldForParam (id).read (frame.data()));
     }
 
     /** Connected, nothing on its way to the unit, and the unit on this memory holding what the plug-in shows. */
@@ -165,8 +168,249 @@ protected:
         unit->setFaults ({});
     }
 
+    /** Press and release on c while the unit sends nothing; it stays silent until the test lets it speak. */
+    void tapWithTheUnitSilent (juce::Component& c)
+    {
+        time += 1000;
+        const auto p = centreOf (c);
+        mouse (c, p);
+        unit->setFaults ([] { SimulatedUnit::Faults f; f.silent = true; return f; }());
+        mouse (c, p, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+        mouse (c, p);
+    }
+
+    /** Waits for the unit's next 40 reports, so that whatever the plug-in would still send has gone. */
+    void letTheUnitReport()
+    {
+        const auto reports = unit->getReportCount();
+        pumpUntil ([&] { return unit->getReportCount() >= reports + 40; });
+    }
+
+    /** The unit's main frame shows this memory and the plug-in has taken it. */
+    bool onMemory (int memory)
+    {
+        return (unit->getMainFrame()[51] & 1) == memory
+               && manager.getNonAutomatableParamValue (ParamData::hardwareAB) == juce::var (memory);
+    }
+
+    /** Both channels' EQ1 gain sent to the unit and awaiting an echo that nothing else can tell from the unit's
+        own report: the value the unit held. */
+    bool gainAwaitsItsEcho()
+    {
+        for (auto id : { gainLeft, gainRight })
+        {
+            const auto& exchange = instance.hidBridge->getHardwareParam (id).getExchange();
+            if (exchange.isWaitingToSend() || ! exchange.isAwaitingEcho())
+                return false;
+        }
+        return true;
+    }
+
     std::shared_ptr<SimulatedUnit> unit;
 };
+
+/** Who hands over a state: the host from the message thread or from a thread of its own (holding the message manager's
+    lock for it), or the user's preset file. */
+enum class Loader { hostOnMessageThread, hostOnItsThread, presetFile };
+
+void PrintTo (Loader l, std::ostream* os)
+{
+    *os << (l == Loader::hostOnMessageThread ? "HostOnMessageThread" : l == Loader::hostOnItsThread ? "HostOnItsThread" : "PresetFile");
+}
+
+class LoadsOnAUnit : public MemoryButtonsOnAUnit,
+                     public ::testing::WithParamInterface<Loader>
+{
+protected:
+    void load (const juce::MemoryBlock& state)
+    {
+        switch (GetParam())
+        {
+            case Loader::hostOnMessageThread:
+                instance.setStateInformation (state.getData(), (int) state.getSize());
+                break;
+
+            case Loader::hostOnItsThread:
+            {
+                std::atomic<bool> done { false };
+                std::thread host ([&] { instance.setStateInformation (state.getData(), (int) state.getSize()); done = true; });
+                EXPECT_TRUE (pumpUntil ([&] { return done.load(); }, 10000)) << "the host thread's restore";
+                host.join();
+                break;
+            }
+
+            case Loader::presetFile:
+            {
+                const auto folder = uniqueTempFolder ("memories");
+                ASSERT_TRUE (folder.createDirectory());
+                const auto file = folder.getChildFile ("project.tdrp");
+                ASSERT_TRUE (PresetFile::save (file, state));
+                instance.presetCommands.loadChosen (file);
+                folder.deleteRecursively();
+                break;
+            }
+        }
+    }
+
+    /** A project saved by another instance, on this memory with this EQ1 gain on both channels and the rest as this
+        plug-in holds it, connected to the same unit. */
+    juce::MemoryBlock projectOf (int memory, float gain)
+    {
+        SolvanePluginInstance other;
+        auto& m = *other.solvaneParamsManager;
+        m.setNonAutomatableParamValue (nullptr, ParamData::shouldBeConnected, juce::var (false));
+        for (int id = 0; id < ParamData::numAutomatableParams; ++id)
+            if (id != gainLeft && id != gainRight)
+                m.setParamValueInGesture (id, manager.getParamValue (id));
+        m.setParamValueInGesture (gainLeft, gain);
+        m.setParamValueInGesture (gainRight, gain);
+        m.deliverPendingFollowerMessages();
+        m.setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (memory));
+        m.setNonAutomatableParamValue (nullptr, ParamData::connectedDevSn, juce::var ((juce::int64) serial));
+        m.setNonAutomatableParamValue (nullptr, ParamData::shouldBeConnected, juce::var (true));
+        juce::MemoryBlock state;
+        other.getStateInformation (state);
+        return state;
+    }
+};
+
+// On memory A with EQ1 gain 4 dB, 7 typed into EQ1 L gain and B tapped while the unit sends nothing: the switch waits
+// for the 7. The host restores a project of memory B with 3 dB before the unit speaks again. The 7, typed on A and
+// taken before the restore, lands on memory A (both channels, through the link); then the switch and the load go to B,
+// which holds 3 dB, as the plug-in shows.
+TEST_P (LoadsOnAUnit, ALoadWithinAMemorySwitchsWaitComesAfterTheValueTypedBeforeIt)
+{
+    auto& e = open();
+    manager.setParamValueInGesture (gainLeft, 4.0f);
+    ASSERT_TRUE (pumpUntil ([this] { return inStep (0, 4.0f); })) << "memory A holds 4 dB";
+    const auto project = projectOf (1, 3.0f);
+
+    typeIntoGainRow (e, "7");
+    tapWithTheUnitSilent (e.getMainMenu().getHardwareBButton());
+    ASSERT_EQ (manager.getParamValue (gainLeft), 7.0f) << "the press took the 7";
+    load (project);
+    EXPECT_EQ (manager.getParamValue (gainLeft), 3.0f) << "the load stands";
+    unit->setFaults ({});
+
+    pumpUntil ([&] { return onMemory (1) && gainOn (0) == 7.0f && gainOn (0, gainRight) == 7.0f && gainOn (1) == 3.0f; }, 5000);
+
+    // The controls the load left at memory B's values are confirmed by the echo timer.
+    for (int i = 0; i < 2; ++i)
+    {
+        letTheUnitReport();
+        hardwareClock.advance (HwValueExchange::echoPeriodMs + SolvaneHidBridge::timerIntervalMs);
+    }
+    pumpUntil ([&] { return inStep (1, 3.0f); });
+    letTheUnitReport();
+
+    EXPECT_EQ (unit->getMainFrame()[51] & 1, 1) << "the memory in view";
+    EXPECT_EQ (gainOn (0), 7.0f) << "memory A L, where the 7 was typed";
+    EXPECT_EQ (gainOn (0, gainRight), 7.0f) << "memory A R, the 7's stereo copy";
+    EXPECT_EQ (gainOn (1), 3.0f) << "memory B L, the load's";
+    EXPECT_EQ (gainOn (1, gainRight), 3.0f) << "memory B R, the load's";
+    EXPECT_EQ (manager.getParamValue (gainLeft), 3.0f) << "the plug-in";
+    EXPECT_EQ (gainRow (e).getValue(), 3.0) << "the row";
+    EXPECT_TRUE (inStep (1, 3.0f)) << "the plug-in and the unit agree";
+}
+
+// A load of the project on show (memory A, EQ1 gain 4 dB) sends the whole control set; every control it left at the
+// unit's value awaits an echo that cannot be told from the unit's own report. B is pressed on the unit within that
+// second. Memory B keeps every value it held (EQ1 gain -4 dB, EQ3 gain -6 dB), the plug-in takes them, as the unit's
+// own changes in gestures, and memory A keeps the project.
+TEST_P (LoadsOnAUnit, TheUnitsOwnMemoryButtonWhileTheLoadAwaitsItsEchoBringsThatMemorysValues)
+{
+    auto& e = open();
+    manager.setParamValueInGesture (gainLeft, 4.0f);
+    ASSERT_TRUE (pumpUntil ([this] { return inStep (0, 4.0f); })) << "memory A holds 4 dB";
+    const auto eq3Left = ParamIds::eqGain (2, 0), eq3Right = ParamIds::eqGain (2, 1);
+    const auto onB = bridge_test::settingsFrame (2, [&] (int id)
+    {
+        return id == gainLeft || id == gainRight ? -4.0f : id == eq3Left || id == eq3Right ? -6.0f : manager.getParamValue (id);
+    });
+    unit->setSettings (1, onB);
+    const auto onA = unit->getSettingsFrame (0);
+    juce::MemoryBlock project;
+    instance.getStateInformation (project);
+
+    load (project);
+    ASSERT_TRUE (pumpUntil ([this] { return gainAwaitsItsEcho(); })) << "the load's control set went out";
+    recorder.clear();
+    unit->setActiveMemory (1);
+    ASSERT_TRUE (pumpUntil ([this] { return onMemory (1); })) << "the plug-in follows the unit to memory B";
+
+    // The echo timer's second passes, twice.
+    for (int i = 0; i < 2; ++i)
+    {
+        hardwareClock.advance (HwValueExchange::echoPeriodMs + SolvaneHidBridge::timerIntervalMs);
+        letTheUnitReport();
+    }
+    pumpUntil ([&] { return inStep (1, -4.0f) && manager.getParamValue (eq3Left) == -6.0f; });
+    hardwareClock.advance (HwGestureTiming::maxIntervalMs);
+    pumpUntil ([&] { return manager.getGestureCount (gainLeft) == 0 && manager.getGestureCount (eq3Left) == 0; });
+
+    EXPECT_EQ (gainOn (1), -4.0f) << "memory B, EQ1 L gain";
+    EXPECT_EQ (gainOn (1, eq3Left), -6.0f) << "memory B, EQ3 L gain";
+    EXPECT_EQ (manager.getParamValue (eq3Left), -6.0f) << "the plug-in, EQ3 L gain";
+    EXPECT_EQ (unit->getSettingsFrame (1), onB) << "memory B holds what it held";
+    EXPECT_EQ (unit->getSettingsFrame (0), onA) << "memory A holds the project";
+    EXPECT_EQ (bridge_test::settingsFrameOf (manager, 2), onB) << "the plug-in shows memory B";
+    EXPECT_EQ (gainRow (e).getValue(), -4.0) << "the row";
+    EXPECT_TRUE (inStep (1, -4.0f)) << "the plug-in and the unit agree";
+    for (auto id : { gainLeft, gainRight })
+        EXPECT_TRUE (recorder.isOneGesture (id, { -4.0f })) << "id " << id;
+    for (auto id : { eq3Left, eq3Right })
+        EXPECT_TRUE (recorder.isOneGesture (id, { -6.0f })) << "id " << id;
+}
+
+INSTANTIATE_TEST_SUITE_P (Loaders, LoadsOnAUnit,
+                          ::testing::Values (Loader::hostOnMessageThread, Loader::hostOnItsThread, Loader::presetFile),
+                          [] (const auto& info) { std::ostringstream s; PrintTo (info.param, &s); return s.str(); });
+
+// Memory A holds EQ1 gain 4 dB, B -4 dB. EQ1 L gain goes to 6 and back to 4 while the unit says nothing: the 4 goes out
+// (with its stereo copy) and awaits an echo that cannot be told from what the unit held. B is pressed on the unit
+// within the second. Memory B keeps -4 dB, the plug-in takes it, and memory A keeps 4 dB.
+class UnitsMemoryButton : public MemoryButtonsOnAUnit
+{
+};
+
+TEST_F (UnitsMemoryButton, TheUnitsOwnMemoryButtonWhileAnEditAwaitsItsEchoBringsThatMemorysValues)
+{
+    auto& e = open();
+    manager.setParamValueInGesture (gainLeft, 4.0f);
+    ASSERT_TRUE (pumpUntil ([this] { return inStep (0, 4.0f); })) << "memory A holds 4 dB";
+
+    unit->setFaults ([] { SimulatedUnit::Faults f; f.silent = true; return f; }());
+    manager.setParamValueInGesture (gainLeft, 6.0f);
+    pumpPending();
+    manager.setParamValueInGesture (gainLeft, 4.0f);
+    pumpPending();
+    unit->setFaults ({});
+    ASSERT_TRUE (pumpUntil ([this] { return gainAwaitsItsEcho(); })) << "the 4 went out on both channels";
+
+    recorder.clear();
+    unit->setActiveMemory (1);
+    ASSERT_TRUE (pumpUntil ([this] { return onMemory (1); })) << "the plug-in follows the unit to memory B";
+
+    for (int i = 0; i < 2; ++i)
+    {
+        hardwareClock.advance (HwValueExchange::echoPeriodMs + SolvaneHidBridge::timerIntervalMs);
+        letTheUnitReport();
+    }
+    pumpUntil ([&] { return inStep (1, -4.0f); });
+    hardwareClock.advance (HwGestureTiming::maxIntervalMs);
+    pumpUntil ([&] { return manager.getGestureCount (gainLeft) == 0 && manager.getGestureCount (gainRight) == 0; });
+
+    EXPECT_EQ (gainOn (1), -4.0f) << "memory B L";
+    EXPECT_EQ (gainOn (1, gainRight), -4.0f) << "memory B R";
+    EXPECT_EQ (gainOn (0), 4.0f) << "memory A L";
+    EXPECT_EQ (gainOn (0, gainRight), 4.0f) << "memory A R";
+    EXPECT_EQ (manager.getParamValue (gainLeft), -4.0f) << "the plug-in";
+    EXPECT_EQ (manager.getParamValue (gainRight), -4.0f) << "the plug-in, R";
+    EXPECT_EQ (gainRow (e).getValue(), -4.0) << "the row";
+    EXPECT_TRUE (inStep (1, -4.0f)) << "the plug-in and the unit agree";
+    for (auto id : { gainLeft, gainRight })
+        EXPECT_TRUE (recorder.isOneGesture (id, { -4.0f })) << "id " << id;
+}
 
 class MemoryButtons : public MemoryButtonsOnAUnit,
                       public ::testing::WithParamInterface<MemoryCase>

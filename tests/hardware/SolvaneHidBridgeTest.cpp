@@ -525,6 +525,91 @@ TEST_F (DeviceBridge, ASwitchWaitsForEditsOnlySoLongAndALoadsSwitchNotAtAll)
     EXPECT_EQ (fieldIn (19, *toA), deviceValue (19, 7.0f));
 }
 
+// 7 typed into "EQ1 L gain" on memory A, B chosen, then a load (of memory B) before the unit answers: the 7, taken
+// before the load, goes to memory A on its own, and only once memory A holds it do the switch and the load's control set
+// go out, to memory B.
+TEST_F (DeviceBridge, ALoadWithinASwitchsWaitSendsWhatWasOnItsWayToTheMemoryInViewFirst)
+{
+    const auto memoryA = connect();
+    ASSERT_FALSE (feed (memoryA));
+    EXPECT_FALSE (feed (mainFrame()));
+
+    manager.setParamValueInGesture (19, 7.0f);
+    manager.setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, 1);
+
+    bridge->loadBegins();
+    for (const int id : { 19, 20 })
+        manager.setParamValueInGesture (id, 3.0f);
+    manager.setParamValueInGesture (27, 5.0f);
+    bridge->sendWholeControlSet();
+
+    EXPECT_FALSE (feed (mainFrame (0))) << "the switch waits";
+    const auto toA = feed (memoryA);
+    ASSERT_TRUE (toA);
+    EXPECT_EQ (fieldIn (19, *toA), deviceValue (19, 7.0f)) << "the 7 goes to memory A";
+    EXPECT_EQ (fieldIn (27, *toA), fieldIn (27, memoryA)) << "nothing of the load goes to memory A";
+    EXPECT_EQ (feed (memoryA), toA) << "again while memory A does not hold it";
+    EXPECT_FALSE (feed (mainFrame (0))) << "the switch still waits";
+
+    EXPECT_FALSE (feed (*toA)) << "memory A holds it";
+    const auto switched = feed (mainFrame (0));
+    ASSERT_TRUE (switched);
+    EXPECT_EQ ((*switched)[51] & 1, 1);
+
+    auto memoryB = memoryA;
+    HidReport::setType (memoryB.data(), 2);
+    setIn (memoryB, 19, -4.0f);
+    EXPECT_FALSE (feed (mainFrame (1)));
+    const auto toB = feed (memoryB);
+    ASSERT_TRUE (toB) << "the load's control set goes to memory B";
+    EXPECT_EQ (fieldIn (19, *toB), deviceValue (19, 3.0f));
+    EXPECT_EQ (fieldIn (20, *toB), deviceValue (20, 3.0f));
+    EXPECT_EQ (fieldIn (27, *toB), deviceValue (27, 5.0f));
+}
+
+// "EQ1 L gain" moved to 6 and back to 4, the unit's value, between two replies: the 4 awaits an echo it cannot tell
+// from the unit's own report. B is pressed on the unit: memory B's values come in, and nothing of memory A's is sent
+// there, not even once the echo timer's second has passed.
+TEST_F (DeviceBridge, TheUnitsOwnSwitchBringsThatMemorysValuesAndSendsItNothingOfTheMemoryLeft)
+{
+    for (const int id : { 19, 20 })
+        manager.setParamValueInGesture (id, 4.0f);
+
+    pumpPending();
+    const auto handshake = connect();
+    ASSERT_FALSE (feed (handshake));
+    EXPECT_FALSE (feed (mainFrame()));
+
+    manager.setParamValueInGesture (19, 6.0f);
+    manager.setParamValueInGesture (19, 4.0f);
+    pumpPending();
+    const auto sent = feed (handshake);
+    ASSERT_TRUE (sent);
+    EXPECT_FALSE (feed (*sent));
+    ASSERT_TRUE (bridge->getHardwareParam (19).getExchange().isAwaitingEcho());
+
+    auto memoryB = *sent;
+    HidReport::setType (memoryB.data(), 2);
+    setIn (memoryB, 19, -4.0f);
+    setIn (memoryB, 20, -4.0f);
+    EXPECT_FALSE (feed (mainFrame (1)));
+    pumpPending();
+    ASSERT_EQ ((int) manager.getNonAutomatableParamValue (ParamData::hardwareAB), 1) << "the plug-in follows the unit";
+
+    EXPECT_FALSE (feed (memoryB)) << "memory B's values are taken";
+    pumpPending();
+    EXPECT_FLOAT_EQ (manager.getParamValue (19), -4.0f);
+    EXPECT_FLOAT_EQ (manager.getParamValue (20), -4.0f);
+
+    after (HwValueExchange::echoPeriodMs);
+    EXPECT_FALSE (feed (mainFrame (1)));
+    EXPECT_FALSE (feed (memoryB)) << "nothing of memory A goes into memory B";
+    EXPECT_TRUE (bridge->getHardwareParam (19).getExchange().hasNothingOnItsWay());
+
+    after (HwGestureTiming::maxIntervalMs);
+    pumpPending();
+}
+
 TEST_F (DeviceBridge, ResetPausesThenResendsWhatChanged)
 {
     auto frame = connect();
