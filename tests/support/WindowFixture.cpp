@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace solvanor::test
@@ -37,5 +38,47 @@ bool prepareDisplayForWindows()
     }();
 
     return available;
+}
+
+namespace
+{
+void wake (::Display* display, void* window)
+{
+    if (window == nullptr)
+        return;
+
+    const auto atom = XInternAtom (display, "SOLVANOR_TEST_WAKE", False);
+    const unsigned char value = 1;
+    XChangeProperty (display, (::Window) window, atom, XA_CARDINAL, 8, PropModeReplace, &value, 1);
+}
+} // namespace
+
+void wakeJuceFor (void* window)
+{
+    if (auto* display = keptDisplay())
+    {
+        wake (display, window);
+        XSync (display, False);
+    }
+}
+
+void giveTheKeyboardTo (void* window)
+{
+    if (auto* display = keptDisplay(); display != nullptr && window != nullptr)
+    {
+        XSetInputFocus (display, (::Window) window, RevertToParent, CurrentTime);
+        wake (display, window);
+        XSync (display, False);
+    }
+}
+
+void giveTheKeyboardToNoWindow (void* windowToWake)
+{
+    if (auto* display = keptDisplay())
+    {
+        XSetInputFocus (display, None, RevertToNone, CurrentTime);
+        wake (display, windowToWake);
+        XSync (display, False);
+    }
 }
 } // namespace solvanor::test
