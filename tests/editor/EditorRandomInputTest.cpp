@@ -376,6 +376,10 @@ protected:
         into, a drag goes on. A click on the USB symbol asks again; then the user chooses the unit. */
     void twoUnitsAndNoneRemembered()
     {
+        // the user is at the editor: a question waits for a window of the process to have the keyboard
+        editor->getPeer()->grabFocus();
+        ASSERT_TRUE (pumpUntil ([] { return juce::Process::isForegroundProcess(); }));
+
         // the question arises at an attempt that finds both units free and their numbers read
         for (int attempt = 0; attempt < 20 && noModalIsOpen(); ++attempt)
         {
