@@ -87,11 +87,21 @@ protected:
         });
     }
 
+    /** The editor as a host opens it: the instance makes it, the host puts it on the desktop. */
+    std::unique_ptr<SolvaneAudioProcessorEditor> hostOpens (SolvanePluginInstance& p, juce::Point<int> at)
+    {
+        std::unique_ptr<SolvaneAudioProcessorEditor> e (dynamic_cast<SolvaneAudioProcessorEditor*> (p.createEditor()));
+        e->setTopLeftPosition (at);
+        e->addToDesktop (0);
+        e->setVisible (true);
+        EXPECT_TRUE (pumpUntil ([&] { return e->isShowing(); }));
+        return e;
+    }
+
     SolvaneAudioProcessorEditor& openEditor()
     {
-        auto& e = open();
-        EXPECT_TRUE (pumpUntil ([&] { return e.isShowing(); }));
-        return e;
+        editor = hostOpens (instance, { 0, 0 });
+        return *editor;
     }
 
     /** Pumps until the predicate holds, making JUCE read the focus events the X server sent meanwhile. */
@@ -202,11 +212,7 @@ protected:
 
         if (withEditor)
         {
-            otherEditor = std::make_unique<SolvaneAudioProcessorEditor> (*other, *other->solvaneParamsManager, clock);
-            otherEditor->setTopLeftPosition (900, 480);
-            otherEditor->addToDesktop (0);
-            otherEditor->setVisible (true);
-            EXPECT_TRUE (pumpUntil ([&] { return otherEditor->isShowing(); }));
+            otherEditor = hostOpens (*other, { 900, 480 });
         }
 
         return *other;
