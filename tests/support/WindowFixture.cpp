@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace solvanor::test
@@ -17,17 +18,17 @@ namespace
     while JUCE waits for a reply (the window's focus-in, read while JUCE asks whether the window has the focus) stay
     in that library's queue, where JUCE's event loop looks only when more arrive on the connection: they would be
     handled at some later, random point. This makes more arrive, so they are handled now. */
-void wakeTheClientOf (juce::ComponentPeer& peer)
+void wakeTheClientOf (void* window)
 {
     auto* display = keptDisplay();
 
-    if (display == nullptr)
+    if (display == nullptr || window == nullptr)
         return;
 
     static const ::Atom wake = XInternAtom (display, "SOLVANOR_TEST_WAKE", False);
     XEvent event {};
     event.xclient.type = ClientMessage;
-    event.xclient.window = (::Window) (juce::pointer_sized_uint) peer.getNativeHandle();
+    event.xclient.window = (::Window) (juce::pointer_sized_uint) window;
     event.xclient.message_type = wake;
     event.xclient.format = 32;
     XSendEvent (display, event.xclient.window, False, NoEventMask, &event);
@@ -73,19 +74,44 @@ bool giveTheKeyboardTo (juce::Component& root, int timeoutMs)
             if (! peer->isFocused())
                 peer->grabFocus();
 
-            wakeTheClientOf (*peer);
+            wakeTheClientOf (peer->getNativeHandle());
         }
 
         // the focus-in hands the focus to the root
         if (pumpUntil ([&root] { return root.hasKeyboardFocus (true); }, 250) && peer != nullptr && peer->isFocused()
             && juce::Process::isForegroundProcess())
         {
-            wakeTheClientOf (*peer);
+            wakeTheClientOf (peer->getNativeHandle());
             return true;
         }
 
         if (juce::Time::getMillisecondCounterHiRes() > deadline)
             return false;
+    }
+}
+
+void wakeJuceFor (void* window)
+{
+    wakeTheClientOf (window);
+}
+
+void giveTheKeyboardToWindow (void* window)
+{
+    if (auto* display = keptDisplay(); display != nullptr && window != nullptr)
+    {
+        XSetInputFocus (display, (::Window) window, RevertToParent, CurrentTime);
+        XSync (display, False);
+        wakeTheClientOf (window);
+    }
+}
+
+void giveTheKeyboardToNoWindow (void* windowToWake)
+{
+    if (auto* display = keptDisplay())
+    {
+        XSetInputFocus (display, None, RevertToNone, CurrentTime);
+        XSync (display, False);
+        wakeTheClientOf (windowToWake);
     }
 }
 } // namespace solvanor::test
