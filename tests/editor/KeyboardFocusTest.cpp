@@ -15,6 +15,7 @@
 #include <editor/HeaderPowerButton.h>
 #include <editor/MasterGain.h>
 #include <editor/ParamSlider.h>
+#include <graph/ChartHandle.h>
 #include <hardware/HidSettingsFrame.h>
 #include <hardware/SolvaneHidBridge.h>
 #include <hardware/SolvaneHidCodecs.h>
