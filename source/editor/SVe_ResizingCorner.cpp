@@ -19,6 +19,16 @@ SVe_ResizingCorner::SVe_ResizingCorner (juce::Component* t, SolvaneParamsManager
     paramsManager.addNonAutomatableParamListener (this, ParamData::mouseOverEditor, TdParamsManager::registerOnly);
     setRepaintsOnMouseActivity (true);
     setMouseCursor (juce::MouseCursor::BottomRightCornerResizeCursor);
+
+    // A frame, a border or a maximised window gives the editor no more than keeps the window on its display.
+    constrainer.setLargestSize ([this]() -> juce::Point<int>
+    {
+        if (baseWidth <= 0 || baseHeight <= 0 || target == nullptr || target->getPeer() == nullptr)
+            return {};
+
+        const auto s = (double) getMaxScaleOnScreen();
+        return { (int) std::floor (baseWidth * s + 1.0e-3), (int) std::floor (baseHeight * s + 1.0e-3) };
+    });
 }
 
 SVe_ResizingCorner::~SVe_ResizingCorner()
@@ -63,6 +73,16 @@ void SVe_ResizingCorner::mouseDown (const juce::MouseEvent& e)
 
 float SVe_ResizingCorner::getMaxScaleOnScreen() const
 {
+    return maxScaleOnDisplay (true);
+}
+
+float SVe_ResizingCorner::getMaxScaleOnDisplay() const
+{
+    return maxScaleOnDisplay (false);
+}
+
+float SVe_ResizingCorner::maxScaleOnDisplay (bool whereItIs) const
+{
     if (target == nullptr || target->getPeer() == nullptr || baseWidth <= 0 || baseHeight <= 0 || target->getWidth() <= 0)
         return maxScale;
 
@@ -79,8 +99,10 @@ float SVe_ResizingCorner::getMaxScaleOnScreen() const
     const auto area = display->userArea;
     const auto right = area.getRight() - juce::jmax (0, window.getRight() - screenBounds.getRight());
     const auto bottom = area.getBottom() - juce::jmax (0, window.getBottom() - screenBounds.getBottom());
-    const auto fits = juce::jmin ((float) (right - screenBounds.getX()) / (k * (float) baseWidth),
-                                  (float) (bottom - screenBounds.getY()) / (k * (float) baseHeight));
+    // Anywhere on the display: the room right of and below the window's top-left corner when it is at the area's.
+    const auto left = whereItIs ? screenBounds.getX() : area.getX() + (screenBounds.getX() - window.getX());
+    const auto top = whereItIs ? screenBounds.getY() : area.getY() + (screenBounds.getY() - window.getY());
+    const auto fits = juce::jmin ((float) (right - left) / (k * (float) baseWidth), (float) (bottom - top) / (k * (float) baseHeight));
 
     // Even a window that starts too far down or right for the smallest scale may shrink to it.
     return juce::jlimit (minScale, maxScale, fits);

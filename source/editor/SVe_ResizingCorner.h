@@ -18,6 +18,9 @@ class SolvaneParamsManager;
     nothing until the next plain press.
     Any press closes the analyser settings window. The triangle is drawn only while "MOUSE OVER EDITOR" is true.
 
+    The same screen rule bounds its constrainer (the editor's): a size from outside gets no more than the window
+    has room for on its display.
+
     Until the editor gives it a base size it falls back to dragging the target's bottom-right edges through its
     constrainer.
 
@@ -42,6 +45,9 @@ public:
 
     /** The largest scale a drag from now may reach: the maximum, or less where the target's display ends. */
     float getMaxScaleOnScreen() const;
+    /** The largest scale at which the target's window fits on its display at all (placed at the user area's top-left
+        corner): the maximum, or less on a small display. */
+    float getMaxScaleOnDisplay() const;
     TD_ComponentBoundsConstrainer& getConstrainer() noexcept { return constrainer; }
     bool isTriangleShown() const noexcept { return showTriangle.load(); }
 
@@ -55,6 +61,8 @@ public:
     using TdParamsManager::NonAutomatableParamListener::nonAutomatableParamValueChanged;
 
 private:
+    float maxScaleOnDisplay (bool whereItIs) const;
+
     juce::Component::SafePointer<juce::Component> target;
     TD_ComponentBoundsConstrainer constrainer;
     int baseWidth = 0;
