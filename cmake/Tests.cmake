@@ -27,10 +27,10 @@ function(solvanor_add_test name)
     endif()
     set(labels)
     if(ARG_WINDOW_MANAGER)
-        # On a display with a window manager (openbox) started for each test: label windowmanager too.
+        # On a display with a window manager (openbox) started for each test.
         set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR
                      "${PROJECT_SOURCE_DIR}/scripts/on-test-display.sh;--window-manager")
-        set(labels LABELS "display;windowmanager" RESOURCE_GROUPS xdisplay:1 COST ${ARG_TIMEOUT})
+        set(labels LABELS display RESOURCE_GROUPS xdisplay:1 COST ${ARG_TIMEOUT})
     elseif(ARG_DISPLAY)
         # The long runs (by their time limit) start first, and the other tests fill the other cores.
         set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/scripts/on-test-display.sh")
