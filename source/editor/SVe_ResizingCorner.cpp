@@ -73,16 +73,6 @@ void SVe_ResizingCorner::mouseDown (const juce::MouseEvent& e)
 
 float SVe_ResizingCorner::getMaxScaleOnScreen() const
 {
-    return maxScaleOnDisplay (true);
-}
-
-float SVe_ResizingCorner::getMaxScaleOnDisplay() const
-{
-    return maxScaleOnDisplay (false);
-}
-
-float SVe_ResizingCorner::maxScaleOnDisplay (bool whereItIs) const
-{
     if (target == nullptr || target->getPeer() == nullptr || baseWidth <= 0 || baseHeight <= 0 || target->getWidth() <= 0)
         return maxScale;
 
@@ -99,10 +89,8 @@ float SVe_ResizingCorner::maxScaleOnDisplay (bool whereItIs) const
     const auto area = display->userArea;
     const auto right = area.getRight() - juce::jmax (0, window.getRight() - screenBounds.getRight());
     const auto bottom = area.getBottom() - juce::jmax (0, window.getBottom() - screenBounds.getBottom());
-    // Anywhere on the display: the room right of and below the window's top-left corner when it is at the area's.
-    const auto left = whereItIs ? screenBounds.getX() : area.getX() + (screenBounds.getX() - window.getX());
-    const auto top = whereItIs ? screenBounds.getY() : area.getY() + (screenBounds.getY() - window.getY());
-    const auto fits = juce::jmin ((float) (right - left) / (k * (float) baseWidth), (float) (bottom - top) / (k * (float) baseHeight));
+    const auto fits = juce::jmin ((float) (right - screenBounds.getX()) / (k * (float) baseWidth),
+                                  (float) (bottom - screenBounds.getY()) / (k * (float) baseHeight));
 
     // Even a window that starts too far down or right for the smallest scale may shrink to it.
     return juce::jlimit (minScale, maxScale, fits);

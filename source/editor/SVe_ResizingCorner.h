@@ -45,9 +45,6 @@ public:
 
     /** The largest scale a drag from now may reach: the maximum, or less where the target's display ends. */
     float getMaxScaleOnScreen() const;
-    /** The largest scale at which the target's window fits on its display at all (placed at the user area's top-left
-        corner): the maximum, or less on a small display. */
-    float getMaxScaleOnDisplay() const;
     TD_ComponentBoundsConstrainer& getConstrainer() noexcept { return constrainer; }
     bool isTriangleShown() const noexcept { return showTriangle.load(); }
 
@@ -61,8 +58,6 @@ public:
     using TdParamsManager::NonAutomatableParamListener::nonAutomatableParamValueChanged;
 
 private:
-    float maxScaleOnDisplay (bool whereItIs) const;
-
     juce::Component::SafePointer<juce::Component> target;
     TD_ComponentBoundsConstrainer constrainer;
     int baseWidth = 0;

@@ -105,7 +105,7 @@ void SolvaneAudioProcessorEditor::calculatePluginHeightAndResizeIt (bool withSna
 
         // The snapshot bar opening makes the window taller: at a large scale it would end below the screen, its
         // items and the corner out of reach.
-        if (! followingOutside && scale >= minScale && scale <= maxScale && fitScaleOnScreen (true))
+        if (! followingOutside && scale >= minScale && scale <= maxScale && fitScaleOnScreen())
             return;
     }
 
@@ -174,13 +174,12 @@ void SolvaneAudioProcessorEditor::followSizeFromOutside()
     triggerAsyncUpdate();
 }
 
-bool SolvaneAudioProcessorEditor::fitScaleOnScreen (bool whereItIs)
+bool SolvaneAudioProcessorEditor::fitScaleOnScreen()
 {
     if (getPeer() == nullptr)
         return false;
 
-    const auto cap = whereItIs ? resizeCorner.getMaxScaleOnScreen() : resizeCorner.getMaxScaleOnDisplay();
-    const auto largest = juce::jmax (minScale, juce::jmin (maxScale, cap));
+    const auto largest = juce::jmax (minScale, juce::jmin (maxScale, resizeCorner.getMaxScaleOnScreen()));
 
     if (getScale() <= largest)
         return false;

@@ -85,9 +85,9 @@ private:
         of a size off the window's shape, sent once after the call that gave it. */
     void followSizeFromOutside();
 
-    /** Lowers the scale to the largest that keeps the window inside its display's user area, where it is or
-        anywhere on the display; true if it did. */
-    bool fitScaleOnScreen (bool whereItIs);
+    /** Lowers the scale to the largest that keeps the window, where it is, inside its display's user area; true if
+        it did. */
+    bool fitScaleOnScreen();
     void handleAsyncUpdate() override;
 
     /** After a popup menu closed: clears "MOUSE OVER EDITOR" when the pointer is no longer over the window. */
