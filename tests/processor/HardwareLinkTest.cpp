@@ -126,8 +126,11 @@ TEST_F (HardwareLink, HandshakeWithMemoryBCapturesBAndWritesTheControlSetToA)
 
 TEST_F (HardwareLink, PluginChangeIsEchoedAndConfirmed)
 {
+    // the echo timer stands still: on a loaded machine an echo may come more than a second after the value went
+    // out, and the value is then rightly sent again
+    ManualHwClock clock;
     auto unit = plug (1234);
-    auto& instance = addInstance();
+    auto& instance = addInstance (clock);
     ASSERT_TRUE (waitForSerials (instance, 1));
     ASSERT_TRUE (connect (instance));
 
