@@ -5,6 +5,8 @@
 #include <chart/ChartTextBox.h>
 #include <chart/HandleDragMaths.h>
 #include <editor/FilterParamsBox.h>
+#include <editor/HeaderPanelView.h>
+#include <editor/PluginSignature.h>
 #include <editor/ParamsPanelView.h>
 #include <editor/SolvaneView.h>
 #include <graph/ChartHandle.h>
@@ -35,6 +37,16 @@ protected:
         setNa (ParamData::scaleFactor, GetParam());
         pumpPending();
         ASSERT_EQ (e.getWidth(), juce::roundToInt (1000.0 * GetParam()));
+
+        // The display's real pointer rests on an inert spot of the window, and JUCE has heard it arrive: its coming
+        // (where a large window covers the pointer) is otherwise read at some later point among the test's own
+        // moves on a loaded machine, and the hover jumps to wherever the real pointer is.
+        movePointerTo (e.getMainView().getHeaderPanel().getSignature().getScreenBounds().getCentre());
+        ASSERT_TRUE (pumpUntil ([&]
+        {
+            wakeJuceFor (e.getPeer()->getNativeHandle());
+            return (bool) manager.getNonAutomatableParamValue (ParamData::mouseOverEditor);
+        })) << "the pointer should be over the window";
 
         chart = &e.getMainView().getChartPanel().getChartPanel();
         eq2Handle = chart->findHandle (ParamData::eq2L);
