@@ -13,7 +13,7 @@ include(GoogleTest)
 # PRECOMPILED_HEADERS: the files use the precompiled JUCE and GoogleTest headers (only where nearly
 # all of them are used: see cmake/PrecompiledHeaders.cmake). SHARDS: see solvanor_register_gtests.
 function(solvanor_add_test name)
-    cmake_parse_arguments(ARG "DISPLAY;PRECOMPILED_HEADERS" "TIMEOUT;SHARDS" "SOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(ARG "DISPLAY;WINDOW_MANAGER;PRECOMPILED_HEADERS" "TIMEOUT;SHARDS" "SOURCES;LIBRARIES" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
@@ -26,7 +26,12 @@ function(solvanor_add_test name)
         solvanor_use_pch(${target} PROGRAMS)
     endif()
     set(labels)
-    if(ARG_DISPLAY)
+    if(ARG_WINDOW_MANAGER)
+        # On a display with a window manager (openbox) started for each test.
+        set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR
+                     "${PROJECT_SOURCE_DIR}/scripts/on-test-display.sh;--window-manager")
+        set(labels LABELS display RESOURCE_GROUPS xdisplay:1 COST ${ARG_TIMEOUT})
+    elseif(ARG_DISPLAY)
         # The long runs (by their time limit) start first, and the other tests fill the other cores.
         set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/scripts/on-test-display.sh")
         set(labels LABELS display RESOURCE_GROUPS xdisplay:1 COST ${ARG_TIMEOUT})

@@ -50,6 +50,32 @@ stop_test_displays() {
     TEST_DISPLAY_PIDS=()
 }
 
+# with_window_manager <command> [args...]: runs the command on $DISPLAY under openbox, started for it
+# (its own session, no session manager) and ended after it, so the next test on the server finds
+# none. A server serves one test at a time, so one window manager at most runs on it.
+with_window_manager() {
+    local log wm status=0 tries=0
+    log=$(mktemp)
+    openbox --sm-disable >"$log" 2>&1 &
+    wm=$!
+    # Managing once it names itself on the root window.
+    until wmctrl -m >/dev/null 2>&1; do
+        if ! kill -0 "$wm" 2>/dev/null || [ "$tries" -ge 3000 ]; then
+            cat "$log" >&2
+            kill "$wm" 2>/dev/null || true
+            rm -f "$log"
+            return 1
+        fi
+        tries=$((tries + 1))
+        sleep 0.01
+    done
+    "$@" || status=$?
+    kill "$wm" 2>/dev/null || true
+    wait "$wm" 2>/dev/null || true
+    rm -f "$log"
+    return "$status"
+}
+
 # write_display_spec <count> <folder>: a CTest resource spec file, <folder>/displays.json, that
 # offers the started servers as resource "xdisplay", one test at a time each.
 write_display_spec() {

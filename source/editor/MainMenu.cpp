@@ -9,6 +9,9 @@
 #include "params/SolvaneParamsManager.h"
 #include "processor/SolvanePluginInstance.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace
 {
 int roundHalfEven (float v) noexcept
@@ -62,7 +65,8 @@ constexpr int awaitedSelectorCheckMs = 100;
 
 // The ids the menu follows, each called back at once when registered.
 constexpr int followedIds[] = { ParamData::isConnected, ParamData::hardwareAB, ParamData::canUndo, ParamData::canRedo,
-                                ParamData::canPaste, ParamData::auditingOption, ParamData::analyserOnOff };
+                                ParamData::canPaste, ParamData::auditingOption, ParamData::analyserOnOff,
+                                ParamData::shouldBeConnected };
 } // namespace
 
 MainMenu::MainMenu (SolvaneParamsManager& manager, SolvanePluginInstance& p, FrameClock& clock)
@@ -152,6 +156,13 @@ MainMenu::MainMenu (SolvaneParamsManager& manager, SolvanePluginInstance& p, Fra
 
     connectionListChanged();
     lookAndFeelChanged();
+
+    // a question the instance holds (asked before this editor opened, or while another was open) is shown here
+    if (processor.hardwareLink.deviceQuestionStands())
+    {
+        questionAwaited = true;
+        startTimer (awaitedSelectorCheckMs);
+    }
 }
 
 MainMenu::~MainMenu()
@@ -391,13 +402,35 @@ void MainMenu::openFftSettingsWindow (bool open)
 //==============================================================================
 void MainMenu::openDeviceSelector()
 {
+    // the user's own opening: a question standing is put by it as well
+    showDeviceSelector (processor.hardwareLink.deviceQuestionStands());
+}
+
+std::vector<MainMenu::RowState> MainMenu::listedRows() const
+{
+    std::vector<RowState> rows;
+
+    if (processor.hidManager == nullptr)
+        return rows;
+
+    const auto list = processor.hidManager->getConnectionList();
+
+    for (auto* status : *list)
+    {
+        const auto flags = DeviceComponent::flagsFor (*status, processor.hidBridge.get());
+        rows.emplace_back (status->serialNumber, flags.isAvailable, flags.isConnected);
+    }
+
+    return rows;
+}
+
+void MainMenu::showDeviceSelector (bool asTheQuestion)
+{
     if (processor.hidManager == nullptr)
         return;
 
-    deviceSelectorAwaited = false;
+    questionAwaited = false;
     stopTimer();
-
-    const auto list = processor.hidManager->getConnectionList();
 
     if (deviceSelectorMenu != nullptr)
     {
@@ -414,16 +447,14 @@ void MainMenu::openDeviceSelector()
     }
 
     deviceRows.removeIf ([] (const auto& row) { return row == nullptr; });
+    shownRows = listedRows();
     int index = 0;
 
-    for (auto* status : *list)
+    for (const auto& [serialNumber, isAvailable, isConnected] : shownRows)
     {
-        const auto flags = DeviceComponent::flagsFor (*status, processor.hidBridge.get());
-
         // Item ids are positions, never serial numbers: a serial of 0 would be the id JUCE forbids, and serials
         // beyond an int would not survive the conversion.
-        auto row = std::make_unique<DeviceComponent> (this, status->serialNumber, flags.isAvailable, flags.isConnected,
-                                                      &popupLookAndFeel);
+        auto row = std::make_unique<DeviceComponent> (this, serialNumber, isAvailable, isConnected, &popupLookAndFeel);
         deviceRows.add (row.get());
         deviceSelectorMenu->addCustomItem (++index, std::move (row));
     }
@@ -433,44 +464,99 @@ void MainMenu::openDeviceSelector()
     if (index == 0)
         return;
 
+    selectorPutsTheQuestion = asTheQuestion;
+    selectorChoiceMade = false;
+    const auto number = ++selectorsShown;
+
     juce::Component::SafePointer<MainMenu> safe (this);
     deviceSelectorMenu->showMenuAsync (deviceSelectorOptions(),
-                                       [safe] (int)
+                                       [safe, number] (int)
                                        {
-                                           if (safe == nullptr)
-                                               return;
-
-                                           safe->popupLookAndFeel.itemCount = 0;
-
-                                           if (safe->onPopupMenuClosed != nullptr)
-                                               safe->onPopupMenuClosed();
+                                           if (safe != nullptr && number == safe->selectorsShown)
+                                               safe->deviceSelectorClosed();
                                        });
+}
+
+void MainMenu::deviceSelectorClosed()
+{
+    popupLookAndFeel.itemCount = 0;
+    shownRows.clear();
+
+    // JUCE closes a menu by itself when the process leaves the front: the user made no choice and may not have seen it
+    const auto closedByTheUser = selectorChoiceMade || juce::Process::isForegroundProcess();
+
+    if (std::exchange (selectorPutsTheQuestion, false))
+    {
+        if (closedByTheUser)
+            processor.hardwareLink.deviceQuestionAnswered();
+        else
+            awaitTheQuestion();
+    }
+
+    selectorChoiceMade = false;
+
+    if (onPopupMenuClosed != nullptr)
+        onPopupMenuClosed();
+}
+
+void MainMenu::followConnectionList()
+{
+    // a selector the user picked in is closing
+    if (selectorChoiceMade || ! deviceSelectorIsShowing())
+        return;
+
+    // the question's selector goes once the question has no premise left
+    const auto connected = (bool) paramsManager.getNonAutomatableParamValue (ParamData::isConnected);
+    const auto wanted = (bool) paramsManager.getNonAutomatableParamValue (ParamData::shouldBeConnected);
+
+    if (selectorPutsTheQuestion && (connected || ! wanted))
+    {
+        selectorPutsTheQuestion = false;
+        juce::PopupMenu::dismissAllActiveMenus();
+        return;
+    }
+
+    if (listedRows() != shownRows)
+        showDeviceSelector (selectorPutsTheQuestion);
 }
 
 void MainMenu::offerDeviceSelector()
 {
-    // an open selector shows the new list at once
-    if (deviceSelectorIsShowing() || ! userIsBusy())
+    // an open selector puts the new question with the list as it is now
+    if (deviceSelectorIsShowing())
     {
-        openDeviceSelector();
+        selectorPutsTheQuestion = true;
+        followConnectionList();
         return;
     }
 
-    deviceSelectorAwaited = true;
+    awaitTheQuestion();
+}
+
+void MainMenu::awaitTheQuestion()
+{
+    if (! processor.hardwareLink.deviceQuestionStands())
+        return;
+
+    questionAwaited = true;
+    pointerWasOverWindow.reset();
     startTimer (awaitedSelectorCheckMs);
 }
 
 void MainMenu::timerCallback()
 {
-    if (deviceSelectorAwaited && userIsBusy())
+    // a unit connected meanwhile, the wish for one gone or other candidates: the question is void
+    if (! questionAwaited || ! processor.hardwareLink.deviceQuestionStands())
+    {
+        questionAwaited = false;
+        stopTimer();
+        return;
+    }
+
+    if (userIsBusy() || ! userCanSeeTheSelector())
         return;
 
-    stopTimer();
-    const auto awaited = std::exchange (deviceSelectorAwaited, false);
-
-    // a unit connected meanwhile answers the question
-    if (awaited && ! (bool) paramsManager.getNonAutomatableParamValue (ParamData::isConnected))
-        openDeviceSelector();
+    showDeviceSelector (true);
 }
 
 bool MainMenu::deviceSelectorIsShowing() const
@@ -480,6 +566,29 @@ bool MainMenu::deviceSelectorIsShowing() const
             return true;
 
     return false;
+}
+
+bool MainMenu::userCanSeeTheSelector()
+{
+    auto* window = getTopLevelComponent();
+
+    if (! isShowing() || window == nullptr || window->getPeer() == nullptr)
+        return false;
+
+    auto* underPointer = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
+    const auto pointerOver = underPointer != nullptr && (underPointer == window || window->isParentOf (underPointer));
+    const auto pointerCame = pointerWasOverWindow.has_value() && ! *pointerWasOverWindow && pointerOver;
+    pointerWasOverWindow = pointerOver;
+
+    if (juce::Process::isForegroundProcess())
+        return true;
+
+    if (! pointerCame)
+        return false;
+
+    // The user looks at the window: it takes the keyboard, without which JUCE would close the menu at once.
+    window->getPeer()->grabFocus();
+    return juce::Process::isForegroundProcess();
 }
 
 bool MainMenu::userIsBusy()
@@ -517,6 +626,23 @@ void MainMenu::releaseBridge()
 
 void MainMenu::connectToDevice (juce::int64 serialNumber)
 {
+    // A unit taken elsewhere or gone since the selector was drawn cannot be had: the selector shows the list as it
+    // is now, and the question stands.
+    const auto rows = listedRows();
+    const auto pickable = std::any_of (rows.begin(), rows.end(), [serialNumber] (const RowState& row)
+    {
+        return std::get<0> (row) == serialNumber && std::get<1> (row);
+    });
+
+    if (! pickable)
+    {
+        if (deviceSelectorIsShowing())
+            showDeviceSelector (selectorPutsTheQuestion);
+
+        return;
+    }
+
+    selectorChoiceMade = true;
     paramsManager.setNonAutomatableParamValue (nullptr, ParamData::shouldBeConnected, true);
     paramsManager.setNonAutomatableParamValue (nullptr, ParamData::connectedDevSn, juce::var (serialNumber));
 
@@ -537,6 +663,7 @@ void MainMenu::connectToDevice (juce::int64 serialNumber)
 
 void MainMenu::disconnectFromDevice()
 {
+    selectorChoiceMade = true;
     paramsManager.setNonAutomatableParamValue (nullptr, ParamData::shouldBeConnected, false);
     releaseBridge();
     processor.startTimer (SolvaneHardwareLink::connectionRetryMs);
@@ -552,6 +679,7 @@ void MainMenu::connectionListChanged()
         return;
 
     getUsbButton().setDevicesPresent (! processor.hidManager->getConnectionList()->isEmpty());
+    followConnectionList();
 }
 
 bool MainMenu::commandListenerCallback (TdCommand* command)
@@ -576,6 +704,11 @@ void MainMenu::nonAutomatableParamValueChanged (int id, juce::var value)
     {
         case ParamData::isConnected:
             getUsbButton().setConnected ((bool) value);
+            followConnectionList();
+            break;
+
+        case ParamData::shouldBeConnected:
+            followConnectionList();
             break;
 
         case ParamData::hardwareAB:

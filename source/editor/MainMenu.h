@@ -9,6 +9,9 @@
 #include "params/TdParamsManager.h"
 
 #include <memory>
+#include <optional>
+#include <tuple>
+#include <vector>
 
 class DeviceComponent;
 class SolvanePluginInstance;
@@ -22,9 +25,16 @@ class SolvaneParamsManager;
 
     It acts on the rest of the program only by writing parameters and sending commands through the processor's
     queue; it takes "showDeviceSelector" from that queue itself. The device selector also releases the processor's
-    bridge and nudges its connection timer. Asked for the selector while the user is busy (a menu or question box
-    open, a button held down, a value being typed), it opens the selector once the user is done, so that it never
-    closes what the user opened, takes the keys of a field or stops a drag.
+    bridge and nudges its connection timer, and follows the connection list while it is open: a unit taken elsewhere
+    shows as taken, a unit gone goes, this instance's own unit offers DISCONNECT; a pick of a unit that is no longer
+    free is refused.
+
+    The device question is the instance's (SolvaneHardwareLink); this bar shows it while it stands, when the user can
+    see it and is not busy (a menu or question box open, a button held down, a value being typed), so that it never
+    closes what the user opened, takes the keys of a field or stops a drag. The user can see it while a window of the
+    process has the keyboard, or once the pointer comes onto the editor's window (which then takes the keyboard:
+    JUCE closes a menu at once while no window of the process has it). A close the user did not make (the process
+    left the front) leaves the question standing; the user's close answers it.
 
     Message thread. */
 class MainMenu : public TdMainMenu,
@@ -91,9 +101,18 @@ private:
 
     /** The selector the connection timer asked for: at once, or once the user is no longer busy. */
     void offerDeviceSelector();
+    void awaitTheQuestion();
+    void showDeviceSelector (bool asTheQuestion);
+    void deviceSelectorClosed();
+    void followConnectionList();
     bool deviceSelectorIsShowing() const;
     static bool userIsBusy();
+    bool userCanSeeTheSelector();
     void timerCallback() override;
+
+    /** A row of the selector as it shows: serial number, whether this instance may act on it, whether it is open. */
+    using RowState = std::tuple<juce::int64, bool, bool>;
+    std::vector<RowState> listedRows() const;
 
     /** Where the device selector opens: in the editor's main view when this bar sits in an editor, else in this
         bar's parent (on the desktop when it has none), under the USB button. */
@@ -115,8 +134,18 @@ private:
     // let go of popupLookAndFeel before it goes.
     juce::Array<juce::Component::SafePointer<DeviceComponent>> deviceRows;
 
-    // A selector the connection timer asked for while the user was busy; the timer looks for the end of it.
-    bool deviceSelectorAwaited = false;
+    // The instance's question waits for the user to be free and able to see it; the timer looks for that moment.
+    bool questionAwaited = false;
+
+    // Whether the pointer was over this bar's window when the timer last looked; unset until it first looks.
+    std::optional<bool> pointerWasOverWindow;
+
+    // The selector on show: its rows, whether it puts the instance's question, whether the user picked a row, and
+    // its number (a closing selector replaced by a newer one says nothing).
+    std::vector<RowState> shownRows;
+    bool selectorPutsTheQuestion = false;
+    bool selectorChoiceMade = false;
+    int selectorsShown = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainMenu)
 };

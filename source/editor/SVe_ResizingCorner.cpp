@@ -19,6 +19,16 @@ SVe_ResizingCorner::SVe_ResizingCorner (juce::Component* t, SolvaneParamsManager
     paramsManager.addNonAutomatableParamListener (this, ParamData::mouseOverEditor, TdParamsManager::registerOnly);
     setRepaintsOnMouseActivity (true);
     setMouseCursor (juce::MouseCursor::BottomRightCornerResizeCursor);
+
+    // A frame, a border or a maximised window gives the editor no more than keeps the window on its display.
+    constrainer.setLargestSize ([this]() -> juce::Point<int>
+    {
+        if (baseWidth <= 0 || baseHeight <= 0 || target == nullptr || target->getPeer() == nullptr)
+            return {};
+
+        const auto s = (double) getMaxScaleOnScreen();
+        return { (int) std::floor (baseWidth * s + 1.0e-3), (int) std::floor (baseHeight * s + 1.0e-3) };
+    });
 }
 
 SVe_ResizingCorner::~SVe_ResizingCorner()

@@ -18,6 +18,9 @@ class SolvaneParamsManager;
     nothing until the next plain press.
     Any press closes the analyser settings window. The triangle is drawn only while "MOUSE OVER EDITOR" is true.
 
+    The same screen rule bounds its constrainer (the editor's): a size from outside gets no more than the window
+    has room for on its display.
+
     Until the editor gives it a base size it falls back to dragging the target's bottom-right edges through its
     constrainer.
 

@@ -10,6 +10,8 @@
 #include "lookandfeel/SveLafHelpers.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <utility>
 
 namespace
 {
@@ -100,6 +102,11 @@ void SolvaneAudioProcessorEditor::calculatePluginHeightAndResizeIt (bool withSna
         resizeCorner.setFixedAspectRatio ((double) baseWidth / baseHeight);
         resizeCorner.setSizeAndLimits (baseWidth, baseHeight, baseWidth / 2, SveLafHelpers::roundEven (0.5f * (float) baseHeight),
                                        baseWidth * 2, SveLafHelpers::roundEven (2.0f * (float) baseHeight));
+
+        // The snapshot bar opening makes the window taller: at a large scale it would end below the screen, its
+        // items and the corner out of reach.
+        if (! followingOutside && scale >= minScale && scale <= maxScale && fitScaleOnScreen())
+            return;
     }
 
     if (scale < minScale || scale > maxScale)
@@ -131,22 +138,54 @@ void SolvaneAudioProcessorEditor::followSizeFromOutside()
 
     const auto size = getLocalBounds();
 
-    if (size == boundsForScale (getScale()))
-        return;
-
-    // The largest scale at which the content fits: nothing is cut, and a size of the window's shape is filled.
+    // The largest scale at which the content fits: nothing is cut, a size of the window's shape is filled, and the
+    // window stays on its display (a window manager or a host may give more than the screen holds).
     const auto fit = juce::jmin ((float) size.getWidth() / (float) baseWidth, (float) size.getHeight() / (float) lastBaseHeight);
-    const auto s = juce::jlimit (minScale, maxScale, fit);
+    const auto largest = juce::jmax (minScale, juce::jmin (maxScale, resizeCorner.getMaxScaleOnScreen()));
+    const auto s = juce::jlimit (minScale, largest, fit);
 
+    if (s != getScale())
     {
         const juce::ScopedValueSetter<bool> outside (followingOutside, true);
         paramsManager.setNonAutomatableParamValue (nullptr, ParamData::scaleFactor, (double) s);
     }
 
-    // A size off the window's shape (a host that did not ask the constrainer) or beyond the limits: the window
-    // takes the scale's size once the wrapper's call has returned, so that the wrapper hears it and tells the host.
-    if (size != boundsForScale (s))
-        triggerAsyncUpdate();
+    // A pixel off the scale's size (a host's rounding) is no size to answer: an answer would be rounded again.
+    const auto own = boundsForScale (s);
+
+    if (std::abs (own.getWidth() - size.getWidth()) <= 1 && std::abs (own.getHeight() - size.getHeight()) <= 1)
+    {
+        sizeAnswered = {};
+        cancelPendingUpdate();
+        return;
+    }
+
+    // Given again after the answer, the host keeps its size (a maximised window, a host's own layout): answering
+    // again would start an exchange without end. The content stays whole in the corner.
+    if (size == sizeAnswered)
+    {
+        cancelPendingUpdate();
+        return;
+    }
+
+    // A size off the window's shape or beyond the limits: the window takes the scale's size once the wrapper's call
+    // has returned, so that the wrapper hears it and tells the host.
+    sizeAnswered = size;
+    triggerAsyncUpdate();
+}
+
+bool SolvaneAudioProcessorEditor::fitScaleOnScreen()
+{
+    if (getPeer() == nullptr)
+        return false;
+
+    const auto largest = juce::jmax (minScale, juce::jmin (maxScale, resizeCorner.getMaxScaleOnScreen()));
+
+    if (getScale() <= largest)
+        return false;
+
+    paramsManager.setNonAutomatableParamValue (nullptr, ParamData::scaleFactor, (double) largest);
+    return true;
 }
 
 void SolvaneAudioProcessorEditor::handleAsyncUpdate()
@@ -172,6 +211,10 @@ void SolvaneAudioProcessorEditor::nonAutomatableParamValueChanged (int id, juce:
         const auto s = (double) value;
         const auto t = juce::AffineTransform::scale ((float) s / designScale);
 
+        // A scale chosen here (the corner, the menu, a state) starts afresh: a size from outside is answered again.
+        if (! followingOutside)
+            sizeAnswered = {};
+
         // The analyser settings window was centred on the editor at the old scale and would now cover it (the
         // resize corner included): it closes, as when the corner is pressed.
         if (t != mainView.getTransform())
@@ -179,6 +222,10 @@ void SolvaneAudioProcessorEditor::nonAutomatableParamValueChanged (int id, juce:
 
         calculatePluginHeightAndResizeIt ((bool) paramsManager.getNonAutomatableParamValue (ParamData::snapshotVisible),
                                           false, (float) s);
+
+        // Lowered meanwhile to what the screen holds: that scale's own call has scaled the children.
+        if (getScale() != (float) s)
+            return;
 
         // The children are scaled even by a scale the window refused.
         mainMenu.setTransform (t);
@@ -258,6 +305,10 @@ void SolvaneAudioProcessorEditor::relayout()
 {
     const bool open = snapshotsPanel.getState() != TdSnapshotsAnimated::closed;
     snapshotsPanel.setVisible (open);
+
+    if (open != (lastBaseHeight == baseHeightOpen))
+        sizeAnswered = {};
+
     calculatePluginHeightAndResizeIt (open, false, getScale());
     mainView.setTopLeftPosition (0, mainMenu.getBottom() + (open ? snapshotsPanel.getHeight() : 0));
 }

@@ -20,12 +20,15 @@ class SolvaneParamsManager;
     EDITOR" whether the pointer is over any part of it, also when the pointer left while a popup menu held
     the mouse (it looks again when the menu closes).
 
-    A size given from outside (a host's frame, the standalone window's border) becomes the scale: the largest at
-    which the content fits in the size, within 0.5..2.0. The editor's constrainer (the corner's) holds the window's
-    aspect ratio, with the snapshot bar open or closed, and those limits, for the wrappers to ask; a size that does
-    not fit the ratio all the same is corrected after the call that gave it returns, so that the wrapper passes the
-    editor's own size on to the host and the content fills the window. Closing it also ends the hover its views wrote (over the chart,
-    the hovered section), so the next editor opens with nothing hovered. A new scale closes the analyser settings
+    A size given from outside (a host's frame, the standalone window's border, a window manager) becomes the scale:
+    the largest at which the content fits in the size and the window stays inside its display's user area (the
+    corner's rule), within 0.5..2.0. The editor's constrainer (the corner's) holds the window's aspect ratio, with the
+    snapshot bar open or closed, and those limits, for the wrappers to ask; a size within a pixel of the scale's is
+    taken as it is. A size off the window's shape is answered once, after the call that gave it returns, with the
+    scale's size, so that the wrapper passes it on to the host; a host that gives the same size again keeps it, and
+    the editor leaves it so: the content in its top-left corner, the rest in the editor's colour. Opening the
+    snapshot bar lowers the scale to the largest that keeps the window on the display where it is. Closing it also ends the hover its views wrote (over the chart, the
+    hovered section), so the next editor opens with nothing hovered. A new scale closes the analyser settings
     window. Built by the processor's createEditor and owned by the host, which deletes it before the processor.
 
     Message thread. The frame clock (the snapshot bar's and the menu bar's animations) must outlive
@@ -78,9 +81,13 @@ private:
     /** The window's size at scale s for the current base height. */
     juce::Rectangle<int> boundsForScale (float s) const;
 
-    /** After a size given from outside: the scale that fits the content in it, and a correction of a size off the
-        window's shape, sent after the call that gave it. */
+    /** After a size given from outside: the scale that fits the content in it and on the display, and a correction
+        of a size off the window's shape, sent once after the call that gave it. */
     void followSizeFromOutside();
+
+    /** Lowers the scale to the largest that keeps the window, where it is, inside its display's user area; true if
+        it did. */
+    bool fitScaleOnScreen();
     void handleAsyncUpdate() override;
 
     /** After a popup menu closed: clears "MOUSE OVER EDITOR" when the pointer is no longer over the window. */
@@ -113,6 +120,9 @@ private:
 
     // Set while a scale taken from a size given from outside is written: the window keeps that size meanwhile.
     bool followingOutside = false;
+
+    // The last size from outside answered with the scale's size: given again, the host keeps it.
+    juce::Rectangle<int> sizeAnswered;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SolvaneAudioProcessorEditor)
 };

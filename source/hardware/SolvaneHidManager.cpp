@@ -128,6 +128,7 @@ std::unique_ptr<juce::OwnedArray<SolvaneHidManager::ConnectionStatus>> SolvaneHi
         auto* status = list->add (new ConnectionStatus());
         status->serialNumber = connection->device->serialNumber.load();
         status->owner = connection->owner.load();
+        status->probeFailed = connection->probeFailed;
 
         switch (connection->device->state.load())
         {

@@ -61,6 +61,7 @@ public:
         juce::int64 serialNumber = -1;
         int status = busy;
         HidDevice::Listener* owner = nullptr;
+        bool probeFailed = false;   ///< its last probe read no serial number (it is probed again later)
     };
 
     /** Told on the message thread when the list, an owner or a serial number has changed. */

@@ -7,6 +7,8 @@ AutoConnectPolicy::Choice AutoConnectPolicy::choose (const std::vector<Unit>& un
     using Action = Choice::Action;
 
     const auto isRead = [] (const Unit& u) { return u.serialNumber >= 0; };
+    const auto isFree = [] (const Unit& u) { return u.free && ! u.unreadable; };
+    const auto isClosed = [] (const Unit& u) { return u.closed && ! u.unreadable; };
 
     if (remembered != 0)
     {
@@ -17,13 +19,13 @@ AutoConnectPolicy::Choice AutoConnectPolicy::choose (const std::vector<Unit>& un
         return {};
     }
 
-    const auto numFree = std::count_if (units.begin(), units.end(), [] (const Unit& u) { return u.free; });
+    const auto numFree = std::count_if (units.begin(), units.end(), isFree);
 
     if (numFree == 1)
     {
-        const auto onlyFree = std::find_if (units.begin(), units.end(), [] (const Unit& u) { return u.free; });
+        const auto onlyFree = std::find_if (units.begin(), units.end(), isFree);
 
-        if (onlyFree->closed)
+        if (isClosed (*onlyFree))
         {
             // Its number is about to be read: try again then.
             if (! isRead (*onlyFree))
@@ -33,7 +35,7 @@ AutoConnectPolicy::Choice AutoConnectPolicy::choose (const std::vector<Unit>& un
         }
     }
 
-    if (std::any_of (units.begin(), units.end(), [] (const Unit& u) { return u.closed; }))
+    if (std::any_of (units.begin(), units.end(), isClosed))
         return { Action::askUser, -1, false };
 
     return {};

@@ -9,7 +9,9 @@
     A unit whose serial number the instance remembers, and no other; with nothing remembered, the
     only unit nobody owns, whose number is then remembered; with several candidates, the user
     chooses in the device selector. A unit whose serial number has not been read yet (negative) is
-    never bound or remembered: it may turn out to be another instance's unit.
+    never bound or remembered: it may turn out to be another instance's unit. A unit whose serial
+    number could not be read is left out altogether: it is no candidate and keeps no other unit
+    from being taken.
 
     Pure; the processor calls it on the message thread from its auto-connect timer. */
 struct AutoConnectPolicy
@@ -20,6 +22,7 @@ struct AutoConnectPolicy
         juce::int64 serialNumber = -1;  ///< negative while not read
         bool free = false;              ///< nobody owns it
         bool closed = false;            ///< its device is closed, so it can be opened for us
+        bool unreadable = false;        ///< its probe failed: its number is not about to be read
     };
 
     struct Choice

@@ -46,7 +46,7 @@ void SolvaneHardwareLink::attemptConnection()
 
     if (manager.getNonAutomatableParamValue (ParamData::shouldBeConnected) == juce::var (false))
     {
-        askedAbout.clear();   // a unit wanted again is a new question
+        forgetTheQuestion();   // a unit wanted again is a new question
         return;
     }
 
@@ -54,25 +54,20 @@ void SolvaneHardwareLink::attemptConnection()
 
     if (manager.getNonAutomatableParamValue (ParamData::isConnected) != juce::var (false) || hidManager == nullptr)
     {
+        forgetTheQuestion();
         timer.startTimer (connectionRetryMs);
         return;
     }
 
     // The list changes only on the message thread, so its indices hold for this call.
-    std::vector<AutoConnectPolicy::Unit> units;
-    const auto list = hidManager->getConnectionList();
-
-    for (auto* status : *list)
-        units.push_back ({ status->serialNumber, status->owner == nullptr,
-                           status->status == SolvaneHidManager::ConnectionStatus::free });
-
+    const auto units = listedUnits();
     const auto remembered = (juce::int64) manager.getNonAutomatableParamValue (ParamData::connectedDevSn);
     const auto choice = AutoConnectPolicy::choose (units, remembered);
 
     if (choice.action == Action::askUser)
         askTheUser (units);
     else
-        askedAbout.clear();
+        forgetTheQuestion();
 
     if (choice.action == Action::attach)
     {
@@ -91,31 +86,83 @@ void SolvaneHardwareLink::attemptConnection()
     timer.startTimer (connectionRetryMs);
 }
 
-void SolvaneHardwareLink::askTheUser (const std::vector<AutoConnectPolicy::Unit>& units)
+std::vector<AutoConnectPolicy::Unit> SolvaneHardwareLink::listedUnits() const
+{
+    std::vector<AutoConnectPolicy::Unit> units;
+
+    if (hidManager == nullptr)
+        return units;
+
+    const auto list = hidManager->getConnectionList();
+
+    for (auto* status : *list)
+        units.push_back ({ status->serialNumber, status->owner == nullptr,
+                           status->status == SolvaneHidManager::ConnectionStatus::free,
+                           status->probeFailed && status->serialNumber < 0 });
+
+    return units;
+}
+
+std::optional<std::vector<juce::int64>> SolvaneHardwareLink::candidatesAmong (const std::vector<AutoConnectPolicy::Unit>& units)
 {
     // The units the user can pick: those closed, so that they can be opened for this instance.
     std::vector<juce::int64> candidates;
 
     for (const auto& unit : units)
     {
-        if (! unit.closed)
+        if (! unit.closed || unit.unreadable)
             continue;
 
         // its number is about to be read: a question now would be asked again in a moment
         if (unit.serialNumber < 0)
-            return;
+            return std::nullopt;
 
         candidates.push_back (unit.serialNumber);
     }
 
     std::sort (candidates.begin(), candidates.end());
+    return candidates;
+}
+
+void SolvaneHardwareLink::askTheUser (const std::vector<AutoConnectPolicy::Unit>& units)
+{
+    auto candidates = candidatesAmong (units);
 
     // Asked once: a selector closed without a choice stays closed until the user opens it or the candidates change.
-    if (candidates == askedAbout)
+    if (! candidates.has_value() || *candidates == askedAbout)
         return;
 
-    askedAbout = std::move (candidates);
+    askedAbout = std::move (*candidates);
+    questionOpen = true;
     commands.sendCommand (std::make_unique<TdCommand> (Ids::tdSolvane::showDeviceSelector));
+}
+
+void SolvaneHardwareLink::forgetTheQuestion()
+{
+    askedAbout.clear();
+    questionOpen = false;
+}
+
+bool SolvaneHardwareLink::deviceQuestionStands() const
+{
+    if (! questionOpen || hidManager == nullptr
+        || manager.getNonAutomatableParamValue (ParamData::shouldBeConnected) == juce::var (false)
+        || manager.getNonAutomatableParamValue (ParamData::isConnected) != juce::var (false))
+        return false;
+
+    const auto units = listedUnits();
+    const auto remembered = (juce::int64) manager.getNonAutomatableParamValue (ParamData::connectedDevSn);
+
+    if (AutoConnectPolicy::choose (units, remembered).action != AutoConnectPolicy::Choice::Action::askUser)
+        return false;
+
+    const auto candidates = candidatesAmong (units);
+    return candidates.has_value() && *candidates == askedAbout;
+}
+
+void SolvaneHardwareLink::deviceQuestionAnswered()
+{
+    questionOpen = false;
 }
 
 void SolvaneHardwareLink::replaceBridge (std::unique_ptr<SolvaneHidBridge> bridge)

@@ -7,6 +7,7 @@
 #include "params/SolvaneParamsManager.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class SolvaneHidManager;
@@ -21,8 +22,11 @@ class SolvaneHidManager;
     The slots it works on belong to the processor: the shared connection manager's pointer, the
     bridge, the "IS CONNECTED" barrier and the processor's 1000 ms timer.
 
-    With several candidates and nothing remembered it asks for the device selector once, and again
-    only when the candidates change: a selector closed without a choice stays closed.
+    With several candidates and nothing remembered it puts the device question, once, and again only
+    when the candidates change: a selector closed without a choice stays closed. The question is the
+    instance's: it stands until the user answers it in an editor, and is void as soon as the instance
+    is connected, no longer wants a unit or the candidates change. "showDeviceSelector" tells an open
+    editor that a question arose; an editor that opens later asks deviceQuestionStands.
 
     Threads: message thread, except hidBridgeLostUnit (also the HID thread). */
 class SolvaneHardwareLink : public HidBridgeOwner,
@@ -62,6 +66,13 @@ public:
         second. A bridge being replaced says nothing about the instance's connection. */
     void hidBridgeLostUnit (SolvaneHidBridge& bridge) override;
 
+    /** Whether a device question stands that the user has not answered: checked against the
+        connection list as it is now, so a question whose premise went meanwhile is void at once. */
+    bool deviceQuestionStands() const;
+
+    /** The user closed the selector the question opened, with or without a choice. */
+    void deviceQuestionAnswered();
+
     /** The ids a reset writes, in order, for this channel mode and selected channel. */
     static std::vector<int> idsToReset (int eqMode, const juce::var& selectedChannel);
 
@@ -71,6 +82,11 @@ private:
     void replaceBridge (std::unique_ptr<SolvaneHidBridge> bridge);
     void disconnect (std::unique_ptr<SolvaneHidBridge> bridge);
     void askTheUser (const std::vector<AutoConnectPolicy::Unit>& units);
+    void forgetTheQuestion();
+    std::vector<AutoConnectPolicy::Unit> listedUnits() const;
+
+    /** The units the user may pick, serial numbers sorted; none while a unit's number is about to be read. */
+    static std::optional<std::vector<juce::int64>> candidatesAmong (const std::vector<AutoConnectPolicy::Unit>& units);
 
     SolvaneParamsManager& manager;
     CommandManager& commands;
@@ -80,8 +96,11 @@ private:
     std::unique_ptr<SolvaneHidBridge>& hidBridge;
     const HwClock& clock;
 
-    // The serial numbers of the units the user was last asked to choose among, sorted; empty when no question stands.
+    // The serial numbers of the units the user was last asked to choose among, sorted; empty when none were.
     std::vector<juce::int64> askedAbout;
+
+    // The question about askedAbout waits for the user's answer.
+    bool questionOpen = false;
 
     // The bridge in the slot, for the HID thread's loss reports.
     std::atomic<SolvaneHidBridge*> currentBridge { nullptr };

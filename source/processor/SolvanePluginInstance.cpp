@@ -148,12 +148,7 @@ void SolvanePluginInstance::processChunk (juce::AudioBuffer<float>& buffer) noex
 //==============================================================================
 juce::AudioProcessorEditor* SolvanePluginInstance::createEditor()
 {
-    auto* editor = createSolvaneEditor (*this, *solvaneParamsManager);
-
-    if (parkedCommand != nullptr)
-        sendCommand (std::move (parkedCommand));
-
-    return editor;
+    return createSolvaneEditor (*this, *solvaneParamsManager);
 }
 
 void SolvanePluginInstance::commandFallback (std::unique_ptr<TdCommand> command)
@@ -165,7 +160,7 @@ void SolvanePluginInstance::commandFallback (std::unique_ptr<TdCommand> command)
     else if (name == Ids::tdSolvane::revertHardwareSettings)
         hardwareLink.revertHardwareSettings();
     else if (name == Ids::tdSolvane::showDeviceSelector)
-        parkedCommand = std::move (command);  // until an editor exists to show it
+        return;   // the link keeps the question; the next editor asks for it
     else
         presetCommands.handle (*command);
 }

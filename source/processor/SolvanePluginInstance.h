@@ -26,7 +26,8 @@ class SolvaneHidManager;
 
     Once a second, while the user wants a unit, it tries to connect its device bridge to one
     (SolvaneHardwareLink); commands no listener takes (reset, recall, preset files, a device
-    selector without an editor) end in its command fallback.
+    question no editor heard: the link keeps the question for the next editor) end in its command
+    fallback.
 
     Threads: construction, destruction, createEditor, the timer and the command fallback on the
     message thread (a host thread constructing or destroying the instance holds the message manager
@@ -74,7 +75,6 @@ public:
     std::unique_ptr<SolvaneHidBridge> hidBridge;              ///< the device bridge; null only while the instance is taken down
     ThreadBarierNonAutomatableParameter isConnectedBarrier;   ///< "IS CONNECTED", settable from the HID thread
     SolvaneHardwareLink hardwareLink;                         ///< connects the bridge, resets and recalls the unit's settings
-    std::unique_ptr<TdCommand> parkedCommand;                 ///< a "showDeviceSelector" that found no editor
     PresetCommands presetCommands;                            ///< "Save hidden preset", "Load hidden preset"
     SVE_DspEqManager dspEqManager;
     SVE_MsMatrix<float> msMatrix;

@@ -76,7 +76,7 @@ inline void giveUnasked (juce::AudioProcessorEditor& editor, int w, int h)
 }
 
 /** Empty while the content fills the editor's window: the window is the size its scale gives (1000 s wide, 590 s or
-    680 s high with the snapshot bar open), the menu bar and the main view reach its right and bottom edges within
+    680 s high with the snapshot bar open) to within a pixel, the menu bar and the main view reach its right and bottom edges within
     2 px and are not cut, and the resize corner sits in its bottom-right corner. Otherwise what is wrong. Call it
     once the message loop has run (a size off the window's shape is corrected after the call that gave it). */
 inline juce::String contentFillsWindow (SolvaneAudioProcessorEditor& editor, SolvaneParamsManager& manager)
@@ -87,7 +87,8 @@ inline juce::String contentFillsWindow (SolvaneAudioProcessorEditor& editor, Sol
     const auto expectedW = (int) std::nearbyint (1000.0 * s), expectedH = (int) std::nearbyint ((barOpen ? 680.0 : 590.0) * s);
     juce::String wrong;
 
-    if (w != expectedW || h != expectedH)
+    // A pixel off (a host's rounding) is taken as it is.
+    if (std::abs (w - expectedW) > 1 || std::abs (h - expectedH) > 1)
         wrong << "window " << w << "x" << h << " at scale " << s << " (" << expectedW << "x" << expectedH << " expected); ";
 
     const auto inEditor = [&editor] (juce::Component& c)

@@ -3,11 +3,13 @@
 
 #include "EditorOnDesktop.h"
 #include "EditorSizeChecks.h"
+#include "StandaloneOnDesktop.h"
 
-#include <juce_audio_utils/juce_audio_utils.h>
-#include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
+#include <lookandfeel/GuiColours.h>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 // The standalone window builds its instance through the plug-in's entry point.
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
@@ -18,6 +20,8 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 namespace
 {
 using namespace solvanor::test;
+
+enum class Path { vst3, lv2, unasked };
 
 class SizeFromOutside : public EditorOnDesktop
 {
@@ -38,13 +42,23 @@ protected:
     }
 
     double scale() { return (double) manager.getNonAutomatableParamValue (ParamData::scaleFactor); }
-};
 
-enum class Path { vst3, lv2, unasked };
+    void give (Path path, juce::Point<int> size);
+};
 
 const char* nameOf (Path p)
 {
     return p == Path::vst3 ? "VST3 (constrainer, then setBounds)" : p == Path::lv2 ? "LV2 (setBoundsConstrained)" : "setBounds unasked";
+}
+
+void SizeFromOutside::give (Path path, juce::Point<int> size)
+{
+    if (path == Path::vst3)
+        EditorSize::giveAsVst3Host (*editor, size.x, size.y);
+    else if (path == Path::lv2)
+        EditorSize::giveAsLv2Host (*editor, size.x, size.y);
+    else
+        EditorSize::giveUnasked (*editor, size.x, size.y);
 }
 } // namespace
 
@@ -84,29 +98,187 @@ TEST_F (SizeFromOutside, AHostsSizeBecomesTheScaleAndTheContentFillsTheWindow)
                     EXPECT_NEAR (scale(), size.x / 1000.0, 1.0e-6);
                 }
 
-                // Nothing the host gave is cut: the window is at most as large as given, but where a ratio-keeping
-                // host stretched one side only (LV2 keeps the width and lets the height follow).
-                if (path != Path::lv2)
-                {
-                    EXPECT_LE (editor->getWidth(), size.x + 1);
-                    EXPECT_LE (editor->getHeight(), size.y + 1);
-                }
+                // Nothing the host gave is cut: the window is at most as large as given, whichever way it came.
+                EXPECT_LE (editor->getWidth(), size.x + 1);
+                EXPECT_LE (editor->getHeight(), size.y + 1);
             }
         }
     }
 }
 
-TEST_F (SizeFromOutside, ASizeBeyondTheLimitsIsTheNearestScaleInThem)
+TEST_F (SizeFromOutside, ASizeBeyondTheLimitsOrTheScreenIsTheNearestScaleInThem)
 {
     open();
 
+    // 3000 x 1770 is beyond both the largest scale and the 1920 x 1080 screen: the screen's height bounds it.
     for (const auto size : { juce::Point<int> { 3000, 1770 }, juce::Point<int> { 200, 118 } })
     {
-        SCOPED_TRACE (size.toString());
-        EditorSize::giveUnasked (*editor, size.x, size.y);
+        for (const auto path : { Path::vst3, Path::lv2, Path::unasked })
+        {
+            SCOPED_TRACE (juce::String (nameOf (path)) + ", " + size.toString());
+            setNa (ParamData::scaleFactor, 1.25);
+            pumpPending();
+            give (path, size);
+            pumpPending();
+            EXPECT_EQ (EditorSize::contentFillsWindow (*editor, manager), "");
+            EXPECT_EQ (EditorSize::cornerOnScreen (*editor), "");
+            EXPECT_NEAR (scale(), size.x > 1000 ? 1080.0 / 590.0 : 0.5, 1.0e-3);
+        }
+    }
+}
+
+namespace
+{
+struct HostCase
+{
+    const char* name;
+    Path path;
+    bool barOpen;
+    // The size the host gives the frame for the editor's size now.
+    juce::Point<int> (*hostWants) (juce::Rectangle<int> editorSize);
+};
+
+// Fractional display scales: the frame's width or height lands on an odd pixel.
+juce::Point<int> oddWidth (juce::Rectangle<int> r) { return { r.getWidth() | 1, r.getHeight() }; }
+juce::Point<int> oddHeight (juce::Rectangle<int> r) { return { r.getWidth(), r.getHeight() | 1 }; }
+// A maximised plug-in window (1920 x 1061 by the window manager) and a wider LV2 frame, whatever the editor answers.
+juce::Point<int> maximised (juce::Rectangle<int>) { return { 1920, 1061 }; }
+juce::Point<int> widerFrame (juce::Rectangle<int>) { return { 1800, 919 }; }
+juce::Point<int> tallerFrame (juce::Rectangle<int>) { return { 1250, 1000 }; }
+
+std::ostream& operator<< (std::ostream& o, const HostCase& c)
+{
+    return o << c.name << ", " << nameOf (c.path) << (c.barOpen ? ", bar open" : ", bar closed");
+}
+
+class HostExchange : public SizeFromOutside, public ::testing::WithParamInterface<HostCase>
+{
+protected:
+    /** The host and the editor in turns, as a plug-in window's frame and its editor: the host gives the frame the
+        size it wants for the editor's size now, the editor takes it and the message loop runs (the editor's answer
+        comes after the call). Ends when the host wants what the editor has; the number of sizes the host gave, at
+        most 100. */
+    int exchange()
+    {
+        int given = 0;
+
+        while (given < 100)
+        {
+            const auto wants = GetParam().hostWants (editor->getBounds());
+
+            if (wants == juce::Point<int> (editor->getWidth(), editor->getHeight()))
+                break;
+
+            give (GetParam().path, wants);
+            ++given;
+            pumpPending();
+        }
+
+        return given;
+    }
+};
+} // namespace
+
+TEST_P (HostExchange, SettlesAtOnceAndLeavesTheContentWholeInTheHostsSize)
+{
+    const auto& c = GetParam();
+    open();
+    setNa (ParamData::snapshotVisible, c.barOpen);
+    setNa (ParamData::scaleFactor, 1.2);
+    pumpPending();
+    const auto baseH = c.barOpen ? 680.0 : 590.0;
+    ASSERT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 1200, (int) std::lround (1.2 * baseH)));
+
+    const auto given = exchange();
+    const auto wanted = c.hostWants (editor->getBounds());
+
+    // A pixel's rounding is taken as it is; a size the host keeps is answered once, and then kept.
+    const auto offShape = wanted.x > 1210;
+    EXPECT_LE (given, offShape ? 2 : 1) << "sizes the host gave before the two agreed";
+    EXPECT_EQ (wanted, juce::Point<int> (editor->getWidth(), editor->getHeight()));
+
+    // The largest scale whose content fits in the host's size, on the screen; nothing cut.
+    const auto fit = juce::jmin (wanted.x / 1000.0, wanted.y / baseH, 1080.0 / baseH);
+    EXPECT_NEAR (scale(), fit, 2.0e-3);
+
+    const auto inEditor = [this] (juce::Component& part) { return editor->getLocalArea (&part, part.getLocalBounds()); };
+    for (auto* part : { (juce::Component*) &editor->getMainMenu(), (juce::Component*) &editor->getMainView() })
+    {
+        const auto r = inEditor (*part);
+        EXPECT_TRUE (editor->getLocalBounds().expanded (1).contains (r)) << r.toString() << " in " << editor->getLocalBounds().toString();
+    }
+
+    // The content reaches the window's edge on one side at least.
+    const auto content = inEditor (editor->getMainView()).getUnion (inEditor (editor->getMainMenu()));
+    EXPECT_TRUE (std::abs (content.getRight() - editor->getWidth()) <= 2 || std::abs (content.getBottom() - editor->getHeight()) <= 2)
+        << "content " << content.toString() << " in " << editor->getLocalBounds().toString();
+    EXPECT_EQ (editor->getResizeCorner().getBounds().getBottomRight(), editor->getLocalBounds().getBottomRight());
+
+    // Where the content leaves room (a band beside or below it, clear of the corner), the editor's own colour.
+    const auto corner = editor->getResizeCorner().getHeight();
+    const auto right = editor->getLocalBounds().withLeft (content.getRight() + 1).withTrimmedBottom (corner + 2);
+    const auto below = editor->getLocalBounds().withTop (content.getBottom() + 1).withTrimmedRight (corner + 2);
+    for (const auto band : { right, below })
+    {
+        if (band.getWidth() <= 4 || band.getHeight() <= 4)
+            continue;
+
+        const auto image = editor->createComponentSnapshot (band, true, 1.0f);
+        for (const auto at : { juce::Point<int> (1, 1), juce::Point<int> (band.getWidth() / 2, band.getHeight() / 2) })
+            EXPECT_EQ (image.getPixelAt (at.x, at.y).toString(), GuiColours::backgroundColour.toString())
+                << "band " << band.toString() << " at " << at.toString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Hosts, HostExchange,
+    ::testing::Values (HostCase { "rounds the width to an odd pixel", Path::unasked, false, oddWidth },
+                       HostCase { "rounds the width to an odd pixel", Path::lv2, false, oddWidth },
+                       HostCase { "rounds the height to an odd pixel", Path::unasked, false, oddHeight },
+                       HostCase { "rounds the height to an odd pixel", Path::lv2, true, oddHeight },
+                       HostCase { "rounds the width to an odd pixel", Path::unasked, true, oddWidth },
+                       HostCase { "keeps a maximised window", Path::unasked, false, maximised },
+                       HostCase { "keeps a maximised window", Path::lv2, false, maximised },
+                       HostCase { "keeps a maximised window", Path::unasked, true, maximised },
+                       HostCase { "keeps a wider frame", Path::lv2, false, widerFrame },
+                       HostCase { "keeps a wider frame", Path::unasked, true, widerFrame },
+                       HostCase { "keeps a taller frame", Path::lv2, false, tallerFrame }));
+
+TEST_F (SizeFromOutside, TheSnapshotBarOpenedAtTheLargestScaleKeepsTheWindowOnTheScreen)
+{
+    for (const bool byTheUser : { true, false })
+    {
+        SCOPED_TRACE (byTheUser ? "the menu bar's snapshot label clicked" : "SNAPSHOT VISIBLE written by the host");
+        setNa (ParamData::snapshotVisible, false);
+        open();
+        editor->setTopLeftPosition (0, 0);
         pumpPending();
+
+        // The corner at the screen's last pixel: the largest scale with the bar closed.
+        dragCornerTo ({ 1919.0f, 1079.0f });
+        ASSERT_EQ (editor->getScreenBounds().getBottom(), 1080);
+
+        if (byTheUser)
+        {
+            click (editor->getMainMenu().getSnapshotLabel());
+            for (int frame = 0; frame < 120 && editor->getSnapshotsPanel().getState() != TdSnapshotsAnimated::open; ++frame)
+            {
+                clock.advance (1000.0 / 60.0);
+                pumpPending();
+            }
+        }
+        else
+        {
+            setNa (ParamData::snapshotVisible, true);
+        }
+
+        pumpPending();
+        ASSERT_EQ (editor->getSnapshotsPanel().getState(), TdSnapshotsAnimated::open);
+        EXPECT_EQ (EditorSize::cornerOnScreen (*editor), "");
         EXPECT_EQ (EditorSize::contentFillsWindow (*editor, manager), "");
-        EXPECT_NEAR (scale(), size.x > 1000 ? 2.0 : 0.5, 1.0e-6);
+        EXPECT_NEAR (scale(), 1080.0 / 680.0, 2.0e-3) << "as large as the screen allows with the bar";
+        editor.reset();
+        pumpPending();
     }
 }
 
@@ -155,74 +327,11 @@ TEST_F (SizeFromOutside, TheCornerOfAWindowLowOnTheScreenReachesOnlyTheBottomEdg
     EXPECT_NEAR (scale(), 680.0 / 590.0, 1.0e-4);
 }
 
+
 namespace
 {
-/** The standalone app's window, as the app builds it (JUCE's own title bar and resizable border), on the test's
-    simulated bus. */
-class StandaloneBorder : public WindowFixture
+class StandaloneBorder : public StandaloneOnDesktop
 {
-protected:
-    void TearDown() override
-    {
-        window.reset();
-        pumpUntil ([] { return juce::ComponentPeer::getNumPeers() == 0; });
-        pumpPending();
-    }
-
-    SolvaneAudioProcessorEditor& openWindow()
-    {
-        window = std::make_unique<juce::StandaloneFilterWindow> ("Solvanor", juce::Colours::black, nullptr, false);
-        window->setTopLeftPosition (100, 50);
-        window->setVisible (true);
-        pumpPending();
-        auto* e = dynamic_cast<SolvaneAudioProcessorEditor*> (window->getAudioProcessor()->getActiveEditor());
-        EXPECT_NE (e, nullptr);
-        return *e;
-    }
-
-    SolvaneParamsManager& manager() { return *dynamic_cast<SolvanePluginInstance&> (*window->getAudioProcessor()).solvaneParamsManager; }
-
-    /** A press at `from` in the window (on its border or the editor), a drag by `by` and the release. */
-    void dragInWindow (juce::Point<float> from, juce::Point<float> by)
-    {
-        const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
-        auto* peer = window->getPeer();
-        const auto event = [&] (juce::Point<float> p, juce::ModifierKeys mods)
-        {
-            time += 25;
-            juce::ModifierKeys::currentModifiers = mods;
-            // The window moves as its left or top edge is dragged: positions stay in screen terms.
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p - window->getScreenPosition().toFloat(),
-                                    mods, 0.0f, 0.0f, time);
-        };
-
-        const auto start = from + window->getScreenPosition().toFloat();
-        event (start, {});
-        event (start, left);
-
-        for (int step = 1; step <= 6; ++step)
-            event (start + by * ((float) step / 6.0f), left);
-
-        event (start + by, {});
-        pumpPending();
-    }
-
-    /** Empty while the editor sits whole in the window's content and fills it, below the muted-input notice. */
-    juce::String editorFillsTheWindow (SolvaneAudioProcessorEditor& e)
-    {
-        auto* content = window->getContentComponent();
-        const auto inContent = content->getLocalArea (&e, e.getLocalBounds());
-
-        if (inContent.getRight() != content->getWidth() || inContent.getBottom() != content->getHeight() || inContent.getX() != 0)
-            return "editor at " + inContent.toString() + " in content " + content->getLocalBounds().toString();
-
-        return EditorSize::contentFillsWindow (e, manager());
-    }
-
-    SimulatedHidBus bus;
-    SimulatedHidBus::ScopedDefault useBus { bus };
-    std::unique_ptr<juce::StandaloneFilterWindow> window;
-    juce::int64 time = 1000000;
 };
 } // namespace
 

@@ -214,10 +214,11 @@ TEST_F (MainMenuTest, TakesOnlyTheDeviceSelectorCommand)
     EXPECT_FALSE (menu->commandListenerCallback (&copy));
     EXPECT_EQ (menu->getDeviceSelectorMenu(), nullptr);
 
-    // With no unit listed the selector is made but nothing is shown.
-    instance.sendCommand (std::make_unique<TdCommand> (Ids::tdSolvane::showDeviceSelector));
-    ASSERT_TRUE (pumpUntil ([&] { return menu->getDeviceSelectorMenu() != nullptr; }));
-    EXPECT_EQ (MainMenu::countItems (*menu->getDeviceSelectorMenu()), 0);
+    // Taken, but with no question standing (no unit listed) nothing is shown.
+    TdCommand selector (Ids::tdSolvane::showDeviceSelector);
+    EXPECT_TRUE (menu->commandListenerCallback (&selector));
+    pumpPending();
+    EXPECT_EQ (menu->getDeviceSelectorMenu(), nullptr);
     EXPECT_EQ (menu->getPopupLookAndFeel().itemCount, 0);
 }
 

@@ -11,6 +11,7 @@ const Unit freeUnit (juce::int64 sn) { return { sn, true, true }; }
 const Unit probing (juce::int64 sn = -1) { return { sn, false, false }; }
 const Unit ownedByOther (juce::int64 sn) { return { sn, false, false }; }
 const Unit openOwnerless (juce::int64 sn) { return { sn, true, false }; }
+const Unit unreadable() { return { -1, true, true, true }; }
 
 TEST (AutoConnect, ChoosesByTheRulesOfTheConnectionList)
 {
@@ -36,6 +37,10 @@ TEST (AutoConnect, ChoosesByTheRulesOfTheConnectionList)
         // never bind or remember a unit whose number is not read yet
         { "the only free unit not read yet", { freeUnit (-1) }, 0, Action::wait, -1, false },
         { "negative number remembered", { freeUnit (-1) }, -1, Action::wait, -1, false },
+        // a unit whose number could not be read is no candidate and keeps no other from being taken
+        { "one free beside an unreadable one", { unreadable(), freeUnit (1234) }, 0, Action::attach, 1, true },
+        { "two free beside an unreadable one", { freeUnit (1234), unreadable(), freeUnit (5678) }, 0, Action::askUser, -1, false },
+        { "only an unreadable unit", { unreadable() }, 0, Action::wait, -1, false },
     };
 
     for (const auto& c : cases)

@@ -171,15 +171,15 @@ TEST_F (PluginHardware, ALoadThatSwitchesTheUnitsMemoryWritesTheWholeStateThere)
     EXPECT_EQ (unit->getSettingsFrame (1), settingsFrameOf (*p.solvaneParamsManager, 2));
 }
 
-TEST_F (PluginHardware, SelectorRequestsWaitForAnEditorOneAtATime)
+// With no editor, the selector's command ends in the fallback, which leaves the question to the link.
+TEST_F (PluginHardware, SelectorRequestsWithoutAnEditorAreLeftToTheLink)
 {
     auto& p = addProcessor (0);
     p.sendCommand (std::make_unique<TdCommand> (Ids::tdSolvane::showDeviceSelector));
     p.sendCommand (std::make_unique<TdCommand> (Ids::tdSolvane::showDeviceSelector));
     p.sendCommand (std::make_unique<TdCommand> ("no such command"));
     ASSERT_TRUE (pumpUntil ([&] { return p.getNumQueuedCommands() == 0; }));
-    ASSERT_NE (p.parkedCommand, nullptr);
-    EXPECT_EQ (p.parkedCommand->getName(), Ids::tdSolvane::showDeviceSelector);
+    EXPECT_FALSE (p.hardwareLink.deviceQuestionStands()) << "no question was put";
 }
 //==============================================================================
 /** A unit that takes each reply late, and a plug-in instance beside it on one hand-moved clock:

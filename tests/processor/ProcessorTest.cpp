@@ -221,24 +221,6 @@ TEST_F (ProcessorTest, MonoInStereoOutClearsTheUnfedOutputAndSkipsMidSide)
     EXPECT_EQ (processor.fftProcessor.getFifoBuffers()[1].getNumChannels(), 2) << "the output side sees both channels";
 }
 
-TEST_F (ProcessorTest, ParkedCommandReachesTheFirstEditorOnly)
-{
-    processor.parkedCommand = std::make_unique<TdCommand> (juce::Identifier ("showDeviceSelector"));
-
-    std::unique_ptr<juce::AudioProcessorEditor> first (processor.createEditor());
-    auto* firstEditor = dynamic_cast<SolvaneAudioProcessorEditor*> (first.get());
-    ASSERT_NE (firstEditor, nullptr);
-    EXPECT_EQ (processor.parkedCommand, nullptr);
-    ASSERT_TRUE (pumpUntil ([&] { return firstEditor->getMainMenu().getDeviceSelectorMenu() != nullptr; }));
-    processor.editorBeingDeleted (first.get());
-    first.reset();
-
-    std::unique_ptr<juce::AudioProcessorEditor> second (processor.createEditor());
-    pumpPending();
-    EXPECT_EQ (dynamic_cast<SolvaneAudioProcessorEditor&> (*second).getMainMenu().getDeviceSelectorMenu(), nullptr);
-    processor.editorBeingDeleted (second.get());
-}
-
 TEST_F (ProcessorTest, PendingIsConnectedUpdateDiesWithTheProcessor)
 {
     auto other = std::make_unique<SolvanePluginInstance>();

@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace solvanor::test
@@ -92,5 +93,25 @@ bool giveTheKeyboardTo (juce::Component& root, int timeoutMs)
 void wakeJuceFor (void* window)
 {
     wakeTheClientOf (window);
+}
+
+void giveTheKeyboardToWindow (void* window)
+{
+    if (auto* display = keptDisplay(); display != nullptr && window != nullptr)
+    {
+        XSetInputFocus (display, (::Window) window, RevertToParent, CurrentTime);
+        XSync (display, False);
+        wakeTheClientOf (window);
+    }
+}
+
+void giveTheKeyboardToNoWindow (void* windowToWake)
+{
+    if (auto* display = keptDisplay())
+    {
+        XSetInputFocus (display, None, RevertToNone, CurrentTime);
+        XSync (display, False);
+        wakeTheClientOf (windowToWake);
+    }
 }
 } // namespace solvanor::test

@@ -21,9 +21,18 @@ bool prepareDisplayForWindows();
 bool giveTheKeyboardTo (juce::Component& root, int timeoutMs = 30000);
 
 /** JUCE reads its X connection only when the socket has data, so an event Xlib already queued behind a reply (a focus
-    change, a pointer's arrival) waits until the next one comes. This sends one to a JUCE peer's window (its native
+    change, say) waits until the next one comes. This sends one: an event on a JUCE peer's window (its native
     handle). Any thread. */
 void wakeJuceFor (void* window);
+
+/** Gives the X keyboard focus to a window (a JUCE peer's native handle), as a window manager does when the user
+    clicks it, and makes JUCE hear of it at once. Any thread. */
+void giveTheKeyboardToWindow (void* window);
+
+/** Gives the X keyboard focus to no window, as a click into another program's window does: a window of the process
+    that had the keyboard loses it (JUCE then counts the process as no longer in front). windowToWake, a JUCE peer's
+    native handle, is made to hear of it at once. Any thread. */
+void giveTheKeyboardToNoWindow (void* windowToWake = nullptr);
 
 namespace detail
 {

@@ -1,0 +1,198 @@
+// The standalone app's window under a window manager (openbox): its maximise and resizes come from outside the
+// process, through the X server, as a user's do. The editor in it fits whole, on the screen, and settles.
+
+#include "EditorSizeChecks.h"
+#include "StandaloneOnDesktop.h"
+
+#include <lookandfeel/GuiColours.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+// The standalone window builds its instance through the plug-in's entry point.
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new SolvanePluginInstance();
+}
+
+namespace
+{
+using namespace solvanor::test;
+} // namespace
+
+namespace
+{
+class StandaloneUnderWindowManager : public StandaloneOnDesktop
+{
+protected:
+    void SetUp() override
+    {
+        StandaloneOnDesktop::SetUp();
+        ASSERT_EQ (std::system ("wmctrl -m >/dev/null 2>&1"), 0) << "no window manager on the display (on-test-display.sh --window-manager)";
+    }
+
+    /** wmctrl or xdotool with the window's X id after the command, e.g. "wmctrl -i -b add,maximized_vert -r". */
+    void windowManager (const juce::String& command, const juce::String& after = {})
+    {
+        const auto id = "0x" + juce::String::toHexString ((juce::pointer_sized_int) window->getPeer()->getNativeHandle());
+        const auto line = command + " " + id + " " + after + " >/dev/null 2>&1";
+        ASSERT_EQ (std::system (line.toRawUTF8()), 0) << line;
+    }
+
+    /** Empty while the editor's content lies whole inside the window's content (nothing cut), at the largest scale
+        that fits there, and the window inside the screen. */
+    juce::String editorWholeInTheWindow (SolvaneAudioProcessorEditor& e)
+    {
+        auto* content = window->getContentComponent();
+        const auto menu = content->getLocalArea (&e.getMainMenu(), e.getMainMenu().getLocalBounds());
+        const auto view = content->getLocalArea (&e.getMainView(), e.getMainView().getLocalBounds());
+        const auto shown = menu.getUnion (view);
+        const auto room = content->getLocalBounds().withTrimmedTop (e.getY());
+        juce::String wrong;
+
+        if (! content->getLocalBounds().expanded (1).contains (shown))
+            wrong << "content " << shown.toString() << " cut in " << content->getLocalBounds().toString() << "; ";
+
+        const auto fit = juce::jmin (room.getWidth() / 1000.0, room.getHeight() / (e.getSnapshotsPanel().isVisible() ? 680.0 : 590.0));
+        const auto s = (double) manager().getNonAutomatableParamValue (ParamData::scaleFactor);
+        if (std::abs (s - fit) > 3.0e-3)
+            wrong << "scale " << s << " in a room " << room.toString() << " that fits " << fit << "; ";
+
+        if (! juce::Rectangle<int> (0, 0, 1920, 1080).contains (window->getScreenBounds()))
+            wrong << "window " << window->getScreenBounds().toString() << " off the screen; ";
+
+        return wrong;
+    }
+
+    /** True while the editor takes the window's content below the muted-input notice, whole. */
+    bool editorTakesTheRoom (SolvaneAudioProcessorEditor& e)
+    {
+        auto* content = window->getContentComponent();
+        const auto area = content->getLocalArea (&e, e.getLocalBounds());
+        return area == content->getLocalBounds().withTrimmedTop (area.getY());
+    }
+
+    /** Counts the editor's size changes. */
+    struct Resizes : juce::ComponentListener
+    {
+        void componentMovedOrResized (juce::Component& c, bool, bool wasResized) override
+        {
+            if (! wasResized)
+                return;
+
+            ++count;
+            if (count <= 12)
+                sizes << " " << c.getWidth() << "x" << c.getHeight();
+        }
+
+        int count = 0;
+        juce::String sizes;
+    };
+};
+} // namespace
+
+TEST_F (StandaloneUnderWindowManager, MaximisedTheEditorFitsWholeAndSettles)
+{
+    auto& editor = openWindow();
+    manager().setNonAutomatableParamValue (nullptr, ParamData::scaleFactor, 1.0);
+    pumpPending();
+
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE ("maximise " + juce::String (round + 1));
+        Resizes resizes;
+        editor.addComponentListener (&resizes);
+        windowManager ("wmctrl -i -b add,maximized_vert,maximized_horz -r");
+
+        // Settled: the editor takes the window's whole content (its one answer refused, or taken) and the content
+        // fits whole in it, at the largest scale that does.
+        const auto settled = [&]
+        {
+            return window->getHeight() >= 1070 && editorWholeInTheWindow (editor).isEmpty() && editorTakesTheRoom (editor);
+        };
+        EXPECT_TRUE (pumpUntil (settled, 20000)) << editorWholeInTheWindow (editor) << " window " << window->getBounds().toString();
+
+        // What more comes meanwhile (an exchange of sizes without end would go on), then settled again.
+        pumpUntil ([] { return false; }, 2000);
+        EXPECT_TRUE (pumpUntil (settled, 20000)) << editorWholeInTheWindow (editor) << " window " << window->getBounds().toString();
+        editor.removeComponentListener (&resizes);
+
+        // The window manager's size, the editor's one answer, and the window manager's size again.
+        EXPECT_LE (resizes.count, 4) << "the editor's sizes after the maximise:" << resizes.sizes;
+
+        // The band beside the content is the editor's, in its colour, not the window's black.
+        EXPECT_TRUE (editorTakesTheRoom (editor));
+        const auto band = editor.getLocalBounds().withLeft (editor.getMainView().getBoundsInParent().getRight() + 4).withTrimmedBottom (40);
+        if (band.getWidth() > 4)
+            EXPECT_EQ (editor.createComponentSnapshot (band, true, 1.0f).getPixelAt (band.getWidth() / 2, band.getHeight() / 2).toString(),
+                       GuiColours::backgroundColour.toString());
+
+        windowManager ("wmctrl -i -b remove,maximized_vert,maximized_horz -r");
+        pumpUntil ([&] { return window->getWidth() < 1900 && editorFillsTheWindow (editor).isEmpty(); }, 20000);
+        EXPECT_EQ (editorFillsTheWindow (editor), "") << "back from maximised";
+    }
+}
+
+TEST_F (StandaloneUnderWindowManager, AWiderWindowKeepsTheEditorsShapeOnTheScreen)
+{
+    auto& editor = openWindow();
+
+    for (const bool barOpen : { false, true })
+    {
+        SCOPED_TRACE (barOpen ? "bar open" : "bar closed");
+        manager().setNonAutomatableParamValue (nullptr, ParamData::snapshotVisible, barOpen);
+        manager().setNonAutomatableParamValue (nullptr, ParamData::scaleFactor, 1.0);
+        pumpPending();
+        pumpUntil ([&] { return editorFillsTheWindow (editor).isEmpty(); });
+
+        // As the window manager's resize makes it: 1800 wide, as high as it was.
+        windowManager ("xdotool windowsize", "1800 " + juce::String (window->getHeight()));
+        const auto settled = pumpUntil ([&] { return editorFillsTheWindow (editor).isEmpty() && EditorSize::cornerOnScreen (*window).isEmpty()
+                                                     && window->getWidth() < 1800; }, 20000);
+        EXPECT_TRUE (settled) << editorFillsTheWindow (editor) << EditorSize::cornerOnScreen (*window) << " window "
+                              << window->getScreenBounds().toString();
+        EXPECT_LE (window->getScreenBounds().getBottom(), 1080);
+    }
+}
+
+TEST_F (StandaloneUnderWindowManager, TheRightBorderDraggedWideKeepsTheWindowOnTheScreen)
+{
+    auto& editor = openWindow();
+    manager().setNonAutomatableParamValue (nullptr, ParamData::scaleFactor, 1.0);
+    pumpPending();
+    pumpUntil ([&] { return editorFillsTheWindow (editor).isEmpty(); });
+
+    const auto w = (float) window->getWidth();
+    dragInWindow ({ w - 2.0f, (float) window->getHeight() / 2.0f }, { 1900.0f - w, 0.0f });
+    pumpUntil ([&] { return EditorSize::cornerOnScreen (*window).isEmpty() && editorFillsTheWindow (editor).isEmpty(); }, 5000);
+
+    EXPECT_EQ (EditorSize::cornerOnScreen (*window), "");
+    EXPECT_EQ (editorFillsTheWindow (editor), "");
+    EXPECT_GE (window->getScreenBounds().getBottom(), 1070) << "as large as the screen allows";
+}
+
+TEST_F (StandaloneUnderWindowManager, TheSnapshotBarOpenedAtTheLargestScaleKeepsTheWindowOnTheScreen)
+{
+    auto& editor = openWindow();
+    manager().setNonAutomatableParamValue (nullptr, ParamData::scaleFactor, 1.25);
+    pumpPending();
+    pumpUntil ([&] { return editorFillsTheWindow (editor).isEmpty(); });
+
+    // The corner to the screen's last pixel: the largest scale there.
+    const auto corner = editor.getResizeCorner().getScreenBounds().toFloat().getCentre() - window->getScreenPosition().toFloat();
+    dragInWindow (corner, juce::Point<float> (1919.0f, 1079.0f) - (corner + window->getScreenPosition().toFloat()));
+    pumpUntil ([&] { return editorFillsTheWindow (editor).isEmpty(); });
+    ASSERT_GE (window->getScreenBounds().getBottom(), 1070);
+
+    // The user opens the bar from the menu bar.
+    const auto label = editor.getMainMenu().getSnapshotLabel().getScreenBounds().toFloat().getCentre() - window->getScreenPosition().toFloat();
+    dragInWindow (label, {});
+    pumpUntil ([&] { return editor.getSnapshotsPanel().getState() == TdSnapshotsAnimated::open; });
+    pumpUntil ([&] { return editorFillsTheWindow (editor).isEmpty() && EditorSize::cornerOnScreen (*window).isEmpty(); }, 5000);
+
+    ASSERT_EQ (editor.getSnapshotsPanel().getState(), TdSnapshotsAnimated::open);
+    EXPECT_EQ (EditorSize::cornerOnScreen (*window), "") << "the window's border included";
+    EXPECT_EQ (editorFillsTheWindow (editor), "");
+    EXPECT_GE (window->getScreenBounds().getBottom(), 1070) << "as large as the screen allows";
+}
