@@ -125,13 +125,16 @@ TEST_F (ValueBox, TypedValuesAreSnappedShownAndWrittenByTheBoxInAGesture)
         SCOPED_TRACE (testing::Message() << c.id << " " << c.typed);
         auto handle = makeTestHandle (manager, c.section, 0);
         set (c.id, c.before);
+        // the stereo mirrors of the case before land here: past the undo history's merge window (a slow machine)
+        // the typed edit's new step would land them first, inside what is recorded
+        pumpPending();
         recorder.clear();
 
         type (*handle, c.field, c.typed);
 
         EXPECT_EQ (text (*handle, c.field), c.shown);
         EXPECT_FLOAT_EQ (boxOf (*handle).getField (c.field).getHeldValue(), c.written);
-        EXPECT_EQ (automatableEvents(), 3u);
+        EXPECT_EQ (automatableEvents(), 3u) << testing::PrintToString (recorder.lines());
         EXPECT_TRUE (recorder.isOneGestureFrom (ParamRecorder::sourceOf (&boxOf (*handle)), c.id, { c.written }));
     }
 }

@@ -138,8 +138,9 @@ TEST_F (HardwareLink, PluginChangeIsEchoedAndConfirmed)
     const auto expected = (juce::uint8) SolvaneHidCodecs::getLambdaHidFloatToInt (19) (4.0f);
     EXPECT_TRUE (pumpUntil ([&] { return unit->getSettingsFrame (0)[11] == expected; }));
 
-    auto& exchange = instance.hidBridge->getHardwareParam (19).getExchange();
-    EXPECT_TRUE (pumpUntil ([&] { return exchange.hasNothingOnItsWay(); }));
+    // the whole bridge, not only this id: in STEREO the other channel's mirror follows a turn later and may
+    // go out in a reply of its own
+    EXPECT_TRUE (waitUntilSettled (instance));
     const auto replies = unit->getReplyCount();
     waitForReports (*unit, 20);
     EXPECT_EQ (unit->getReplyCount(), replies) << "confirmed: sent once";
