@@ -19,6 +19,25 @@ int roundHalfEven (float v) noexcept
     return (int) std::nearbyint (v);
 }
 
+// Whether the process has the keyboard as JUCE's popup menus judge it, which close themselves when it has not: JUCE
+// counts the process in front, and a component has the keyboard focus or the window system gives a window of the
+// process the focus. JUCE hears of a focus change only when it reads the event, which may come well after the window
+// system made it: its idea that the process is in front alone may be stale.
+bool processWindowHasTheKeyboard()
+{
+    if (! juce::Process::isForegroundProcess())
+        return false;
+
+    if (juce::Component::getCurrentlyFocusedComponent() != nullptr)
+        return true;
+
+    for (int i = juce::ComponentPeer::getNumPeers(); --i >= 0;)
+        if (juce::ComponentPeer::getPeer (i)->isFocused())
+            return true;
+
+    return false;
+}
+
 // Popup menu item ids.
 enum MenuItemId
 {
@@ -482,8 +501,9 @@ void MainMenu::deviceSelectorClosed()
     popupLookAndFeel.itemCount = 0;
     shownRows.clear();
 
-    // JUCE closes a menu by itself when the process leaves the front: the user made no choice and may not have seen it
-    const auto closedByTheUser = selectorChoiceMade || juce::Process::isForegroundProcess();
+    // JUCE closes a menu by itself when no window of the process has the keyboard: the user made no choice and may not
+    // have seen it. JUCE may not have heard yet that the process left the front, so the window system is asked.
+    const auto closedByTheUser = selectorChoiceMade || processWindowHasTheKeyboard();
 
     if (std::exchange (selectorPutsTheQuestion, false))
     {
@@ -580,7 +600,7 @@ bool MainMenu::userCanSeeTheSelector()
     const auto pointerCame = pointerWasOverWindow.has_value() && ! *pointerWasOverWindow && pointerOver;
     pointerWasOverWindow = pointerOver;
 
-    if (juce::Process::isForegroundProcess())
+    if (processWindowHasTheKeyboard())
         return true;
 
     if (! pointerCame)
@@ -588,7 +608,7 @@ bool MainMenu::userCanSeeTheSelector()
 
     // The user looks at the window: it takes the keyboard, without which JUCE would close the menu at once.
     window->getPeer()->grabFocus();
-    return juce::Process::isForegroundProcess();
+    return processWindowHasTheKeyboard();
 }
 
 bool MainMenu::userIsBusy()

@@ -3,9 +3,11 @@
 #include <editor/DeviceComponent.h>
 
 #include <sim/SimulatedUnit.h>
+#include <support/WindowPixels.h>
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace solvanor::test;
@@ -44,6 +46,11 @@ protected:
     void SetUp() override
     {
         EditorOnDesktop::SetUp();
+
+        // The display's real pointer rests off every window the test opens: an editor opened over it would hear it
+        // arrive at some later point on a loaded machine, the pointer coming onto the window when the test has
+        // it elsewhere. The pointer's moves are the test's own.
+        movePointerTo (pointerRest);
 
         // the question arises when the test runs the timer
         setNa (ParamData::shouldBeConnected, false);
@@ -95,6 +102,7 @@ protected:
         e->addToDesktop (0);
         e->setVisible (true);
         EXPECT_TRUE (pumpUntil ([&] { return e->isShowing(); }));
+        EXPECT_FALSE (e->getScreenBounds().contains (pointerRest)) << "the window opens over the pointer";
         return e;
     }
 
@@ -230,10 +238,13 @@ protected:
     std::shared_ptr<SimulatedUnit> first = std::make_shared<SimulatedUnit> (1234);
     std::shared_ptr<SimulatedUnit> second = std::make_shared<SimulatedUnit> (5678);
     std::shared_ptr<SimulatedUnit> third = std::make_shared<SimulatedUnit> (9012);
+    std::shared_ptr<SimulatedUnit> fourth = std::make_shared<SimulatedUnit> (3456);
     std::shared_ptr<SimulatedUnit> unreadable = std::make_shared<SimulatedUnit> (0xffff);   // its serial reads as -1
 
     std::unique_ptr<SolvanePluginInstance> other;
     std::unique_ptr<SolvaneAudioProcessorEditor> otherEditor;
+
+    const juce::Point<int> pointerRest { 5, 1075 };   // below the first editor, left of the second
 };
 
 const std::vector<SelectorRow> twoFreeRows { { 1234, "CONNECT" }, { 5678, "CONNECT" } };
@@ -251,8 +262,9 @@ TEST_F (DeviceQuestion, AQuestionNoOneSawWaitsUntilTheUserComesToTheEditor)
         { "the window gets the keyboard", [this] (auto& e) { EXPECT_TRUE (focus (e)); } },
         { "the pointer comes onto the window", [this] (auto& e)
           {
-              mouse (e, { -20.0f, 100.0f });   // still outside
-              pumpUntil ([] { return false; }, 300);
+              // still outside for a while: the editor looks where the pointer is every tenth of a second
+              mouse (e, { -20.0f, 100.0f });
+              pumpUntil ([] { return false; }, 1000);
               mouse (e, { 300.0f, 300.0f });
           } },
     };
@@ -317,10 +329,16 @@ TEST_F (DeviceQuestion, AUnitWhoseSerialCannotBeReadDelaysNothing)
     EXPECT_THAT (rows (e), ::testing::ElementsAre (SelectorRow { 1234, "CONNECT" }, SelectorRow { 5678, "CONNECT" }, SelectorRow { -1, "" }));
     EXPECT_TRUE (closeWithEscape (e));
 
+    // The instance's own timer runs as well and may take the only good unit before the test's run: the list is
+    // waited on without 5678 whatever the state of 1234.
     bus.unplug (second);
-    ASSERT_TRUE (waitForSerials (1, 1));
+    ASSERT_TRUE (pumpUntil ([&]
+    {
+        const auto list = instance.hidManager->getConnectionList();
+        return list->size() == 2 && std::none_of (list->begin(), list->end(), [] (auto* status) { return status->serialNumber == 5678; });
+    }));
     runTimer (instance);
-    EXPECT_TRUE (pumpUntil ([&] { return connected (instance); }, 3000)) << "the only good unit should be taken";
+    EXPECT_TRUE (pumpUntil ([&] { return connected (instance); }, 5000)) << "the only good unit should be taken";
     EXPECT_EQ (remembered (instance), 1234);
     EXPECT_TRUE (rows (e).empty());
 }
@@ -430,9 +448,11 @@ TEST_F (DeviceQuestion, TwoInstancesAfterThePickInTheFirstSelectorNothingOpensOv
 
 // The selector is open while the list changes: a unit another instance takes shows as taken, a unit unplugged goes,
 // the instance's own unit offers DISCONNECT once it is connected; a pick of a unit held elsewhere changes nothing.
+// Two units stay free throughout, so the instance's own timer (it runs beside the test's runs) never finds a single
+// free unit to take by itself.
 TEST_F (DeviceQuestion, AnOpenSelectorFollowsTheConnectionList)
 {
-    plug ({ first, second, third }, 3);
+    plug ({ first, second, third, fourth }, 4);
     auto& p2 = addOther (false);
     auto& e = openEditor();
     ASSERT_TRUE (focus (e));
@@ -440,14 +460,15 @@ TEST_F (DeviceQuestion, AnOpenSelectorFollowsTheConnectionList)
     setNa (ParamData::shouldBeConnected, true);
     runTimer (instance);
     ASSERT_TRUE (selectorOpensIn (e, 5000));
-    EXPECT_THAT (rows (e), ::testing::ElementsAre (SelectorRow { 1234, "CONNECT" }, SelectorRow { 5678, "CONNECT" }, SelectorRow { 9012, "CONNECT" }));
+    EXPECT_THAT (rows (e), ::testing::ElementsAre (SelectorRow { 1234, "CONNECT" }, SelectorRow { 5678, "CONNECT" }, SelectorRow { 9012, "CONNECT" },
+                                                   SelectorRow { 3456, "CONNECT" }));
 
     // the other instance takes 1234
     p2.solvaneParamsManager->setNonAutomatableParamValue (nullptr, ParamData::connectedDevSn, juce::var ((juce::int64) 1234));
     p2.solvaneParamsManager->setNonAutomatableParamValue (nullptr, ParamData::shouldBeConnected, true);
     runTimer (p2);
     ASSERT_TRUE (pumpUntil ([&] { return connected (p2); }));
-    EXPECT_TRUE (pumpUntil ([&] { return rows (e) == std::vector<SelectorRow> { { 1234, "" }, { 5678, "CONNECT" }, { 9012, "CONNECT" } }; }, 3000))
+    EXPECT_TRUE (pumpUntil ([&] { return rows (e) == std::vector<SelectorRow> { { 1234, "" }, { 5678, "CONNECT" }, { 9012, "CONNECT" }, { 3456, "CONNECT" } }; }))
         << ::testing::PrintToString (rows (e));
 
     // the button the user saw a moment before: refused, the question stands
@@ -459,7 +480,7 @@ TEST_F (DeviceQuestion, AnOpenSelectorFollowsTheConnectionList)
 
     // 9012 unplugged
     bus.unplug (third);
-    EXPECT_TRUE (pumpUntil ([&] { return rows (e) == std::vector<SelectorRow> { { 1234, "" }, { 5678, "CONNECT" } }; }, 3000))
+    EXPECT_TRUE (pumpUntil ([&] { return rows (e) == std::vector<SelectorRow> { { 1234, "" }, { 5678, "CONNECT" }, { 3456, "CONNECT" } }; }))
         << ::testing::PrintToString (rows (e));
 
     // its own unit: the USB symbol's selector while the instance connects to 5678
@@ -469,7 +490,7 @@ TEST_F (DeviceQuestion, AnOpenSelectorFollowsTheConnectionList)
     ASSERT_TRUE (selectorOpensIn (e, 3000));
     runTimer (instance);
     ASSERT_TRUE (pumpUntil ([&] { return connected (instance); }));
-    EXPECT_TRUE (pumpUntil ([&] { return rows (e) == std::vector<SelectorRow> { { 1234, "" }, { 5678, "DISCONNECT" } }; }, 3000))
+    EXPECT_TRUE (pumpUntil ([&] { return rows (e) == std::vector<SelectorRow> { { 1234, "" }, { 5678, "DISCONNECT" }, { 3456, "CONNECT" } }; }))
         << ::testing::PrintToString (rows (e));
 }
 } // namespace

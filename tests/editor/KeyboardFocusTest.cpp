@@ -22,6 +22,7 @@
 #include <params/ParamIds.h>
 
 #include <sim/SimulatedUnit.h>
+#include <support/WindowPixels.h>
 
 #include <gmock/gmock.h>
 
@@ -39,6 +40,17 @@ bool noModalIsOpen()
 class KeyboardFocus : public EditorOnDesktop
 {
 protected:
+    void SetUp() override
+    {
+        EditorOnDesktop::SetUp();
+
+        // The display's real pointer rests off every window the tests open (the editor at the screen's top left, the
+        // settings window centred on it, the menus of its controls). An editor opened over it hears it arrive when
+        // JUCE next reads its connection, at some random point on a loaded machine: the hover it writes then would
+        // land among what a key is checked to have written.
+        movePointerTo ({ 1910, 1075 });
+    }
+
     /** The editor opened, and the user clicked into its window before typing: the window has the keyboard and its
         focus-in has come through (one handled later would hand the focus to the root, from a field being typed
         into, and close it). */
