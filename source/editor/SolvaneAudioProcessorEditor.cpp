@@ -146,7 +146,7 @@ void SolvaneAudioProcessorEditor::followSizeFromOutside()
     const auto fit = juce::jmin ((float) size.getWidth() / (float) baseWidth, (float) size.getHeight() / (float) lastBaseHeight);
     const auto largest = juce::jmax (minScale, juce::jmin (maxScale, resizeCorner.getMaxScaleOnScreen()));
     const auto s = juce::jlimit (minScale, largest, fit);
-    cappedByScreen = largest < fit;
+    cappedByScreen = largest < fit - 1.0e-4f;
 
     if (s != getScale())
     {
