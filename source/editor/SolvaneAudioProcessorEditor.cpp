@@ -77,6 +77,9 @@ SolvaneAudioProcessorEditor::SolvaneAudioProcessorEditor (SolvanePluginInstance&
 
 SolvaneAudioProcessorEditor::~SolvaneAudioProcessorEditor()
 {
+    if (watchedWindow != nullptr)
+        watchedWindow->removeComponentListener (&windowWatch);
+
     cancelPendingUpdate();
     juce::PopupMenu::dismissAllActiveMenus();
     paramsManager.setNonAutomatableParamValue (nullptr, ParamData::mouseOverEditor, false);
@@ -143,6 +146,7 @@ void SolvaneAudioProcessorEditor::followSizeFromOutside()
     const auto fit = juce::jmin ((float) size.getWidth() / (float) baseWidth, (float) size.getHeight() / (float) lastBaseHeight);
     const auto largest = juce::jmax (minScale, juce::jmin (maxScale, resizeCorner.getMaxScaleOnScreen()));
     const auto s = juce::jlimit (minScale, largest, fit);
+    cappedByScreen = largest < fit - 1.0e-4f;
 
     if (s != getScale())
     {
@@ -188,6 +192,61 @@ bool SolvaneAudioProcessorEditor::fitScaleOnScreen()
     return true;
 }
 
+void SolvaneAudioProcessorEditor::windowMoved()
+{
+    if (! cappedByScreen || sizingItself || followingOutside)
+        return;
+
+    // Only ever up to what the size fits: a window moved by its user keeps its scale otherwise.
+    if (juce::jmin (maxScale, resizeCorner.getMaxScaleOnScreen()) > getScale())
+        followSizeFromOutside();
+}
+
+void SolvaneAudioProcessorEditor::windowShown()
+{
+    auto* peer = getPeer();
+
+    if (peer == nullptr || ! isShowing() || peer->getUniqueID() == shownOnPeer)
+        return;
+
+    shownOnPeer = peer->getUniqueID();
+
+    if (getScale() >= minScale && getScale() <= maxScale)
+        fitScaleOnScreen();
+}
+
+void SolvaneAudioProcessorEditor::parentHierarchyChanged()
+{
+    auto* window = getTopLevelComponent();
+
+    if (window != watchedWindow.getComponent())
+    {
+        if (watchedWindow != nullptr)
+            watchedWindow->removeComponentListener (&windowWatch);
+
+        watchedWindow = window;
+        window->addComponentListener (&windowWatch);
+    }
+
+    windowShown();
+}
+
+void SolvaneAudioProcessorEditor::visibilityChanged()
+{
+    windowShown();
+}
+
+void SolvaneAudioProcessorEditor::WindowWatch::componentMovedOrResized (juce::Component&, bool wasMoved, bool)
+{
+    if (wasMoved)
+        owner.windowMoved();
+}
+
+void SolvaneAudioProcessorEditor::WindowWatch::componentVisibilityChanged (juce::Component&)
+{
+    owner.windowShown();
+}
+
 void SolvaneAudioProcessorEditor::handleAsyncUpdate()
 {
     const auto scale = getScale();
@@ -213,7 +272,10 @@ void SolvaneAudioProcessorEditor::nonAutomatableParamValueChanged (int id, juce:
 
         // A scale chosen here (the corner, the menu, a state) starts afresh: a size from outside is answered again.
         if (! followingOutside)
+        {
             sizeAnswered = {};
+            cappedByScreen = false;
+        }
 
         // The analyser settings window was centred on the editor at the old scale and would now cover it (the
         // resize corner included): it closes, as when the corner is pressed.

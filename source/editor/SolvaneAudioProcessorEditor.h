@@ -27,7 +27,10 @@ class SolvaneParamsManager;
     taken as it is. A size off the window's shape is answered once, after the call that gave it returns, with the
     scale's size, so that the wrapper passes it on to the host; a host that gives the same size again keeps it, and
     the editor leaves it so: the content in its top-left corner, the rest in the editor's colour. Opening the
-    snapshot bar lowers the scale to the largest that keeps the window on the display where it is. Closing it also ends the hover its views wrote (over the chart, the
+    snapshot bar lowers the scale to the largest that keeps the window on the display where it is, and so does the
+    window's first showing (a restored scale larger than the screen allows). A scale the screen held below what the
+    size from outside fits rises when the window moves to where more fits (a window manager moves a maximised window
+    after resizing it). Closing it also ends the hover its views wrote (over the chart, the
     hovered section), so the next editor opens with nothing hovered. A new scale closes the analyser settings
     window. Built by the processor's createEditor and owned by the host, which deletes it before the processor.
 
@@ -61,6 +64,8 @@ public:
     void mouseExit (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
     void resized() override;
+    void parentHierarchyChanged() override;
+    void visibilityChanged() override;
 
     /** "SNAPSHOT" lights its button (truncated, clamped to the strip); other ids are ignored. */
     void paramValueChanged (int id, float value) override;
@@ -89,6 +94,23 @@ private:
         it did. */
     bool fitScaleOnScreen();
     void handleAsyncUpdate() override;
+
+    /** The window the editor is in (its top-level component, the editor itself on a host's desktop) moved: a scale
+        the screen held below what the size from outside fits rises to what fits there now. */
+    void windowMoved();
+
+    /** The first time the editor shows on a window (a peer): the scale, restored or not, is lowered to what keeps
+        the window on the screen where it opens. */
+    void windowShown();
+
+    /** Hears the window the editor is in. */
+    struct WindowWatch final : juce::ComponentListener
+    {
+        explicit WindowWatch (SolvaneAudioProcessorEditor& e) : owner (e) {}
+        void componentMovedOrResized (juce::Component&, bool wasMoved, bool) override;
+        void componentVisibilityChanged (juce::Component&) override;
+        SolvaneAudioProcessorEditor& owner;
+    };
 
     /** After a popup menu closed: clears "MOUSE OVER EDITOR" when the pointer is no longer over the window. */
     void lookWhereThePointerIs();
@@ -123,6 +145,14 @@ private:
 
     // The last size from outside answered with the scale's size: given again, the host keeps it.
     juce::Rectangle<int> sizeAnswered;
+
+    // Set while the scale from outside is the screen's limit where the window is, below what the size fits.
+    bool cappedByScreen = false;
+
+    // The window listened to, and the peer the editor was last shown on (0: none yet).
+    WindowWatch windowWatch { *this };
+    juce::Component::SafePointer<juce::Component> watchedWindow;
+    juce::uint32 shownOnPeer = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SolvaneAudioProcessorEditor)
 };

@@ -244,6 +244,43 @@ INSTANTIATE_TEST_SUITE_P (
                        HostCase { "keeps a wider frame", Path::unasked, true, widerFrame },
                        HostCase { "keeps a taller frame", Path::lv2, false, tallerFrame }));
 
+// A window manager maximising a window resizes it first and moves it after: the size arrives where the window was,
+// low on the screen, and the screen's room there holds the scale down. The move to the top then leaves room for the
+// scale the size fits, which the editor takes; the size itself, kept by the host, stays.
+TEST_F (SizeFromOutside, AKeptSizeGivenLowOnTheScreenTakesTheScaleItFitsOnceTheWindowMovesUp)
+{
+    for (const auto path : { Path::unasked, Path::lv2 })
+    {
+        SCOPED_TRACE (nameOf (path));
+        open();
+        setNa (ParamData::scaleFactor, 1.0);
+        editor->setTopLeftPosition (0, 200);
+        pumpPending();
+
+        // The maximised size, given and kept: one answer, then the same size again.
+        for (int i = 0; i < 2; ++i)
+        {
+            give (path, { 1920, 1061 });
+            pumpPending();
+        }
+
+        ASSERT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 200, 1920, 1061));
+        EXPECT_NEAR (scale(), (1080.0 - 200.0) / 590.0, 2.0e-3) << "the screen below the window's place bounds it";
+
+        editor->setTopLeftPosition (0, 0);
+        pumpPending();
+        EXPECT_NEAR (scale(), 1061.0 / 590.0, 2.0e-3) << "the size's own fit, once the window is at the top";
+        EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 1920, 1061)) << "the host's size stays";
+
+        // Moved down again by its user, the window keeps its scale.
+        editor->setTopLeftPosition (0, 100);
+        pumpPending();
+        EXPECT_NEAR (scale(), 1061.0 / 590.0, 2.0e-3);
+        editor.reset();
+        pumpPending();
+    }
+}
+
 TEST_F (SizeFromOutside, TheSnapshotBarOpenedAtTheLargestScaleKeepsTheWindowOnTheScreen)
 {
     for (const bool byTheUser : { true, false })

@@ -10,16 +10,24 @@
 
 #include <cstdlib>
 
-// The standalone window builds its instance through the plug-in's entry point.
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new SolvanePluginInstance();
-}
-
 namespace
 {
 using namespace solvanor::test;
+
+// A saved state the next window's instance starts from (empty: none), as the app restores its last session.
+juce::MemoryBlock stateToRestore;
 } // namespace
+
+// The standalone window builds its instance through the plug-in's entry point.
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    auto* instance = new SolvanePluginInstance();
+
+    if (! stateToRestore.isEmpty())
+        instance->setStateInformation (stateToRestore.getData(), (int) stateToRestore.getSize());
+
+    return instance;
+}
 
 namespace
 {
@@ -71,6 +79,12 @@ protected:
         auto* content = window->getContentComponent();
         const auto area = content->getLocalArea (&e, e.getLocalBounds());
         return area == content->getLocalBounds().withTrimmedTop (area.getY());
+    }
+
+    void TearDown() override
+    {
+        StandaloneOnDesktop::TearDown();
+        stateToRestore.reset();
     }
 
     /** Counts the editor's size changes. */
@@ -195,4 +209,33 @@ TEST_F (StandaloneUnderWindowManager, TheSnapshotBarOpenedAtTheLargestScaleKeeps
     EXPECT_EQ (EditorSize::cornerOnScreen (*window), "") << "the window's border included";
     EXPECT_EQ (editorFillsTheWindow (editor), "");
     EXPECT_GE (window->getScreenBounds().getBottom(), 1070) << "as large as the screen allows";
+}
+
+// A session saved at 200 % reopened on a 1920 x 1080 screen: the window opens wholly on the screen, at the largest
+// scale that fits where it opens, its bottom at the screen's.
+TEST_F (StandaloneUnderWindowManager, ARestoredScaleTooLargeForTheScreenOpensAtTheLargestThatFits)
+{
+    for (const bool barOpen : { false, true })
+    {
+        SCOPED_TRACE (barOpen ? "bar open" : "bar closed");
+        {
+            SolvanePluginInstance saved;
+            saved.solvaneParamsManager->setNonAutomatableParamValue (nullptr, ParamData::scaleFactor, 2.0);
+            saved.solvaneParamsManager->setNonAutomatableParamValue (nullptr, ParamData::snapshotVisible, barOpen);
+            stateToRestore.reset();
+            saved.getStateInformation (stateToRestore);
+        }
+
+        auto& editor = openWindow();
+        const auto onScreen = [&] { return juce::Rectangle<int> (0, 0, 1920, 1080).contains (window->getScreenBounds())
+                                           && editorFillsTheWindow (editor).isEmpty(); };
+        EXPECT_TRUE (pumpUntil (onScreen, 20000)) << "window " << window->getScreenBounds().toString() << " "
+                                                  << editorFillsTheWindow (editor);
+        EXPECT_EQ (EditorSize::cornerOnScreen (*window), "");
+        EXPECT_EQ ((bool) manager().getNonAutomatableParamValue (ParamData::snapshotVisible), barOpen);
+        EXPECT_GE (window->getScreenBounds().getBottom(), 1076) << "as large as fits, scale "
+                                                                << (double) manager().getNonAutomatableParamValue (ParamData::scaleFactor);
+        window.reset();
+        pumpUntil ([] { return juce::ComponentPeer::getNumPeers() == 0; });
+    }
 }
