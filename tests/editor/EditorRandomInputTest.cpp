@@ -12,6 +12,7 @@
 //   SOLVANOR_FULL_TRAFFIC=1      a failure of the model's rules lists every write since they last held
 #include <chart/ChartPanel.h>
 #include <chart/ChartTextBox.h>
+#include <chart/HandleValueTextBox.h>
 #include <editor/AutoQToggle.h>
 #include <editor/ChannelMode.h>
 #include <editor/ChannelSelector.h>
@@ -40,6 +41,7 @@
 #include <params/CommandIds.h>
 #include <params/ParamData.h>
 #include <params/ParamIds.h>
+#include <params/SavedStateContent.h>
 #include <params/SavedStateFormat.h>
 #include <params/SolvaneParamsManager.h>
 #include <params/TdDawParameter.h>
@@ -395,9 +397,31 @@ protected:
     {
         // The user works in the plug-in's window: it has the keyboard, so the process is in front. (A menu of a
         // process with no window active is closed by JUCE moments after it opens, before anyone could see it.)
-        giveTheWindowTheKeyboard();
-        if (HasFatalFailure())
-            return;
+        // Now and then the user is still in another program as the attempts begin (a window of the process has
+        // never had the keyboard): the question waits until the user can see it.
+        if (chance (2) == 0)
+        {
+            auto* window = editor->getPeer()->getNativeHandle();
+            giveTheKeyboardToNoWindow (window);
+            ASSERT_TRUE (pumpUntil ([] { return ! juce::Process::isForegroundProcess(); }, 30000));
+            for (int attempt = 0; attempt < 3; ++attempt)
+            {
+                aConnectionAttempt();
+                ASSERT_FALSE (pumpUntil ([] { return ! noModalIsOpen(); }, 300))
+                    << "the device selector opened with no window of the process in front, at attempt " << attempt;
+            }
+
+            // the user clicks into the plug-in's window: it has the keyboard, and the question held may show at once
+            giveTheKeyboardToWindow (window);
+            ASSERT_TRUE (pumpUntil ([] { return juce::Process::isForegroundProcess(); }, 30000))
+                << "the editor's window should take the keyboard";
+        }
+        else
+        {
+            giveTheWindowTheKeyboard();
+            if (HasFatalFailure())
+                return;
+        }
 
         // the question arises at an attempt that finds both units free and their numbers read
         for (int attempt = 0; attempt < 20 && noModalIsOpen(); ++attempt)
@@ -845,7 +869,8 @@ protected:
         };
 
         const auto& [text, typed] = texts[chance ((int) std::size (texts))];
-        const auto ending = chance (3);
+        enum Ending { returnKey, escapeKey, tab, shiftTab, clickOnAnInertSpot, clickAnywhere };
+        const auto ending = (Ending) chance (6);
 
         // What the action did before the typing lands first, as it would before a real key press reaches the
         // editor: the linker mirrors a click (on the box's engage button, with an editor still open) one turn
@@ -859,23 +884,98 @@ protected:
             return;
         }
         const auto eventsBefore = recorder.events().size();
+        const auto id = fieldIdOf (textEditor);
+        const auto valueBefore = id >= 0 ? manager.getParamValue (id) : 0.0f;
+        const auto& history = manager.getUndoManager();
+        const auto stepBefore = history.getCurrentIndex();
+
+        // A field opened holds the window's input as a modal component until it closes, so that a click elsewhere
+        // confirms it; the run's closing of every popup after an action took that hold from a field left open.
+        auto* label = textEditor.findParentComponentOfClass<juce::Label>();
+        const auto fieldHeld = label != nullptr && label->isCurrentlyModal();
 
         textEditor.setHighlightedRegion ({ 0, textEditor.getTotalNumChars() });
         textEditor.insertTextAtCaret (juce::CharPointer_UTF8 (text.c_str()));
 
-        // ended by Return, Escape or a click elsewhere
+        // ended by Return, Escape, Tab, Shift+Tab, or a click elsewhere: on a spot that takes no click, or anywhere
+        const auto gestureOpenAtTheEnding = id >= 0 && manager.getGestureCount (id) > 0;
+        static const char* const endings[] = { "Return", "Escape", "Tab", "Shift+Tab", "a click on an inert spot",
+                                               "a click anywhere" };
+        lastAction += std::string (", ended by ") + endings[ending];
         switch (ending)
         {
-            case 0:  textEditor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)); break;
-            case 1:  textEditor.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); break;
-            default: click (randomPoint(), {}); break;
+            case returnKey: textEditor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)); break;
+            case escapeKey: textEditor.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); break;
+            case tab:       keyThroughTheWindow (textEditor, juce::KeyPress (juce::KeyPress::tabKey)); break;
+            case shiftTab:  keyThroughTheWindow (textEditor, juce::KeyPress (juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0)); break;
+            case clickOnAnInertSpot: click (pointIn (editor->getMainView().getHeaderPanel().getSignature()), {}); break;
+            case clickAnywhere: click (randomPoint(), {}); break;
         }
 
-        if (ending == 0 && typed != Typed::ordinary)
-        {
-            pumpPending();
+        // Return, Tab, Shift+Tab and a click that acts on nothing else confirm what was typed alike: a number beyond
+        // every range lands as the end of the range, in one gesture of the field's, one step of the history at most
+        if (ending == escapeKey || ending == clickAnywhere || (ending == clickOnAnInertSpot && ! fieldHeld))
+            return;
+
+        pumpPending();
+        if (typed != Typed::ordinary)
             expectTypedTextTaken (typed, text.size(), eventsBefore);
+        if (id < 0 || HasFatalFailure())
+            return;
+
+        const auto what = " typed into " + std::string (ParamData::paramName[(size_t) id]) + " in action "
+                        + std::to_string (actionUnderWay) + " (" + lastAction + ")";
+        if (typed == Typed::aboveEveryRange || typed == Typed::belowEveryRange)
+        {
+            const auto& range = dynamic_cast<TdDawParameter&> (*manager.getHostParameter (id)).getRange();
+            const auto end = (float) (typed == Typed::aboveEveryRange ? range.end : range.start);
+            const auto slot = manager.getAutomatableParameter (id);
+            ASSERT_TRUE (valueBefore == slot->snapToLegalValue (end) || manager.getParamValue (id) != valueBefore)
+                << "a number beyond every range" << what << " did not land: " << ParamData::paramName[(size_t) id]
+                << " still " << valueBefore << recentTraffic (true);
         }
+
+        // (a press of the double-click that opened the field may hold a gesture on it still: the value lands in that)
+        int begins = 0, ends = 0, setsOutside = 0, depth = gestureOpenAtTheEnding ? 1 : 0;
+        std::string traffic;
+        const auto& events = recorder.events();
+        for (auto i = eventsBefore; i < events.size(); ++i)
+        {
+            const auto& e = events[i];
+            if (e.id != id || e.sourceKind == 'u' || e.sourceKind == 'h')
+                continue;
+            traffic += " | " + e.toString();
+            if (e.kind == ParamRecorder::Event::Kind::begin)
+                ++begins, ++depth;
+            else if (e.kind == ParamRecorder::Event::Kind::end)
+                ++ends, --depth;
+            else if (e.kind == ParamRecorder::Event::Kind::set && depth <= 0)
+                ++setsOutside;
+        }
+        ASSERT_TRUE (begins <= 1 && setsOutside == 0)
+            << "what was" << what << " came in " << begins << " gestures (" << ends << " ended), " << setsOutside
+            << " writes outside them:" << traffic << recentTraffic (true);
+        ASSERT_LE (history.getCurrentIndex() - stepBefore, 1) << "what was" << what << " made more than one undo step"
+                                                               << recentTraffic (true);
+    }
+
+    /** A key pressed as the window system delivers it to the focused component of a window: through JUCE's peer,
+        which offers it to the component, then to its parents and their key listeners. */
+    static void keyThroughTheWindow (juce::Component& focused, const juce::KeyPress& key)
+    {
+        if (auto* window = focused.getPeer())
+            window->handleKeyPress (key);
+    }
+
+    /** The id the field of a text editor edits: a chart value box's field, a filter box's row, OUTPUT; or -1. */
+    static int fieldIdOf (juce::TextEditor& textEditor)
+    {
+        auto* label = textEditor.findParentComponentOfClass<juce::Label>();
+        if (label == nullptr)
+            return -1;
+        if (auto* field = dynamic_cast<HandleValueTextBox*> (label))
+            return field->getParameterId();
+        return idEditedBy (*label);
     }
 
     static bool isAnAutoQSwitch (int id)
@@ -2076,15 +2176,25 @@ protected:
         {
             lastAction = "Recall hardware settings";
             sent = capturedAtConnection;
-            const auto thenASwitch = chance (2) == 0;
+            // in the same batch, before the unit answers: the next arrow, Undo, Copy, or the host's STEREO
+            const auto then = chance (6);
             const auto snapshotBefore = manager.getCurrentSnapshotNumber();
             const auto tableBefore = manager.getPreset().snapshots;
+            if (then >= 3)
+                time += DorvelUndoManager::mergeWindowMs + 100;
+            const auto shownBefore = values();
             ASSERT_TRUE (chooseRecallInTheMainMenu()) << "the main menu should take the choice, in action " << action;
 
-            if (thenASwitch)
+            if (then < 2)
             {
                 lastAction += " in " + from;
                 aSwitchBehindTheRecall (action, snapshotBefore, tableBefore);
+                return;
+            }
+            if (then >= 3)
+            {
+                lastAction += " in " + from;
+                aCommandBehindTheRecall (action, then == 3 ? "Undo" : then == 4 ? "Copy" : "STEREO", shownBefore);
                 return;
             }
         }
@@ -3037,6 +3147,125 @@ protected:
                                    << lastAction << "):" << held << recentTraffic (true);
     }
 
+    /** The recall's values on show, on every reported id but the ENGAGE switches (the engage link may have mirrored
+        one of them); the differences, or nothing. */
+    std::string recallShownDifferences() const
+    {
+        std::ostringstream wrong;
+        for (int id = 0; id < HidSettingsFrame::numReportedParams; ++id)
+        {
+            if (id == ParamIds::engageL || id == ParamIds::engageR)
+                continue;
+            const auto held = HidSettingsFrame::fieldForParam (id).read (capturedAtConnection.data());
+            if (toDevice[(size_t) id] (manager.getParamValue (id)) != held)
+                wrong << " " << ParamData::paramName[(size_t) id] << " " << manager.getParamValue (id) << " for "
+                      << toValue[(size_t) id] (held) << ";";
+        }
+        return wrong.str();
+    }
+
+    /** "Recall hardware settings" chosen and, in the same batch, before the unit has answered: Undo, Copy, or the
+        host's automation of STEREO. The recall lands first, as a step of its own in the row it was chosen on: Undo
+        takes it back whole (what stood before it), and Redo brings it again; Copy copies it, so a Paste in the next
+        snapshot gives it; STEREO copies one channel of it onto the other, and the pairs are alike, on the unit too. */
+    void aCommandBehindTheRecall (int action, const std::string& command, const std::array<float, ParamData::numAutomatableParams>& before)
+    {
+        lastAction += ", " + command + " in the same batch";
+        auto& menuBar = editor->getMainMenu();
+        const auto settle = [&]
+        {
+            pumpPending();
+            holdStill();
+            const auto settled = waitForTheUnitToSettle();
+            pumpPending();
+            return settled;
+        };
+
+        const auto alreadyStereo = command == "STEREO" && channelMode() == 0;
+        if (command == "Undo")
+            clickIfShowing (menuBar.getToolbarButton (TdMainMenu::undoButtonIndex));
+        else if (command == "Copy")
+            clickIfShowing (menuBar.getToolbarButton (TdMainMenu::copyButtonIndex));
+        else if (! alreadyStereo)
+            manager.getHostParameter (ParamData::eqModeParamId)->setValue (0.0f);
+        else
+            lastAction += " (already STEREO)";
+
+        ASSERT_TRUE (settle()) << "the unit should settle after action " << action << " (" << lastAction << ")" << recentTraffic();
+        ++unitRecalls;
+
+        const auto unitHolds = [&]
+        {
+            const auto held = differencesFrom (unit->getSettingsFrame (unitMemory()));
+            ASSERT_TRUE (held.empty()) << "the unit holds other values than the plug-in shows after action " << action << " ("
+                                       << lastAction << "):" << held << recentTraffic (true);
+        };
+
+        if (command == "Undo")
+        {
+            std::ostringstream wrong;
+            for (int id = 0; id < ParamData::numAutomatableParams; ++id)
+                if (manager.getParamValue (id) != before[(size_t) id])
+                    wrong << " " << ParamData::paramName[(size_t) id] << " " << manager.getParamValue (id) << " for "
+                          << before[(size_t) id] << ";";
+            ASSERT_TRUE (wrong.str().empty()) << "an Undo right after a recall did not give back what stood before the recall, "
+                                              << "in action " << action << " (" << lastAction << "):" << wrong.str()
+                                              << recentTraffic (true);
+            unitHolds();
+
+            lastAction += ", then Redo";
+            clickIfShowing (menuBar.getToolbarButton (TdMainMenu::redoButtonIndex));
+            ASSERT_TRUE (settle()) << "the unit should settle after action " << action << " (" << lastAction << ")" << recentTraffic();
+            const auto missing = recallShownDifferences();
+            ASSERT_TRUE (missing.empty()) << "a Redo of the recall an Undo took back does not bring it, in action " << action
+                                          << " (" << lastAction << "):" << missing << recentTraffic (true);
+        }
+        else if (command == "Copy")
+        {
+            lastAction += ", then the next arrow and Paste";
+            clickIfShowing (menuBar.getNextButton());
+            ASSERT_TRUE (settle()) << "the unit should settle after action " << action << " (" << lastAction << ")" << recentTraffic();
+            clickIfShowing (menuBar.getToolbarButton (TdMainMenu::pasteButtonIndex));
+            ASSERT_TRUE (settle()) << "the unit should settle after action " << action << " (" << lastAction << ")" << recentTraffic();
+            const auto missing = recallShownDifferences();
+            ASSERT_TRUE (missing.empty()) << "a Paste of what was copied right after a recall does not give the recall, in action "
+                                          << action << " (" << lastAction << "):" << missing << recentTraffic (true);
+        }
+        else if (! alreadyStereo)
+        {
+            std::ostringstream apart;
+            const auto& left = manager.getLeftChannelParamIds();
+            const auto& right = manager.getRightChannelParamIds();
+            for (size_t k = 0; k < left.size(); ++k)
+            {
+                const auto l = manager.getParamValue (left[k]), r = manager.getParamValue (right[k]);
+                const auto recalled = [&] (int id)
+                {
+                    return id >= HidSettingsFrame::numReportedParams
+                        || toDevice[(size_t) id] (l) == HidSettingsFrame::fieldForParam (id).read (capturedAtConnection.data());
+                };
+                if (l != r || (left[k] != ParamIds::engageL && ! recalled (left[k]) && ! recalled (right[k])))
+                    apart << " " << ParamData::paramName[(size_t) left[k]] << " " << l << " and " << r << ";";
+            }
+            ASSERT_TRUE (channelMode() == 0 && apart.str().empty())
+                << "STEREO right after a recall: " << modeAndChannel() << ", pairs apart or not the recall's:" << apart.str()
+                << " in action " << action << " (" << lastAction << ")" << recentTraffic (true);
+        }
+
+        unitHolds();
+
+        // what stands now came with the unit's settings: pairs apart in STEREO, bandwidths off the rule
+        if (channelMode() == 0)
+        {
+            const auto& left = manager.getLeftChannelParamIds();
+            const auto& right = manager.getRightChannelParamIds();
+            for (size_t k = 0; k < left.size(); ++k)
+                if (const auto l = manager.getParamValue (left[k]), r = manager.getParamValue (right[k]); l != r)
+                    recalledApart.insert ({ (int) k, l, r });
+        }
+        noteBandwidthsOffTheRule();
+    }
+
     //==============================================================================
     // The window's size from outside (a host's frame) and the resize corner dragged to the screen's edge.
 
@@ -3109,6 +3338,73 @@ protected:
         expectContentFillsTheWindow (action);
     }
 
+    /** A host that answers the editor's sizes with its own: one that rounds every size by a pixel (a fractional
+        display scale), or one that keeps a size off the window's shape (its own layout, a maximised frame). The
+        editor settles: it answers a rounding with nothing and a kept size once, and its content stays whole in the
+        window, never cut. Then the host gives the window its size from before. */
+    void hostAnswersTheSizes (int action)
+    {
+        const auto keeps = chance (2) == 0;
+        const auto by = 0.1f + 0.05f * (float) chance (5);
+        lastAction = keeps ? "a host keeps a size off the window's shape" : "a host rounds the window's size by a pixel";
+
+        if (! editor->isResizable())
+        {
+            lastAction += " (not resizable from outside)";
+            return;
+        }
+
+        struct EditorSizes : juce::ComponentListener
+        {
+            void componentMovedOrResized (juce::Component&, bool, bool resized) override { answers += resized && ! hostSizing ? 1 : 0; }
+            int answers = 0;
+            bool hostSizing = false;
+        } sizes;
+
+        const auto before = editor->getBounds();
+        const auto w = (float) before.getWidth(), h = (float) before.getHeight();
+        auto given = keeps ? before.withWidth ((int) (w * (1.0f + by)))
+                           : before.withSize ((int) (w * (1.0f + by)), (int) (h * (1.0f + by)));
+        if (auto* constrainer = editor->getConstrainer(); constrainer != nullptr && ! keeps)
+            constrainer->checkBounds (given, before, juce::Rectangle<int> (0, 0, 1 << 16, 1 << 16), false, false, true, true);
+        if (! keeps)
+            given.setWidth (given.getWidth() + 1);
+        lastAction += ", " + std::to_string (before.getWidth()) + " x " + std::to_string (before.getHeight()) + " to "
+                    + std::to_string (given.getWidth()) + " x " + std::to_string (given.getHeight());
+
+        editor->addComponentListener (&sizes);
+        int exchanges = 0;
+        for (; exchanges < 20; ++exchanges)
+        {
+            sizes.hostSizing = true;
+            editor->setBounds (given);
+            sizes.hostSizing = false;
+
+            const auto answered = sizes.answers;
+            pumpPending();
+            if (sizes.answers == answered)
+                break;
+
+            // the rounding host rounds the editor's answer again; the other keeps its own size
+            if (! keeps)
+                given = editor->getBounds().withWidth (editor->getWidth() + 1);
+        }
+        editor->removeComponentListener (&sizes);
+
+        const auto window = editor->getLocalBounds();
+        const auto area = [this] (juce::Component& c) { return editor->getLocalArea (&c, c.getLocalBounds()); };
+        const auto whole = window.expanded (2).contains (area (editor->getMainView()))
+                        && window.expanded (2).contains (area (editor->getMainMenu()));
+        ASSERT_TRUE (exchanges <= (keeps ? 1 : 0) && whole)
+            << "the editor answered the host's size " << exchanges << " times, its window " << window.getWidth() << " x "
+            << window.getHeight() << " with the main view at " << area (editor->getMainView()).toString()
+            << (whole ? "" : " (cut)") << ", in action " << action << " (" << lastAction << ")";
+
+        // the host lets the window have a size of its shape again
+        editor->setBounds (before);
+        pumpPending();
+    }
+
     /** The resize corner pressed and dragged to the display's bottom-right pixel (with the snapshot bar open, now
         and then), then released; the window's corner stays on the display. Then the user takes the size back in the
         size menu. */
@@ -3153,6 +3449,288 @@ protected:
         manager.setNonAutomatableParamValue (nullptr, ParamData::snapshotVisible, barBefore);
         pumpPending();
         mouse ({ -10.0f, -10.0f }, {});
+    }
+
+    //==============================================================================
+    // The host saves at points of its own: in the batch of a command clicked, in the middle of a drag, from the
+    // message thread or from a host thread (an autosave).
+
+    /** The host's save, from the message thread, or from a thread of its own while the message thread runs on. */
+    juce::MemoryBlock hostSaves (bool fromAHostThread)
+    {
+        juce::MemoryBlock saved;
+        if (! fromAHostThread)
+        {
+            instance.getStateInformation (saved);
+            return saved;
+        }
+
+        std::atomic<bool> done { false };
+        std::thread host ([&] { instance.getStateInformation (saved); done = true; });
+        const auto finished = pumpUntil ([&] { return done.load(); }, 60000);
+        host.join();
+        EXPECT_TRUE (finished) << "the host thread's save should end";
+        return saved;
+    }
+
+    /** The bytes a host saved, read back: they hold what the actions before the save leave once it has all landed
+        (the row on show as the model shows it, every other row as the table holds it), and the model then keeps its
+        rules (a STEREO with its pairs alike, auto-Q bandwidths by their rule). Nothing but what was on its way may
+        land between the save and this check. */
+    void expectTheSaveHoldsWhatStands (const juce::MemoryBlock& saved, int action)
+    {
+        pumpPending();
+
+        // read back as a load reads it, beside what stands now, written and read the same way
+        SavedStateContent::SnapshotTable unset {};
+        for (auto& row : unset)
+            row.fill (-1.0e9f);
+        juce::MemoryBlock standingBytes;
+        SolvaneStateWriter::write (manager, standingBytes);
+        const auto content = SavedStateContent::read (saved.getData(), saved.getSize(), unset);
+        const auto standing = SavedStateContent::read (standingBytes.getData(), standingBytes.getSize(), unset);
+        ASSERT_TRUE (content.has_value() && standing.has_value()) << "the state reader refuses the host's save, in action "
+                                                                  << action << " (" << lastAction << ")";
+
+        std::ostringstream wrong;
+        for (int row = 0; row < ParamData::numSnapshots; ++row)
+        {
+            for (int id = 0; id < ParamData::numAutomatableParams; ++id)
+            {
+                if (id == ParamData::snapshotParamId)
+                    continue;
+                const auto now = standing->snapshots[(size_t) row][(size_t) id];
+                if (const auto inTheSave = content->snapshots[(size_t) row][(size_t) id]; inTheSave != now)
+                    wrong << " snapshot " << row + 1 << " " << ParamData::paramName[(size_t) id] << " " << inTheSave
+                          << " for " << now << ";";
+            }
+        }
+
+        if (content->settings.size() != standing->settings.size())
+            wrong << " " << content->settings.size() << " settings for " << standing->settings.size() << ";";
+        for (size_t i = 0; i < std::min (content->settings.size(), standing->settings.size()); ++i)
+            if (const auto& in = content->settings[i], now = standing->settings[i]; in.id != now.id || in.value != now.value)
+                wrong << " setting " << in.id << " " << in.value.toString() << " for " << now.id << " " << now.value.toString() << ";";
+
+        ASSERT_TRUE (wrong.str().empty()) << "the host's save lacks what the actions before it leave, in action " << action
+                                          << " (" << lastAction << "):" << wrong.str() << recentTraffic (true);
+
+        expectStereoPairsAlike (action);
+        expectAutoQBandwidthsByTheRule (action);
+    }
+
+    /** The host saves in the batch of a command of the menu bar clicked (Reset, Paste, Undo, Redo, Copy), or in the
+        middle of a drag (of a slider on show, or anywhere), from the message thread or from a thread of its own.
+        The command, or the drag's moves so far with their followers, are in the save. */
+    void hostSavesMidway (int action)
+    {
+        static const int commands[] = { TdMainMenu::resetButtonIndex, TdMainMenu::pasteButtonIndex, TdMainMenu::copyButtonIndex,
+                                        TdMainMenu::undoButtonIndex, TdMainMenu::redoButtonIndex };
+        static const char* const commandNames[] = { "Reset", "Paste", "Copy", "Undo", "Redo" };
+        const auto midDrag = chance (2) == 0;
+        const auto fromAHostThread = chance (2) == 0;
+        const auto command = chance ((int) std::size (commands));
+        const auto onASlider = chance (2) == 0;
+        const auto movesBefore = 1 + chance (6), movesAfter = chance (4);
+        const auto thread = std::string (fromAHostThread ? "a host thread" : "the message thread");
+
+        if (auto* textEditor = focusedTextEditor())
+            textEditor->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+        pumpPending();
+
+        if (! midDrag)
+        {
+            lastAction = std::string ("batch: ") + commandNames[command] + ", the host saving from " + thread;
+            time += DorvelUndoManager::mergeWindowMs + 100;
+            if (! clickIfShowing (editor->getMainMenu().getToolbarButton (commands[(size_t) command])))
+                return;
+            const auto saved = hostSaves (fromAHostThread);
+            lastAction += ", in " + modeAndChannel();
+            expectTheSaveHoldsWhatStands (saved, action);
+            return;
+        }
+
+        lastAction = "drag, the host saving from " + thread + " meanwhile";
+        auto p = randomPoint();
+        std::vector<ParamSlider*> sliders;
+        collectShowing (*editor, sliders);
+        if (onASlider && ! sliders.empty())
+        {
+            auto& slider = *sliders[(size_t) chance ((int) sliders.size())];
+            p = pointIn (slider);
+            lastAction += " (" + std::string (ParamData::paramName[(size_t) slider.getParameterId()]) + ")";
+        }
+
+        mouse (p, {});
+        mouse (p, juce::ModifierKeys::leftButtonModifier);
+        for (int i = 0; i < movesBefore; ++i)
+            mouse (p += { (float) (chance (21) - 10), (float) (chance (41) - 20) }, juce::ModifierKeys::leftButtonModifier);
+
+        const auto saved = hostSaves (fromAHostThread);
+        lastAction += ", in " + modeAndChannel();
+        expectTheSaveHoldsWhatStands (saved, action);
+
+        for (int i = 0; i < movesAfter; ++i)
+            mouse (p += { (float) (chance (21) - 10), (float) (chance (41) - 20) }, juce::ModifierKeys::leftButtonModifier);
+        mouse (p, {});
+    }
+
+    //==============================================================================
+    // The unit's own memory button beside the plug-in's edits, and the process not in front.
+
+    /** The memory button on the unit pressed while what the plug-in sent to the memory in use awaits its echo: the
+        host's automation moved a value and back (so no echo can tell it from the unit's own), a value typed with
+        Return, or a load's whole control set. The plug-in follows the unit to the other memory: it shows that
+        memory's own values, and that memory still holds them (nothing of the memory left is sent into it). */
+    void unitsOwnMemoryButton (int action)
+    {
+        const auto way = chance (3);
+        const auto pick = chance (HidSettingsFrame::numReportedParams);
+        const auto by = 0.05f + 0.1f * (float) chance (5);
+        const auto slot = chance (4);
+
+        if (auto* textEditor = focusedTextEditor())
+            textEditor->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+        ASSERT_TRUE (waitForTheUnitToSettle()) << "the unit should settle before action " << action << recentTraffic();
+        pumpPending();
+
+        const auto memoryBefore = unitMemory();
+        if ((int) manager.getNonAutomatableParamValue (ParamData::hardwareAB) != memoryBefore)
+        {
+            lastAction = "the unit's memory button (the memories not settled)";
+            return;
+        }
+
+        if (way == 0)
+        {
+            auto* slot = manager.getHostParameter (pick);
+            const auto was = slot->getValue();
+            lastAction = "the unit's memory button with " + std::string (ParamData::paramName[(size_t) pick])
+                       + " moved by the host and back";
+            slot->setValue (was + (was < 0.5f ? by : -by));
+            pumpPending();
+            slot->setValue (was);
+            pumpPending();
+        }
+        else if (way == 1)
+        {
+            lastAction = "the unit's memory button with a value typed";
+            if (auto* textEditor = typeANumberAndLeaveItOpen() ? focusedTextEditor() : nullptr)
+                textEditor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+            pumpPending();
+        }
+        else
+        {
+            // a state saved on the memory in use (one saved on the other would switch the unit itself)
+            lastAction = "the unit's memory button right after a load";
+            HandedState state;
+            for (size_t i = 0; i < savedStates.size() && state.kind != HandedState::whole; ++i)
+            {
+                if (const auto k = ((size_t) slot + i) % savedStates.size(); savedShown[k].memory == memoryBefore)
+                {
+                    state.kind = HandedState::whole;
+                    state.bytes = savedStates[k];
+                    state.saved = savedShown[k];
+                }
+            }
+            if (state.kind != HandedState::whole)
+            {
+                lastAction += " (no state of this memory saved)";
+                return;
+            }
+            handOver (state);
+            pumpPending();
+        }
+
+        const auto other = 1 - memoryBefore;
+        const auto ownValues = unit->getSettingsFrame (other);
+        const auto engageBefore = engageShown();
+        lastAction += std::string (", in ") + modeAndChannel() + (other == 1 ? ", to memory B" : ", to memory A");
+        unit->setActiveMemory (other);
+
+        ASSERT_TRUE (waitForTheUnitToSettle()) << "the unit should settle after action " << action << " (" << lastAction << ")"
+                                               << recentTraffic();
+        pumpPending();
+        ++unitRecalls;
+
+        // the user waits a moment for the other memory's values (the plug-in takes them once what it had sent to the
+        // memory left is settled)
+        for (int round = 0; round < 20 && ! differencesFrom (unit->getSettingsFrame (other)).empty(); ++round)
+        {
+            letTimePass (std::max (HwGestureTiming::maxIntervalMs, HwValueExchange::echoPeriodMs) + 10);
+            holdStill();
+            pumpPending();
+        }
+
+        // Right after a load the memory the load chose still awaits its echo: the plug-in cannot tell the unit's press
+        // from a report sent before its own, and may send the load's memory once more (as it does for any control a
+        // load left as the unit held it). Otherwise it follows the unit.
+        const auto followed = (int) manager.getNonAutomatableParamValue (ParamData::hardwareAB) == other;
+        const auto sentBack = ! followed && way == 2 && unitMemory() == memoryBefore
+                              && (int) manager.getNonAutomatableParamValue (ParamData::hardwareAB) == memoryBefore;
+        ASSERT_TRUE (followed || sentBack)
+            << "the plug-in did not follow the unit's memory button, in action " << action << " (" << lastAction << "); the unit "
+            << "is on memory " << (unitMemory() == 0 ? "A" : "B") << recentTraffic (true);
+        if (sentBack)
+        {
+            lastAction += " (the load's memory sent again)";
+            const auto kept = changedFields (ownValues, unit->getSettingsFrame (other));
+            ASSERT_TRUE (kept.empty()) << "the memory the unit's button switched to no longer holds its own values, after action "
+                                       << action << " (" << lastAction << "):" << kept << recentTraffic (true);
+            const auto held = differencesFrom (unit->getSettingsFrame (unitMemory()));
+            ASSERT_TRUE (held.empty()) << "the unit holds other values than the plug-in shows after action " << action << " ("
+                                       << lastAction << "):" << held << recentTraffic (true);
+            return;
+        }
+
+        // the plug-in shows that memory's own values, and the memory still holds them (but the engage link's mirror
+        // of one ENGAGE switch it brought apart from the other)
+        expectTheUnitsSettingsShown (action, ownValues, engageBefore);
+
+        // that memory's settings are taken as they come: pairs apart in STEREO, bandwidths off the rule
+        if (channelMode() == 0)
+        {
+            const auto& left = manager.getLeftChannelParamIds();
+            const auto& right = manager.getRightChannelParamIds();
+            for (size_t k = 0; k < left.size(); ++k)
+                if (const auto l = manager.getParamValue (left[k]), r = manager.getParamValue (right[k]); l != r)
+                    recalledApart.insert ({ (int) k, l, r });
+        }
+        noteBandwidthsOffTheRule();
+    }
+
+    /** The user goes to another program (its window takes the keyboard: no window of the process is in front) and
+        comes back with a click into the plug-in's window. A menu opened then stays open until the user closes it. */
+    void anotherProgramInFront (int action)
+    {
+        lastAction = "another program in front, then back";
+        leaveOpenTextFields();
+        closePopups();
+        pumpPending();
+        juce::Component::unfocusAllComponents();
+
+        // (from the editor's window: JUCE hears a window of the process lose the keyboard only from one it knows
+        // has it, and a popup closed while it had the keyboard leaves none that does)
+        auto* peer = editor->getPeer();
+        auto* window = peer->getNativeHandle();
+        giveTheKeyboardToWindow (window);
+        ASSERT_TRUE (pumpUntil ([peer] { return peer->isFocused() && juce::Process::isForegroundProcess(); }, 30000))
+            << "the editor's window should take the keyboard, in action " << action;
+        giveTheKeyboardToNoWindow (window);
+
+        // (after the editor was closed and opened again JUCE may go on counting the process in front: it heard no
+        // window lose the keyboard; the way back is checked all the same)
+        if (! pumpUntil ([] { return ! juce::Process::isForegroundProcess(); }, 10000))
+            lastAction += " (JUCE still counts the process in front)";
+
+        ASSERT_TRUE (giveTheKeyboardTo (*editor)) << "the editor's window should take the keyboard back, in action " << action;
+
+        click (pointIn (editor->getMainMenu().getToolbarButton (TdMainMenu::menuButtonIndex)), {});
+        ASSERT_TRUE (pumpUntil ([] { return ! noModalIsOpen(); }, 5000)) << "the main menu should open, in action " << action;
+        ASSERT_FALSE (pumpUntil (noModalIsOpen, 300)) << "the main menu closed by itself with the process back in front, in action "
+                                                      << action;
+        closePopups();
+        ASSERT_TRUE (pumpUntil (noModalIsOpen, 5000));
     }
 
     //==============================================================================
@@ -3686,6 +4264,10 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
                 case 24: case 25:                   typedValueWhoseFieldHides (action); break;
                 case 26:                            hostSizesTheWindow (action); break;
                 case 27:                            cornerToTheScreensEdge (action); break;
+                case 28: case 29:                   hostSavesMidway (action); break;
+                case 30: case 31:                   unitsOwnMemoryButton (action); break;
+                case 32:                            anotherProgramInFront (action); break;
+                case 33:                            hostAnswersTheSizes (action); break;
                 default:
                     lastAction = "move";
                     mouse (randomPoint(), randomKeys());
