@@ -397,11 +397,15 @@ protected:
     {
         // The user works in the plug-in's window: it has the keyboard, so the process is in front. (A menu of a
         // process with no window active is closed by JUCE moments after it opens, before anyone could see it.)
-        // Now and then the user is still in another program as the attempts begin (a window of the process has
-        // never had the keyboard): the question waits until the user can see it.
+        // Now and then the user has gone on to another program as the attempts begin: the question waits until the
+        // user can see it. (The window had the keyboard first: JUCE counts the process in front from any focus-in
+        // its window hears, also one of the pointer's, and takes that back only from a window that had the focus.)
         if (chance (2) == 0)
         {
             auto* window = editor->getPeer()->getNativeHandle();
+            giveTheWindowTheKeyboard();
+            if (HasFatalFailure())
+                return;
             giveTheKeyboardToNoWindow (window);
             ASSERT_TRUE (pumpUntil ([] { return ! juce::Process::isForegroundProcess(); }, 30000));
             for (int attempt = 0; attempt < 3; ++attempt)
