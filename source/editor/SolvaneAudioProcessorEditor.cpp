@@ -154,10 +154,11 @@ void SolvaneAudioProcessorEditor::followSizeFromOutside()
         paramsManager.setNonAutomatableParamValue (nullptr, ParamData::scaleFactor, (double) s);
     }
 
-    // A pixel off the scale's size (a host's rounding) is no size to answer: an answer would be rounded again.
+    // A pixel or two off the scale's size (a host's rounding, or the corner's constrainer, which rounds the shape
+    // its own way) is no size to answer: an answer would be rounded again.
     const auto own = boundsForScale (s);
 
-    if (std::abs (own.getWidth() - size.getWidth()) <= 1 && std::abs (own.getHeight() - size.getHeight()) <= 1)
+    if (std::abs (own.getWidth() - size.getWidth()) <= 2 && std::abs (own.getHeight() - size.getHeight()) <= 2)
     {
         sizeAnswered = {};
         cancelPendingUpdate();

@@ -1,6 +1,7 @@
-// Five seconds of everything at once: an audio thread pushing blocks (with the odd NaN and
+// Five seconds or more of everything at once: an audio thread pushing blocks (with the odd NaN and
 // infinity), the real analyser thread, and a message thread doing display frames, timer steps and
-// random setting, layout, builder and clearing changes. Meant for the sanitizer builds.
+// random setting, layout, builder and clearing changes. Meant for the sanitizer builds. On a loaded
+// machine it runs on until each side has done enough to count, so that a slow machine is no failure.
 
 #include "FakePathBuilder.h"
 #include "analyser/TdFftProcessor.h"
@@ -39,8 +40,8 @@ public:
 
     std::vector<bool> flags;
     const std::vector<juce::AudioBuffer<float>>* lastSet = nullptr;
-    int spectra = 0;
-    bool nanRows = false;
+    std::atomic<int> spectra { 0 };
+    std::atomic<bool> nanRows { false };
 };
 
 class FftEngineStressTest : public solvanor::test::MessageFixture
@@ -95,11 +96,18 @@ TEST_F (FftEngineStressTest, FiveSecondsOfAudioFramesAndChangesStayClean)
     });
 
     juce::Random random (23);
-    const auto end = juce::Time::getMillisecondCounterHiRes() + 5000.0;
+    const auto start = juce::Time::getMillisecondCounterHiRes();
     int changes = 0;
 
-    while (juce::Time::getMillisecondCounterHiRes() < end)
+    const auto enough = [&] { return builder.spectra.load() > 10 && blocks.load() > 1000 && changes > 100; };
+
+    for (;;)
     {
+        const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+
+        if ((elapsed >= 5000.0 && enough()) || elapsed >= 120000.0)
+            break;
+
         engine.onDisplayFrame();
         engine.rebuildIfPaused();
         pumpPending();
@@ -144,8 +152,8 @@ TEST_F (FftEngineStressTest, FiveSecondsOfAudioFramesAndChangesStayClean)
     audio.join();
     engine.attachFftPathBuilder (nullptr);
 
-    EXPECT_FALSE (builder.nanRows);
-    EXPECT_GT (builder.spectra, 10);
+    EXPECT_FALSE (builder.nanRows.load());
+    EXPECT_GT (builder.spectra.load(), 10);
     EXPECT_GT (blocks.load(), 1000);
     EXPECT_GT (changes, 100);
 }

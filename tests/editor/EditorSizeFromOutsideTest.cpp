@@ -142,6 +142,8 @@ struct HostCase
 juce::Point<int> oddWidth (juce::Rectangle<int> r) { return { r.getWidth() | 1, r.getHeight() }; }
 juce::Point<int> oddHeight (juce::Rectangle<int> r) { return { r.getWidth(), r.getHeight() | 1 }; }
 // A maximised plug-in window (1920 x 1061 by the window manager) and a wider LV2 frame, whatever the editor answers.
+// A size of the window's shape, rounded by the host a pixel away from the scale's own rounding.
+juce::Point<int> shapeRounded (juce::Rectangle<int>) { return { 1483, 874 }; }
 juce::Point<int> maximised (juce::Rectangle<int>) { return { 1920, 1061 }; }
 juce::Point<int> widerFrame (juce::Rectangle<int>) { return { 1800, 919 }; }
 juce::Point<int> tallerFrame (juce::Rectangle<int>) { return { 1250, 1000 }; }
@@ -192,13 +194,13 @@ TEST_P (HostExchange, SettlesAtOnceAndLeavesTheContentWholeInTheHostsSize)
     const auto given = exchange();
     const auto wanted = c.hostWants (editor->getBounds());
 
-    // A pixel's rounding is taken as it is; a size the host keeps is answered once, and then kept.
-    const auto offShape = wanted.x > 1210;
-    EXPECT_LE (given, offShape ? 2 : 1) << "sizes the host gave before the two agreed";
-    EXPECT_EQ (wanted, juce::Point<int> (editor->getWidth(), editor->getHeight()));
-
     // The largest scale whose content fits in the host's size, on the screen; nothing cut.
     const auto fit = juce::jmin (wanted.x / 1000.0, wanted.y / baseH, 1080.0 / baseH);
+
+    // A pixel's rounding is taken as it is; a size the host keeps is answered once, and then kept.
+    const auto offShape = std::abs (std::lround (1000.0 * fit) - wanted.x) > 2 || std::abs (std::lround (baseH * fit) - wanted.y) > 2;
+    EXPECT_LE (given, offShape ? 2 : 1) << "sizes the host gave before the two agreed";
+    EXPECT_EQ (wanted, juce::Point<int> (editor->getWidth(), editor->getHeight()));
     EXPECT_NEAR (scale(), fit, 2.0e-3);
 
     const auto inEditor = [this] (juce::Component& part) { return editor->getLocalArea (&part, part.getLocalBounds()); };
@@ -237,6 +239,8 @@ INSTANTIATE_TEST_SUITE_P (
                        HostCase { "rounds the height to an odd pixel", Path::unasked, false, oddHeight },
                        HostCase { "rounds the height to an odd pixel", Path::lv2, true, oddHeight },
                        HostCase { "rounds the width to an odd pixel", Path::unasked, true, oddWidth },
+                       HostCase { "rounds a size of the shape by a pixel", Path::unasked, false, shapeRounded },
+                       HostCase { "rounds a size of the shape by a pixel", Path::lv2, false, shapeRounded },
                        HostCase { "keeps a maximised window", Path::unasked, false, maximised },
                        HostCase { "keeps a maximised window", Path::lv2, false, maximised },
                        HostCase { "keeps a maximised window", Path::unasked, true, maximised },
