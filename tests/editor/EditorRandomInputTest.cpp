@@ -2155,6 +2155,40 @@ protected:
         return pumpUntil (noModalIsOpen, 2000);
     }
 
+    /** A value typed and left open, then a tap on the other memory: the id typed into, the recorder's events before
+        the tap, and whether the host restored a state in the switch's wait. */
+    struct TypedInTheWait
+    {
+        int id;
+        size_t eventsBefore;
+        bool restored;
+    };
+
+    /** The value the tap's press committed went to the memory it was typed on, before the switch. A restore's own
+        writes (no writer) are no typing. */
+    void expectTheTypedValueInTheMemoryLeft (int action, const std::optional<TypedInTheWait>& typed, int memoryLeft)
+    {
+        if (! typed.has_value() || ! juce::isPositiveAndBelow (typed->id, HidSettingsFrame::numReportedParams))
+            return;
+
+        const auto id = typed->id;
+        const auto& events = recorder.events();
+        for (auto i = typed->eventsBefore; i < events.size(); ++i)
+        {
+            const auto& e = events[i];
+            if (e.kind != ParamRecorder::Event::Kind::set || e.id != id || e.sourceKind == 'u' || e.sourceKind == 'h'
+                || (typed->restored && e.sourceKind == ' '))
+                continue;
+
+            const auto inMemory = HidSettingsFrame::fieldForParam (id).read (unit->getSettingsFrame (memoryLeft).data());
+            ASSERT_EQ (inMemory, toDevice[(size_t) id] ((float) (double) e.value))
+                << "the value typed (" << ParamData::paramName[(size_t) id] << " " << (double) e.value << ") before the tap on "
+                << (memoryLeft == 0 ? "memory B" : "memory A") << " is not in the memory it was typed on, in action "
+                << action << " (" << lastAction << ")" << recentTraffic (true);
+            break;
+        }
+    }
+
     /** The unit's own settings come in, in whatever mode the input has left the plug-in: a click on the other
         memory's button in the menu bar (where the user has left a new setting, most times), or "Recall hardware
         settings" in the main menu (what memory A held when the unit was connected). Once both sides settle, the
@@ -2173,7 +2207,7 @@ protected:
         const auto engageBefore = engageShown();
         const auto memoryLeft = unitMemory();
         Frame sent {};
-        std::optional<std::pair<int, size_t>> typedInTheWait;   // the id typed into, and the events before the tap
+        std::optional<TypedInTheWait> typedInTheWait;
         auto wholeRestoreInTheWait = false;
 
         if (chance (3) == 0)
@@ -2226,7 +2260,7 @@ protected:
                 const auto eventsBefore = recorder.events().size();
                 tap (pointIn (button));
 
-                typedInTheWait = { typedId, eventsBefore };
+                typedInTheWait = TypedInTheWait { typedId, eventsBefore, restores };
                 if (restores)
                 {
                     lastAction += ", the host restoring " + state.name() + " in the switch's wait";
@@ -2254,33 +2288,22 @@ protected:
         lastAction += ", to " + modeAndChannel();
         ++unitRecalls;
 
-        // a whole state restored in the switch's wait replaces what the memory switched to held
+        // a whole state restored in the switch's wait replaces what the memory switched to held; the value typed
+        // before it still went to the memory it was typed on, unless the state itself brought that memory back
         if (wholeRestoreInTheWait)
+        {
+            if (unitMemory() != memoryLeft)
+                expectTheTypedValueInTheMemoryLeft (action, typedInTheWait, memoryLeft);
             return;
+        }
 
         expectTheUnitsSettingsShown (action, sent, engageBefore);
         if (HasFatalFailure())
             return;
 
-        // the value the tap's press committed went to the memory it was typed on, before the switch
-        if (typedInTheWait.has_value() && juce::isPositiveAndBelow (typedInTheWait->first, HidSettingsFrame::numReportedParams))
-        {
-            const auto id = typedInTheWait->first;
-            const auto& events = recorder.events();
-            for (auto i = typedInTheWait->second; i < events.size(); ++i)
-            {
-                const auto& e = events[i];
-                if (e.kind != ParamRecorder::Event::Kind::set || e.id != id || e.sourceKind == 'u' || e.sourceKind == 'h')
-                    continue;
-
-                const auto inMemory = HidSettingsFrame::fieldForParam (id).read (unit->getSettingsFrame (memoryLeft).data());
-                ASSERT_EQ (inMemory, toDevice[(size_t) id] ((float) (double) e.value))
-                    << "the value typed (" << ParamData::paramName[(size_t) id] << " " << (double) e.value << ") before the tap on "
-                    << (memoryLeft == 0 ? "memory B" : "memory A") << " is not in the memory it was typed on, in action "
-                    << action << " (" << lastAction << ")" << recentTraffic (true);
-                break;
-            }
-        }
+        expectTheTypedValueInTheMemoryLeft (action, typedInTheWait, memoryLeft);
+        if (HasFatalFailure())
+            return;
 
         // and in STEREO, pairs apart as that memory holds them (the unit's own settings are taken as they come)
         if (channelMode() == 0)
