@@ -367,6 +367,120 @@ TEST_F (SizeFromOutside, TheCornerOfAWindowLowOnTheScreenReachesOnlyTheBottomEdg
 
 namespace
 {
+// As JUCE's LV2 wrapper makes its processor: the type is set for the next instance, which is built right after.
+struct LoadedAsLv2
+{
+    LoadedAsLv2()
+    {
+        juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_LV2;
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_LV2);
+    }
+
+    ~LoadedAsLv2() { juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Undefined; }
+};
+
+/** The editor in JUCE's LV2 wrapper in a suil host (jalv, Ardour): the host's frame arrives through
+    setBoundsConstrained, and a size the editor takes by itself outside that call is passed on as ui:resize, which
+    the host keeps as the smallest its frame may be. */
+class SizeFromAnLv2Host : private LoadedAsLv2, public SizeFromOutside, private juce::ComponentListener
+{
+protected:
+    SizeFromAnLv2Host() { juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined); }
+
+    void openWatched()
+    {
+        ASSERT_EQ (instance.wrapperType, juce::AudioProcessor::wrapperType_LV2);
+        open();
+        editor->addComponentListener (this);
+    }
+
+    /** The user sizes the host's window: its frame gives the editor w x h, then the message loop runs. */
+    void frame (juce::Point<int> size)
+    {
+        {
+            const juce::ScopedValueSetter<bool> inCall (hostCalling, true);
+            EditorSize::giveAsLv2Host (*editor, size.x, size.y);
+        }
+
+        pumpPending();
+    }
+
+    // The sizes passed on to the host as ui:resize, in order.
+    juce::Array<juce::Point<int>> askedOfHost;
+
+private:
+    void componentMovedOrResized (juce::Component& c, bool, bool wasResized) override
+    {
+        if (wasResized && ! hostCalling)
+            askedOfHost.add ({ c.getWidth(), c.getHeight() });
+    }
+
+    bool hostCalling = false;
+};
+} // namespace
+
+// jalv's window made wider, maximised, restored and made smaller again: were any of these answered, the answer would
+// become the window's smallest size, and the restored window would keep the maximised height, below the screen.
+TEST_F (SizeFromAnLv2Host, AFrameTheContentFitsInIsKeptUnansweredSoTheHostsWindowCanShrinkAgain)
+{
+    const juce::Point<int> frames[] = { { 1800, 910 }, { 1920, 1061 }, { 1800, 910 }, { 1250, 738 }, { 1000, 700 }, { 1250, 850 } };
+
+    for (const bool barOpen : { false, true })
+    {
+        SCOPED_TRACE (barOpen ? "bar open" : "bar closed");
+        openWatched();
+        setNa (ParamData::snapshotVisible, barOpen);
+        setNa (ParamData::scaleFactor, 1.25);
+        pumpPending();
+        askedOfHost.clear();
+        const auto baseH = barOpen ? 680.0 : 590.0;
+
+        for (const auto size : frames)
+        {
+            SCOPED_TRACE (size.toString());
+            frame (size);
+
+            EXPECT_EQ (askedOfHost.size(), 0) << "first asked of the host: " << askedOfHost[0].toString();
+            // The frame's size stays, to within the constrainer's rounding of its shape.
+            EXPECT_EQ (editor->getPosition(), juce::Point<int>());
+            EXPECT_LE (std::abs (editor->getWidth() - size.x), 1) << editor->getWidth();
+            EXPECT_LE (std::abs (editor->getHeight() - size.y), 1) << editor->getHeight();
+            EXPECT_NEAR (scale(), juce::jmin (size.x / 1000.0, size.y / baseH, 1080.0 / baseH), 2.0e-3);
+
+            // The content whole inside the frame, and the corner in the frame's corner where the user finds it.
+            const auto inEditor = [this] (juce::Component& part) { return editor->getLocalArea (&part, part.getLocalBounds()); };
+            for (auto* part : { (juce::Component*) &editor->getMainMenu(), (juce::Component*) &editor->getMainView() })
+                EXPECT_TRUE (editor->getLocalBounds().expanded (1).contains (inEditor (*part))) << inEditor (*part).toString();
+
+            EXPECT_EQ (editor->getResizeCorner().getBounds().getBottomRight(), editor->getLocalBounds().getBottomRight());
+        }
+
+        editor.reset();
+        pumpPending();
+    }
+}
+
+TEST_F (SizeFromAnLv2Host, AFrameTooSmallForTheSmallestScaleIsAnsweredOnceWithThatScalesSize)
+{
+    openWatched();
+    setNa (ParamData::scaleFactor, 1.25);
+    pumpPending();
+    askedOfHost.clear();
+
+    frame ({ 400, 236 });
+    ASSERT_EQ (askedOfHost.size(), 1);
+    EXPECT_EQ (askedOfHost[0], juce::Point<int> (500, 295)) << "the host must grow its frame to show the content whole";
+    EXPECT_NEAR (scale(), 0.5, 1.0e-6);
+
+    // The host grows its frame to what was asked: nothing more to say.
+    frame (askedOfHost[0]);
+    EXPECT_EQ (askedOfHost.size(), 1);
+    EXPECT_EQ (EditorSize::contentFillsWindow (*editor, manager), "");
+}
+
+
+namespace
+{
 class StandaloneBorder : public StandaloneOnDesktop
 {
 };
