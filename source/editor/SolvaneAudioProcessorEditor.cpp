@@ -173,6 +173,18 @@ void SolvaneAudioProcessorEditor::followSizeFromOutside()
         return;
     }
 
+    // JUCE's LV2 wrapper passes an answer on as ui:resize, which suil's hosts (jalv, Ardour) take as the smallest their
+    // frame may be, not as its size: a larger answer leaves a frame that cannot shrink back (and a window un-maximised
+    // taller than the screen), and a smaller one a band of the host's colour beside the editor, its frame unmoved. A
+    // size the content fits in is kept as it is; only one too small for the smallest scale is answered, since the
+    // host must then grow its frame.
+    if (pluginInstance.wrapperType == juce::AudioProcessor::wrapperType_LV2 && own.getWidth() <= size.getWidth() + 1
+        && own.getHeight() <= size.getHeight() + 1)
+    {
+        cancelPendingUpdate();
+        return;
+    }
+
     // A size off the window's shape or beyond the limits: the window takes the scale's size once the wrapper's call
     // has returned, so that the wrapper hears it and tells the host.
     sizeAnswered = size;

@@ -22,17 +22,19 @@ class SolvaneParamsManager;
 
     A size given from outside (a host's frame, the standalone window's border, a window manager) becomes the scale:
     the largest at which the content fits in the size and the window stays inside its display's user area (the
-    corner's rule), within 0.5..2.0. The editor's constrainer (the corner's) holds the window's aspect ratio, with the
-    snapshot bar open or closed, and those limits, for the wrappers to ask; a size within a pixel of the scale's is
-    taken as it is. A size off the window's shape is answered once, after the call that gave it returns, with the
+    corner's rule), within 0.5..2.0. The editor's constrainer (the corner's) holds the window's aspect ratio, with
+    the snapshot bar open or closed, and those limits, for the wrappers to ask; a size within a pixel of the scale's
+    is taken as it is. A size off the window's shape is answered once, after the call that gave it returns, with the
     scale's size, so that the wrapper passes it on to the host; a host that gives the same size again keeps it, and
-    the editor leaves it so: the content in its top-left corner, the rest in the editor's colour. Opening the
-    snapshot bar lowers the scale to the largest that keeps the window on the display where it is, and so does the
-    window's first showing (a restored scale larger than the screen allows). A scale the screen held below what the
-    size from outside fits rises when the window moves to where more fits (a window manager moves a maximised window
-    after resizing it). Closing it also ends the hover its views wrote (over the chart, the
-    hovered section), so the next editor opens with nothing hovered. A new scale closes the analyser settings
-    window. Built by the processor's createEditor and owned by the host, which deletes it before the processor.
+    the editor leaves it so: the content in its top-left corner, the rest in the editor's colour. Loaded as LV2,
+    where most hosts take an answer as their frame's smallest size, only a size too small for the smallest scale is
+    answered; any other is kept so at once. Opening the snapshot bar lowers the scale to the largest that keeps the
+    window on the display where it is, and so does the window's first showing (a restored scale larger than the
+    screen allows). A scale the screen held below what the size from outside fits rises when the window moves to
+    where more fits (a window manager moves a maximised window after resizing it). Closing it also ends the hover
+    its views wrote (over the chart, the hovered section), so the next editor opens with nothing hovered. A new
+    scale closes the analyser settings window. Built by the processor's createEditor and owned by the host, which
+    deletes it before the processor.
 
     Message thread. The frame clock (the snapshot bar's and the menu bar's animations) must outlive
     the editor.

@@ -371,6 +371,148 @@ TEST_F (SizeFromOutside, TheCornerOfAWindowLowOnTheScreenReachesOnlyTheBottomEdg
 
 namespace
 {
+// As JUCE's LV2 wrapper makes its processor: the type is set for the next instance, which is built right after.
+struct LoadedAsLv2
+{
+    LoadedAsLv2()
+    {
+        juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_LV2;
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_LV2);
+    }
+
+    ~LoadedAsLv2() { juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Undefined; }
+};
+
+/** The editor in JUCE's LV2 wrapper in a suil host (jalv, Ardour): the host's frame arrives through
+    setBoundsConstrained, and a size the editor takes by itself outside that call is passed on as ui:resize, which
+    the host keeps as the smallest its frame may be while the frame keeps its own size. */
+class SizeFromAnLv2Host : private LoadedAsLv2, public SizeFromOutside, private juce::ComponentListener
+{
+protected:
+    SizeFromAnLv2Host() { juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined); }
+
+    void openWatched()
+    {
+        ASSERT_EQ (instance.wrapperType, juce::AudioProcessor::wrapperType_LV2);
+        open();
+        editor->addComponentListener (this);
+        askedOfHost.clear();
+        hostsSmallest = editor->getBounds().getBottomRight();
+    }
+
+    /** The user sizes the host's window: its frame gives the editor w x h and the message loop runs; an answer
+        becomes the host's smallest size, and the host gives its frame again, grown to that smallest size where it
+        was smaller, as suil and GTK do. The frame the host ends with. */
+    juce::Point<int> frame (juce::Point<int> size)
+    {
+        const auto asked = askedOfHost.size();
+        give (size);
+
+        if (askedOfHost.size() == asked)
+            return size;
+
+        hostsSmallest = askedOfHost.getLast();
+        const juce::Point<int> kept { juce::jmax (size.x, hostsSmallest.x), juce::jmax (size.y, hostsSmallest.y) };
+        give (kept);
+        return kept;
+    }
+
+    // The sizes passed on to the host as ui:resize, in order, and the smallest the host's frame may now be.
+    juce::Array<juce::Point<int>> askedOfHost;
+    juce::Point<int> hostsSmallest;
+
+private:
+    void give (juce::Point<int> size)
+    {
+        {
+            const juce::ScopedValueSetter<bool> inCall (hostCalling, true);
+            EditorSize::giveAsLv2Host (*editor, size.x, size.y);
+        }
+
+        pumpPending();
+    }
+
+    void componentMovedOrResized (juce::Component& c, bool, bool wasResized) override
+    {
+        if (wasResized && ! hostCalling)
+            askedOfHost.add ({ c.getWidth(), c.getHeight() });
+    }
+
+    bool hostCalling = false;
+};
+} // namespace
+
+// jalv's window made wider, maximised, restored, then made smaller than the editor opened: an answer would become the
+// host's smallest size, the window could not shrink back, and a window restored from maximising would keep the
+// maximised height, below the screen. The frame keeps its size and the content the scale that fits in it.
+TEST_F (SizeFromAnLv2Host, TheHostsSmallestFrameNeverGrowsThroughAFrameTheUserGave)
+{
+    const juce::Point<int> frames[] = { { 1800, 910 }, { 1920, 1061 }, { 1800, 910 }, { 1250, 738 },
+                                        { 1000, 700 }, { 1250, 850 }, { 1400, 738 }, { 400, 236 } };
+
+    for (const bool barOpen : { false, true })
+    {
+        SCOPED_TRACE (barOpen ? "bar open" : "bar closed");
+        setNa (ParamData::snapshotVisible, barOpen);
+        setNa (ParamData::scaleFactor, 1.25);
+        openWatched();
+        ASSERT_EQ (hostsSmallest, juce::Point<int> (1250, barOpen ? 850 : 738));
+        const auto baseH = barOpen ? 680.0 : 590.0;
+
+        for (const auto size : frames)
+        {
+            SCOPED_TRACE (size.toString());
+            const auto smallestBefore = hostsSmallest;
+            const auto asked = askedOfHost.size();
+            const auto kept = frame (size);
+
+            EXPECT_LE (hostsSmallest.x, smallestBefore.x) << "the host's smallest frame grew to " << hostsSmallest.toString();
+            EXPECT_LE (hostsSmallest.y, smallestBefore.y) << "the host's smallest frame grew to " << hostsSmallest.toString();
+
+            // Only a frame too small for the smallest scale is answered, once: any other answer would leave the frame
+            // where it is, beside a band of the host's colour.
+            const auto tooSmall = size.x < 500 || size.y < (barOpen ? 340 : 295);
+            EXPECT_EQ (askedOfHost.size(), asked + (tooSmall ? 1 : 0));
+
+            const auto fit = juce::jlimit (0.5, juce::jmin (2.0, 1080.0 / baseH), juce::jmin (size.x / 1000.0, size.y / baseH));
+            EXPECT_NEAR (scale(), fit, 2.0e-3);
+
+            // The frame the host keeps stays the editor's size, to within the constrainer's rounding of its shape.
+            EXPECT_EQ (editor->getPosition(), juce::Point<int>());
+            EXPECT_LE (std::abs (editor->getWidth() - kept.x), 1) << editor->getWidth();
+            EXPECT_LE (std::abs (editor->getHeight() - kept.y), 1) << editor->getHeight();
+
+            // The content whole inside the frame, and the corner in the frame's corner where the user finds it.
+            const auto inEditor = [this] (juce::Component& part) { return editor->getLocalArea (&part, part.getLocalBounds()); };
+            for (auto* part : { (juce::Component*) &editor->getMainMenu(), (juce::Component*) &editor->getMainView() })
+                EXPECT_TRUE (editor->getLocalBounds().expanded (1).contains (inEditor (*part))) << inEditor (*part).toString();
+
+            EXPECT_EQ (editor->getResizeCorner().getBounds().getBottomRight(), editor->getLocalBounds().getBottomRight());
+        }
+
+        editor.reset();
+        pumpPending();
+    }
+}
+
+TEST_F (SizeFromAnLv2Host, AFrameTooSmallForTheSmallestScaleIsAnsweredOnceWithThatScalesSize)
+{
+    setNa (ParamData::scaleFactor, 1.25);
+    openWatched();
+
+    frame ({ 400, 236 });
+    ASSERT_EQ (askedOfHost.size(), 1);
+    EXPECT_EQ (askedOfHost[0], juce::Point<int> (500, 295)) << "the host must grow its frame to show the content whole";
+    EXPECT_NEAR (scale(), 0.5, 1.0e-6);
+
+    // The host grows its frame to what was asked: nothing more to say.
+    frame (askedOfHost[0]);
+    EXPECT_EQ (askedOfHost.size(), 1);
+    EXPECT_EQ (EditorSize::contentFillsWindow (*editor, manager), "");
+}
+
+namespace
+{
 class StandaloneBorder : public StandaloneOnDesktop
 {
 };

@@ -51,7 +51,8 @@ class HostedEditor : public WindowFixture
 {
 protected:
     // Opens the editor on the desktop and drags its frame to each size, as a host's frame drag resizes it: the
-    // plug-in must take the size as its scale, and the frame must end at the size that scale gives.
+    // plug-in must take the size as its scale, and the frame must end at the size that scale gives (a frame off the
+    // window's shape, through LV2, excepted: kept as given, the content in its corner).
     void expectFrameSizesBecomeTheScale (juce::AudioPluginInstance& plugin, bool lv2)
     {
         plugin.setPlayConfigDetails (2, 2, sampleRate, preparedBlockSize);
@@ -87,7 +88,7 @@ protected:
         struct Case
         {
             int w, h;
-            double scale; // < 0: any scale whose size fills the frame
+            double scale; // < 0: a frame off the window's shape
         };
 
         const Case cases[] = { { 1600, 944, 1.6 }, { 800, 472, 0.8 }, { 1400, 738, -1.0 }, { 1250, 738, 1.25 } };
@@ -102,7 +103,20 @@ protected:
             ASSERT_GT (s, 0.0) << "no scale in the saved state";
 
             if (c.scale > 0.0)
+            {
                 EXPECT_NEAR (s, c.scale, 1.0e-3);
+            }
+
+            // A frame off the window's shape: through LV2 it stays as the host gave it, with the largest scale whose
+            // content fits in it, since the plug-in does not answer there (suil's hosts take an answer as their
+            // frame's smallest size); through VST3 it becomes the scale's size.
+            if (lv2 && c.scale < 0.0)
+            {
+                EXPECT_NEAR (s, juce::jmin (c.w / 1000.0, c.h / 590.0), 2.0e-3);
+                EXPECT_EQ (editor->getWidth(), c.w);
+                EXPECT_EQ (editor->getHeight(), c.h);
+                continue;
+            }
 
             // The frame is what the scale draws: 1000 s x 590 s (within the rounding of each).
             EXPECT_NEAR (editor->getWidth(), 1000.0 * s, 1.0);
