@@ -23,7 +23,7 @@ class SolvaneParamsManager;
     A size given from outside (a host's frame, the standalone window's border, a window manager) becomes the scale:
     the largest at which the content fits in the size and the window stays inside its display's user area (the
     corner's rule), within 0.5..2.0. The editor's constrainer (the corner's) holds the window's aspect ratio, with
-    the snapshot bar open or closed, and those limits, for the wrappers to ask; a size within a pixel of the scale's
+    the snapshot bar open or closed, and those limits, for the wrappers to ask; a size within two pixels of the scale's
     is taken as it is. A size off the window's shape is answered once, after the call that gave it returns, with the
     scale's size, so that the wrapper passes it on to the host; a host that gives the same size again keeps it, and
     the editor leaves it so: the content in its top-left corner, the rest in the editor's colour. Loaded as LV2,
