@@ -142,6 +142,14 @@ TEST_F (StandaloneUnderWindowManager, MaximisedTheEditorFitsWholeAndSettles)
             EXPECT_EQ (editor.createComponentSnapshot (band, true, 1.0f).getPixelAt (band.getWidth() / 2, band.getHeight() / 2).toString(),
                        GuiColours::backgroundColour.toString());
 
+        // JUCE's X11 window drops its backing image after three seconds without a paint, and its next paint sends
+        // the window's bounds to the server again as JUCE last knew them. A paint that falls between the window
+        // manager's restore and JUCE reading it would ask for the maximised size once more, which the window manager,
+        // done maximising, grants: the window stays as large as the screen, and JUCE, reading the geometry after that,
+        // tells the editor of no change. That is JUCE's, not the editor's; a paint just before keeps it out of the test.
+        window->repaint();
+        pumpUntil ([] { return false; }, 200);
+
         windowManager ("wmctrl -i -b remove,maximized_vert,maximized_horz -r");
         pumpUntil ([&] { return window->getWidth() < 1900 && editorFillsTheWindow (editor).isEmpty(); }, 20000);
         EXPECT_EQ (editorFillsTheWindow (editor), "") << "back from maximised";
