@@ -141,9 +141,9 @@ struct HostCase
 // Fractional display scales: the frame's width or height lands on an odd pixel.
 juce::Point<int> oddWidth (juce::Rectangle<int> r) { return { r.getWidth() | 1, r.getHeight() }; }
 juce::Point<int> oddHeight (juce::Rectangle<int> r) { return { r.getWidth(), r.getHeight() | 1 }; }
-// A maximised plug-in window (1920 x 1061 by the window manager) and a wider LV2 frame, whatever the editor answers.
 // A size of the window's shape, rounded by the host a pixel away from the scale's own rounding.
 juce::Point<int> shapeRounded (juce::Rectangle<int>) { return { 1483, 874 }; }
+// A maximised plug-in window (1920 x 1061 by the window manager) and a wider LV2 frame, whatever the editor answers.
 juce::Point<int> maximised (juce::Rectangle<int>) { return { 1920, 1061 }; }
 juce::Point<int> widerFrame (juce::Rectangle<int>) { return { 1800, 919 }; }
 juce::Point<int> tallerFrame (juce::Rectangle<int>) { return { 1250, 1000 }; }
