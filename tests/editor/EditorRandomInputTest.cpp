@@ -3738,18 +3738,11 @@ protected:
 
         // (from the editor's window: JUCE hears a window of the process lose the keyboard only from one it knows
         // has it, and a popup closed while it had the keyboard leaves none that does)
-        // (asked again until it takes it: a window the server has not mapped yet, at the run's start on a loaded
-        // machine, refuses the keyboard)
         auto* peer = editor->getPeer();
         auto* window = peer->getNativeHandle();
-        const auto inFront = [peer] { return peer->isFocused() && juce::Process::isForegroundProcess(); };
-        auto tookIt = false;
-        for (int attempt = 0; attempt < 120 && ! tookIt; ++attempt)
-        {
-            giveTheKeyboardToWindow (window);
-            tookIt = pumpUntil (inFront, 250);
-        }
-        ASSERT_TRUE (tookIt) << "the editor's window should take the keyboard, in action " << action;
+        giveTheKeyboardToWindow (window);
+        ASSERT_TRUE (pumpUntil ([peer] { return peer->isFocused() && juce::Process::isForegroundProcess(); }, 30000))
+            << "the editor's window should take the keyboard, in action " << action;
         giveTheKeyboardToNoWindow (window);
 
         // (after the editor was closed and opened again JUCE may go on counting the process in front: it heard no
