@@ -2305,7 +2305,15 @@ protected:
         if (HasFatalFailure())
             return;
 
-        // and in STEREO, pairs apart as that memory holds them (the unit's own settings are taken as they come)
+        // and in STEREO, pairs apart as that memory holds them (the unit's own settings are taken as they come);
+        // a memory the plug-in wrote only in part (what it changed while it showed that memory) may hold a band's
+        // auto-Q on with a bandwidth off its rule: the plug-in keeps it as the unit sent it, until the band is edited.
+        noteWhatCameWithTheUnitsSettings();
+    }
+
+    /** What stands now came with the unit's settings: pairs apart in STEREO, bandwidths off the auto-Q rule. */
+    void noteWhatCameWithTheUnitsSettings()
+    {
         if (channelMode() == 0)
         {
             const auto& left = manager.getLeftChannelParamIds();
@@ -2315,8 +2323,6 @@ protected:
                     recalledApart.insert ({ (int) k, l, r });
         }
 
-        // A memory the plug-in wrote only in part (what it changed while it showed that memory) may hold a band's
-        // auto-Q on with a bandwidth off its rule: the plug-in keeps it as the unit sent it, until the band is edited.
         noteBandwidthsOffTheRule();
     }
 
@@ -3281,16 +3287,7 @@ protected:
 
         unitHolds();
 
-        // what stands now came with the unit's settings: pairs apart in STEREO, bandwidths off the rule
-        if (channelMode() == 0)
-        {
-            const auto& left = manager.getLeftChannelParamIds();
-            const auto& right = manager.getRightChannelParamIds();
-            for (size_t k = 0; k < left.size(); ++k)
-                if (const auto l = manager.getParamValue (left[k]), r = manager.getParamValue (right[k]); l != r)
-                    recalledApart.insert ({ (int) k, l, r });
-        }
-        noteBandwidthsOffTheRule();
+        noteWhatCameWithTheUnitsSettings();
     }
 
     //==============================================================================
@@ -3714,16 +3711,8 @@ protected:
         // of one ENGAGE switch it brought apart from the other)
         expectTheUnitsSettingsShown (action, ownValues, engageBefore);
 
-        // that memory's settings are taken as they come: pairs apart in STEREO, bandwidths off the rule
-        if (channelMode() == 0)
-        {
-            const auto& left = manager.getLeftChannelParamIds();
-            const auto& right = manager.getRightChannelParamIds();
-            for (size_t k = 0; k < left.size(); ++k)
-                if (const auto l = manager.getParamValue (left[k]), r = manager.getParamValue (right[k]); l != r)
-                    recalledApart.insert ({ (int) k, l, r });
-        }
-        noteBandwidthsOffTheRule();
+        // that memory's settings are taken as they come
+        noteWhatCameWithTheUnitsSettings();
     }
 
     /** The user goes to another program (its window takes the keyboard: no window of the process is in front) and
