@@ -80,12 +80,7 @@ TEST_F (SizeFromOutside, AHostsSizeBecomesTheScaleAndTheContentFillsTheWindow)
                 ASSERT_EQ (editor->getHeight(), barOpen ? 850 : 738);
                 EXPECT_DOUBLE_EQ (editor->getConstrainer()->getFixedAspectRatio(), barOpen ? 1000.0 / 680.0 : 1000.0 / 590.0);
 
-                if (path == Path::vst3)
-                    EditorSize::giveAsVst3Host (*editor, size.x, size.y);
-                else if (path == Path::lv2)
-                    EditorSize::giveAsLv2Host (*editor, size.x, size.y);
-                else
-                    EditorSize::giveUnasked (*editor, size.x, size.y);
+                give (path, size);
 
                 pumpPending();
                 EXPECT_EQ (EditorSize::contentFillsWindow (*editor, manager), "");
