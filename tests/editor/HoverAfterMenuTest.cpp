@@ -38,6 +38,21 @@ int differingPixels (const juce::Image& a, const juce::Image& b)
     return n;
 }
 
+/** Whether two window pictures show the same thing. A shape drawn at a fraction of a pixel comes out a few levels
+    apart at a few edge pixels depending on where the repaint that drew it began (JUCE flattens its curves in the
+    window's own pixels), and a loaded machine merges repaints differently; a hover or a press left drawn changes a
+    whole handle, box or button. */
+::testing::AssertionResult showTheSame (const juce::Image& a, const juce::Image& b)
+{
+    constexpr int edgePixels = 12;
+    const auto n = differingPixels (a, b);
+
+    if (n <= edgePixels)
+        return ::testing::AssertionSuccess() << n << " pixels differ";
+
+    return ::testing::AssertionFailure() << n << " pixels differ";
+}
+
 /** Writes a picture to the temporary folder, for looking at it. */
 void keepForLooking (const juce::Image& image, const juce::String& name)
 {
@@ -124,7 +139,7 @@ TEST_F (HoverAfterMenu, LeavingTheWindowWhileAMenuIsOpenEndsTheHoverWhenItCloses
         movePointerTo (onChart);
         ASSERT_TRUE (mouseOverEditor());
         const auto hovered = settledPicture();
-        ASSERT_GT (differingPixels (before, hovered), 0) << "the hover should show";
+        ASSERT_FALSE (showTheSame (before, hovered)) << "the hover should show";
 
         clickWithPointer (c.opener (e));
         ASSERT_TRUE (pumpUntil (aPopupMenuIsOpen));
@@ -140,8 +155,7 @@ TEST_F (HoverAfterMenu, LeavingTheWindowWhileAMenuIsOpenEndsTheHoverWhenItCloses
         EXPECT_EQ (manager.getNonAutomatableParamValue (ParamData::popupMenuOpened), juce::var (false));
 
         const auto after = settledPicture();
-        const auto differing = differingPixels (before, after);
-        EXPECT_EQ (differing, 0) << "pixels still drawn as hovered";
+        EXPECT_TRUE (showTheSame (before, after)) << "pixels still drawn as hovered";
 
         const auto name = juce::String ("hover-after-") + juce::String (c.name).replaceCharacter (' ', '-');
         keepForLooking (hovered, name + "-hovered");
@@ -421,10 +435,10 @@ TEST_F (HoverAfterClose, ClosingTheEditorMidActionLeavesNothingHoveredPressedOrO
         openWithFocus();
         EXPECT_EQ ((int) na (ParamData::mouseDragFilter), (int) ParamData::noFilter) << "pressed in the editor that went";
         const auto reopened = mainViewPicture();
-        EXPECT_EQ (differingPixels (untouched, reopened), 0) << "pixels drawn as hovered or pressed";
+        EXPECT_TRUE (showTheSame (untouched, reopened)) << "pixels drawn as hovered or pressed";
         movePointerTo (overHeader);
         const auto reopenedPointerIn = mainViewPicture();
-        EXPECT_EQ (differingPixels (untouchedPointerIn, reopenedPointerIn), 0) << "with the pointer over the header";
+        EXPECT_TRUE (showTheSame (untouchedPointerIn, reopenedPointerIn)) << "with the pointer over the header";
 
         const auto name = juce::String ("closed-mid-") + juce::String (c.name).replaceCharacter (' ', '-');
         keepForLooking (reopened, name + "-reopened");
@@ -529,7 +543,7 @@ TEST_F (HoverAfterClose, AValueFieldsEditorClosedWithThePointerOffTheChartEndsIt
         if (! leftTheChart.isValid())
             leftTheChart = picture;
         else
-            EXPECT_EQ (differingPixels (leftTheChart, picture), 0) << "pixels drawn as hovered";
+            EXPECT_TRUE (showTheSame (leftTheChart, picture)) << "pixels drawn as hovered";
 
         keepForLooking (picture, juce::String ("value-editor-closed-") + juce::String (c.name).replaceCharacter (' ', '-').removeCharacters (","));
 
@@ -577,7 +591,7 @@ TEST_F (HoverAcrossWindows, ThePointerGoingOntoTheSettingsWindowInFrontLeavesThe
     settings->closeButtonPressed();
     pumpPending();
     const auto after = settledPicture();
-    EXPECT_EQ (differingPixels (before, after), 0) << "pixels still drawn as hovered";
+    EXPECT_TRUE (showTheSame (before, after)) << "pixels still drawn as hovered";
     keepForLooking (after, "hover-after-settings-window");
 
     recorder.clear();
