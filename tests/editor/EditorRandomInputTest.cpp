@@ -3715,6 +3715,24 @@ protected:
         noteWhatCameWithTheUnitsSettings();
     }
 
+    /** Waits at most timeoutMs for a condition on the keyboard focus, handing JUCE every event the server has sent
+        before each look: asking whether a window has the keyboard reads the events queued before the answer into the
+        client library, where JUCE's loop, which wakes on the connection, would leave them (the focus-in with them). */
+    bool focusSettlesUntil (std::function<bool()> condition, int timeoutMs)
+    {
+        const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+
+        for (;;)
+        {
+            settleDisplay();
+            if (condition())
+                return true;
+            if (juce::Time::getMillisecondCounterHiRes() > deadline)
+                return false;
+            pumpUntil ([] { return false; }, 20);
+        }
+    }
+
     /** The user goes to another program (its window takes the keyboard: no window of the process is in front) and
         comes back with a click into the plug-in's window. A menu opened then stays open until the user closes it. */
     void anotherProgramInFront (int action)
@@ -3730,13 +3748,13 @@ protected:
         auto* peer = editor->getPeer();
         auto* window = peer->getNativeHandle();
         giveTheKeyboardToWindow (window);
-        ASSERT_TRUE (pumpUntil ([peer] { return peer->isFocused() && juce::Process::isForegroundProcess(); }, 30000))
+        ASSERT_TRUE (focusSettlesUntil ([peer] { return peer->isFocused() && juce::Process::isForegroundProcess(); }, 30000))
             << "the editor's window should take the keyboard, in action " << action;
         giveTheKeyboardToNoWindow (window);
 
         // (after the editor was closed and opened again JUCE may go on counting the process in front: it heard no
         // window lose the keyboard; the way back is checked all the same)
-        if (! pumpUntil ([] { return ! juce::Process::isForegroundProcess(); }, 10000))
+        if (! focusSettlesUntil ([] { return ! juce::Process::isForegroundProcess(); }, 10000))
             lastAction += " (JUCE still counts the process in front)";
 
         ASSERT_TRUE (giveTheKeyboardTo (*editor)) << "the editor's window should take the keyboard back, in action " << action;
