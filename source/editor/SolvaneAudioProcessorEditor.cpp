@@ -144,7 +144,7 @@ void SolvaneAudioProcessorEditor::followSizeFromOutside()
     // The largest scale at which the content fits: nothing is cut, a size of the window's shape is filled, and the
     // window stays on its display (a window manager or a host may give more than the screen holds).
     const auto fit = juce::jmin ((float) size.getWidth() / (float) baseWidth, (float) size.getHeight() / (float) lastBaseHeight);
-    const auto largest = juce::jmax (minScale, juce::jmin (maxScale, resizeCorner.getMaxScaleOnScreen()));
+    const auto largest = largestScaleOnScreen();
     const auto s = juce::jlimit (minScale, largest, fit);
     cappedByScreen = largest < fit - 1.0e-4f;
 
@@ -191,12 +191,17 @@ void SolvaneAudioProcessorEditor::followSizeFromOutside()
     triggerAsyncUpdate();
 }
 
+float SolvaneAudioProcessorEditor::largestScaleOnScreen() const
+{
+    return juce::jmax (minScale, juce::jmin (maxScale, resizeCorner.getMaxScaleOnScreen()));
+}
+
 bool SolvaneAudioProcessorEditor::fitScaleOnScreen()
 {
     if (getPeer() == nullptr)
         return false;
 
-    const auto largest = juce::jmax (minScale, juce::jmin (maxScale, resizeCorner.getMaxScaleOnScreen()));
+    const auto largest = largestScaleOnScreen();
 
     if (getScale() <= largest)
         return false;

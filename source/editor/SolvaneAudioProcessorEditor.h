@@ -92,6 +92,10 @@ private:
         of a size off the window's shape, sent once after the call that gave it. */
     void followSizeFromOutside();
 
+    /** The largest scale within the limits at which the window, where it is, stays inside its display's user area
+        (the smallest scale when not even that fits). */
+    float largestScaleOnScreen() const;
+
     /** Lowers the scale to the largest that keeps the window, where it is, inside its display's user area; true if
         it did. */
     bool fitScaleOnScreen();
