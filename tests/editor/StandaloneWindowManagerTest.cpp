@@ -147,8 +147,10 @@ TEST_F (StandaloneUnderWindowManager, MaximisedTheEditorFitsWholeAndSettles)
         EXPECT_TRUE (editorTakesTheRoom (editor));
         const auto band = editor.getLocalBounds().withLeft (editor.getMainView().getBoundsInParent().getRight() + 4).withTrimmedBottom (40);
         if (band.getWidth() > 4)
+        {
             EXPECT_EQ (editor.createComponentSnapshot (band, true, 1.0f).getPixelAt (band.getWidth() / 2, band.getHeight() / 2).toString(),
                        GuiColours::backgroundColour.toString());
+        }
 
         // JUCE's X11 window drops its backing image after three seconds without a paint, and its next paint sends
         // the window's bounds to the server again as JUCE last knew them. A paint that falls between the window
