@@ -1,6 +1,20 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+# Options for the test code (the test programs, their support libraries, the probe and the
+# precompiled headers they share), set for their folders after the global ones. The code under test
+# keeps its own. The test files are almost half of each build, and what makes them slow to compile
+# buys little there: in the sanitizer build, UBSan's checks and the line tables more than double
+# their compile time (a batch of the params tests: 48 s with both, 20 s with AddressSanitizer alone)
+# while the product and JUCE keep both; in Release, -O1 in place of -O3 (about a sixth less).
+if(SOLVANOR_SANITIZE)
+    set(SOLVANOR_TEST_CODE_OPTIONS -fno-sanitize=undefined -g0)
+elseif(CMAKE_BUILD_TYPE STREQUAL "Release")
+    set(SOLVANOR_TEST_CODE_OPTIONS -O1)
+else()
+    set(SOLVANOR_TEST_CODE_OPTIONS)
+endif()
+
 # solvanor_add_test(<name> [DISPLAY] [PRECOMPILED_HEADERS] [TIMEOUT seconds] SOURCES ... LIBRARIES ...)
 # A GoogleTest executable solvanor_<name>_tests with the shared test support, registered with CTest.
 # DISPLAY marks every test of the executable with the CTest label "display": tests that need a real
