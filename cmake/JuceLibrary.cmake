@@ -45,11 +45,19 @@ function(solvanor_add_juce_library name)
             juce::juce_audio_processors
             juce::juce_audio_utils
             juce::juce_dsp
-            juce::juce_recommended_config_flags
         PUBLIC
             juce::pkgconfig_JUCE_IMG_LINUX_DEPS
             ${SOLVANOR_FFTW3F})
     target_compile_definitions(${name} PUBLIC ${SOLVANOR_JUCE_DEFINITIONS})
+    if(SOLVANOR_SANITIZE)
+        # JUCE's own code gets AddressSanitizer, which also catches our misuse of it (a component deleted while
+        # JUCE still uses it), but not UBSan, which checks our code: its checks double JUCE's compile time
+        # (juce_gui_basics 102 s with both and full debug information, 47 s with AddressSanitizer and line
+        # tables) and slow JUCE's drawing in every display test. Line tables, as for the rest of the build.
+        target_compile_options(${name} PRIVATE -fno-sanitize=undefined)
+    else()
+        target_link_libraries(${name} PRIVATE juce::juce_recommended_config_flags)
+    endif()
     set_target_properties(${name} PROPERTIES
         POSITION_INDEPENDENT_CODE ON
         C_VISIBILITY_PRESET hidden
