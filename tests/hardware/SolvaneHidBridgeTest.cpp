@@ -845,8 +845,12 @@ TEST_F (DeviceBridge, RecallReplacesAnEditStillOnItsWay)
         for (int period = 0; period < 3; ++period)
         {
             for (const auto& report : { mainFrame(), *recalled })
+            {
                 if (const auto reply = feed (report))
+                {
                     EXPECT_NE (fieldIn (19, *reply), deviceValue (19, 8.0f)) << "period " << period;
+                }
+            }
 
             after (HwValueExchange::echoPeriodMs);
             pumpPending();

@@ -143,7 +143,7 @@ TEST_F (CraftedState, TextThatIsNotUtf8IsRefusedWhole)
     };
 
     // The fuzz test's find: 29 bytes ending in 0xFF, no closing zero.
-    const std::string fuzzFind ("\x56\x43\x32\x21\x15\x00\x00\x00<??><0><s 9=\"\xff\"/></>\xff", 29);
+    const std::string fuzzFind ("\x56\x43\x32\x21\x15\x00\x00\x00<?" "?><0><s 9=\"\xff\"/></>\xff", 29);
 
     CraftedStates::TreeWriter textAtTheEnd;
     textAtTheEnd.type ("SOLVANE_1_3_0");
