@@ -45,7 +45,9 @@ protected:
     {
         auto& e = open();
         EXPECT_TRUE (pumpUntil ([&] { return e.isShowing(); }));
-        e.getPeer()->grabFocus();   // an open menu stays open only while a window of the process has the keyboard
+        // An open menu stays open, and a question held while the user was busy shows, only while a window of the
+        // process has the keyboard: the window takes it once it is mapped (a request before is refused).
+        EXPECT_TRUE (giveTheKeyboardTo (e));
 
         setNa (ParamData::shouldBeConnected, true);
         runConnectionTimer();

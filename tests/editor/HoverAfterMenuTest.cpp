@@ -76,7 +76,7 @@ protected:
     {
         auto& e = open();
         EXPECT_TRUE (pumpUntil ([&] { return e.isShowing(); }));
-        e.getPeer()->grabFocus();
+        EXPECT_TRUE (giveTheKeyboardTo (e));
         return e;
     }
 
