@@ -124,6 +124,8 @@ void SolvaneAudioProcessorEditor::calculatePluginHeightAndResizeIt (bool withSna
 
     if (bounds.getWidth() != getWidth() || bounds.getHeight() != getHeight())
     {
+        sizeAskedFrom = getLocalBounds();
+        sizeAskedFor = bounds;
         const juce::ScopedValueSetter<bool> own (sizingItself, true);
         setBounds (getX(), getY(), bounds.getWidth(), bounds.getHeight());
     }
@@ -140,6 +142,14 @@ void SolvaneAudioProcessorEditor::followSizeFromOutside()
         return;
 
     const auto size = getLocalBounds();
+
+    // The window's size from before the editor's last ask, read back while the ask is still on its way: followed (the
+    // content stays whole if the ask is refused, as a maximised window's is) but not answered, as the window manager's
+    // answer is still to come. Any other size ends the wait.
+    const auto askPending = ! sizeAskedFor.isEmpty() && size == sizeAskedFrom;
+
+    if (! askPending)
+        sizeAskedFor = sizeAskedFrom = {};
 
     // The largest scale at which the content fits: nothing is cut, a size of the window's shape is filled, and the
     // window stays on its display (a window manager or a host may give more than the screen holds).
@@ -167,7 +177,7 @@ void SolvaneAudioProcessorEditor::followSizeFromOutside()
 
     // Given again after the answer, the host keeps its size (a maximised window, a host's own layout): answering
     // again would start an exchange without end. The content stays whole in the corner.
-    if (size == sizeAnswered)
+    if (size == sizeAnswered || askPending)
     {
         cancelPendingUpdate();
         return;

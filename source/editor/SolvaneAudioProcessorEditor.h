@@ -149,6 +149,11 @@ private:
     // Set while a scale taken from a size given from outside is written: the window keeps that size meanwhile.
     bool followingOutside = false;
 
+    // The size the editor last asked its window for, and the size it had then; empty once a size from outside other
+    // than the old one came. A window manager grants a resize some time after it is asked, and the window's size read
+    // back meanwhile (on any configure notice, a move's) is still the old one: no size of the user's to answer.
+    juce::Rectangle<int> sizeAskedFor, sizeAskedFrom;
+
     // The last size from outside answered with the scale's size: given again, the host keeps it.
     juce::Rectangle<int> sizeAnswered;
 

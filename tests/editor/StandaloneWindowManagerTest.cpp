@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+
+#include <unistd.h>
 
 namespace
 {
@@ -86,6 +89,39 @@ protected:
         StandaloneOnDesktop::TearDown();
         stateToRestore.reset();
     }
+
+    /** The window manager's process, or 0: on-test-display.sh starts it beside what runs the test (the test itself,
+        or CTest's shard runner), so it is a child of one of the test's ancestors. */
+    static pid_t windowManagerProcess()
+    {
+        for (auto ancestor = (int) getppid(); ancestor > 1;)
+        {
+            juce::ChildProcess pgrep;
+            if (pgrep.start ("pgrep -P " + juce::String (ancestor) + " -x openbox"))
+                if (const auto found = pgrep.readAllProcessOutput().trim().getIntValue(); found > 0)
+                    return (pid_t) found;
+
+            // /proc/<pid>/stat: "pid (name) state parent ...".
+            const auto stat = juce::File ("/proc/" + juce::String (ancestor) + "/stat").loadFileAsString();
+            ancestor = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false).trim(), " ", "")[1].getIntValue();
+        }
+
+        return 0;
+    }
+
+    /** Holds the window manager still while in scope: what the window asks of it waits, as on a busy desktop. */
+    struct WindowManagerHeld
+    {
+        explicit WindowManagerHeld (pid_t p) : pid (p) { ::kill (pid, SIGSTOP); }
+        ~WindowManagerHeld() { release(); }
+        void release()
+        {
+            if (pid > 0)
+                ::kill (std::exchange (pid, 0), SIGCONT);
+        }
+
+        pid_t pid;
+    };
 
     /** Counts the editor's size changes at least minWidth wide (all are listed). */
     struct Resizes : juce::ComponentListener
@@ -227,6 +263,41 @@ TEST_F (StandaloneUnderWindowManager, TheSnapshotBarOpenedAtTheLargestScaleKeeps
     EXPECT_EQ (EditorSize::cornerOnScreen (*window), "") << "the window's border included";
     EXPECT_EQ (editorFillsTheWindow (editor), "");
     EXPECT_GE (window->getScreenBounds().getBottom(), 1070) << "as large as the screen allows";
+}
+
+// On a busy desktop the window manager grants a resize some time after the window asked, and a configure notice it
+// sent before (a move's, a resize's) can come in between: JUCE reads the window's size back on it, still the old
+// one. The bar opened then still ends with the window grown to the bar, at the scale it had.
+TEST_F (StandaloneUnderWindowManager, TheBarOpenedWhileTheWindowManagerIsBusyGrowsTheWindow)
+{
+    auto& editor = openWindow();
+    manager().setNonAutomatableParamValue (nullptr, ParamData::scaleFactor, 1.25);
+    pumpPending();
+    ASSERT_TRUE (pumpUntil ([&] { return editorFillsTheWindow (editor).isEmpty() && editor.getHeight() == 738; }, 20000))
+        << editorFillsTheWindow (editor);
+
+    const auto wm = windowManagerProcess();
+    ASSERT_GT (wm, 0) << "no openbox beside the test";
+    WindowManagerHeld held (wm);
+
+    manager().setNonAutomatableParamValue (nullptr, ParamData::snapshotVisible, true);
+    pumpPending();
+    ASSERT_EQ (editor.getHeight(), 850) << "the editor asks for the bar's height";
+
+    sendConfigureNotice (window->getPeer()->getNativeHandle());
+    pumpUntil ([&] { return editor.getHeight() != 850; }, 2000);
+    const auto readBack = juce::String (editor.getWidth()) + "x" + juce::String (editor.getHeight());
+    EXPECT_EQ (readBack, "1250x738") << "JUCE reads the window's size before the window manager grants the ask";
+
+    held.release();
+    const auto settled = [&] { return editorFillsTheWindow (editor).isEmpty() && editor.getHeight() == 850; };
+    EXPECT_TRUE (pumpUntil (settled, 20000)) << editorFillsTheWindow (editor) << " editor " << editor.getBounds().toString()
+                                             << " (read back while held: " << readBack << ")";
+    pumpUntil ([] { return false; }, 1000);
+    EXPECT_EQ (editor.getBounds().getWidth(), 1250) << "read back while held: " << readBack;
+    EXPECT_EQ (editor.getBounds().getHeight(), 850);
+    EXPECT_NEAR ((double) manager().getNonAutomatableParamValue (ParamData::scaleFactor), 1.25, 1.0e-4);
+    EXPECT_EQ (editorFillsTheWindow (editor), "");
 }
 
 // A session saved at 200 % reopened on a 1920 x 1080 screen: the window opens wholly on the screen, at the largest

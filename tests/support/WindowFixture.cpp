@@ -105,6 +105,19 @@ void giveTheKeyboardToWindow (void* window)
     }
 }
 
+void sendConfigureNotice (void* window)
+{
+    if (auto* display = keptDisplay(); display != nullptr && window != nullptr)
+    {
+        XEvent event {};
+        event.xconfigure.type = ConfigureNotify;
+        event.xconfigure.event = (::Window) window;
+        event.xconfigure.window = (::Window) window;
+        XSendEvent (display, (::Window) window, False, StructureNotifyMask, &event);
+        XSync (display, False);
+    }
+}
+
 void giveTheKeyboardToNoWindow (void* windowToWake)
 {
     if (auto* display = keptDisplay())

@@ -29,6 +29,10 @@ void wakeJuceFor (void* window);
     clicks it, and makes JUCE hear of it at once. Any thread. */
 void giveTheKeyboardToWindow (void* window);
 
+/** Sends a window (a JUCE peer's native handle) a configure notice, as a window manager sends one after it moved the
+    window's frame: JUCE reads the window's geometry back from the server on it. Any thread. */
+void sendConfigureNotice (void* window);
+
 /** Gives the X keyboard focus to no window, as a click into another program's window does: a window of the process
     that had the keyboard loses it (JUCE then counts the process as no longer in front). windowToWake, a JUCE peer's
     native handle, is made to hear of it at once. Any thread. */
