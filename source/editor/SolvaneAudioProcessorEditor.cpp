@@ -124,8 +124,13 @@ void SolvaneAudioProcessorEditor::calculatePluginHeightAndResizeIt (bool withSna
 
     if (bounds.getWidth() != getWidth() || bounds.getHeight() != getHeight())
     {
-        sizeAskedFrom = getLocalBounds();
-        sizeAskedFor = bounds;
+        if (bounds != sizeAskedFor)
+        {
+            sizeAskedFrom = getLocalBounds();
+            sizeAskedFor = bounds;
+            oldSizeReadBack = false;
+        }
+
         const juce::ScopedValueSetter<bool> own (sizingItself, true);
         setBounds (getX(), getY(), bounds.getWidth(), bounds.getHeight());
     }
@@ -143,13 +148,18 @@ void SolvaneAudioProcessorEditor::followSizeFromOutside()
 
     const auto size = getLocalBounds();
 
-    // The window's size from before the editor's last ask, read back while the ask is still on its way: followed (the
-    // content stays whole if the ask is refused, as a maximised window's is) but not answered, as the window manager's
-    // answer is still to come. Any other size ends the wait.
-    const auto askPending = ! sizeAskedFor.isEmpty() && size == sizeAskedFrom;
+    // The window's size from before the editor's own last ask, read back while the ask is on its way: the first time,
+    // the editor keeps its scale and asks again (after anything JUCE itself sends the window meanwhile); the second,
+    // the ask was refused (a maximised window) and the size is followed. Any other size ends the ask.
+    if (! sizeAskedFor.isEmpty() && size == sizeAskedFrom && ! oldSizeReadBack)
+    {
+        oldSizeReadBack = true;
+        updateAnswers = false;
+        triggerAsyncUpdate();
+        return;
+    }
 
-    if (! askPending)
-        sizeAskedFor = sizeAskedFrom = {};
+    sizeAskedFor = sizeAskedFrom = {};
 
     // The largest scale at which the content fits: nothing is cut, a size of the window's shape is filled, and the
     // window stays on its display (a window manager or a host may give more than the screen holds).
@@ -177,7 +187,7 @@ void SolvaneAudioProcessorEditor::followSizeFromOutside()
 
     // Given again after the answer, the host keeps its size (a maximised window, a host's own layout): answering
     // again would start an exchange without end. The content stays whole in the corner.
-    if (size == sizeAnswered || askPending)
+    if (size == sizeAnswered)
     {
         cancelPendingUpdate();
         return;
@@ -198,6 +208,7 @@ void SolvaneAudioProcessorEditor::followSizeFromOutside()
     // A size off the window's shape or beyond the limits: the window takes the scale's size once the wrapper's call
     // has returned, so that the wrapper hears it and tells the host.
     sizeAnswered = size;
+    updateAnswers = true;
     triggerAsyncUpdate();
 }
 
@@ -279,8 +290,14 @@ void SolvaneAudioProcessorEditor::handleAsyncUpdate()
 {
     const auto scale = getScale();
 
+    const auto answers = std::exchange (updateAnswers, false);
+
     if (scale >= minScale && scale <= maxScale)
         calculatePluginHeightAndResizeIt (lastBaseHeight == baseHeightOpen, false, scale);
+
+    // An answer is no ask of the editor's own: a host or window manager keeping its size is heard as such.
+    if (answers)
+        sizeAskedFor = sizeAskedFrom = {};
 }
 
 int SolvaneAudioProcessorEditor::getControlParameterIndex (juce::Component& c)

@@ -149,10 +149,15 @@ private:
     // Set while a scale taken from a size given from outside is written: the window keeps that size meanwhile.
     bool followingOutside = false;
 
-    // The size the editor last asked its window for, and the size it had then; empty once a size from outside other
-    // than the old one came. A window manager grants a resize some time after it is asked, and the window's size read
-    // back meanwhile (on any configure notice, a move's) is still the old one: no size of the user's to answer.
+    // The size the editor last asked its window for of its own accord (a new scale, the snapshot bar), the size it had
+    // then, and whether that old size was read back once since; empty once a size from outside other than the old
+    // one came. A window manager grants a resize some time after it is asked, and the window's size read back
+    // meanwhile (on any configure notice, a move's) is still the old one: no size of the user's to follow.
     juce::Rectangle<int> sizeAskedFor, sizeAskedFrom;
+    bool oldSizeReadBack = false;
+
+    // Whether the pending update answers a size from outside, or asks the editor's own size again.
+    bool updateAnswers = false;
 
     // The last size from outside answered with the scale's size: given again, the host keeps it.
     juce::Rectangle<int> sizeAnswered;

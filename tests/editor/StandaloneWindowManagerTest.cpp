@@ -270,14 +270,17 @@ TEST_F (StandaloneUnderWindowManager, TheSnapshotBarOpenedAtTheLargestScaleKeeps
 // one. The bar opened then still ends with the window grown to the bar, at the scale it had.
 TEST_F (StandaloneUnderWindowManager, TheBarOpenedWhileTheWindowManagerIsBusyGrowsTheWindow)
 {
+    const auto wm = windowManagerProcess();
+    ASSERT_GT (wm, 0) << "no openbox beside the test";
+
     auto& editor = openWindow();
     manager().setNonAutomatableParamValue (nullptr, ParamData::scaleFactor, 1.25);
     pumpPending();
     ASSERT_TRUE (pumpUntil ([&] { return editorFillsTheWindow (editor).isEmpty() && editor.getHeight() == 738; }, 20000))
         << editorFillsTheWindow (editor);
 
-    const auto wm = windowManagerProcess();
-    ASSERT_GT (wm, 0) << "no openbox beside the test";
+    Resizes resizes;
+    editor.addComponentListener (&resizes);
     WindowManagerHeld held (wm);
 
     manager().setNonAutomatableParamValue (nullptr, ParamData::snapshotVisible, true);
@@ -285,16 +288,16 @@ TEST_F (StandaloneUnderWindowManager, TheBarOpenedWhileTheWindowManagerIsBusyGro
     ASSERT_EQ (editor.getHeight(), 850) << "the editor asks for the bar's height";
 
     sendConfigureNotice (window->getPeer()->getNativeHandle());
-    pumpUntil ([&] { return editor.getHeight() != 850; }, 2000);
-    const auto readBack = juce::String (editor.getWidth()) + "x" + juce::String (editor.getHeight());
-    EXPECT_EQ (readBack, "1250x738") << "JUCE reads the window's size before the window manager grants the ask";
+    EXPECT_TRUE (pumpUntil ([&] { return resizes.sizes.contains ("1250x738"); }, 5000))
+        << "JUCE reads the window's size back before the window manager grants the ask; sizes" << resizes.sizes;
 
     held.release();
     const auto settled = [&] { return editorFillsTheWindow (editor).isEmpty() && editor.getHeight() == 850; };
-    EXPECT_TRUE (pumpUntil (settled, 20000)) << editorFillsTheWindow (editor) << " editor " << editor.getBounds().toString()
-                                             << " (read back while held: " << readBack << ")";
+    EXPECT_TRUE (pumpUntil (settled, 20000)) << editorFillsTheWindow (editor) << " editor " << editor.getBounds().toString();
     pumpUntil ([] { return false; }, 1000);
-    EXPECT_EQ (editor.getBounds().getWidth(), 1250) << "read back while held: " << readBack;
+    editor.removeComponentListener (&resizes);
+
+    EXPECT_EQ (editor.getBounds().getWidth(), 1250) << "the editor's sizes:" << resizes.sizes;
     EXPECT_EQ (editor.getBounds().getHeight(), 850);
     EXPECT_NEAR ((double) manager().getNonAutomatableParamValue (ParamData::scaleFactor), 1.25, 1.0e-4);
     EXPECT_EQ (editorFillsTheWindow (editor), "");
