@@ -276,7 +276,9 @@ TEST_F (PresetDialogs, SpecialFilesAreRefusedAtOnceAsADamagedPresetIs)
         SCOPED_TRACE (file.getFileName());
         messages.clear();
 
-        const auto outcome = loadInChildProcess (file, 1000.0);
+        // The time only bounds a load that never returns (a read of /dev/zero, a FIFO with no writer); a loaded machine
+        // may take seconds to start the child.
+        const auto outcome = loadInChildProcess (file, 60000.0);
         EXPECT_EQ (outcome, ChildLoad::refused);
 
         // Only a load known to return is run here, on the message thread as the dialog runs it.
