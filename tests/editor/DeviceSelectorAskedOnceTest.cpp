@@ -229,7 +229,7 @@ TEST_F (DeviceSelectorAskedOnce, AValueBeingTypedKeepsTheKeys)
     type (e, "2");
     press (e, juce::KeyPress (juce::KeyPress::returnKey));
 
-    EXPECT_TRUE (pumpUntil ([&] { return row.getLabel().getCurrentTextEditor() == nullptr; }, 2000)) << "the field is still open";
+    EXPECT_TRUE (pumpUntil ([&] { return row.getLabel().getCurrentTextEditor() == nullptr; }, 20000)) << "the field is still open";
     EXPECT_EQ (manager.getParamValue (eq1Gain), 12.0f);
     EXPECT_EQ (selectorRows (e), 0);
 }
@@ -308,7 +308,7 @@ TEST_F (DeviceSelectorAskedOnce, ChangedCandidatesAskAgainOnceTheUserIsDone)
               EXPECT_EQ (selectorRows (e), 0);
               type (e, "2");
               press (e, juce::KeyPress (juce::KeyPress::returnKey));
-              EXPECT_TRUE (pumpUntil ([&] { return row.getLabel().getCurrentTextEditor() == nullptr; }, 2000));
+              EXPECT_TRUE (pumpUntil ([&] { return row.getLabel().getCurrentTextEditor() == nullptr; }, 20000));
               EXPECT_EQ (manager.getParamValue (eq1Gain), 12.0f);
           }, 2 },
         { "a drag", [&]

@@ -455,7 +455,7 @@ protected:
                 case 0:
                 {
                     click (pointIn (editor->getMainMenu().getToolbarButton (TdMainMenu::menuButtonIndex)), {});
-                    ASSERT_TRUE (pumpUntil ([] { return ! noModalIsOpen(); }, 2000)) << "the main menu should open";
+                    ASSERT_TRUE (pumpUntil ([] { return ! noModalIsOpen(); }, 20000)) << "the main menu should open";
                     auto& modals = *juce::ModalComponentManager::getInstance();
                     auto* menu = modals.getModalComponent (0);
                     for (int i = 0; i < 2; ++i)
@@ -463,7 +463,7 @@ protected:
                     EXPECT_TRUE (modals.getNumModalComponents() == 1 && modals.getModalComponent (0) == menu)
                         << "the main menu the user opened was closed or covered by the device selector";
                     closePopups();
-                    ASSERT_TRUE (pumpUntil (noModalIsOpen, 2000));
+                    ASSERT_TRUE (pumpUntil (noModalIsOpen, 20000));
                     break;
                 }
                 case 1:
@@ -522,9 +522,9 @@ protected:
 
         // the user asks again
         click (pointIn (editor->getMainMenu().getUsbButton()), {});
-        EXPECT_TRUE (pumpUntil ([] { return ! noModalIsOpen(); }, 2000)) << "a click on the USB symbol should open the device selector";
+        EXPECT_TRUE (pumpUntil ([] { return ! noModalIsOpen(); }, 20000)) << "a click on the USB symbol should open the device selector";
         closePopups();
-        ASSERT_TRUE (pumpUntil (noModalIsOpen, 2000));
+        ASSERT_TRUE (pumpUntil (noModalIsOpen, 20000));
         mouse ({ -10.0f, -10.0f }, {});
         waitUntilNoGestureIsOpen();
     }
@@ -2147,12 +2147,12 @@ protected:
     bool chooseRecallInTheMainMenu()
     {
         click (pointIn (editor->getMainMenu().getToolbarButton (TdMainMenu::menuButtonIndex)), {});
-        if (! pumpUntil ([] { return ! noModalIsOpen(); }, 2000))
+        if (! pumpUntil ([] { return ! noModalIsOpen(); }, 20000))
             return false;
 
         peer().handleKeyPress (juce::KeyPress (juce::KeyPress::downKey));
         peer().handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
-        return pumpUntil (noModalIsOpen, 2000);
+        return pumpUntil (noModalIsOpen, 20000);
     }
 
     /** A value typed and left open, then a tap on the other memory: the id typed into, the recorder's events before

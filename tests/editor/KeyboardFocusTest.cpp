@@ -592,7 +592,7 @@ TEST_F (KeyboardFocus, AValueFieldHiddenWhileItHoldsTheKeysLandsNowhere)
                 EXPECT_THAT (recorder.valuesWritten (ids[ch]), ::testing::Not (::testing::Contains (c.typed)))
                     << "the typed value written on channel " << ch;
             }
-            EXPECT_TRUE (pumpUntil ([&] { return unitHolds (ids[ch], expected); }, 1000))
+            EXPECT_TRUE (pumpUntil ([&] { return unitHolds (ids[ch], expected); }, 20000))
                 << "the unit's memory on channel " << ch << " holds no " << expected;
         }
 

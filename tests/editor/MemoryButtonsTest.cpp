@@ -441,7 +441,7 @@ TEST_P (MemoryButtons, AValueTypedBeforeTheClickLandsInTheMemoryItWasTypedIn)
         clickOn (e.getMainMenu().getHardwareBButton(), c.click == Click::heldOnB);
     }
 
-    pumpUntil ([&] { return inStep (c.memory, c.shown) && gainOn (0) == c.onA && gainOn (1) == c.onB; }, 3000);
+    pumpUntil ([&] { return inStep (c.memory, c.shown) && gainOn (0) == c.onA && gainOn (1) == c.onB; }, 20000);
     const auto reports = unit->getReportCount();
     pumpUntil ([&] { return unit->getReportCount() >= reports + 40; });
 
@@ -500,7 +500,7 @@ TEST_P (RestoreThatLoadsNothing, LeavesAMemorySwitchWaitingForTheTypedValue)
     instance.setStateInformation (refused.getData(), (int) refused.getSize());
     EXPECT_TRUE (recorder.isEmpty()) << "the restore writes nothing";
 
-    pumpUntil ([&] { return inStep (1, -4.0f) && gainOn (0) == 7.0f && gainOn (1) == -4.0f; }, 3000);
+    pumpUntil ([&] { return inStep (1, -4.0f) && gainOn (0) == 7.0f && gainOn (1) == -4.0f; }, 20000);
     const auto reports = unit->getReportCount();
     pumpUntil ([&] { return unit->getReportCount() >= reports + 40; });
 

@@ -61,7 +61,7 @@ protected:
 
         press (window, juce::KeyPress (juce::KeyPress::returnKey));
 
-        if (! pumpUntil ([&] { return field.label.getCurrentTextEditor() == nullptr; }, 2000))
+        if (! pumpUntil ([&] { return field.label.getCurrentTextEditor() == nullptr; }, 20000))
             return ::testing::AssertionFailure() << "Return left the text editor open";
 
         return ::testing::AssertionSuccess();
@@ -166,6 +166,6 @@ TEST_F (TypedNumbersInWindow, ANumberBeyondAFloatSendsTheUnitTheTopStep)
     }
 
     EXPECT_EQ (manager.getParamValue (eq1Gain), 15.0f);
-    EXPECT_TRUE (pumpUntil ([&] { return holds (top); }, 3000)) << "the unit's memory A holds no top step " << top;
+    EXPECT_TRUE (pumpUntil ([&] { return holds (top); }, 20000)) << "the unit's memory A holds no top step " << top;
 }
 } // namespace

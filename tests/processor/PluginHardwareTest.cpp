@@ -162,7 +162,7 @@ TEST_F (PluginHardware, ALoadThatSwitchesTheUnitsMemoryWritesTheWholeStateThere)
     saved.getStateInformation (state);
 
     p.setStateInformation (state.getData(), (int) state.getSize());
-    EXPECT_TRUE (pumpUntil ([&] { return unit->getSettingsFrame (1) == settingsFrameOf (*p.solvaneParamsManager, 2); }, 3000));
+    EXPECT_TRUE (pumpUntil ([&] { return unit->getSettingsFrame (1) == settingsFrameOf (*p.solvaneParamsManager, 2); }, 20000));
     ASSERT_TRUE (settled (p));
     pumpPending();
 

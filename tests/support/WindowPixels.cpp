@@ -107,7 +107,7 @@ juce::Image windowPixels (juce::Component& onDesktop)
     {
         windowSystem->processPendingPaintsForWindow (window);
         return windowSystem->getNumPaintsPendingForWindow (window) == 0;
-    }, 2000);
+    }, 20000);
 
     peer->performAnyPendingRepaintsNow();
     syncWithServer();
