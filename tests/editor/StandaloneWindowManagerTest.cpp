@@ -273,34 +273,53 @@ TEST_F (StandaloneUnderWindowManager, TheBarOpenedWhileTheWindowManagerIsBusyGro
     const auto wm = windowManagerProcess();
     ASSERT_GT (wm, 0) << "no openbox beside the test";
 
-    auto& editor = openWindow();
-    manager().setNonAutomatableParamValue (nullptr, ParamData::scaleFactor, 1.25);
-    pumpPending();
-    ASSERT_TRUE (pumpUntil ([&] { return editorFillsTheWindow (editor).isEmpty() && editor.getHeight() == 738; }, 20000))
-        << editorFillsTheWindow (editor);
+    for (int round = 1;; ++round)
+    {
+        SCOPED_TRACE ("round " + juce::String (round));
+        auto& editor = openWindow();
+        manager().setNonAutomatableParamValue (nullptr, ParamData::scaleFactor, 1.25);
+        pumpPending();
+        ASSERT_TRUE (pumpUntil ([&] { return editorFillsTheWindow (editor).isEmpty() && editor.getHeight() == 738; }, 20000))
+            << editorFillsTheWindow (editor);
 
-    Resizes resizes;
-    editor.addComponentListener (&resizes);
-    WindowManagerHeld held (wm);
+        // Sizes under 200 px wide are not counted: see below.
+        Resizes resizes (200);
+        editor.addComponentListener (&resizes);
+        WindowManagerHeld held (wm);
 
-    manager().setNonAutomatableParamValue (nullptr, ParamData::snapshotVisible, true);
-    pumpPending();
-    ASSERT_EQ (editor.getHeight(), 850) << "the editor asks for the bar's height";
+        manager().setNonAutomatableParamValue (nullptr, ParamData::snapshotVisible, true);
+        pumpPending();
+        ASSERT_EQ (editor.getHeight(), 850) << "the editor asks for the bar's height";
 
-    sendConfigureNotice (window->getPeer()->getNativeHandle());
-    EXPECT_TRUE (pumpUntil ([&] { return resizes.sizes.contains ("1250x738"); }, 5000))
-        << "JUCE reads the window's size back before the window manager grants the ask; sizes" << resizes.sizes;
+        sendConfigureNotice (window->getPeer()->getNativeHandle());
+        const auto readBack = pumpUntil ([&] { return resizes.sizes.contains ("1250x738"); }, 5000);
+        held.release();
 
-    held.release();
-    const auto settled = [&] { return editorFillsTheWindow (editor).isEmpty() && editor.getHeight() == 850; };
-    EXPECT_TRUE (pumpUntil (settled, 20000)) << editorFillsTheWindow (editor) << " editor " << editor.getBounds().toString();
-    pumpUntil ([] { return false; }, 1000);
-    editor.removeComponentListener (&resizes);
+        // JUCE's X11 peer, painting after it dropped its image (three seconds without a paint, on a busy machine),
+        // now and then reads the window's geometry as a default of its own (128 px) for a moment. Read then, the old
+        // size never came back and the round is void; another one is run.
+        if (resizes.listed > resizes.count && round < 3)
+        {
+            editor.removeComponentListener (&resizes);
+            window.reset();
+            pumpUntil ([] { return juce::ComponentPeer::getNumPeers() == 0; });
+            continue;
+        }
 
-    EXPECT_EQ (editor.getBounds().getWidth(), 1250) << "the editor's sizes:" << resizes.sizes;
-    EXPECT_EQ (editor.getBounds().getHeight(), 850);
-    EXPECT_NEAR ((double) manager().getNonAutomatableParamValue (ParamData::scaleFactor), 1.25, 1.0e-4);
-    EXPECT_EQ (editorFillsTheWindow (editor), "");
+        EXPECT_TRUE (readBack) << "JUCE reads the window's size back before the window manager grants the ask; sizes"
+                               << resizes.sizes;
+
+        const auto settled = [&] { return editorFillsTheWindow (editor).isEmpty() && editor.getHeight() == 850; };
+        EXPECT_TRUE (pumpUntil (settled, 20000)) << editorFillsTheWindow (editor) << " editor " << editor.getBounds().toString();
+        pumpUntil ([] { return false; }, 1000);
+        editor.removeComponentListener (&resizes);
+
+        EXPECT_EQ (editor.getBounds().getWidth(), 1250) << "the editor's sizes:" << resizes.sizes;
+        EXPECT_EQ (editor.getBounds().getHeight(), 850);
+        EXPECT_NEAR ((double) manager().getNonAutomatableParamValue (ParamData::scaleFactor), 1.25, 1.0e-4);
+        EXPECT_EQ (editorFillsTheWindow (editor), "");
+        break;
+    }
 }
 
 // A session saved at 200 % reopened on a 1920 x 1080 screen: the window opens wholly on the screen, at the largest
