@@ -748,6 +748,9 @@ TEST_F (HardwareLink, UnitThatMisbehavesForAWhileKeepsItsLinkAndBothSidesMeetAga
 
         waitForReports (*unit, 20);
         unit->setFaults (faultsWith (0, false, c.faults.declaredOutputSize));
+        // A report the link read before the faults ended may still be on its way, and what it carries stands as the
+        // unit's own: the edits below come once clean reports have followed it.
+        waitForReports (*unit, 20);
         ASSERT_TRUE (waitUntilSettled (instance));
         EXPECT_TRUE (instance.isConnected());
         EXPECT_EQ (instance.hidBridge->getSyncState(), Sync::synchronised);
