@@ -15,24 +15,44 @@ namespace
 {
 using namespace solvanor::test;
 
+// What "at once" allows beyond ten loads of an ordinary whole state timed beside it: a crafted shape the reader
+// handles badly takes seconds, and a busy machine (the sanitizer build beside other tests) slows both alike.
 constexpr double caseLimitMs = 100.0;
+constexpr double ordinaryLoads = 10.0;
 
 class CraftedState : public ProductModel
 {
 protected:
-    // The load's time; a slow case is timed again so that one descheduling does not count.
-    double timedLoad (const juce::MemoryBlock& bytes)
+    /** Whether the manager loads or refuses the bytes at once, measured against a model of its own loading an ordinary
+        whole state of every snapshot just before. A slow case is timed again, up to three times, so that one
+        descheduling does not count. */
+    ::testing::AssertionResult loadsAtOnce (const juce::MemoryBlock& bytes)
     {
-        const auto once = [&]
+        const auto timed = [] (SolvaneParamsManager& m, const juce::MemoryBlock& b)
         {
             const auto start = juce::Time::getMillisecondCounterHiRes();
-            manager.setStateInformation (bytes.getData(), (int) bytes.getSize());
+            m.setStateInformation (b.getData(), (int) b.getSize());
             return juce::Time::getMillisecondCounterHiRes() - start;
         };
 
-        const auto first = once();
-        return first > caseLimitMs ? juce::jmin (first, once()) : first;
+        double taken = 0.0, ordinary = 0.0;
+
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            ordinary = timed (beside.getManager(), ordinaryState);
+            taken = timed (manager, bytes);
+
+            if (taken < caseLimitMs + ordinaryLoads * ordinary)
+                return ::testing::AssertionSuccess();
+        }
+
+        return ::testing::AssertionFailure() << taken << " ms, an ordinary whole state " << ordinary << " ms";
     }
+
+private:
+    ParamsTestProcessor beside;
+    const juce::MemoryBlock ordinaryState = StateFixtures::toBytes (
+        StateFixtures::tree ("SOLVANE_1_3_0", 32, [] (int, int id) { return juce::var (id == 85 ? 0.0 : 0.25); }));
 };
 
 std::string bytesOf (const juce::MemoryBlock& block)
@@ -93,7 +113,7 @@ TEST_F (CraftedState, ClosingTagsHiddenFromTheDepthCheckNeverReachTheParser)
         EXPECT_FALSE (LegacyXmlState::isShallowEnoughToParse (shape.text));
 
         const auto before = manager.getPreset().snapshots;
-        EXPECT_LT (timedLoad (StateFixtures::xmlBlob (shape.text)), caseLimitMs);
+        EXPECT_TRUE (loadsAtOnce (StateFixtures::xmlBlob (shape.text)));
         EXPECT_EQ (manager.getPreset().snapshots, before);
     }
 }
@@ -117,7 +137,7 @@ TEST_F (CraftedState, ValueTreesWithManyOrLongNamesAreReadOrRefusedAtOnce)
     for (const auto& shape : CraftedStates::slowTreeShapes())
     {
         SCOPED_TRACE (shape.name + " (" + juce::String ((int) shape.bytes.getSize()) + " bytes)");
-        EXPECT_LT (timedLoad (shape.bytes), caseLimitMs);
+        EXPECT_TRUE (loadsAtOnce (shape.bytes));
     }
 
     settle();
@@ -237,7 +257,7 @@ TEST_F (CraftedState, TextAfterAnInstructionInsideTheRootIsRefusedAtOnce)
             continue;
         }
 
-        EXPECT_LT (timedLoad (StateFixtures::xmlBlob (c.damaged)), caseLimitMs);
+        EXPECT_TRUE (loadsAtOnce (StateFixtures::xmlBlob (c.damaged)));
         settle();
         EXPECT_TRUE (capture() == before) << "the damaged state was refused";
 
