@@ -90,6 +90,16 @@ protected:
         });
     }
 
+    /** The thread hands a spectrum over before it releases the hop, and a thread held up in
+        between (a loaded machine) still counts that hop as waiting. A test that feeds what comes
+        next against an empty FIFO waits for the read as well: a second hop into a FIFO of two
+        (one sample less than its capacity) would lose its last sample and give no spectrum, and
+        every block would wake the thread. */
+    bool waitForSpectrumAndRead()
+    {
+        return waitForSpectrum() && pumpUntil ([this] { return engine.getFifo()->getNumReady() == 0; });
+    }
+
     solvanor::test::ManualFrameClock clock;
     TdFftProcessor engine { 2048, 5, 2, 44100.0 };
     FakePathBuilder builder;
@@ -103,7 +113,7 @@ TEST_F (FftEngineTest, FirstSpectrumAfterARebuildHasHalfAWindowThenAWholeOne)
 
     // One hop (half the window) after the rebuild: the rest of the window is still zeros.
     sine.push (engine, 4096);
-    ASSERT_TRUE (waitForSpectrum());
+    ASSERT_TRUE (waitForSpectrumAndRead());
     EXPECT_NEAR (builder.levelAt (0, 171), -6.02f, 0.05f);
     EXPECT_NEAR (builder.levelAt (1, 171), -6.02f, 0.05f);
 
@@ -309,7 +319,7 @@ TEST_F (FftEngineTest, SilenceResetsTheDisplayAfterItsTimeOutOnly)
     for (int round = 0; round < 5; ++round)
     {
         sine.push (engine, 4096);
-        ASSERT_TRUE (waitForSpectrum());
+        ASSERT_TRUE (waitForSpectrumAndRead()) << "round " << round;
 
         for (int frame = 0; frame < 21; ++frame)
         {
@@ -363,7 +373,7 @@ TEST_F (FftEngineTest, TheSleepingThreadWakesForAHopAClearAPauseAndAnExitOnly)
     start (twoLayouts (2, 2, 64), 2048, 2);
     SineFeed sine (30.0, 2048, 64);
     sine.push (engine, engine.getHop());
-    ASSERT_TRUE (waitForSpectrum());
+    ASSERT_TRUE (waitForSpectrumAndRead());
 
     // Blocks that leave less than a hop in the FIFO let it sleep; the one that completes the hop wakes it.
     const auto wakes = engine.getNumDataWakes();
