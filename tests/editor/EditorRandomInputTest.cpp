@@ -3200,10 +3200,18 @@ protected:
     /** "Recall hardware settings" chosen and, in the same batch, before the unit has answered: Undo, Copy, or the
         host's automation of STEREO. The recall lands first, as a step of its own in the row it was chosen on: Undo
         takes it back whole (what stood before it), and Redo brings it again; Copy copies it, so a Paste in the next
-        snapshot gives it; STEREO copies one channel of it onto the other, and the pairs are alike, on the unit too. */
+        snapshot gives it; STEREO copies one channel of it onto the other, and the pairs are alike, on the unit too.
+        A recall of what is shown already changes nothing and so is no step: the Undo takes back the step before it. */
     void aCommandBehindTheRecall (int action, const std::string& command, const std::array<float, ParamData::numAutomatableParams>& before)
     {
         lastAction += ", " + command + " in the same batch";
+
+        // the recall has not landed yet: what it would change is read off what is shown
+        const auto& history = manager.getUndoManager();
+        const auto recallChangesNothing = differencesFrom (capturedAtConnection).empty();
+        const auto undoneTo = recallChangesNothing && history.canUndo() ? history.getEntry (history.getCurrentIndex() - 1) : before;
+        if (recallChangesNothing)
+            lastAction += " (the recall changes nothing)";
         auto& menuBar = editor->getMainMenu();
         const auto settle = [&]
         {
@@ -3238,9 +3246,9 @@ protected:
         {
             std::ostringstream wrong;
             for (int id = 0; id < ParamData::numAutomatableParams; ++id)
-                if (manager.getParamValue (id) != before[(size_t) id])
+                if (manager.getParamValue (id) != undoneTo[(size_t) id])
                     wrong << " " << ParamData::paramName[(size_t) id] << " " << manager.getParamValue (id) << " for "
-                          << before[(size_t) id] << ";";
+                          << undoneTo[(size_t) id] << ";";
             ASSERT_TRUE (wrong.str().empty()) << "an Undo right after a recall did not give back what stood before the recall, "
                                               << "in action " << action << " (" << lastAction << "):" << wrong.str()
                                               << recentTraffic (true);
