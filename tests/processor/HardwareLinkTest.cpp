@@ -770,6 +770,10 @@ TEST_F (HardwareLink, UnitThatMisbehavesForAWhileKeepsItsLinkAndBothSidesMeetAga
         const auto newGain = (gain + 40) % 251;
         instance.manager().setParamValueInGesture (27, SolvaneHidCodecs::getLambdaHidIntToFloat (27) (newGain));
         EXPECT_TRUE (pumpUntil ([&] { return unit->getSettingsFrame (memory)[14] == newGain; }));
+        // The knob turns once the edit's echo is in: a reply is built from the report it answers and the unit takes it
+        // whole, so a resend of the edit (its echo a second late on a busy machine) built from a report before the
+        // turn would take the turn back, as on any unit that answers that way.
+        ASSERT_TRUE (waitUntilSettled (instance));
 
         const auto knob = (juce::uint8) ((unit->getSettingsFrame (memory)[17] + 40) % 251);  // "EQ3 L gain"
         unit->setSettingsByte (memory, 17, knob);
