@@ -2040,7 +2040,7 @@ protected:
 
     /** Where the plug-in shows other than a settings frame holds, control by control in the unit's own steps, and the
         selected channel; empty where they agree. */
-    std::string differencesFrom (const Frame& frame) const
+    std::string differencesFrom (const Frame& frame, bool withSelectedChannel = true) const
     {
         std::ostringstream out;
         for (int id = 0; id < HidSettingsFrame::numReportedParams; ++id)
@@ -2051,7 +2051,7 @@ protected:
                     << toValue[(size_t) id] (held) << ";";
         }
 
-        if (selectedChannelOf (frame) != selectedChannel())
+        if (withSelectedChannel && selectedChannelOf (frame) != selectedChannel())
             out << " SELECTED CHANNEL " << selectedChannel() << " for " << selectedChannelOf (frame) << ";";
 
         return out.str();
@@ -3201,14 +3201,15 @@ protected:
         host's automation of STEREO. The recall lands first, as a step of its own in the row it was chosen on: Undo
         takes it back whole (what stood before it), and Redo brings it again; Copy copies it, so a Paste in the next
         snapshot gives it; STEREO copies one channel of it onto the other, and the pairs are alike, on the unit too.
-        A recall of what is shown already changes nothing and so is no step: the Undo takes back the step before it. */
+        A recall of what is shown already changes nothing and so is no step: the Undo takes back the step before it.
+        The selected channel is no value of the history: a recall that changes only it is no step either. */
     void aCommandBehindTheRecall (int action, const std::string& command, const std::array<float, ParamData::numAutomatableParams>& before)
     {
         lastAction += ", " + command + " in the same batch";
 
         // the recall has not landed yet: what it would change is read off what is shown
         const auto& history = manager.getUndoManager();
-        const auto recallChangesNothing = differencesFrom (capturedAtConnection).empty();
+        const auto recallChangesNothing = differencesFrom (capturedAtConnection, false).empty();
         const auto undoneTo = recallChangesNothing && history.canUndo() ? history.getEntry (history.getCurrentIndex() - 1) : before;
         if (recallChangesNothing)
             lastAction += " (the recall changes nothing)";
