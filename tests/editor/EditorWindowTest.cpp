@@ -325,6 +325,27 @@ TEST_F (EditorWindow, OpeningAndClosingWithTwoInstancesLeavesNothingBehind)
     EXPECT_EQ (SharedTindralLookAndFeel::getNumUsers(), usersBefore);
 }
 
+TEST_F (EditorWindow, ClosingTheLastEditorLetsTheLooksTypefaceGo)
+{
+    // a host opens and closes the window many times in a session: each look-and-feel made on opening must go whole
+    ASSERT_EQ (SharedTindralLookAndFeel::getNumUsers(), 0);
+
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE (round);
+        juce::Typeface::Ptr face;
+        {
+            auto editor = open();
+            render (*editor);
+            face = juce::LookAndFeel::getDefaultLookAndFeel().getTypefaceForFont (juce::Font (12.0f));
+            ASSERT_NE (dynamic_cast<TindralLookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
+        }
+
+        ASSERT_NE (face, nullptr);
+        EXPECT_EQ (face->getReferenceCount(), 1) << "something outlives the editor with the look's typeface";
+    }
+}
+
 TEST_F (EditorWindow, PaintsTheBackgroundBehindTheViews)
 {
     auto editor = open();
