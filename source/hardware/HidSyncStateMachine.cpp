@@ -103,6 +103,7 @@ HidSyncStateMachine::Step HidSyncStateMachine::onReport (const Report& report) c
             {
                 replyWith (Source::report, Values::mainFrame, Reply::always, 0);
                 moveTo (resendSettingsFrame, revertIdle);
+                step.startsWait = true;
             }
             break;
 
@@ -110,6 +111,12 @@ HidSyncStateMachine::Step HidSyncStateMachine::onReport (const Report& report) c
             if (pluginSettings)
             {
                 replyWith (Source::report, Values::settingsFrame, Reply::ifAnyWritten, type);
+                moveTo (synchronised, revertIdle);
+            }
+            else if (waitedLongest)
+            {
+                // The unit stays on another memory (its own button after the main-frame reply): the exchange reads
+                // it again, and what waits goes as it does there.
                 moveTo (synchronised, revertIdle);
             }
             else if (mainFrame)

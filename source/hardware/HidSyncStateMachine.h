@@ -23,7 +23,8 @@
     settings frame of the captured memory is awaited is captured in its place, so the capture
     follows the unit's memory. The handshake's switch to the plug-in's memory is asked again as
     its echo timer sends it again, and after maxWaitMs the control set goes to the memory the unit
-    shows. A recall asks for its switch again every askAgainMs while the unit shows another memory,
+    shows. A reset's resend waits at most maxWaitMs for the plug-in's memory after its main-frame
+    reply, then goes on as the steady exchange, which reads the memory the unit shows. A recall asks for its switch again every askAgainMs while the unit shows another memory,
     and at once when the unit leaves the memory before the captured settings went out; each of its
     waits (for the switch, the captured memory's settings report, the report after the captured
     settings) gives up after maxWaitMs, as the recall is given up when the unit goes away: the

@@ -248,6 +248,25 @@ TEST (SyncStateMachine, RecallAnswersTheMemoryTheUnitHadWhenCaptured)
     }, capturedB);
 }
 
+// The unit's own button takes it to memory B after the resend's main-frame reply: no report of the plug-in's memory
+// comes, and after the longest wait the steady exchange goes on, reading the memory the unit shows.
+TEST (SyncStateMachine, ResendWhoseMemoryTheUnitLeftEndsWithinTheLongestWait)
+{
+    constexpr juce::int64 startMs = 100000;
+    Sync sync;
+    synchronise (sync);
+    sync.requestResend();
+    const auto at = [] (juce::int64 ms) { return Memories { 1, 1, 2, startMs + ms }; };
+    run (sync, { { 0, R::nothing, C::nothing, S::report, V::mainFrame, Y::always, 0, Sync::resendSettingsFrame } }, at (0));
+    run (sync, {
+        ignored (2, Sync::resendSettingsFrame),
+        { 0, R::nothing, C::nothing, S::report, V::mainFrame, Y::ifAnyWritten, 0, Sync::resendSettingsFrame },
+    }, at (Sync::maxWaitMs - 1));
+    run (sync, { { 2, R::nothing, C::nothing, S::noReply, V::none, Y::never, 0, Sync::synchronised } }, at (Sync::maxWaitMs));
+    run (sync, { { 0, R::mainFrame, C::nothing, S::report, V::mainFrame, Y::ifAnyWritten, 0, Sync::synchronised } },
+         at (Sync::maxWaitMs + 10));
+}
+
 /** One report at a time on the link's clock, and what the machine makes of it. */
 struct Timed
 {

@@ -964,4 +964,52 @@ TEST_F (HardwareLinkByHand, AHandshakeWhoseSwitchTheUnitMissesAsksForItAgain)
     }, 20000)) << "the switch asked again; the control set on A";
     EXPECT_EQ ((int) instance.manager().getNonAutomatableParamValue (ParamData::hardwareAB), 0);
 }
+
+// A reset on memory A, and the unit's own button takes it to B between the resend's main-frame reply and its settings
+// reply: no report of A comes. After the longest wait the exchange goes on with B, both ways.
+TEST_F (HardwareLinkByHand, AResendWhoseMemoryTheUnitLeftEndsAndTheExchangeGoesOn)
+{
+    auto unit = plug (1234);
+    auto& instance = addInstance (clock);
+    auto& manager = instance.manager();
+    ASSERT_TRUE (waitForSerials (instance, 1));
+    ASSERT_TRUE (connect (instance));
+
+    auto memoryB = settingsFrameOf (manager, 2);
+    memoryB[11] = 100;
+    unit->setSettings (1, memoryB);
+    manager.setParamValueInGesture (27, 3.0f);
+    ASSERT_TRUE (pumpUntil ([&]
+    {
+        return unit->getSettingsFrame (0)[14] == SolvaneHidCodecs::getLambdaHidFloatToInt (27) (3.0f) && isSettled (*instance.hidBridge);
+    }, 20000));
+
+    bus.holdReports (true);
+    instance.link.resetControls();
+    ASSERT_TRUE (deliverUntil ([&] { return instance.hidBridge->getSyncState() == Sync::resendSettingsFrame; }))
+        << "the resend's main-frame reply";
+    unit->setActiveMemory (1);
+    deliverUntil ([] { return false; }, 10);
+    ASSERT_EQ (instance.hidBridge->getSyncState(), Sync::resendSettingsFrame) << "waiting for memory A";
+
+    clock.advance (Sync::maxWaitMs);
+    bus.holdReports (false);
+    ASSERT_TRUE (pumpUntil ([&]
+    {
+        return instance.hidBridge->getSyncState() == Sync::synchronised
+               && (int) manager.getNonAutomatableParamValue (ParamData::hardwareAB) == 1
+               && manager.getParamValue (19) == SolvaneHidCodecs::getLambdaHidIntToFloat (19) (100);
+    }, 20000)) << "the plug-in follows the unit to memory B";
+
+    const auto newGain = (unit->getSettingsFrame (1)[14] + 40) % 251;
+    manager.setParamValueInGesture (27, SolvaneHidCodecs::getLambdaHidIntToFloat (27) (newGain));
+    EXPECT_TRUE (pumpUntil ([&] { return unit->getSettingsFrame (1)[14] == newGain; }, 20000)) << "the edit reaches the unit";
+    ASSERT_TRUE (pumpUntil ([&] { return isSettled (*instance.hidBridge); }, 20000));
+
+    const auto knob = (juce::uint8) ((unit->getSettingsFrame (1)[17] + 40) % 251);  // "EQ3 L gain"
+    unit->setSettingsByte (1, 17, knob);
+    EXPECT_TRUE (pumpUntil ([&] { return manager.getParamValue (35) == SolvaneHidCodecs::getLambdaHidIntToFloat (35) (knob); }, 20000))
+        << "the unit's knob reaches the plug-in";
+    clock.advance (HwGestureTiming::maxIntervalMs);  // the unit's gestures end
+}
 } // namespace
