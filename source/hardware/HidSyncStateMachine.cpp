@@ -1,7 +1,6 @@
 #include "HidSyncStateMachine.h"
 
-HidSyncStateMachine::Step HidSyncStateMachine::onReport (int type, int unitSettingsType,
-                                                         int pluginSettingsType) const noexcept
+HidSyncStateMachine::Step HidSyncStateMachine::onReport (const Report& report) const noexcept
 {
     using Read = Step::Read;
     using Source = Step::Source;
@@ -11,6 +10,7 @@ HidSyncStateMachine::Step HidSyncStateMachine::onReport (int type, int unitSetti
     Step step;
     const auto w = word.load();
     step.from = step.to = w;
+    step.nowMs = report.nowMs;
 
     const auto moveTo = [&] (int state, int revert, juce::uint32 flags = 0) { step.to = withState (w, state, revert, flags); };
     const auto replyWith = [&] (Source source, Values values, Reply reply, int replyType)
@@ -21,9 +21,20 @@ HidSyncStateMachine::Step HidSyncStateMachine::onReport (int type, int unitSetti
         step.replyType = replyType;
     };
 
+    const auto type = report.type;
     const bool mainFrame = type == 0;
-    const bool unitSettings = type == unitSettingsType;
-    const bool pluginSettings = type == pluginSettingsType;
+    const bool unitSettings = type == report.unitSettingsType;
+    const bool pluginSettings = type == report.pluginSettingsType;
+    const bool showsCapturedMemory = report.shownSettingsType == report.unitSettingsType;
+    const bool waitedLongest = report.nowMs - waitSinceMs >= maxWaitMs;
+
+    // The recall's switch back to the captured memory goes out (again).
+    const auto askForRecallSwitch = [&]
+    {
+        replyWith (Source::capturedMainFrame, Values::none, Reply::always, 0);
+        step.asksSwitch = true;
+        moveTo (revertMainFrame, revertMainSent);
+    };
 
     switch (stateOf (w))
     {
@@ -41,6 +52,12 @@ HidSyncStateMachine::Step HidSyncStateMachine::onReport (int type, int unitSetti
                 step.capture = Step::Capture::settingsFrame;
                 moveTo (sendMainFrame, revertIdle, capturedFlag);
             }
+            else if (mainFrame)
+            {
+                // The unit may have switched memories since the last one: its settings frame follows
+                // this main frame.
+                step.capture = Step::Capture::mainFrame;
+            }
             break;
 
         case sendMainFrame:
@@ -48,16 +65,23 @@ HidSyncStateMachine::Step HidSyncStateMachine::onReport (int type, int unitSetti
             {
                 replyWith (Source::report, Values::mainFrame, Reply::always, 0);
                 moveTo (sendSettingsFrame, revertIdle);
+                step.startsWait = true;
             }
             break;
 
         case sendSettingsFrame:
             // The unit sends only its active memory's reports: after the main-frame reply has
-            // switched it to the plug-in's memory, that memory's report is the one that comes.
-            if (type == 1 || pluginSettings)
+            // switched it to the plug-in's memory, that memory's report is the one that comes. A
+            // unit that missed the switch gets it again as the echo timer sends it again, and
+            // after the longest wait the control set goes to the memory it shows.
+            if (type == 1 || pluginSettings || (type == report.shownSettingsType && waitedLongest))
             {
                 replyWith (Source::zeroed, Values::settingsFrame, Reply::always, type);
                 moveTo (synchronised, revertIdle, controlSetWrittenFlag);
+            }
+            else if (mainFrame)
+            {
+                replyWith (Source::report, Values::mainFrame, Reply::ifAnyWritten, 0);
             }
             break;
 
@@ -79,6 +103,7 @@ HidSyncStateMachine::Step HidSyncStateMachine::onReport (int type, int unitSetti
             {
                 replyWith (Source::report, Values::mainFrame, Reply::always, 0);
                 moveTo (resendSettingsFrame, revertIdle);
+                step.startsWait = true;
             }
             break;
 
@@ -86,6 +111,12 @@ HidSyncStateMachine::Step HidSyncStateMachine::onReport (int type, int unitSetti
             if (pluginSettings)
             {
                 replyWith (Source::report, Values::settingsFrame, Reply::ifAnyWritten, type);
+                moveTo (synchronised, revertIdle);
+            }
+            else if (waitedLongest)
+            {
+                // The unit stays on another memory (its own button after the main-frame reply): the exchange reads
+                // it again, and what waits goes as it does there.
                 moveTo (synchronised, revertIdle);
             }
             else if (mainFrame)
@@ -97,18 +128,27 @@ HidSyncStateMachine::Step HidSyncStateMachine::onReport (int type, int unitSetti
             break;
 
         case revertMainFrame:
-            if (mainFrame)
+            if (stepOf (w) == revertMainToSend)
             {
-                if (stepOf (w) == revertMainToSend)
+                if (mainFrame)
                 {
                     step.read = Read::capturedMainFrame;
-                    replyWith (Source::capturedMainFrame, Values::none, Reply::always, 0);
-                    moveTo (revertMainFrame, revertMainSent);
+                    askForRecallSwitch();
+                    step.startsWait = true;
                 }
-                else
-                {
-                    moveTo (revertSettingsFrame, revertSettingsToSend);
-                }
+            }
+            else if ((mainFrame && showsCapturedMemory) || unitSettings)
+            {
+                moveTo (revertSettingsFrame, revertSettingsToSend);
+                step.startsWait = true;
+            }
+            else if (waitedLongest)
+            {
+                moveTo (synchronised, revertIdle);
+            }
+            else if (mainFrame && report.nowMs - switchAskedMs >= askAgainMs)
+            {
+                askForRecallSwitch();
             }
             break;
 
@@ -120,11 +160,22 @@ HidSyncStateMachine::Step HidSyncStateMachine::onReport (int type, int unitSetti
                     step.read = Read::capturedSettingsFrame;
                     replyWith (Source::capturedSettingsFrame, Values::none, Reply::always, type);
                     moveTo (revertSettingsFrame, revertSettingsSent);
+                    step.startsWait = true;
                 }
                 else
                 {
                     moveTo (synchronised, revertIdle);
                 }
+            }
+            else if (waitedLongest || (mainFrame && ! showsCapturedMemory && stepOf (w) == revertSettingsSent))
+            {
+                // Given up, or done: the unit holds the captured settings and has left that memory since.
+                moveTo (synchronised, revertIdle);
+            }
+            else if (mainFrame && ! showsCapturedMemory)
+            {
+                // Taken away (the unit's own button) before the captured settings went out.
+                askForRecallSwitch();
             }
             break;
 
@@ -139,7 +190,17 @@ HidSyncStateMachine::Step HidSyncStateMachine::onReport (int type, int unitSetti
 bool HidSyncStateMachine::commit (const Step& step) noexcept
 {
     auto expected = step.from;
-    return word.compare_exchange_strong (expected, step.to);
+
+    if (! word.compare_exchange_strong (expected, step.to))
+        return false;
+
+    if (step.startsWait)
+        waitSinceMs = step.nowMs;
+
+    if (step.asksSwitch)
+        switchAskedMs = step.nowMs;
+
+    return true;
 }
 
 void HidSyncStateMachine::request (Request r) noexcept

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HwValueExchange.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -15,6 +17,18 @@
     The capture always completes first: a resend asked for before the unit's frames were captured
     resumes the handshake at the capture, one asked for before the whole control set went out
     resumes it at the main-frame write, and a recall with nothing captured is not started.
+
+    No wait for the unit lasts for ever: a unit can miss a reply, or its own memory button can
+    take it away from the memory a reply switched it to. A main frame that comes while the
+    settings frame of the captured memory is awaited is captured in its place, so the capture
+    follows the unit's memory. The handshake's switch to the plug-in's memory is asked again as
+    its echo timer sends it again, and after maxWaitMs the control set goes to the memory the unit
+    shows. A reset's resend waits at most maxWaitMs for the plug-in's memory after its main-frame
+    reply, then goes on as the steady exchange, which reads the memory the unit shows. A recall asks for its switch again every askAgainMs while the unit shows another memory,
+    and at once when the unit leaves the memory before the captured settings went out; each of its
+    waits (for the switch, the captured memory's settings report, the report after the captured
+    settings) gives up after maxWaitMs, as the recall is given up when the unit goes away: the
+    exchange goes on.
 
     State, recall step, the progress of the handshake and a request counter live in one atomic
     word. A request of the message thread replaces the word outright; the HID thread decides from
@@ -80,14 +94,37 @@ public:
 
         juce::uint32 from = 0, to = 0;
 
+        juce::int64 nowMs = 0;
+        bool startsWait = false;   ///< a new wait for the unit begins now (maxWaitMs runs from here)
+        bool asksSwitch = false;   ///< the recall's switch goes out now (askAgainMs runs from here)
+
         /** The report changes nothing, not even the state. */
-        bool isIgnored() const noexcept { return from == to && read == Read::nothing && reply == Reply::never; }
+        bool isIgnored() const noexcept
+        {
+            return from == to && read == Read::nothing && capture == Capture::nothing && reply == Reply::never;
+        }
     };
 
-    /** HID thread: what to do with a report of this type (the low four bits of byte 0).
-        unitSettingsType is the settings type of the memory the unit had active when it was
-        captured, pluginSettingsType that of the memory the plug-in holds active (1 A, 2 B). */
-    Step onReport (int reportType, int unitSettingsType, int pluginSettingsType) const noexcept;
+    /** What the bridge knows as a report comes in. Settings types: 1 memory A, 2 memory B. */
+    struct Report
+    {
+        int type = 0;                ///< the low four bits of byte 0
+        int unitSettingsType = 1;    ///< of the memory the unit had active when it was captured
+        int pluginSettingsType = 1;  ///< of the memory the plug-in holds active
+        int shownSettingsType = 1;   ///< of the memory the unit's last main frame shows (this one's, for a main frame)
+        juce::int64 nowMs = 0;       ///< the link's clock
+    };
+
+    /** How often a recall asks again for a switch the unit has not shown; a switch's reply
+        lost on its way is sent again as often. */
+    static constexpr int askAgainMs = HwValueExchange::echoPeriodMs;
+
+    /** The longest the link waits for the unit to show a memory it was switched to: long enough
+        for one switch sent again. */
+    static constexpr int maxWaitMs = 2 * HwValueExchange::echoPeriodMs;
+
+    /** HID thread: what to do with a report. */
+    Step onReport (const Report& report) const noexcept;
 
     /** HID thread: moves to the step's state unless a request came in since onReport read it.
         Returns false when the step is void and must not be acted on. */
@@ -144,4 +181,9 @@ private:
     // State, recall step, handshake progress and a request counter that makes every request a
     // new word.
     std::atomic<juce::uint32> word { 0 };
+
+    // HID thread only: when the wait for the unit began, and when the recall last asked for its
+    // switch. Only states that a committed step leads into read them, after that step set them.
+    juce::int64 waitSinceMs = 0;
+    juce::int64 switchAskedMs = 0;
 };

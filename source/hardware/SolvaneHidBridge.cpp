@@ -121,7 +121,13 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
         reportedMemory = HidMainFrame::hardwareAB.read (in) != 0 ? 1 : 0;
 
     switchWaiting = switchWaits (type == HidReport::mainFrame);
-    const auto step = sync.onReport (type, unitSettingsType(), pluginSettingsType());
+    HidSyncStateMachine::Report arrived;
+    arrived.type = type;
+    arrived.unitSettingsType = unitSettingsType();
+    arrived.pluginSettingsType = pluginSettingsType();
+    arrived.shownSettingsType = HidReport::settingsTypeForMemory (reportedMemory.load());
+    arrived.nowMs = clock.nowMs();
+    const auto step = sync.onReport (arrived);
 
     if (step.isIgnored())
         return;

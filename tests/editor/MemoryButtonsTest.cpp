@@ -13,6 +13,7 @@
 #include <params/SavedStateContent.h>
 #include <processor/PresetFile.h>
 #include <support/UniqueTempFolder.h>
+#include <support/WindowPixels.h>
 
 #include <ManualHwClock.h>
 #include <ModelFrames.h>
@@ -98,6 +99,17 @@ protected:
         hardwareClock.advance (HwGestureTiming::maxIntervalMs);  // the unit's gestures end
         pumpPending();
         EditorOnDesktop::TearDown();
+    }
+
+    /** The editor in its window, painted: the window's first paint is by far the longest turn of the message thread
+        (seconds on a busy machine under the sanitizers), and a wait for the link right after it would share its
+        timeout with it, the stereo copy of an edit queued behind it. */
+    SolvaneAudioProcessorEditor& open()
+    {
+        auto& e = EditorOnDesktop::open();
+        settleDisplay();
+        e.getPeer()->performAnyPendingRepaintsNow();
+        return e;
     }
 
     float gainOn (int memory, int id = gainLeft) const
@@ -282,7 +294,7 @@ TEST_P (LoadsOnAUnit, ALoadWithinAMemorySwitchsWaitComesAfterTheValueTypedBefore
 {
     auto& e = open();
     manager.setParamValueInGesture (gainLeft, 4.0f);
-    ASSERT_TRUE (pumpUntil ([this] { return inStep (0, 4.0f); })) << "memory A holds 4 dB";
+    ASSERT_TRUE (pumpUntil ([this] { return inStep (0, 4.0f); }, 20000)) << "memory A holds 4 dB";
     const auto project = projectOf (1, 3.0f);
 
     typeIntoGainRow (e, "7");
@@ -321,7 +333,7 @@ TEST_P (LoadsOnAUnit, TheUnitsOwnMemoryButtonWhileTheLoadAwaitsItsEchoBringsThat
 {
     auto& e = open();
     manager.setParamValueInGesture (gainLeft, 4.0f);
-    ASSERT_TRUE (pumpUntil ([this] { return inStep (0, 4.0f); })) << "memory A holds 4 dB";
+    ASSERT_TRUE (pumpUntil ([this] { return inStep (0, 4.0f); }, 20000)) << "memory A holds 4 dB";
     const auto eq3Left = ParamIds::eqGain (2, 0), eq3Right = ParamIds::eqGain (2, 1);
     const auto onB = bridge_test::settingsFrame (2, [&] (int id)
     {
@@ -377,7 +389,7 @@ TEST_F (UnitsMemoryButton, TheUnitsOwnMemoryButtonWhileAnEditAwaitsItsEchoBrings
 {
     auto& e = open();
     manager.setParamValueInGesture (gainLeft, 4.0f);
-    ASSERT_TRUE (pumpUntil ([this] { return inStep (0, 4.0f); })) << "memory A holds 4 dB";
+    ASSERT_TRUE (pumpUntil ([this] { return inStep (0, 4.0f); }, 20000)) << "memory A holds 4 dB";
 
     unit->setFaults ([] { SimulatedUnit::Faults f; f.silent = true; return f; }());
     manager.setParamValueInGesture (gainLeft, 6.0f);
@@ -487,7 +499,7 @@ TEST_P (RestoreThatLoadsNothing, LeavesAMemorySwitchWaitingForTheTypedValue)
 {
     auto& e = open();
     manager.setParamValueInGesture (gainLeft, 4.0f);
-    ASSERT_TRUE (pumpUntil ([this] { return inStep (0, 4.0f); })) << "memory A holds 4 dB";
+    ASSERT_TRUE (pumpUntil ([this] { return inStep (0, 4.0f); }, 20000)) << "memory A holds 4 dB";
 
     juce::MemoryBlock saved;
     instance.getStateInformation (saved);

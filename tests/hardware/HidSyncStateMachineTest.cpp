@@ -9,17 +9,31 @@ namespace
 using Sync = HidSyncStateMachine;
 using Step = Sync::Step;
 
-/** The unit's and the plug-in's active memory as settings types. */
+/** As settings types: the memory the unit had active when captured, the plug-in's active memory, and the memory the
+    unit shows now (0: the captured one); with the link's clock. */
 struct Memories
 {
     int unit = 1;
     int plugin = 1;
+    int shown = 0;
+    juce::int64 nowMs = 0;
 };
+
+Sync::Report reportOf (int type, Memories m = {})
+{
+    Sync::Report r;
+    r.type = type;
+    r.unitSettingsType = m.unit;
+    r.pluginSettingsType = m.plugin;
+    r.shownSettingsType = m.shown != 0 ? m.shown : m.unit;
+    r.nowMs = m.nowMs;
+    return r;
+}
 
 /** Hands one report of this type to the machine as the bridge does. */
 Step feed (Sync& sync, int type, Memories m = {})
 {
-    auto step = sync.onReport (type, m.unit, m.plugin);
+    auto step = sync.onReport (reportOf (type, m));
     EXPECT_TRUE (sync.commit (step));
     return step;
 }
@@ -234,6 +248,165 @@ TEST (SyncStateMachine, RecallAnswersTheMemoryTheUnitHadWhenCaptured)
     }, capturedB);
 }
 
+// The unit's own button takes it to memory B after the resend's main-frame reply: no report of the plug-in's memory
+// comes, and after the longest wait the steady exchange goes on, reading the memory the unit shows.
+TEST (SyncStateMachine, ResendWhoseMemoryTheUnitLeftEndsWithinTheLongestWait)
+{
+    constexpr juce::int64 startMs = 100000;
+    Sync sync;
+    synchronise (sync);
+    sync.requestResend();
+    const auto at = [] (juce::int64 ms) { return Memories { 1, 1, 2, startMs + ms }; };
+    run (sync, { { 0, R::nothing, C::nothing, S::report, V::mainFrame, Y::always, 0, Sync::resendSettingsFrame } }, at (0));
+    run (sync, {
+        ignored (2, Sync::resendSettingsFrame),
+        { 0, R::nothing, C::nothing, S::report, V::mainFrame, Y::ifAnyWritten, 0, Sync::resendSettingsFrame },
+    }, at (Sync::maxWaitMs - 1));
+    run (sync, { { 2, R::nothing, C::nothing, S::noReply, V::none, Y::never, 0, Sync::synchronised } }, at (Sync::maxWaitMs));
+    run (sync, { { 0, R::mainFrame, C::nothing, S::report, V::mainFrame, Y::ifAnyWritten, 0, Sync::synchronised } },
+         at (Sync::maxWaitMs + 10));
+}
+
+/** One report at a time on the link's clock, and what the machine makes of it. */
+struct Timed
+{
+    juce::int64 atMs;  // after the recall was asked for
+    int type;
+    int shown;         // the memory the unit shows, as a settings type
+    R read;
+    S source;
+    Sync::SyncState after;
+    Sync::RevertStep stepAfter;
+};
+
+/** A recall on a unit captured on memory A: whatever the unit does, each of its waits ends within the longest wait.
+    The clock does not start at zero, so a wait measured from anything but its own start shows. */
+TEST (SyncStateMachine, RecallAsksForItsSwitchAgainAndEndsWithinTheLongestWait)
+{
+    constexpr int a = 1, b = 2;
+    constexpr auto ask = Sync::askAgainMs;
+    constexpr auto longest = Sync::maxWaitMs;
+    constexpr auto main = Sync::revertMainFrame;
+    constexpr auto settings = Sync::revertSettingsFrame;
+
+    const struct
+    {
+        const char* name;
+        std::vector<Timed> reports;
+    } cases[] = {
+        { "the switch missed for good: asked again, then given up",
+          { { 0, 0, b, R::capturedMainFrame, S::capturedMainFrame, main, Sync::revertMainSent },
+            { 10, 0, b, R::nothing, S::noReply, main, Sync::revertMainSent },
+            { 20, b, b, R::nothing, S::noReply, main, Sync::revertMainSent },
+            { ask, 0, b, R::nothing, S::capturedMainFrame, main, Sync::revertMainSent },
+            { ask + 10, 0, b, R::nothing, S::noReply, main, Sync::revertMainSent },
+            { longest - 1, b, b, R::nothing, S::noReply, main, Sync::revertMainSent },
+            { longest, b, b, R::nothing, S::noReply, Sync::synchronised, Sync::revertIdle } } },
+        { "the switch missed once: the second ask takes",
+          { { 0, 0, b, R::capturedMainFrame, S::capturedMainFrame, main, Sync::revertMainSent },
+            { ask, 0, b, R::nothing, S::capturedMainFrame, main, Sync::revertMainSent },
+            { ask + 10, 0, a, R::nothing, S::noReply, settings, Sync::revertSettingsToSend },
+            { ask + 20, a, a, R::capturedSettingsFrame, S::capturedSettingsFrame, settings, Sync::revertSettingsSent },
+            { ask + 30, a, a, R::nothing, S::noReply, Sync::synchronised, Sync::revertIdle } } },
+        { "the unit's button between the two replies: the switch is asked again at once",
+          { { 0, 0, b, R::capturedMainFrame, S::capturedMainFrame, main, Sync::revertMainSent },
+            { 10, 0, a, R::nothing, S::noReply, settings, Sync::revertSettingsToSend },
+            { 20, 0, b, R::nothing, S::capturedMainFrame, main, Sync::revertMainSent },
+            { 30, b, b, R::nothing, S::noReply, main, Sync::revertMainSent },
+            { 40, 0, a, R::nothing, S::noReply, settings, Sync::revertSettingsToSend },
+            { 50, a, a, R::capturedSettingsFrame, S::capturedSettingsFrame, settings, Sync::revertSettingsSent },
+            { 60, a, a, R::nothing, S::noReply, Sync::synchronised, Sync::revertIdle } } },
+        { "the unit's button again, its memory's settings report not coming: given up",
+          { { 0, 0, b, R::capturedMainFrame, S::capturedMainFrame, main, Sync::revertMainSent },
+            { 10, 0, a, R::nothing, S::noReply, settings, Sync::revertSettingsToSend },
+            { 20, 0, b, R::nothing, S::capturedMainFrame, main, Sync::revertMainSent },
+            { 30, 0, a, R::nothing, S::noReply, settings, Sync::revertSettingsToSend },
+            { longest + 29, b, b, R::nothing, S::noReply, settings, Sync::revertSettingsToSend },
+            { longest + 30, b, b, R::nothing, S::noReply, Sync::synchronised, Sync::revertIdle } } },
+        { "the switch taken late: its memory's settings report shows it",
+          { { 0, 0, b, R::capturedMainFrame, S::capturedMainFrame, main, Sync::revertMainSent },
+            { ask, 0, b, R::nothing, S::capturedMainFrame, main, Sync::revertMainSent },
+            { longest + 10, a, a, R::nothing, S::noReply, settings, Sync::revertSettingsToSend },
+            { longest + 20, 0, a, R::nothing, S::noReply, settings, Sync::revertSettingsToSend },
+            { longest + 30, a, a, R::capturedSettingsFrame, S::capturedSettingsFrame, settings, Sync::revertSettingsSent },
+            { longest + 40, a, a, R::nothing, S::noReply, Sync::synchronised, Sync::revertIdle } } },
+        { "the unit's button after the captured settings went out: done",
+          { { 0, 0, a, R::capturedMainFrame, S::capturedMainFrame, main, Sync::revertMainSent },
+            { 10, 0, a, R::nothing, S::noReply, settings, Sync::revertSettingsToSend },
+            { 20, a, a, R::capturedSettingsFrame, S::capturedSettingsFrame, settings, Sync::revertSettingsSent },
+            { 30, 0, b, R::nothing, S::noReply, Sync::synchronised, Sync::revertIdle } } },
+        { "no report of the captured memory after its settings went out: given up",
+          { { 0, 0, a, R::capturedMainFrame, S::capturedMainFrame, main, Sync::revertMainSent },
+            { 10, 0, a, R::nothing, S::noReply, settings, Sync::revertSettingsToSend },
+            { 20, a, a, R::capturedSettingsFrame, S::capturedSettingsFrame, settings, Sync::revertSettingsSent },
+            { longest + 19, 0, a, R::nothing, S::noReply, settings, Sync::revertSettingsSent },
+            { longest + 20, 0, a, R::nothing, S::noReply, Sync::synchronised, Sync::revertIdle } } },
+    };
+
+    constexpr juce::int64 askedAtMs = 100000;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Sync sync;
+        synchronise (sync);
+        sync.requestRevert();
+
+        for (const auto& t : c.reports)
+        {
+            SCOPED_TRACE ("type " + std::to_string (t.type) + " at " + std::to_string (t.atMs) + " ms");
+            const auto step = feed (sync, t.type, { a, b, t.shown, askedAtMs + t.atMs });
+            EXPECT_EQ (step.read, t.read);
+            EXPECT_EQ (step.source, t.source);
+            EXPECT_EQ (step.reply, t.source == S::noReply ? Y::never : Y::always);
+            EXPECT_EQ (sync.getState(), t.after);
+            EXPECT_EQ (sync.getRevertStep(), t.stepAfter);
+        }
+    }
+}
+
+// The unit's own button between the capture's two reports: the settings frame that comes is that of the memory the
+// last main frame shows, which is captured in place of the first.
+TEST (SyncStateMachine, CaptureFollowsTheUnitsMemoryBetweenItsTwoReports)
+{
+    Sync sync;
+    run (sync, { { 0, R::nothing, C::mainFrame, S::noReply, V::none, Y::never, 0, Sync::waitSettingsFrame } }, { 1, 1 });
+
+    // The unit's button: memory B's report while the captured main frame shows A, then B's main frame.
+    run (sync, {
+        ignored (2, Sync::waitSettingsFrame),
+        { 0, R::nothing, C::mainFrame, S::noReply, V::none, Y::never, 0, Sync::waitSettingsFrame },
+    }, { 1, 1, 2 });
+
+    // Captured in its place: B is the captured memory now.
+    run (sync, {
+        ignored (1, Sync::waitSettingsFrame),
+        { 2, R::nothing, C::settingsFrame, S::noReply, V::none, Y::never, 0, Sync::sendMainFrame },
+    }, { 2, 1, 2 });
+}
+
+// The handshake's switch to the plug-in's memory A, missed by a unit on B: main frames carry it again as its echo
+// timer marks it again, and after the longest wait the control set goes to the memory the unit shows.
+TEST (SyncStateMachine, HandshakeWhoseSwitchIsMissedWritesTheControlSetWithinTheLongestWait)
+{
+    constexpr juce::int64 startMs = 100000;
+    Sync sync;
+    const auto at = [] (juce::int64 ms) { return Memories { 2, 1, 2, startMs + ms }; };
+    feed (sync, 0, at (-20));
+    feed (sync, 2, at (-10));
+    run (sync, { { 0, R::nothing, C::nothing, S::report, V::mainFrame, Y::always, 0, Sync::sendSettingsFrame } }, at (0));
+    run (sync, { ignored (2, Sync::sendSettingsFrame) }, at (10));
+    run (sync, { { 0, R::nothing, C::nothing, S::report, V::mainFrame, Y::ifAnyWritten, 0, Sync::sendSettingsFrame } },
+         at (HwValueExchange::echoPeriodMs));
+    run (sync, { ignored (2, Sync::sendSettingsFrame) }, at (Sync::maxWaitMs - 1));
+    EXPECT_FALSE (sync.hasWrittenControlSet());
+    run (sync, {
+        ignored (5, Sync::sendSettingsFrame),  // a report of no memory is answered with nothing, however late
+        { 2, R::nothing, C::nothing, S::zeroed, V::settingsFrame, Y::always, 2, Sync::synchronised },
+    }, at (Sync::maxWaitMs));
+    EXPECT_TRUE (sync.hasWrittenControlSet());
+}
+
 TEST (SyncStateMachine, RequestMadeWhileAReportIsHandledIsNeverLost)
 {
     const struct
@@ -256,7 +429,7 @@ TEST (SyncStateMachine, RequestMadeWhileAReportIsHandledIsNeverLost)
             Sync sync;
             synchronise (sync);
 
-            const auto step = sync.onReport (type, 1, 1);
+            const auto step = sync.onReport (reportOf (type));
             (sync.*r.request)();
             EXPECT_FALSE (sync.commit (step)) << "the report is not acted on";
             EXPECT_EQ (sync.getState(), r.expected);
@@ -272,7 +445,7 @@ TEST (SyncStateMachine, RecallAskedForAgainMidwayStartsOver)
     feed (sync, 0);
     ASSERT_EQ (sync.getRevertStep(), Sync::revertMainSent);
 
-    const auto step = sync.onReport (0, 1, 1);
+    const auto step = sync.onReport (reportOf (0));
     sync.requestRevert();
     EXPECT_FALSE (sync.commit (step));
     EXPECT_EQ (sync.getState(), Sync::revertMainFrame);

@@ -2,6 +2,7 @@
 #include "../hardware/ModelFrames.h"
 #include "sim/SimulatedHidBus.h"
 
+#include <hardware/HwGestureTiming.h>
 #include <hardware/SolvaneHidCodecs.h>
 #include <support/MessageFixture.h>
 
@@ -667,6 +668,31 @@ TEST_F (HardwareHandshake, RecallAtAnyStepSendsNothingUncapturedAndBothSidesMeet
     }
 }
 
+// The unit's own memory button between the capture's main frame and its settings frame: the memory the unit shows
+// then is the one captured, so the handshake completes, and a recall brings that memory back.
+TEST_F (HardwareHandshake, AMemoryChosenOnTheUnitDuringTheCaptureIsTheOneCaptured)
+{
+    auto& instance = addInstance();
+    auto unit = plugUnitWithItsOwnSettings (instance);
+    auto memoryB = unitOwn;
+    memoryB[11] = 100;
+    unit->setSettings (1, memoryB);
+    ASSERT_TRUE (waitForSerials (instance, 1));
+    ASSERT_TRUE (holdAt (instance, *unit, 1)) << "the main frame of memory A captured";
+
+    unit->setActiveMemory (1);
+    unit->setFaults ({});
+    ASSERT_TRUE (pumpUntil ([&] { return instance.hidBridge->getSyncState() == Sync::synchronised; }, 20000))
+        << "the handshake completes";
+
+    instance.link.revertHardwareSettings();
+    EXPECT_TRUE (pumpUntil ([&]
+    {
+        return instance.hidBridge->getSyncState() == Sync::synchronised && (unit->getMainFrame()[51] & 1) == 1
+               && instance.manager().getParamValue (19) == SolvaneHidCodecs::getLambdaHidIntToFloat (19) (100);
+    }, 20000)) << "the recall brings memory B back";
+}
+
 TEST_F (HardwareLink, UnitValueOvertakenByTheUsersBeforeItIsAppliedLeavesBothSidesAtTheUsers)
 {
     auto unit = plug (1234);
@@ -783,5 +809,207 @@ TEST_F (HardwareLink, UnitThatMisbehavesForAWhileKeepsItsLinkAndBothSidesMeetAga
         removeInstances();
         bus.unplug (unit);
     }
+}
+
+/** The link's timers on a clock moved by hand; it outlives every instance the test adds. */
+class HardwareLinkByHand : public HardwareLink
+{
+protected:
+    /** Lets the held reports go one by one until pred holds; false if it does not within maxReports. */
+    template <typename Predicate>
+    bool deliverUntil (Predicate pred, int maxReports = 200)
+    {
+        for (int i = 0; i < maxReports && ! pred(); ++i)
+        {
+            bus.deliverReports (1);
+            pumpPending();
+        }
+
+        return pred();
+    }
+
+    /** The main-frame replies from index from on that switch the unit to memory A. */
+    static int switchesToA (const SimulatedUnit& unit, size_t from)
+    {
+        const auto replies = unit.getReplies();
+        return (int) std::count_if (replies.begin() + (std::ptrdiff_t) std::min (from, replies.size()), replies.end(),
+                                    [] (const Report& r) { return (r[0] & 0x0f) == 0 && (r[51] & 1) == 0; });
+    }
+
+    ManualHwClock clock;
+};
+
+/** "Recall hardware settings" chosen on memory B of a unit connected on A, and the recall's switch back to A missed,
+    or undone by the unit's own button between the recall's two replies. The switch is asked for again; the recall
+    ends either way, within the longest wait, and both sides go on in step: an edit reaches the unit, a knob turned on
+    the unit reaches the plug-in. The captured settings of A never land in B. */
+TEST_F (HardwareLinkByHand, ARecallWhoseSwitchTheUnitMissesEndsAndTheExchangeGoesOn)
+{
+    const struct
+    {
+        const char* name;
+        bool buttonBetweenTheReplies;  // the unit's button takes it back to B once it shows A again
+        bool missesTheSwitch;          // the unit carries out no switch (after the button, if pressed)
+        int memoryAfter;               // the memory both sides are on once the recall has ended
+    } cases[] = {
+        { "the switch missed", false, true, 1 },
+        { "the unit's button between the two replies", true, false, 0 },
+        { "the unit's button between the two replies, the switch asked again missed", true, true, 1 },
+    };
+
+    SimulatedUnit::Faults missing;
+    missing.missesMemorySwitch = true;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto unit = plug (1234);
+        unit->setSettingsByte (0, 11, 200);  // memory A's own EQ1 L gain, captured at the connection
+        auto& instance = addInstance (clock);
+        auto& manager = instance.manager();
+        ASSERT_TRUE (waitForSerials (instance, 1));
+        ASSERT_TRUE (connect (instance));
+
+        auto memoryB = settingsFrameOf (manager, 2);
+        memoryB[11] = 100;
+        unit->setSettings (1, memoryB);
+        manager.setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, 1);
+        ASSERT_TRUE (pumpUntil ([&]
+        {
+            return (unit->getMainFrame()[51] & 1) == 1 && isSettled (*instance.hidBridge)
+                   && manager.getParamValue (19) == SolvaneHidCodecs::getLambdaHidIntToFloat (19) (100);
+        }, 20000)) << "on memory B, its values in the plug-in";
+
+        bus.holdReports (true);
+        const auto repliesBefore = (size_t) unit->getReplyCount();
+
+        if (! c.buttonBetweenTheReplies)
+            unit->setFaults (missing);
+
+        instance.link.revertHardwareSettings();
+        ASSERT_TRUE (deliverUntil ([&] { return switchesToA (*unit, repliesBefore) == 1; })) << "the recall's switch";
+
+        if (c.buttonBetweenTheReplies)
+        {
+            ASSERT_TRUE (deliverUntil ([&] { return instance.hidBridge->getSyncState() == Sync::revertSettingsFrame; }))
+                << "the unit showed memory A";
+            unit->setActiveMemory (1);
+
+            if (c.missesTheSwitch)
+                unit->setFaults (missing);
+        }
+
+        clock.advance (Sync::askAgainMs);
+        EXPECT_TRUE (deliverUntil ([&] { return switchesToA (*unit, repliesBefore) >= 2; })) << "the switch asked again";
+
+        clock.advance (Sync::maxWaitMs);
+        bus.holdReports (false);
+        ASSERT_TRUE (pumpUntil ([&] { return instance.hidBridge->getSyncState() == Sync::synchronised; }, 20000))
+            << "the recall has ended";
+
+        const auto memory = c.memoryAfter;
+        EXPECT_EQ (unit->getMainFrame()[51] & 1, memory);
+        EXPECT_TRUE (pumpUntil ([&] { return (int) manager.getNonAutomatableParamValue (ParamData::hardwareAB) == memory; }, 20000))
+            << "the plug-in on the unit's memory";
+        EXPECT_EQ (unit->getSettingsFrame (1)[11], 100) << "memory B keeps its own settings";
+
+        if (memory == 0)
+        {
+            EXPECT_EQ (unit->getSettingsFrame (0)[11], 200) << "memory A holds the captured settings again";
+            EXPECT_TRUE (pumpUntil ([&] { return manager.getParamValue (19) == SolvaneHidCodecs::getLambdaHidIntToFloat (19) (200); }, 20000));
+        }
+
+        const auto gain = (int) SolvaneHidCodecs::getLambdaHidFloatToInt (27) (manager.getParamValue (27));
+        const auto newGain = (gain + 40) % 251;
+        manager.setParamValueInGesture (27, SolvaneHidCodecs::getLambdaHidIntToFloat (27) (newGain));
+        EXPECT_TRUE (pumpUntil ([&] { return unit->getSettingsFrame (memory)[14] == newGain; }, 20000)) << "the edit reaches the unit";
+        ASSERT_TRUE (pumpUntil ([&] { return isSettled (*instance.hidBridge); }, 20000));
+
+        const auto knob = (juce::uint8) ((unit->getSettingsFrame (memory)[17] + 40) % 251);  // "EQ3 L gain"
+        unit->setSettingsByte (memory, 17, knob);
+        EXPECT_TRUE (pumpUntil ([&] { return manager.getParamValue (35) == SolvaneHidCodecs::getLambdaHidIntToFloat (35) (knob); }, 20000))
+            << "the unit's knob reaches the plug-in";
+
+        clock.advance (HwGestureTiming::maxIntervalMs);  // the unit's gestures end
+        removeInstances();
+        bus.unplug (unit);
+    }
+}
+
+// Connected on memory B while the plug-in holds A: the handshake's switch to A is missed. Like any value the unit does
+// not echo, it is sent again a second later, and the handshake completes on A.
+TEST_F (HardwareLinkByHand, AHandshakeWhoseSwitchTheUnitMissesAsksForItAgain)
+{
+    auto unit = plug (1234, 1);
+    SimulatedUnit::Faults missing;
+    missing.missesMemorySwitch = true;
+    unit->setFaults (missing);
+    auto& instance = addInstance (clock);
+    ASSERT_TRUE (waitForSerials (instance, 1));
+
+    instance.link.attemptConnection();
+    ASSERT_TRUE (pumpUntil ([&]
+    {
+        return instance.hidBridge != nullptr && instance.hidBridge->getSyncState() == Sync::sendSettingsFrame;
+    }, 20000)) << "the switch to A sent";
+    waitForReports (*unit, 10);
+    ASSERT_EQ (unit->getMainFrame()[51] & 1, 1) << "and missed";
+
+    unit->setFaults ({});
+    clock.advance (HwValueExchange::echoPeriodMs + SolvaneHidBridge::timerIntervalMs);
+    EXPECT_TRUE (pumpUntil ([&]
+    {
+        return instance.hidBridge->getSyncState() == Sync::synchronised && (unit->getMainFrame()[51] & 1) == 0
+               && unit->getSettingsFrame (0) == settingsFrameOf (instance.manager(), 1);
+    }, 20000)) << "the switch asked again; the control set on A";
+    EXPECT_EQ ((int) instance.manager().getNonAutomatableParamValue (ParamData::hardwareAB), 0);
+}
+
+// A reset on memory A, and the unit's own button takes it to B between the resend's main-frame reply and its settings
+// reply: no report of A comes. After the longest wait the exchange goes on with B, both ways.
+TEST_F (HardwareLinkByHand, AResendWhoseMemoryTheUnitLeftEndsAndTheExchangeGoesOn)
+{
+    auto unit = plug (1234);
+    auto& instance = addInstance (clock);
+    auto& manager = instance.manager();
+    ASSERT_TRUE (waitForSerials (instance, 1));
+    ASSERT_TRUE (connect (instance));
+
+    auto memoryB = settingsFrameOf (manager, 2);
+    memoryB[11] = 100;
+    unit->setSettings (1, memoryB);
+    manager.setParamValueInGesture (27, 3.0f);
+    ASSERT_TRUE (pumpUntil ([&]
+    {
+        return unit->getSettingsFrame (0)[14] == SolvaneHidCodecs::getLambdaHidFloatToInt (27) (3.0f) && isSettled (*instance.hidBridge);
+    }, 20000));
+
+    bus.holdReports (true);
+    instance.link.resetControls();
+    ASSERT_TRUE (deliverUntil ([&] { return instance.hidBridge->getSyncState() == Sync::resendSettingsFrame; }))
+        << "the resend's main-frame reply";
+    unit->setActiveMemory (1);
+    deliverUntil ([] { return false; }, 10);
+    ASSERT_EQ (instance.hidBridge->getSyncState(), Sync::resendSettingsFrame) << "waiting for memory A";
+
+    clock.advance (Sync::maxWaitMs);
+    bus.holdReports (false);
+    ASSERT_TRUE (pumpUntil ([&]
+    {
+        return instance.hidBridge->getSyncState() == Sync::synchronised
+               && (int) manager.getNonAutomatableParamValue (ParamData::hardwareAB) == 1
+               && manager.getParamValue (19) == SolvaneHidCodecs::getLambdaHidIntToFloat (19) (100);
+    }, 20000)) << "the plug-in follows the unit to memory B";
+
+    const auto newGain = (unit->getSettingsFrame (1)[14] + 40) % 251;
+    manager.setParamValueInGesture (27, SolvaneHidCodecs::getLambdaHidIntToFloat (27) (newGain));
+    EXPECT_TRUE (pumpUntil ([&] { return unit->getSettingsFrame (1)[14] == newGain; }, 20000)) << "the edit reaches the unit";
+    ASSERT_TRUE (pumpUntil ([&] { return isSettled (*instance.hidBridge); }, 20000));
+
+    const auto knob = (juce::uint8) ((unit->getSettingsFrame (1)[17] + 40) % 251);  // "EQ3 L gain"
+    unit->setSettingsByte (1, 17, knob);
+    EXPECT_TRUE (pumpUntil ([&] { return manager.getParamValue (35) == SolvaneHidCodecs::getLambdaHidIntToFloat (35) (knob); }, 20000))
+        << "the unit's knob reaches the plug-in";
+    clock.advance (HwGestureTiming::maxIntervalMs);  // the unit's gestures end
 }
 } // namespace

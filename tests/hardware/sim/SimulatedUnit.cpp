@@ -151,7 +151,9 @@ void SimulatedUnit::apply (const Report& reply)
     if (type == 0)
     {
         // The settings the status report carries; the serial number and meters stay the unit's.
-        mainFrame[51] = (juce::uint8) ((mainFrame[51] & 0xfe) | (reply[51] & 0x01));
+        if (! faults.missesMemorySwitch)
+            mainFrame[51] = (juce::uint8) ((mainFrame[51] & 0xfe) | (reply[51] & 0x01));
+
         mainFrame[56] = reply[56];
         mainFrame[57] = reply[57];
         mainFrame[61] = reply[61];

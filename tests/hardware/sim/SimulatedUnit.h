@@ -36,6 +36,7 @@ public:
         bool silent = false;            ///< sends no report at all
         bool settingsOnly = false;      ///< sends only settings reports, never a status report
         bool statusOnly = false;        ///< sends only status reports, never a settings report
+        bool missesMemorySwitch = false; ///< a reply's memory switch is not carried out (its other fields are)
     };
 
     /** serialWord is the raw 16-bit number in bytes 1 and 2 of the status report. The clock times
