@@ -29,7 +29,7 @@ using HwFrameWriter = std::function<void (char* report, int deviceValue)>;
 
     Threads: markToSend, serviceEchoTimer, drainIfPending, recallRequested, isMarkedSinceRecall and
     the values to apply on the message thread; offerDeviceValue, writeIfPending, settleForRecall,
-    dropForOtherMemory and forceWrite on the HID thread (or on the message thread while the bridge builds no replies).
+    dropForOtherMemory, replyNotWritten and forceWrite on the HID thread (or on the message thread while the bridge builds no replies).
     Every field crossing the two is one atomic word; the echo timer is a deadline that both threads
     move by compare-and-swap. Nothing here locks or allocates. */
 class HwValueExchange
@@ -97,6 +97,10 @@ public:
         switched to, and that memory's value is taken whatever the unit held before. A value marked while this runs
         is an edit after the switch and goes to the unit. */
     void dropForOtherMemory() noexcept;
+
+    /** HID thread: the reply this value last went out in, or was carried in while it awaits its echo, could not be
+        written to the unit. It goes with the next reply, rather than once the echo timer finds it unechoed. */
+    void replyNotWritten() noexcept;
 
     /** HID thread: as writeIfPending, but writes the last value marked whether or not it waits. */
     void forceWrite (char* report, const HwFrameWriter& writer) noexcept;

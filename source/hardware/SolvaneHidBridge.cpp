@@ -112,6 +112,7 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
     if (report == nullptr || length < HidReport::size)
         return;
 
+    lastReplyValues = Step::Values::none;
     const auto* in = bytes (report);
     const auto type = HidReport::getType (in);
 
@@ -204,6 +205,23 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
     HidReport::setType (frame.data(), step.replyType);
     std::memcpy (reply, frame.data(), HidReport::size);
     replyLength = HidReport::size;
+    lastReplyValues = step.values;
+}
+
+void SolvaneHidBridge::hidReplyNotWritten()
+{
+    // Every value the reply carried (those written now and those still awaiting their echo) goes again with the next
+    // reply of its kind. The values kept apart at a load answer every report until the unit holds them anyway.
+    const auto resend = [] (auto& param) { param.replyNotWritten(); };
+
+    switch (lastReplyValues)
+    {
+        case HidSyncStateMachine::Step::Values::mainFrame: forEachMainFrameValue (resend); break;
+        case HidSyncStateMachine::Step::Values::settingsFrame: forEachSettingsValue (resend); break;
+        case HidSyncStateMachine::Step::Values::none: break;
+    }
+
+    lastReplyValues = HidSyncStateMachine::Step::Values::none;
 }
 
 void SolvaneHidBridge::hidConnectionCallback (bool connected)

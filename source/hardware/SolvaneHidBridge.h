@@ -75,6 +75,9 @@ public:
         points to. */
     void hidDeviceReceiveCallback (char* report, int length, char*& reply, int& replyLength) override;
 
+    /** HID thread: the reply just built could not be written; the values it carried go with the next one. */
+    void hidReplyNotWritten() override;
+
     /** HID thread (or the message thread when the connection manager takes the unit back). */
     void hidConnectionCallback (bool connected) override;
 
@@ -219,6 +222,7 @@ private:
     std::array<std::atomic<int>, (size_t) HidSettingsFrame::numReadSteps> owedValues {};
     std::atomic<int> owedMemory { -1 };
     bool switchWaiting = false;              // for the report being acted on
+    HidSyncStateMachine::Step::Values lastReplyValues = HidSyncStateMachine::Step::Values::none;  // of its reply
     juce::int64 switchWaitingSinceMs = -1;
     juce::int64 owedSinceMs = -1;
 

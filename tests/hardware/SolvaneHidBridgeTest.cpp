@@ -2,6 +2,8 @@
 
 #include <params/ParamIds.h>
 
+#include <functional>
+
 namespace
 {
 using namespace bridge_test;
@@ -139,6 +141,52 @@ TEST_F (DeviceBridge, UnconfirmedValueIsSentAgainAfterASecond)
     EXPECT_FALSE (feed (frame));
     after (1);
     EXPECT_TRUE (feed (frame));
+}
+
+/** A reply whose write failed never reached the unit: what it carried goes with the next reply of its kind, not a
+    second later when the echo timer finds it unechoed. */
+TEST_F (DeviceBridge, WhatAReplyNotWrittenCarriedGoesWithTheNextOne)
+{
+    const auto memoryA = connect();
+    ASSERT_FALSE (feed (memoryA));
+    ASSERT_FALSE (feed (mainFrame()));
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> edit;
+        Report report;
+        std::function<bool (const Report&)> carries;
+    } cases[] = {
+        { "a control, in a settings reply", [this] { manager.setParamValueInGesture (19, 7.0f); }, memoryA,
+          [] (const Report& r) { return fieldIn (19, r) == deviceValue (19, 7.0f); } },
+        { "a main-frame setting", [this] { manager.setNonAutomatableParamValue (nullptr, ParamData::levelMeterType, 1); },
+          mainFrame(), [] (const Report& r) { return HidMainFrame::levelMeterType.read (r.data()) == 1; } },
+    };
+
+    const auto run = [&] (const auto& c)
+    {
+        c.edit();
+        const auto lost = feed (c.report);
+        ASSERT_TRUE (lost);
+        ASSERT_TRUE (c.carries (*lost));
+        bridge->hidReplyNotWritten();
+
+        const auto again = feed (c.report);
+        ASSERT_TRUE (again) << "sent again at once";
+        EXPECT_TRUE (c.carries (*again));
+        EXPECT_FALSE (feed (c.report)) << "once written, it awaits its echo";
+        pumpPending();
+        feed (*again);
+        feed (c.report.front() == 0 ? memoryA : mainFrame());
+        after (HwValueExchange::echoPeriodMs);
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        run (c);
+    }
 }
 
 /** The unit takes each reply late: the next reply is built while its reports still hold the old
