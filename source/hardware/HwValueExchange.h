@@ -119,6 +119,10 @@ public:
     int getSentValue() const noexcept { return sentValue.load(); }
     int getLastHidValue() const noexcept { return lastHidValue.load(); }
 
+    /** Any thread: how many values the plug-in has marked; a resend of the same value (the echo timer's, a reply
+        not written) leaves it. */
+    juce::uint32 getMarkCount() const noexcept { return marks.load(); }
+
 protected:
     /** Message thread, inside serviceEchoTimer: the echo timer has read what the unit reported and decided that it
         confirms the value sent, and has not yet swapped. Does nothing; a seam where tests let the HID thread's

@@ -300,8 +300,25 @@ bool SolvaneHidBridge::writeMainFrameValues (char* frame)
     bool wrote = false;
 
     for (auto s : mainFrameSettings)
-        if (s != hardwareABSetting || ! switchWaiting)
-            wrote = settings[(size_t) s]->shouldUpdate (frame) || wrote;
+    {
+        auto& setting = *settings[(size_t) s];
+
+        if (s != hardwareABSetting)
+        {
+            wrote = setting.shouldUpdate (frame) || wrote;
+        }
+        else if (! switchWaiting)
+        {
+            // Counted before the write: a switch marked while it is written is taken as new, and may wait.
+            const auto marks = (juce::int64) setting.getExchange().getMarkCount();
+
+            if (setting.shouldUpdate (frame))
+            {
+                switchOutAtMarks.store (marks);
+                wrote = true;
+            }
+        }
+    }
 
     return wrote;
 }
@@ -340,9 +357,8 @@ void SolvaneHidBridge::loadBegins() noexcept
         return;
 
     const auto inView = reportedMemory.load();
-    const auto& memorySwitch = settings[hardwareABSetting]->getExchange();
 
-    if (! memorySwitch.isWaitingToSend() || memorySwitch.getValueToSend() == inView)
+    if (! switchIsNewAwayFrom (inView))
         return;
 
     // What is on its way is the last value marked: one awaiting its echo was the last marked when it went out.
@@ -491,6 +507,13 @@ int SolvaneHidBridge::pluginSettingsType() const noexcept
     return memory == 0 || memory == 1 ? HidReport::settingsTypeForMemory (memory) : -1;
 }
 
+bool SolvaneHidBridge::switchIsNewAwayFrom (int memoryInView) const noexcept
+{
+    const auto& memorySwitch = settings[hardwareABSetting]->getExchange();
+    return memorySwitch.isWaitingToSend() && memorySwitch.getValueToSend() != memoryInView
+           && (juce::int64) memorySwitch.getMarkCount() != switchOutAtMarks.load();
+}
+
 bool SolvaneHidBridge::owedValuesWait()
 {
     const auto owed = owedMemory.load();
@@ -569,9 +592,7 @@ bool SolvaneHidBridge::switchWaits (bool isMainFrame)
                            || state == HidSyncStateMachine::resendSettingsFrame;
     const bool exchanging = state == HidSyncStateMachine::synchronised
                             || (resending && resetMemory.load() == reportedMemory);
-    const auto& memorySwitch = settings[hardwareABSetting]->getExchange();
-    bool waits = ! loaded && exchanging && memorySwitch.isWaitingToSend()
-                 && memorySwitch.getValueToSend() != reportedMemory.load();
+    bool waits = ! loaded && exchanging && switchIsNewAwayFrom (reportedMemory.load());
 
     if (waits)
     {

@@ -24,7 +24,9 @@
     A memory switch asked for while values of the settings frame are still on their way to the
     unit (an edit committed by the very click that selects the other memory, or the resend of a
     reset made just before) waits: those values go to the memory in view and the switch follows
-    once the unit holds them, so they never land in the memory switched to. A load's control set
+    once the unit holds them, so they never land in the memory switched to. Once the switch has gone
+    out, what is marked after it belongs to the memory switched to: a resend of the switch (its reply
+    not written, or the unit slow to carry it out) waits for nothing. A load's control set
     goes with its switch instead; what was on its way to the memory in view when the load began
     goes there first, and the switch and the load follow once the unit holds it.
 
@@ -172,6 +174,11 @@ private:
         for values on their way to the memory the unit has in view. */
     bool switchWaits (bool isMainFrame);
 
+    /** Any thread: the plug-in's memory switch away from the memory given waits to go out for the first time. Once it
+        has gone out, what is marked after it belongs to the memory switched to; a resend of it (its reply not
+        written, the unit slow to carry it out) is no new switch and waits for nothing. */
+    bool switchIsNewAwayFrom (int memoryInView) const noexcept;
+
     /** HID thread: whether values kept apart by loadBegins still wait for the memory in view (and with them the
         switch and the load); gives them up once the unit has left that memory or after maxSwitchWaitMs. */
     bool owedValuesWait();
@@ -221,6 +228,8 @@ private:
     // back once they are done.
     std::array<std::atomic<int>, (size_t) HidSettingsFrame::numReadSteps> owedValues {};
     std::atomic<int> owedMemory { -1 };
+    // The switch's mark count when a reply last carried it out; written by the HID thread. -1 before any.
+    std::atomic<juce::int64> switchOutAtMarks { -1 };
     bool switchWaiting = false;              // for the report being acted on
     HidSyncStateMachine::Step::Values lastReplyValues = HidSyncStateMachine::Step::Values::none;  // of its reply
     juce::int64 switchWaitingSinceMs = -1;

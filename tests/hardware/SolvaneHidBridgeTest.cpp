@@ -189,6 +189,110 @@ TEST_F (DeviceBridge, WhatAReplyNotWrittenCarriedGoesWithTheNextOne)
     }
 }
 
+/** Connected on memory A (EQ2 gain 0 dB), memory B holding -4 dB. A load of a project of memory B with 5 dB, or B
+    clicked and 5 typed there, then the switch goes out and the unit does not carry it out: its reply was not written,
+    or the unit carries it out more than a second late. The switch goes again and waits for nothing: the 5 belongs to
+    memory B, never to memory A, and stands once the unit is on B. */
+TEST_F (DeviceBridge, WhatWasMarkedAfterASwitchWentOutGoesToTheMemorySwitchedToWhenTheUnitMissesIt)
+{
+    const auto eq2 = { ParamIds::eqGain (1, 0), ParamIds::eqGain (1, 1) };
+    const struct
+    {
+        const char* name;
+        bool load;         // a project's load, or the user's click and edit
+        bool notWritten;   // the switch's reply not written, or the unit late
+    } cases[] = { { "load, reply not written", true, true },
+                  { "load, unit late", true, false },
+                  { "click and edit, reply not written", false, true },
+                  { "click and edit, unit late", false, false } };
+
+    const auto run = [&] (const auto& c)
+    {
+        bridge.reset();
+        manager.setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, 0);
+        for (const int id : eq2)
+            manager.setParamValueInGesture (id, 0.0f);
+        pumpPending();
+        bridge = std::make_unique<SolvaneHidBridge> (manager, owner, clock);
+        const auto memoryA = connect();
+        ASSERT_FALSE (feed (memoryA));
+        ASSERT_FALSE (feed (mainFrame()));
+        auto memoryB = memoryA;
+        HidReport::setType (memoryB.data(), 2);
+        for (const int id : eq2)
+            setIn (memoryB, id, -4.0f);
+
+        const auto setEq2 = [&]
+        {
+            for (const int id : eq2)
+                manager.setParamValueInGesture (id, 5.0f);
+        };
+
+        if (c.load)
+        {
+            bridge->loadBegins();
+            manager.setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, 1);
+            setEq2();
+            bridge->sendWholeControlSet();
+        }
+        else
+        {
+            manager.setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, 1);
+        }
+
+        const auto switched = feed (mainFrame (0));
+        ASSERT_TRUE (switched) << "the switch goes out";
+        ASSERT_EQ ((*switched)[51] & 1, 1);
+
+        if (! c.load)
+            setEq2();
+
+        if (c.notWritten)
+            bridge->hidReplyNotWritten();
+        else
+            after (HwValueExchange::echoPeriodMs);
+
+        const auto again = feed (mainFrame (0));
+        EXPECT_TRUE (again && ((*again)[51] & 1) == 1) << "the switch goes again";
+
+        for (int i = 0; i < 3; ++i)
+        {
+            const auto toA = feed (memoryA);
+            EXPECT_FALSE (toA) << "nothing goes to memory A";
+            if (toA)
+            {
+                EXPECT_EQ (fieldIn (27, *toA), fieldIn (27, memoryA)) << "memory A's EQ2 gain";
+            }
+            EXPECT_FALSE (feed (mainFrame (0))) << "the unit still on memory A";
+        }
+
+        // The unit carries out the switch at last.
+        EXPECT_FALSE (feed (mainFrame (1)));
+        const auto toB = feed (memoryB);
+        ASSERT_TRUE (toB) << "the 5 goes to memory B";
+        for (const int id : eq2)
+            EXPECT_EQ (fieldIn (id, *toB), deviceValue (id, 5.0f)) << "id " << id;
+        EXPECT_FALSE (feed (*toB)) << "the echo";
+        pumpPending();
+        after (HwValueExchange::echoPeriodMs);
+        EXPECT_FALSE (feed (*toB));
+        pumpPending();
+
+        for (const int id : eq2)
+            EXPECT_FLOAT_EQ (manager.getParamValue (id), 5.0f) << "the plug-in, id " << id;
+        EXPECT_EQ ((int) manager.getNonAutomatableParamValue (ParamData::hardwareAB), 1);
+
+        after (HwGestureTiming::maxIntervalMs);
+        pumpPending();
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        run (c);
+    }
+}
+
 /** The unit takes each reply late: the next reply is built while its reports still hold the old
     values. Then it takes the replies one after the other and reports each. */
 TEST_F (DeviceBridge, EditAwaitingItsLateEchoIsNotUndoneByTheNextReply)
