@@ -121,6 +121,11 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
     if (type == HidReport::mainFrame)
         reportedMemory = HidMainFrame::hardwareAB.read (in) != 0 ? 1 : 0;
 
+    // The unit on the other memory while the plug-in's own switch there has not gone out: its own button, no echo.
+    // A load's switch is excluded: what is on its way then is the load's, for the memory switched to.
+    const bool unitsOwnSwitch = reportedMemory.load() != memoryBefore && load.load() == noLoad
+                                && switchIsNewAwayFrom (memoryBefore);
+
     switchWaiting = switchWaits (type == HidReport::mainFrame);
     const auto step = sync.onReport (type, unitSettingsType(), pluginSettingsType());
 
@@ -160,8 +165,10 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
     switch (step.read)
     {
         case Step::Read::mainFrame:
-            // Before any settings report of the memory switched to is read or answered.
-            if (readMainFrame (in) && reportedMemory.load() != memoryBefore)
+            // Before any settings report of the memory switched to is read or answered. The plug-in does not take the
+            // unit's memory while its own switch there waits, but what was on its way to the memory left is dropped
+            // all the same.
+            if ((readMainFrame (in) && reportedMemory.load() != memoryBefore) || unitsOwnSwitch)
                 unitSwitchedMemory();
 
             break;

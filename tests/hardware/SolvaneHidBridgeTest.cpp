@@ -762,6 +762,75 @@ TEST_F (DeviceBridge, TheUnitsOwnSwitchBringsThatMemorysValuesAndSendsItNothingO
     pumpPending();
 }
 
+/** Memory A holding EQ1 gain 4 dB, B -4 dB; 7 typed on A and B clicked: the switch waits for the 7. B is pressed on
+    the unit before memory A holds the 7, while it still waits to be sent or once it went out unechoed. As when only
+    the unit's button moves: the 7 is dropped, never sent into B, and memory B's -4 dB comes into the plug-in. */
+TEST_F (DeviceBridge, TheUnitsOwnButtonBesideThePluginsWaitingSwitchSendsNothingOfTheMemoryLeft)
+{
+    const struct
+    {
+        const char* name;
+        bool sentToA;  // the 7 went out to memory A, unechoed, before the unit's button
+    } cases[] = { { "the 7 waiting to be sent", false }, { "the 7 sent to memory A, unechoed", true } };
+
+    const auto run = [&] (const auto& c)
+    {
+        bridge.reset();
+        manager.setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, 0);
+        for (const int id : { 19, 20 })
+            manager.setParamValueInGesture (id, 4.0f);
+        pumpPending();
+        bridge = std::make_unique<SolvaneHidBridge> (manager, owner, clock);
+        const auto memoryA = connect();
+        ASSERT_FALSE (feed (memoryA));
+        ASSERT_FALSE (feed (mainFrame()));
+        auto memoryB = memoryA;
+        HidReport::setType (memoryB.data(), 2);
+        for (const int id : { 19, 20 })
+            setIn (memoryB, id, -4.0f);
+
+        manager.setParamValueInGesture (19, 7.0f);
+        manager.setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, 1);
+        EXPECT_FALSE (feed (mainFrame (0))) << "the switch waits";
+
+        if (c.sentToA)
+        {
+            const auto toA = feed (memoryA);
+            ASSERT_TRUE (toA);
+            ASSERT_EQ (fieldIn (19, *toA), deviceValue (19, 7.0f));
+        }
+
+        // B pressed on the unit.
+        feed (mainFrame (1));
+        pumpPending();
+
+        for (int i = 0; i < 2; ++i)
+        {
+            const auto toB = feed (memoryB);
+            EXPECT_FALSE (toB) << "nothing of memory A goes into memory B";
+            if (toB)
+            {
+                EXPECT_EQ (fieldIn (19, *toB), deviceValue (19, -4.0f)) << "memory B's EQ1 L gain";
+            }
+            pumpPending();
+            after (HwValueExchange::echoPeriodMs);
+            feed (mainFrame (1));
+        }
+
+        for (const int id : { 19, 20 })
+            EXPECT_FLOAT_EQ (manager.getParamValue (id), -4.0f) << "the plug-in, id " << id;
+        EXPECT_EQ ((int) manager.getNonAutomatableParamValue (ParamData::hardwareAB), 1);
+        after (HwGestureTiming::maxIntervalMs);
+        pumpPending();
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        run (c);
+    }
+}
+
 TEST_F (DeviceBridge, ResetPausesThenResendsWhatChanged)
 {
     auto frame = connect();
