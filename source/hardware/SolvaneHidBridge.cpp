@@ -154,8 +154,9 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
         case Step::Capture::nothing: break;
     }
 
-    // The values kept apart at a load go to the memory in view on their own, before anything of the load.
-    if (step.read == Step::Read::settingsFrame && switchWaiting && owedMemory.load() == reportedMemory.load()
+    // The values kept apart at a load go to the memory in view on their own, before anything of the load (in place of
+    // a reset's resend, which they hold).
+    if (step.values == Step::Values::settingsFrame && switchWaiting && owedMemory.load() == reportedMemory.load()
         && type == HidReport::settingsTypeForMemory (reportedMemory.load()))
     {
         answerWithOwedValues (in, reply, replyLength);
@@ -360,12 +361,9 @@ void SolvaneHidBridge::loadBegins() noexcept
 {
     load = loadUnderWay;
 
-    if (owedMemory.load() >= 0 || sync.getState() != HidSyncStateMachine::synchronised)
-        return;
-
     const auto inView = reportedMemory.load();
 
-    if (! switchIsNewAwayFrom (inView))
+    if (owedMemory.load() >= 0 || ! exchangesWith (inView) || ! switchIsNewAwayFrom (inView))
         return;
 
     // What is on its way is the last value marked: one awaiting its echo was the last marked when it went out.
@@ -514,6 +512,17 @@ int SolvaneHidBridge::pluginSettingsType() const noexcept
     return memory == 0 || memory == 1 ? HidReport::settingsTypeForMemory (memory) : -1;
 }
 
+bool SolvaneHidBridge::exchangesWith (int memory) const noexcept
+{
+    // The handshake and a recall switch memories as they always have. A reset's resend, like an edit, belongs to the
+    // memory it was made in: a switch chosen after it waits while that memory is in view. A reset made after the
+    // switch was chosen belongs to the memory switched to, and goes there after the switch.
+    const auto state = sync.getState();
+    const bool resending = state == HidSyncStateMachine::resendMainFrame
+                           || state == HidSyncStateMachine::resendSettingsFrame;
+    return state == HidSyncStateMachine::synchronised || (resending && resetMemory.load() == memory);
+}
+
 bool SolvaneHidBridge::switchIsNewAwayFrom (int memoryInView) const noexcept
 {
     const auto& memorySwitch = settings[hardwareABSetting]->getExchange();
@@ -528,7 +537,7 @@ bool SolvaneHidBridge::owedValuesWait()
     if (owed < 0)
         return false;
 
-    if (owed == reportedMemory.load() && sync.getState() == HidSyncStateMachine::synchronised)
+    if (owed == reportedMemory.load() && exchangesWith (owed))
     {
         const auto now = clock.nowMs();
 
@@ -591,15 +600,7 @@ bool SolvaneHidBridge::switchWaits (bool isMainFrame)
 
     const auto loaded = loadState != noLoad;
 
-    // The handshake and a recall switch memories as they always have. A reset's resend, like an edit, belongs to the
-    // memory it was made in: a switch chosen after it waits while that memory is in view. A reset made after the
-    // switch was chosen belongs to the memory switched to, and goes there after the switch.
-    const auto state = sync.getState();
-    const bool resending = state == HidSyncStateMachine::resendMainFrame
-                           || state == HidSyncStateMachine::resendSettingsFrame;
-    const bool exchanging = state == HidSyncStateMachine::synchronised
-                            || (resending && resetMemory.load() == reportedMemory);
-    bool waits = ! loaded && exchanging && switchIsNewAwayFrom (reportedMemory.load());
+    bool waits = ! loaded && exchangesWith (reportedMemory.load()) && switchIsNewAwayFrom (reportedMemory.load());
 
     if (waits)
     {

@@ -98,8 +98,9 @@ public:
 
     /** Message thread, before a load writes the model: a memory switch the load brings does not wait for the values
         the load replaces; they go with the switch to the memory switched to. Values on their way to the memory in view
-        while a switch away from it waits (an edit made there before the switch was chosen) were taken before the load:
-        they are kept apart here and go to that memory first, the switch and the load's control set after them. */
+        while a switch away from it waits (an edit made there before the switch was chosen, a reset's resend) were
+        taken before the load: they are kept apart here and go to that memory first, the switch and the load's control
+        set after them. */
     void loadBegins() noexcept;
 
     /** Message thread, after a load: the whole control set and the selected channel go to the unit's active memory,
@@ -173,6 +174,10 @@ private:
     /** HID thread, before a report is acted on: whether the plug-in's switch to its memory waits
         for values on their way to the memory the unit has in view. */
     bool switchWaits (bool isMainFrame);
+
+    /** Any thread: whether what is on its way to this memory goes there now: the exchange is synchronised, or resends a
+        reset made while the plug-in held it. Only then does a switch away from it wait, or a load keep values apart. */
+    bool exchangesWith (int memory) const noexcept;
 
     /** Any thread: the plug-in's memory switch away from the memory given waits to go out for the first time. Once it
         has gone out, what is marked after it belongs to the memory switched to; a resend of it (its reply not

@@ -997,6 +997,50 @@ TEST_F (DeviceBridgeReset, MadeAfterTheOtherMemoryWasChosenItLandsInThatMemory)
     pumpPending();
 }
 
+/** Memory A holding EQ1 gain 5 dB; Reset, B clicked, and a project of memory B with 3 dB restored before the reset's
+    values went to the unit. What the reset had on its way goes to memory A first (0 dB, where the reset put it); the
+    switch and the load follow, and memory B takes the 3 dB. */
+TEST_F (DeviceBridgeReset, ItsResendGoesToTheMemoryInViewBeforeALoadWithinTheSwitchsWait)
+{
+    connectOnA();
+    reset();
+    manager.setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, 1);
+    bridge->loadBegins();
+    for (const int id : gains)
+        manager.setParamValueInGesture (id, 3.0f);
+    manager.setParamValueInGesture (27, 2.0f);  // "EQ2 L gain", which the reset left alone
+    bridge->sendWholeControlSet();
+
+    const auto mainReply = feed (mainFrame (0));
+    ASSERT_TRUE (mainReply) << "the resend's main frame is always answered";
+    EXPECT_EQ ((*mainReply)[51] & 1, 0) << "the switch waits";
+
+    const auto toA = feed (memoryA);
+    ASSERT_TRUE (toA) << "memory A's report is answered with the reset";
+    expectTheReset (*toA, 1);
+    EXPECT_EQ (fieldIn (27, *toA), fieldIn (27, memoryA)) << "nothing of the load goes to memory A";
+    EXPECT_FALSE (feed (mainFrame (0))) << "the switch waits for the echo";
+    EXPECT_FALSE (feed (*toA)) << "the echo";
+
+    const auto switched = feed (mainFrame (0));
+    ASSERT_TRUE (switched) << "the switch goes out once memory A holds the reset";
+    EXPECT_EQ ((*switched)[51] & 1, 1);
+    EXPECT_FALSE (feed (mainFrame (1)));
+    const auto toB = feed (memoryB);
+    ASSERT_TRUE (toB) << "the load's control set goes to memory B";
+    for (const int id : gains)
+        EXPECT_EQ (fieldIn (id, *toB), deviceValue (id, 3.0f)) << "id " << id;
+    EXPECT_EQ (fieldIn (27, *toB), deviceValue (27, 2.0f));
+    EXPECT_FALSE (feed (*toB)) << "the echo";
+    pumpPending();
+
+    for (const int id : gains)
+        EXPECT_FLOAT_EQ (manager.getParamValue (id), 3.0f) << "the plug-in, id " << id;
+    EXPECT_EQ (bridge->getSyncState(), Sync::synchronised);
+    after (HwGestureTiming::maxIntervalMs);
+    pumpPending();
+}
+
 TEST_F (DeviceBridge, RecallSendsTheCapturedFramesBackAndIntoThePlugin)
 {
     auto frame = connect();
