@@ -222,13 +222,14 @@ TEST_F (HidTransport, AReplyThatCannotBeWrittenIsToldToEveryListener)
     listen (*device, second);
     device->state.exchange (HidDevice::openRequested);
 
+    // Counted while the unit is plugged: a reply to a report handled as it is unplugged is not written either.
     ASSERT_TRUE (pumpUntil ([&] { return unit->getReplyCount() >= 4; }));
-    bus.unplug (unit);
-    ASSERT_TRUE (waitUntilNoDevices());
-
     EXPECT_EQ (unit->getFailedWriteCount(), 2);
     EXPECT_EQ (first.notWritten.load(), 2);
     EXPECT_EQ (second.notWritten.load(), 2);
+
+    bus.unplug (unit);
+    ASSERT_TRUE (waitUntilNoDevices());
     EXPECT_GE (unit->getReplyCount(), first.reports - 3) << "the replies after them went out";
 }
 
