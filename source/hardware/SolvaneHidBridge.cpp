@@ -121,10 +121,12 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
     if (type == HidReport::mainFrame)
         reportedMemory = HidMainFrame::hardwareAB.read (in) != 0 ? 1 : 0;
 
-    // The unit on the other memory while the plug-in's own switch there has not gone out: its own button, no echo.
-    // A load's switch is excluded: what is on its way then is the load's, for the memory switched to.
+    // The unit on the other memory while the plug-in's own switch there has not gone out, and none sent there earlier
+    // awaits its echo (chosen again since): its own button. A load's switch is excluded: what is on its way then is
+    // the load's, for the memory switched to.
     const bool unitsOwnSwitch = reportedMemory.load() != memoryBefore && load.load() == noLoad
-                                && switchIsNewAwayFrom (memoryBefore);
+                                && switchIsNewAwayFrom (memoryBefore)
+                                && settings[hardwareABSetting]->getExchange().getSentValue() != reportedMemory.load();
 
     switchWaiting = switchWaits (type == HidReport::mainFrame);
     const auto step = sync.onReport (type, unitSettingsType(), pluginSettingsType());

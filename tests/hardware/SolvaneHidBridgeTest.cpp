@@ -831,6 +831,37 @@ TEST_F (DeviceBridge, TheUnitsOwnButtonBesideThePluginsWaitingSwitchSendsNothing
     }
 }
 
+/** B clicked, its switch sent, then A and B clicked again before the unit carried it out, and 7 typed on B. The unit's
+    report of B is the echo of the switch sent, not its own button: the 7 goes to memory B and stands. */
+TEST_F (DeviceBridge, TheEchoOfASwitchChosenAgainIsNoButtonOfTheUnits)
+{
+    const auto memoryA = connect();
+    ASSERT_FALSE (feed (memoryA));
+    ASSERT_FALSE (feed (mainFrame()));
+    auto memoryB = memoryA;
+    HidReport::setType (memoryB.data(), 2);
+    setIn (memoryB, 19, -4.0f);
+
+    manager.setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, 1);
+    const auto switched = feed (mainFrame (0));
+    ASSERT_TRUE (switched);
+    ASSERT_EQ ((*switched)[51] & 1, 1);
+    manager.setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, 0);
+    manager.setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, 1);
+    manager.setParamValueInGesture (19, 7.0f);
+    pumpPending();
+
+    feed (mainFrame (1));  // the unit carries out the switch sent
+    const auto toB = feed (memoryB);
+    ASSERT_TRUE (toB) << "the 7 goes to memory B";
+    EXPECT_EQ (fieldIn (19, *toB), deviceValue (19, 7.0f));
+    EXPECT_FALSE (feed (*toB)) << "the echo";
+    pumpPending();
+    EXPECT_FLOAT_EQ (manager.getParamValue (19), 7.0f) << "the plug-in";
+    after (HwGestureTiming::maxIntervalMs);
+    pumpPending();
+}
+
 TEST_F (DeviceBridge, ResetPausesThenResendsWhatChanged)
 {
     auto frame = connect();
