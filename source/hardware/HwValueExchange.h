@@ -29,7 +29,8 @@ using HwFrameWriter = std::function<void (char* report, int deviceValue)>;
 
     Threads: markToSend, serviceEchoTimer, drainIfPending, recallRequested, isMarkedSinceRecall and
     the values to apply on the message thread; offerDeviceValue, writeIfPending, settleForRecall,
-    dropForOtherMemory, replyNotWritten and forceWrite on the HID thread (or on the message thread while the bridge builds no replies).
+    dropForOtherMemory, replyNotWritten and forceWrite on the HID thread (or on the message thread
+    while the bridge builds no replies).
     Every field crossing the two is one atomic word; the echo timer is a deadline that both threads
     move by compare-and-swap. Nothing here locks or allocates. */
 class HwValueExchange

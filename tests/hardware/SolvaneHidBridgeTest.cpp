@@ -176,6 +176,8 @@ TEST_F (DeviceBridge, WhatAReplyNotWrittenCarriedGoesWithTheNextOne)
         ASSERT_TRUE (again) << "sent again at once";
         EXPECT_TRUE (c.carries (*again));
         EXPECT_FALSE (feed (c.report)) << "once written, it awaits its echo";
+
+        // The unit echoes it: nothing is left on its way for the next case.
         pumpPending();
         feed (*again);
         feed (c.report.front() == 0 ? memoryA : mainFrame());
