@@ -367,11 +367,18 @@ TEST_F (PluginHardwareLateUnit, SingleEditStandsWhenItsStereoCopyGoesOutLaterAnd
 }
 
 //==============================================================================
-/** Who restores a project, and how the unit misses the memory switch the project brings. */
+/** Who brings memory B's 5 dB, and how the unit misses the memory switch to B. */
 struct MissedSwitch
 {
+    enum class By
+    {
+        hostOnMessageThread,  // a restore of a project of memory B
+        hostOnItsThread,      // the same from a thread of the host's own
+        user                  // B clicked, then 5 dB typed once the switch went out
+    };
+
     const char* name;
-    bool fromAHostThread;  // the host restores from a thread of its own, or from the message thread
+    By by;
     bool replyNotWritten;  // the switch's reply is not written, or the unit carries out every reply 1.5 s late
 };
 
@@ -431,10 +438,10 @@ protected:
     }
 };
 
-// The unit misses the switch the restored project brings: the switch goes again, and the project's 5 dB waits for
-// memory B, not for memory A. Memory B and the plug-in end at 5 dB, memory A keeps its 0 dB, and the plug-in's saved
-// state, read into a fresh instance, is the project's.
-TEST_P (PluginHardwareMissedSwitch, ARestoredProjectOfTheOtherMemoryLandsThereAndStands)
+// The unit misses the switch to memory B that a restored project brings, or the user's click: the switch goes again,
+// and the 5 dB waits for memory B, not for memory A. Memory B and the plug-in end at 5 dB, memory A keeps its 0 dB,
+// and the plug-in's saved state, read into a fresh instance, holds the 5 dB on memory B.
+TEST_P (PluginHardwareMissedSwitch, WhatBelongsToTheOtherMemoryLandsThereAndStands)
 {
     const auto& c = GetParam();
     connectLateUnit (0);
@@ -451,18 +458,38 @@ TEST_P (PluginHardwareMissedSwitch, ARestoredProjectOfTheOtherMemoryLandsThereAn
     faults.echoDelayMs = c.replyNotWritten ? 0 : 1500;
     unit->setFaults (faults);
 
-    if (c.fromAHostThread)
+    switch (c.by)
     {
-        solvanor::test::HostThread host ([&] { plugin->setStateInformation (project.getData(), (int) project.getSize()); });
-        ASSERT_TRUE (host.start());
-        ASSERT_TRUE (host.finish());
-    }
-    else
-    {
-        plugin->setStateInformation (project.getData(), (int) project.getSize());
+        case MissedSwitch::By::hostOnMessageThread:
+            plugin->setStateInformation (project.getData(), (int) project.getSize());
+            break;
+
+        case MissedSwitch::By::hostOnItsThread:
+        {
+            solvanor::test::HostThread host ([&] { plugin->setStateInformation (project.getData(), (int) project.getSize()); });
+            ASSERT_TRUE (host.start());
+            ASSERT_TRUE (host.finish());
+            break;
+        }
+
+        case MissedSwitch::By::user:
+        {
+            model().setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (1));
+            const auto switchSent = [this]
+            {
+                for (const auto& reply : unit->getReplies())
+                    if (reply[0] == 0 && (reply[51] & 1) == 1)
+                        return true;
+                return unit->getFailedWriteCount() > 0;
+            };
+            ASSERT_TRUE (pumpUntil (switchSent, 20000)) << "the switch went out";
+            model().setParamValueInGesture (eq2Left, 5.0f);
+            pumpPending();  // the stereo mirror
+            break;
+        }
     }
 
-    ASSERT_EQ (model().getParamValue (eq2Left), 5.0f) << "the restore stands in the plug-in";
+    ASSERT_EQ (model().getParamValue (eq2Left), 5.0f) << "the 5 dB stands in the plug-in";
 
     // A quarter of a second of the link's clock at a time, for up to ten seconds.
     for (int i = 0; i < 40 && ! restoredOnB(); ++i)
@@ -497,10 +524,12 @@ TEST_P (PluginHardwareMissedSwitch, ARestoredProjectOfTheOtherMemoryLandsThereAn
     EXPECT_EQ ((int) fresh.solvaneParamsManager->getNonAutomatableParamValue (ParamData::hardwareAB), 1) << "the saved state";
 }
 
-INSTANTIATE_TEST_SUITE_P (Restores, PluginHardwareMissedSwitch,
-                          ::testing::Values (MissedSwitch { "MessageThreadReplyNotWritten", false, true },
-                                             MissedSwitch { "MessageThreadUnitLate", false, false },
-                                             MissedSwitch { "HostThreadReplyNotWritten", true, true },
-                                             MissedSwitch { "HostThreadUnitLate", true, false }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+INSTANTIATE_TEST_SUITE_P (
+    Switches, PluginHardwareMissedSwitch,
+    ::testing::Values (MissedSwitch { "MessageThreadReplyNotWritten", MissedSwitch::By::hostOnMessageThread, true },
+                       MissedSwitch { "MessageThreadUnitLate", MissedSwitch::By::hostOnMessageThread, false },
+                       MissedSwitch { "HostThreadReplyNotWritten", MissedSwitch::By::hostOnItsThread, true },
+                       MissedSwitch { "HostThreadUnitLate", MissedSwitch::By::hostOnItsThread, false },
+                       MissedSwitch { "UserUnitLate", MissedSwitch::By::user, false }),
+    [] (const auto& info) { return std::string (info.param.name); });
 } // namespace
