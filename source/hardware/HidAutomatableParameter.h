@@ -48,6 +48,9 @@ public:
     /** HID thread: the unit switched memories by itself; what is on its way is dropped (HwValueExchange). */
     void dropForOtherMemory() noexcept { exchange.dropForOtherMemory(); }
 
+    /** HID thread: the reply that carried this value could not be written; it goes with the next (HwValueExchange). */
+    void replyNotWritten() noexcept { exchange.replyNotWritten(); }
+
     /** Message thread, while the bridge builds no replies: the waiting value, if any, is taken as
         sent without going out; the echo timer sends it later. */
     bool drainIfPending() { return exchange.drainIfPending(); }

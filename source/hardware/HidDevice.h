@@ -49,6 +49,10 @@ public:
             most one output report goes out, after all of them. */
         virtual void hidDeviceReceiveCallback (char* report, int length, char*& reply, int& replyLength) = 0;
 
+        /** The reply to the report just handed over could not be written to the device: it never reached it. Called
+            right after that report's hidDeviceReceiveCallback, on every listener. */
+        virtual void hidReplyNotWritten() {}
+
         /** True when the device has opened, false when it has closed or gone away. */
         virtual void hidConnectionCallback (bool connected) { juce::ignoreUnused (connected); }
     };

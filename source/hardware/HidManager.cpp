@@ -71,10 +71,18 @@ public:
             device.listeners.getUnchecked (i)->hidDeviceReceiveCallback (reinterpret_cast<char*> (report),
                                                                          length, reply, replyLength);
 
-        if (replyLength > 0)
-            manager.platform->setReport (dev.device, HidPlatform::ReportType::output, 0,
-                                         reinterpret_cast<const juce::uint8*> (replyBuffer),
-                                         juce::jmin (replyLength, HidManager::maxReportSize));
+        if (replyLength <= 0)
+            return;
+
+        // A write that fails (the device's queue full, the device going) loses the reply: its listeners hear of it,
+        // so what it carried goes again rather than being taken as sent.
+        if (! manager.platform->setReport (dev.device, HidPlatform::ReportType::output, 0,
+                                           reinterpret_cast<const juce::uint8*> (replyBuffer),
+                                           juce::jmin (replyLength, HidManager::maxReportSize)))
+        {
+            for (int i = 0; i < device.listeners.size(); ++i)
+                device.listeners.getUnchecked (i)->hidReplyNotWritten();
+        }
     }
 };
 

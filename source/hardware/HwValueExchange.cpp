@@ -170,6 +170,16 @@ void HwValueExchange::dropForOtherMemory() noexcept
         needsSend.store (true);
 }
 
+void HwValueExchange::replyNotWritten() noexcept
+{
+    // Only a value replies carry: a drained one never went out and waits for the echo timer. A newer value marked
+    // meanwhile waits already.
+    const auto sent = sentValue.load();
+
+    if (sent != none && sentInReply.load() && valueToSend.load() == sent)
+        needsSend.store (true);
+}
+
 void HwValueExchange::forceWrite (char* report, const HwFrameWriter& writer) noexcept
 {
     sendLatest (report, &writer);

@@ -29,7 +29,8 @@ using HwFrameWriter = std::function<void (char* report, int deviceValue)>;
 
     Threads: markToSend, serviceEchoTimer, drainIfPending, recallRequested, isMarkedSinceRecall and
     the values to apply on the message thread; offerDeviceValue, writeIfPending, settleForRecall,
-    dropForOtherMemory and forceWrite on the HID thread (or on the message thread while the bridge builds no replies).
+    dropForOtherMemory, replyNotWritten and forceWrite on the HID thread (or on the message thread
+    while the bridge builds no replies).
     Every field crossing the two is one atomic word; the echo timer is a deadline that both threads
     move by compare-and-swap. Nothing here locks or allocates. */
 class HwValueExchange
@@ -98,6 +99,10 @@ public:
         is an edit after the switch and goes to the unit. */
     void dropForOtherMemory() noexcept;
 
+    /** HID thread: the reply this value last went out in, or was carried in while it awaits its echo, could not be
+        written to the unit. It goes with the next reply, rather than once the echo timer finds it unechoed. */
+    void replyNotWritten() noexcept;
+
     /** HID thread: as writeIfPending, but writes the last value marked whether or not it waits. */
     void forceWrite (char* report, const HwFrameWriter& writer) noexcept;
 
@@ -114,6 +119,10 @@ public:
     int getValueToSend() const noexcept { return valueToSend.load(); }
     int getSentValue() const noexcept { return sentValue.load(); }
     int getLastHidValue() const noexcept { return lastHidValue.load(); }
+
+    /** Any thread: how many values the plug-in has marked; a resend of the same value (the echo timer's, a reply
+        not written) leaves it. */
+    juce::uint32 getMarkCount() const noexcept { return marks.load(); }
 
 protected:
     /** Message thread, inside serviceEchoTimer: the echo timer has read what the unit reported and decided that it

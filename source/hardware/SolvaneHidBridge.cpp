@@ -112,6 +112,7 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
     if (report == nullptr || length < HidReport::size)
         return;
 
+    lastReplyValues = Step::Values::none;
     const auto* in = bytes (report);
     const auto type = HidReport::getType (in);
 
@@ -119,6 +120,13 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
 
     if (type == HidReport::mainFrame)
         reportedMemory = HidMainFrame::hardwareAB.read (in) != 0 ? 1 : 0;
+
+    // The unit on the other memory while the plug-in's own switch there has not gone out, and none sent there earlier
+    // awaits its echo (chosen again since): its own button. A load's switch is excluded: what is on its way then is
+    // the load's, for the memory switched to.
+    const bool unitsOwnSwitch = reportedMemory.load() != memoryBefore && load.load() == noLoad
+                                && switchIsNewAwayFrom (memoryBefore)
+                                && settings[hardwareABSetting]->getExchange().getSentValue() != reportedMemory.load();
 
     switchWaiting = switchWaits (type == HidReport::mainFrame);
     HidSyncStateMachine::Report arrived;
@@ -154,8 +162,9 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
         case Step::Capture::nothing: break;
     }
 
-    // The values kept apart at a load go to the memory in view on their own, before anything of the load.
-    if (step.read == Step::Read::settingsFrame && switchWaiting && owedMemory.load() == reportedMemory.load()
+    // The values kept apart at a load go to the memory in view on their own, before anything of the load (in place of
+    // a reset's resend, which they hold).
+    if (step.values == Step::Values::settingsFrame && switchWaiting && owedMemory.load() == reportedMemory.load()
         && type == HidReport::settingsTypeForMemory (reportedMemory.load()))
     {
         answerWithOwedValues (in, reply, replyLength);
@@ -165,8 +174,10 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
     switch (step.read)
     {
         case Step::Read::mainFrame:
-            // Before any settings report of the memory switched to is read or answered.
-            if (readMainFrame (in) && reportedMemory.load() != memoryBefore)
+            // Before any settings report of the memory switched to is read or answered. The plug-in does not take the
+            // unit's memory while its own switch there waits, but what was on its way to the memory left is dropped
+            // all the same.
+            if ((readMainFrame (in) && reportedMemory.load() != memoryBefore) || unitsOwnSwitch)
                 unitSwitchedMemory();
 
             break;
@@ -210,6 +221,23 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
     HidReport::setType (frame.data(), step.replyType);
     std::memcpy (reply, frame.data(), HidReport::size);
     replyLength = HidReport::size;
+    lastReplyValues = step.values;
+}
+
+void SolvaneHidBridge::hidReplyNotWritten()
+{
+    // Every value the reply carried (those written now and those still awaiting their echo) goes again with the next
+    // reply of its kind. The values kept apart at a load answer every report until the unit holds them anyway.
+    const auto resend = [] (auto& param) { param.replyNotWritten(); };
+
+    switch (lastReplyValues)
+    {
+        case HidSyncStateMachine::Step::Values::mainFrame: forEachMainFrameValue (resend); break;
+        case HidSyncStateMachine::Step::Values::settingsFrame: forEachSettingsValue (resend); break;
+        case HidSyncStateMachine::Step::Values::none: break;
+    }
+
+    lastReplyValues = HidSyncStateMachine::Step::Values::none;
 }
 
 void SolvaneHidBridge::hidConnectionCallback (bool connected)
@@ -288,8 +316,25 @@ bool SolvaneHidBridge::writeMainFrameValues (char* frame)
     bool wrote = false;
 
     for (auto s : mainFrameSettings)
-        if (s != hardwareABSetting || ! switchWaiting)
-            wrote = settings[(size_t) s]->shouldUpdate (frame) || wrote;
+    {
+        auto& setting = *settings[(size_t) s];
+
+        if (s != hardwareABSetting)
+        {
+            wrote = setting.shouldUpdate (frame) || wrote;
+        }
+        else if (! switchWaiting)
+        {
+            // Counted before the write: a switch marked while it is written is taken as new, and may wait.
+            const auto marks = (juce::int64) setting.getExchange().getMarkCount();
+
+            if (setting.shouldUpdate (frame))
+            {
+                switchOutAtMarks.store (marks);
+                wrote = true;
+            }
+        }
+    }
 
     return wrote;
 }
@@ -324,13 +369,9 @@ void SolvaneHidBridge::loadBegins() noexcept
 {
     load = loadUnderWay;
 
-    if (owedMemory.load() >= 0 || sync.getState() != HidSyncStateMachine::synchronised)
-        return;
-
     const auto inView = reportedMemory.load();
-    const auto& memorySwitch = settings[hardwareABSetting]->getExchange();
 
-    if (! memorySwitch.isWaitingToSend() || memorySwitch.getValueToSend() == inView)
+    if (owedMemory.load() >= 0 || ! exchangesWith (inView) || ! switchIsNewAwayFrom (inView))
         return;
 
     // What is on its way is the last value marked: one awaiting its echo was the last marked when it went out.
@@ -479,6 +520,24 @@ int SolvaneHidBridge::pluginSettingsType() const noexcept
     return memory == 0 || memory == 1 ? HidReport::settingsTypeForMemory (memory) : -1;
 }
 
+bool SolvaneHidBridge::exchangesWith (int memory) const noexcept
+{
+    // The handshake and a recall switch memories as they always have. A reset's resend, like an edit, belongs to the
+    // memory it was made in: a switch chosen after it waits while that memory is in view. A reset made after the
+    // switch was chosen belongs to the memory switched to, and goes there after the switch.
+    const auto state = sync.getState();
+    const bool resending = state == HidSyncStateMachine::resendMainFrame
+                           || state == HidSyncStateMachine::resendSettingsFrame;
+    return state == HidSyncStateMachine::synchronised || (resending && resetMemory.load() == memory);
+}
+
+bool SolvaneHidBridge::switchIsNewAwayFrom (int memoryInView) const noexcept
+{
+    const auto& memorySwitch = settings[hardwareABSetting]->getExchange();
+    return memorySwitch.isWaitingToSend() && memorySwitch.getValueToSend() != memoryInView
+           && (juce::int64) memorySwitch.getMarkCount() != switchOutAtMarks.load();
+}
+
 bool SolvaneHidBridge::owedValuesWait()
 {
     const auto owed = owedMemory.load();
@@ -486,7 +545,7 @@ bool SolvaneHidBridge::owedValuesWait()
     if (owed < 0)
         return false;
 
-    if (owed == reportedMemory.load() && sync.getState() == HidSyncStateMachine::synchronised)
+    if (owed == reportedMemory.load() && exchangesWith (owed))
     {
         const auto now = clock.nowMs();
 
@@ -549,17 +608,7 @@ bool SolvaneHidBridge::switchWaits (bool isMainFrame)
 
     const auto loaded = loadState != noLoad;
 
-    // The handshake and a recall switch memories as they always have. A reset's resend, like an edit, belongs to the
-    // memory it was made in: a switch chosen after it waits while that memory is in view. A reset made after the
-    // switch was chosen belongs to the memory switched to, and goes there after the switch.
-    const auto state = sync.getState();
-    const bool resending = state == HidSyncStateMachine::resendMainFrame
-                           || state == HidSyncStateMachine::resendSettingsFrame;
-    const bool exchanging = state == HidSyncStateMachine::synchronised
-                            || (resending && resetMemory.load() == reportedMemory);
-    const auto& memorySwitch = settings[hardwareABSetting]->getExchange();
-    bool waits = ! loaded && exchanging && memorySwitch.isWaitingToSend()
-                 && memorySwitch.getValueToSend() != reportedMemory.load();
+    bool waits = ! loaded && exchangesWith (reportedMemory.load()) && switchIsNewAwayFrom (reportedMemory.load());
 
     if (waits)
     {

@@ -24,13 +24,15 @@
     A memory switch asked for while values of the settings frame are still on their way to the
     unit (an edit committed by the very click that selects the other memory, or the resend of a
     reset made just before) waits: those values go to the memory in view and the switch follows
-    once the unit holds them, so they never land in the memory switched to. A load's control set
+    once the unit holds them, so they never land in the memory switched to. Once the switch has gone
+    out, what is marked after it belongs to the memory switched to: a resend of the switch (its reply
+    not written, or the unit slow to carry it out) waits for nothing. A load's control set
     goes with its switch instead; what was on its way to the memory in view when the load began
     goes there first, and the switch and the load follow once the unit holds it.
 
     A switch made on the unit itself drops what the plug-in has on its way to the memory left,
     waiting to be sent or awaiting its echo: the memory switched to keeps what it holds, and the
-    plug-in takes it.
+    plug-in takes it, also while the plug-in's own switch to that memory still waits to go out.
 
     Threads: built, deleted and driven by the command fallback on the message thread, where its
     timer also runs the parameters' echo and gesture timers; the report and connection callbacks
@@ -75,6 +77,9 @@ public:
         points to. */
     void hidDeviceReceiveCallback (char* report, int length, char*& reply, int& replyLength) override;
 
+    /** HID thread: the reply just built could not be written; the values it carried go with the next one. */
+    void hidReplyNotWritten() override;
+
     /** HID thread (or the message thread when the connection manager takes the unit back). */
     void hidConnectionCallback (bool connected) override;
 
@@ -93,8 +98,9 @@ public:
 
     /** Message thread, before a load writes the model: a memory switch the load brings does not wait for the values
         the load replaces; they go with the switch to the memory switched to. Values on their way to the memory in view
-        while a switch away from it waits (an edit made there before the switch was chosen) were taken before the load:
-        they are kept apart here and go to that memory first, the switch and the load's control set after them. */
+        while a switch away from it waits (an edit made there before the switch was chosen, a reset's resend) were
+        taken before the load: they are kept apart here and go to that memory first, the switch and the load's control
+        set after them. */
     void loadBegins() noexcept;
 
     /** Message thread, after a load: the whole control set and the selected channel go to the unit's active memory,
@@ -169,6 +175,15 @@ private:
         for values on their way to the memory the unit has in view. */
     bool switchWaits (bool isMainFrame);
 
+    /** Any thread: whether what is on its way to this memory goes there now: the exchange is synchronised, or resends a
+        reset made while the plug-in held it. Only then does a switch away from it wait, or a load keep values apart. */
+    bool exchangesWith (int memory) const noexcept;
+
+    /** Any thread: the plug-in's memory switch away from the memory given waits to go out for the first time. Once it
+        has gone out, what is marked after it belongs to the memory switched to; a resend of it (its reply not
+        written, the unit slow to carry it out) is no new switch and waits for nothing. */
+    bool switchIsNewAwayFrom (int memoryInView) const noexcept;
+
     /** HID thread: whether values kept apart by loadBegins still wait for the memory in view (and with them the
         switch and the load); gives them up once the unit has left that memory or after maxSwitchWaitMs. */
     bool owedValuesWait();
@@ -218,7 +233,10 @@ private:
     // back once they are done.
     std::array<std::atomic<int>, (size_t) HidSettingsFrame::numReadSteps> owedValues {};
     std::atomic<int> owedMemory { -1 };
+    // The switch's mark count when a reply last carried it out; written by the HID thread. -1 before any.
+    std::atomic<juce::int64> switchOutAtMarks { -1 };
     bool switchWaiting = false;              // for the report being acted on
+    HidSyncStateMachine::Step::Values lastReplyValues = HidSyncStateMachine::Step::Values::none;  // of its reply
     juce::int64 switchWaitingSinceMs = -1;
     juce::int64 owedSinceMs = -1;
 

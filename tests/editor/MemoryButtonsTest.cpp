@@ -5,6 +5,7 @@
 #include <editor/ParamSlider.h>
 #include <editor/ParamsPanelView.h>
 #include <editor/SolvaneView.h>
+#include <editor/TdMainMenu.h>
 
 #include <hardware/HidSettingsFrame.h>
 #include <hardware/HwGestureTiming.h>
@@ -374,6 +375,46 @@ TEST_P (LoadsOnAUnit, TheUnitsOwnMemoryButtonWhileTheLoadAwaitsItsEchoBringsThat
         EXPECT_TRUE (recorder.isOneGesture (id, { -6.0f })) << "id " << id;
 }
 
+// On memory A with EQ1 gain 5 dB, Reset and B tapped while the unit sends nothing: the switch waits for the Reset's
+// values. The host restores a project of memory B with 3 dB before the unit speaks again. The Reset's values land on
+// memory A, where it was made; then the switch and the load go to B, which holds 3 dB, as the plug-in shows.
+TEST_P (LoadsOnAUnit, ALoadWithinAMemorySwitchsWaitComesAfterTheResetBeforeIt)
+{
+    auto& e = open();
+    manager.setParamValueInGesture (gainLeft, 5.0f);
+    ASSERT_TRUE (pumpUntil ([this] { return inStep (0, 5.0f); })) << "memory A holds 5 dB";
+    const auto project = projectOf (1, 3.0f);
+
+    tapWithTheUnitSilent (e.getMainMenu().getToolbarButton (TdMainMenu::resetButtonIndex));
+    ASSERT_TRUE (pumpUntil ([this] { return manager.getParamValue (gainLeft) == 0.0f; })) << "the Reset";
+    const auto resetRight = manager.getParamValue (gainRight);
+    tapWithTheUnitSilent (e.getMainMenu().getHardwareBButton());
+    ASSERT_EQ ((int) manager.getNonAutomatableParamValue (ParamData::hardwareAB), 1) << "B chosen";
+    load (project);
+    EXPECT_EQ (manager.getParamValue (gainLeft), 3.0f) << "the load stands";
+    unit->setFaults ({});
+
+    pumpUntil ([&] { return onMemory (1) && gainOn (0) == 0.0f && gainOn (1) == 3.0f; }, 20000);
+
+    // The controls the load left at memory B's values are confirmed by the echo timer.
+    for (int i = 0; i < 2; ++i)
+    {
+        letTheUnitReport();
+        hardwareClock.advance (HwValueExchange::echoPeriodMs + SolvaneHidBridge::timerIntervalMs);
+    }
+    pumpUntil ([&] { return inStep (1, 3.0f); });
+    letTheUnitReport();
+
+    EXPECT_EQ (unit->getMainFrame()[51] & 1, 1) << "the memory in view";
+    EXPECT_EQ (gainOn (0), 0.0f) << "memory A L, where the Reset was made";
+    EXPECT_EQ (gainOn (0, gainRight), resetRight) << "memory A R, as the Reset left it";
+    EXPECT_EQ (gainOn (1), 3.0f) << "memory B L, the load's";
+    EXPECT_EQ (gainOn (1, gainRight), 3.0f) << "memory B R, the load's";
+    EXPECT_EQ (manager.getParamValue (gainLeft), 3.0f) << "the plug-in";
+    EXPECT_EQ (gainRow (e).getValue(), 3.0) << "the row";
+    EXPECT_TRUE (inStep (1, 3.0f)) << "the plug-in and the unit agree";
+}
+
 INSTANTIATE_TEST_SUITE_P (Loaders, LoadsOnAUnit,
                           ::testing::Values (Loader::hostOnMessageThread, Loader::hostOnItsThread, Loader::presetFile),
                           [] (const auto& info) { std::ostringstream s; PrintTo (info.param, &s); return s.str(); });
@@ -423,6 +464,65 @@ TEST_F (UnitsMemoryButton, TheUnitsOwnMemoryButtonWhileAnEditAwaitsItsEchoBrings
     for (auto id : { gainLeft, gainRight })
         EXPECT_TRUE (recorder.isOneGesture (id, { -4.0f })) << "id " << id;
 }
+
+/** How the unit misses the value typed before its own memory button is pressed: silent meanwhile, or ignoring the
+    reply that carries it. */
+class UnitsMemoryButtonBesideTheSwitch : public MemoryButtonsOnAUnit,
+                                         public ::testing::WithParamInterface<bool>
+{
+};
+
+// Memory A holds EQ1 gain 4 dB, B -4 dB. 7 typed into EQ1 L gain and B tapped: the switch waits for the 7. B is pressed
+// on the unit before memory A holds the 7. As when only the unit's button moves: the 7 is dropped, memory B keeps what
+// it held and the plug-in shows its -4 dB, memory A keeps 4 dB.
+TEST_P (UnitsMemoryButtonBesideTheSwitch, SendsNothingOfTheMemoryLeftIntoTheMemorySwitchedTo)
+{
+    const bool sentToA = GetParam();
+    auto& e = open();
+    manager.setParamValueInGesture (gainLeft, 4.0f);
+    ASSERT_TRUE (pumpUntil ([this] { return inStep (0, 4.0f); })) << "memory A holds 4 dB";
+    const auto onB = unit->getSettingsFrame (1);
+
+    typeIntoGainRow (e, "7");
+    tapWithTheUnitSilent (e.getMainMenu().getHardwareBButton());
+    ASSERT_EQ (manager.getParamValue (gainLeft), 7.0f) << "the press took the 7";
+    ASSERT_EQ ((int) manager.getNonAutomatableParamValue (ParamData::hardwareAB), 1) << "B chosen";
+
+    if (sentToA)
+    {
+        unit->setFaults ([] { SimulatedUnit::Faults f; f.noEcho = true; return f; }());
+        ASSERT_TRUE (pumpUntil ([this] { return gainAwaitsItsEcho(); })) << "the 7 went out to memory A";
+        unit->setFaults ([] { SimulatedUnit::Faults f; f.silent = true; return f; }());
+    }
+
+    recorder.clear();
+    unit->setActiveMemory (1);
+    unit->setFaults ({});
+
+    for (int i = 0; i < 2; ++i)
+    {
+        letTheUnitReport();
+        hardwareClock.advance (HwValueExchange::echoPeriodMs + SolvaneHidBridge::timerIntervalMs);
+    }
+    pumpUntil ([&] { return inStep (1, -4.0f); });
+    letTheUnitReport();
+    hardwareClock.advance (HwGestureTiming::maxIntervalMs);
+    pumpUntil ([&] { return manager.getGestureCount (gainLeft) == 0 && manager.getGestureCount (gainRight) == 0; });
+
+    EXPECT_EQ (unit->getSettingsFrame (1), onB) << "memory B holds what it held";
+    EXPECT_EQ (gainOn (1), -4.0f) << "memory B L";
+    EXPECT_EQ (gainOn (0), 4.0f) << "memory A L";
+    EXPECT_EQ (gainOn (0, gainRight), 4.0f) << "memory A R";
+    EXPECT_EQ (manager.getParamValue (gainLeft), -4.0f) << "the plug-in";
+    EXPECT_EQ (manager.getParamValue (gainRight), -4.0f) << "the plug-in, R";
+    EXPECT_EQ (gainRow (e).getValue(), -4.0) << "the row";
+    EXPECT_TRUE (inStep (1, -4.0f)) << "the plug-in and the unit agree";
+    for (auto id : { gainLeft, gainRight })
+        EXPECT_TRUE (recorder.isOneGesture (id, { -4.0f })) << "id " << id;
+}
+
+INSTANTIATE_TEST_SUITE_P (Misses, UnitsMemoryButtonBesideTheSwitch, ::testing::Values (false, true),
+                          [] (const auto& info) { return std::string (info.param ? "ReplyIgnored" : "UnitSilent"); });
 
 class MemoryButtons : public MemoryButtonsOnAUnit,
                       public ::testing::WithParamInterface<MemoryCase>

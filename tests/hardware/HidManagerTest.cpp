@@ -203,6 +203,36 @@ TEST_F (HidTransport, AtMostOneReplyGoesOutAfterEveryListenerHasRun)
     }
 }
 
+// The device's write fails for two replies (its queue full): every listener hears of each, right after the report it
+// answered, and the unit never sees them; the replies after them go out.
+TEST_F (HidTransport, AReplyThatCannotBeWrittenIsToldToEveryListener)
+{
+    auto unit = std::make_shared<SimulatedUnit> (1);
+    SimulatedUnit::Faults faults;
+    faults.failedWrites = 2;
+    unit->setFaults (faults);
+    RecordingListener first, second;
+    first.replyWith = 64;
+    first.replyByte = 0xa5;
+
+    bus.plug (unit);
+    auto* device = waitForDevice();
+    ASSERT_NE (device, nullptr);
+    listen (*device, first);
+    listen (*device, second);
+    device->state.exchange (HidDevice::openRequested);
+
+    // Counted while the unit is plugged: a reply to a report handled as it is unplugged is not written either.
+    ASSERT_TRUE (pumpUntil ([&] { return unit->getReplyCount() >= 4; }));
+    EXPECT_EQ (unit->getFailedWriteCount(), 2);
+    EXPECT_EQ (first.notWritten.load(), 2);
+    EXPECT_EQ (second.notWritten.load(), 2);
+
+    bus.unplug (unit);
+    ASSERT_TRUE (waitUntilNoDevices());
+    EXPECT_GE (unit->getReplyCount(), first.reports - 3) << "the replies after them went out";
+}
+
 TEST_F (HidTransport, ADeviceThatCannotBeUsedStaysRequestedAndIsTriedAgain)
 {
     struct Case

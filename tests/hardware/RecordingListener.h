@@ -33,6 +33,8 @@ public:
         inCallback = false;
     }
 
+    void hidReplyNotWritten() override { ++notWritten; }
+
     void hidConnectionCallback (bool connected) override
     {
         if (connected)
@@ -43,7 +45,7 @@ public:
         lastConnected = connected;
     }
 
-    std::atomic<int> reports { 0 }, connects { 0 }, disconnects { 0 };
+    std::atomic<int> reports { 0 }, connects { 0 }, disconnects { 0 }, notWritten { 0 };
     std::atomic<int> lastLength { 0 }, lastType { -1 };
     std::atomic<bool> lastConnected { false }, inCallback { false };
 

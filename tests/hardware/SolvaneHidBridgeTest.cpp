@@ -2,6 +2,8 @@
 
 #include <params/ParamIds.h>
 
+#include <functional>
+
 namespace
 {
 using namespace bridge_test;
@@ -139,6 +141,158 @@ TEST_F (DeviceBridge, UnconfirmedValueIsSentAgainAfterASecond)
     EXPECT_FALSE (feed (frame));
     after (1);
     EXPECT_TRUE (feed (frame));
+}
+
+/** A reply whose write failed never reached the unit: what it carried goes with the next reply of its kind, not a
+    second later when the echo timer finds it unechoed. */
+TEST_F (DeviceBridge, WhatAReplyNotWrittenCarriedGoesWithTheNextOne)
+{
+    const auto memoryA = connect();
+    ASSERT_FALSE (feed (memoryA));
+    ASSERT_FALSE (feed (mainFrame()));
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> edit;
+        Report report;
+        std::function<bool (const Report&)> carries;
+    } cases[] = {
+        { "a control, in a settings reply", [this] { manager.setParamValueInGesture (19, 7.0f); }, memoryA,
+          [] (const Report& r) { return fieldIn (19, r) == deviceValue (19, 7.0f); } },
+        { "a main-frame setting", [this] { manager.setNonAutomatableParamValue (nullptr, ParamData::levelMeterType, 1); },
+          mainFrame(), [] (const Report& r) { return HidMainFrame::levelMeterType.read (r.data()) == 1; } },
+    };
+
+    const auto run = [&] (const auto& c)
+    {
+        c.edit();
+        const auto lost = feed (c.report);
+        ASSERT_TRUE (lost);
+        ASSERT_TRUE (c.carries (*lost));
+        bridge->hidReplyNotWritten();
+
+        const auto again = feed (c.report);
+        ASSERT_TRUE (again) << "sent again at once";
+        EXPECT_TRUE (c.carries (*again));
+        EXPECT_FALSE (feed (c.report)) << "once written, it awaits its echo";
+
+        // The unit echoes it: nothing is left on its way for the next case.
+        pumpPending();
+        feed (*again);
+        feed (c.report.front() == 0 ? memoryA : mainFrame());
+        after (HwValueExchange::echoPeriodMs);
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        run (c);
+    }
+}
+
+/** Connected on memory A (EQ2 gain 0 dB), memory B holding -4 dB. A load of a project of memory B with 5 dB, or B
+    clicked and 5 typed there, then the switch goes out and the unit does not carry it out: its reply was not written,
+    or the unit carries it out more than a second late. The switch goes again and waits for nothing: the 5 belongs to
+    memory B, never to memory A, and stands once the unit is on B. */
+TEST_F (DeviceBridge, WhatWasMarkedAfterASwitchWentOutGoesToTheMemorySwitchedToWhenTheUnitMissesIt)
+{
+    const auto eq2 = { ParamIds::eqGain (1, 0), ParamIds::eqGain (1, 1) };
+    const struct
+    {
+        const char* name;
+        bool load;         // a project's load, or the user's click and edit
+        bool notWritten;   // the switch's reply not written, or the unit late
+    } cases[] = { { "load, reply not written", true, true },
+                  { "load, unit late", true, false },
+                  { "click and edit, reply not written", false, true },
+                  { "click and edit, unit late", false, false } };
+
+    const auto run = [&] (const auto& c)
+    {
+        bridge.reset();
+        manager.setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, 0);
+        for (const int id : eq2)
+            manager.setParamValueInGesture (id, 0.0f);
+        pumpPending();
+        bridge = std::make_unique<SolvaneHidBridge> (manager, owner, clock);
+        const auto memoryA = connect();
+        ASSERT_FALSE (feed (memoryA));
+        ASSERT_FALSE (feed (mainFrame()));
+        auto memoryB = memoryA;
+        HidReport::setType (memoryB.data(), 2);
+        for (const int id : eq2)
+            setIn (memoryB, id, -4.0f);
+
+        const auto setEq2 = [&]
+        {
+            for (const int id : eq2)
+                manager.setParamValueInGesture (id, 5.0f);
+        };
+
+        if (c.load)
+        {
+            bridge->loadBegins();
+            manager.setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, 1);
+            setEq2();
+            bridge->sendWholeControlSet();
+        }
+        else
+        {
+            manager.setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, 1);
+        }
+
+        const auto switched = feed (mainFrame (0));
+        ASSERT_TRUE (switched) << "the switch goes out";
+        ASSERT_EQ ((*switched)[51] & 1, 1);
+
+        if (! c.load)
+            setEq2();
+
+        if (c.notWritten)
+            bridge->hidReplyNotWritten();
+        else
+            after (HwValueExchange::echoPeriodMs);
+
+        const auto again = feed (mainFrame (0));
+        EXPECT_TRUE (again && ((*again)[51] & 1) == 1) << "the switch goes again";
+
+        for (int i = 0; i < 3; ++i)
+        {
+            const auto toA = feed (memoryA);
+            EXPECT_FALSE (toA) << "nothing goes to memory A";
+            if (toA)
+            {
+                EXPECT_EQ (fieldIn (27, *toA), fieldIn (27, memoryA)) << "memory A's EQ2 gain";
+            }
+            EXPECT_FALSE (feed (mainFrame (0))) << "the unit still on memory A";
+        }
+
+        // The unit carries out the switch at last.
+        EXPECT_FALSE (feed (mainFrame (1)));
+        const auto toB = feed (memoryB);
+        ASSERT_TRUE (toB) << "the 5 goes to memory B";
+        for (const int id : eq2)
+            EXPECT_EQ (fieldIn (id, *toB), deviceValue (id, 5.0f)) << "id " << id;
+        EXPECT_FALSE (feed (*toB)) << "the echo";
+        pumpPending();
+        after (HwValueExchange::echoPeriodMs);
+        EXPECT_FALSE (feed (*toB));
+        pumpPending();
+
+        for (const int id : eq2)
+            EXPECT_FLOAT_EQ (manager.getParamValue (id), 5.0f) << "the plug-in, id " << id;
+        EXPECT_EQ ((int) manager.getNonAutomatableParamValue (ParamData::hardwareAB), 1);
+
+        after (HwGestureTiming::maxIntervalMs);
+        pumpPending();
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        run (c);
+    }
 }
 
 /** The unit takes each reply late: the next reply is built while its reports still hold the old
@@ -610,6 +764,106 @@ TEST_F (DeviceBridge, TheUnitsOwnSwitchBringsThatMemorysValuesAndSendsItNothingO
     pumpPending();
 }
 
+/** Memory A holding EQ1 gain 4 dB, B -4 dB; 7 typed on A and B clicked: the switch waits for the 7. B is pressed on
+    the unit before memory A holds the 7, while it still waits to be sent or once it went out unechoed. As when only
+    the unit's button moves: the 7 is dropped, never sent into B, and memory B's -4 dB comes into the plug-in. */
+TEST_F (DeviceBridge, TheUnitsOwnButtonBesideThePluginsWaitingSwitchSendsNothingOfTheMemoryLeft)
+{
+    const struct
+    {
+        const char* name;
+        bool sentToA;  // the 7 went out to memory A, unechoed, before the unit's button
+    } cases[] = { { "the 7 waiting to be sent", false }, { "the 7 sent to memory A, unechoed", true } };
+
+    const auto run = [&] (const auto& c)
+    {
+        bridge.reset();
+        manager.setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, 0);
+        for (const int id : { 19, 20 })
+            manager.setParamValueInGesture (id, 4.0f);
+        pumpPending();
+        bridge = std::make_unique<SolvaneHidBridge> (manager, owner, clock);
+        const auto memoryA = connect();
+        ASSERT_FALSE (feed (memoryA));
+        ASSERT_FALSE (feed (mainFrame()));
+        auto memoryB = memoryA;
+        HidReport::setType (memoryB.data(), 2);
+        for (const int id : { 19, 20 })
+            setIn (memoryB, id, -4.0f);
+
+        manager.setParamValueInGesture (19, 7.0f);
+        manager.setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, 1);
+        EXPECT_FALSE (feed (mainFrame (0))) << "the switch waits";
+
+        if (c.sentToA)
+        {
+            const auto toA = feed (memoryA);
+            ASSERT_TRUE (toA);
+            ASSERT_EQ (fieldIn (19, *toA), deviceValue (19, 7.0f));
+        }
+
+        // B pressed on the unit.
+        feed (mainFrame (1));
+        pumpPending();
+
+        for (int i = 0; i < 2; ++i)
+        {
+            const auto toB = feed (memoryB);
+            EXPECT_FALSE (toB) << "nothing of memory A goes into memory B";
+            if (toB)
+            {
+                EXPECT_EQ (fieldIn (19, *toB), deviceValue (19, -4.0f)) << "memory B's EQ1 L gain";
+            }
+            pumpPending();
+            after (HwValueExchange::echoPeriodMs);
+            feed (mainFrame (1));
+        }
+
+        for (const int id : { 19, 20 })
+            EXPECT_FLOAT_EQ (manager.getParamValue (id), -4.0f) << "the plug-in, id " << id;
+        EXPECT_EQ ((int) manager.getNonAutomatableParamValue (ParamData::hardwareAB), 1);
+        after (HwGestureTiming::maxIntervalMs);
+        pumpPending();
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        run (c);
+    }
+}
+
+/** B clicked, its switch sent, then A and B clicked again before the unit carried it out, and 7 typed on B. The unit's
+    report of B is the echo of the switch sent, not its own button: the 7 goes to memory B and stands. */
+TEST_F (DeviceBridge, TheEchoOfASwitchChosenAgainIsNoButtonOfTheUnits)
+{
+    const auto memoryA = connect();
+    ASSERT_FALSE (feed (memoryA));
+    ASSERT_FALSE (feed (mainFrame()));
+    auto memoryB = memoryA;
+    HidReport::setType (memoryB.data(), 2);
+    setIn (memoryB, 19, -4.0f);
+
+    manager.setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, 1);
+    const auto switched = feed (mainFrame (0));
+    ASSERT_TRUE (switched);
+    ASSERT_EQ ((*switched)[51] & 1, 1);
+    manager.setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, 0);
+    manager.setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, 1);
+    manager.setParamValueInGesture (19, 7.0f);
+    pumpPending();
+
+    feed (mainFrame (1));  // the unit carries out the switch sent
+    const auto toB = feed (memoryB);
+    ASSERT_TRUE (toB) << "the 7 goes to memory B";
+    EXPECT_EQ (fieldIn (19, *toB), deviceValue (19, 7.0f));
+    EXPECT_FALSE (feed (*toB)) << "the echo";
+    pumpPending();
+    EXPECT_FLOAT_EQ (manager.getParamValue (19), 7.0f) << "the plug-in";
+    after (HwGestureTiming::maxIntervalMs);
+    pumpPending();
+}
+
 TEST_F (DeviceBridge, ResetPausesThenResendsWhatChanged)
 {
     auto frame = connect();
@@ -772,6 +1026,50 @@ TEST_F (DeviceBridgeReset, MadeAfterTheOtherMemoryWasChosenItLandsInThatMemory)
     expectTheReset (*reply, 2);
     EXPECT_EQ (bridge->getSyncState(), Sync::synchronised);
 
+    after (HwGestureTiming::maxIntervalMs);
+    pumpPending();
+}
+
+/** Memory A holding EQ1 gain 5 dB; Reset, B clicked, and a project of memory B with 3 dB restored before the reset's
+    values went to the unit. What the reset had on its way goes to memory A first (0 dB, where the reset put it); the
+    switch and the load follow, and memory B takes the 3 dB. */
+TEST_F (DeviceBridgeReset, ItsResendGoesToTheMemoryInViewBeforeALoadWithinTheSwitchsWait)
+{
+    connectOnA();
+    reset();
+    manager.setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, 1);
+    bridge->loadBegins();
+    for (const int id : gains)
+        manager.setParamValueInGesture (id, 3.0f);
+    manager.setParamValueInGesture (27, 2.0f);  // "EQ2 L gain", which the reset left alone
+    bridge->sendWholeControlSet();
+
+    const auto mainReply = feed (mainFrame (0));
+    ASSERT_TRUE (mainReply) << "the resend's main frame is always answered";
+    EXPECT_EQ ((*mainReply)[51] & 1, 0) << "the switch waits";
+
+    const auto toA = feed (memoryA);
+    ASSERT_TRUE (toA) << "memory A's report is answered with the reset";
+    expectTheReset (*toA, 1);
+    EXPECT_EQ (fieldIn (27, *toA), fieldIn (27, memoryA)) << "nothing of the load goes to memory A";
+    EXPECT_FALSE (feed (mainFrame (0))) << "the switch waits for the echo";
+    EXPECT_FALSE (feed (*toA)) << "the echo";
+
+    const auto switched = feed (mainFrame (0));
+    ASSERT_TRUE (switched) << "the switch goes out once memory A holds the reset";
+    EXPECT_EQ ((*switched)[51] & 1, 1);
+    EXPECT_FALSE (feed (mainFrame (1)));
+    const auto toB = feed (memoryB);
+    ASSERT_TRUE (toB) << "the load's control set goes to memory B";
+    for (const int id : gains)
+        EXPECT_EQ (fieldIn (id, *toB), deviceValue (id, 3.0f)) << "id " << id;
+    EXPECT_EQ (fieldIn (27, *toB), deviceValue (27, 2.0f));
+    EXPECT_FALSE (feed (*toB)) << "the echo";
+    pumpPending();
+
+    for (const int id : gains)
+        EXPECT_FLOAT_EQ (manager.getParamValue (id), 3.0f) << "the plug-in, id " << id;
+    EXPECT_EQ (bridge->getSyncState(), Sync::synchronised);
     after (HwGestureTiming::maxIntervalMs);
     pumpPending();
 }

@@ -6,6 +6,8 @@
 #include <hardware/SolvaneHidManager.h>
 #include <params/CommandIds.h>
 #include <hardware/HidSettingsFrame.h>
+#include <params/ParamIds.h>
+#include <support/HostThread.h>
 #include <support/MessageFixture.h>
 #include <support/UniqueTempFolder.h>
 
@@ -363,4 +365,171 @@ TEST_F (PluginHardwareLateUnit, SingleEditStandsWhenItsStereoCopyGoesOutLaterAnd
     EXPECT_TRUE (bothSidesHold ({ { 19, eq1 }, { 20, eq1 } }));
     EXPECT_TRUE (isSettled (*plugin->hidBridge));
 }
+
+//==============================================================================
+/** Who brings memory B's 5 dB, and how the unit misses the memory switch to B. */
+struct MissedSwitch
+{
+    enum class By
+    {
+        hostOnMessageThread,  // a restore of a project of memory B
+        hostOnItsThread,      // the same from a thread of the host's own
+        user                  // B clicked, then 5 dB typed once the switch went out
+    };
+
+    const char* name;
+    By by;
+    bool replyNotWritten;  // the switch's reply is not written, or the unit carries out every reply 1.5 s late
+};
+
+void PrintTo (const MissedSwitch& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+/** Connected on memory A, EQ2 gain 0 dB there and -4 dB in memory B. */
+class PluginHardwareMissedSwitch : public PluginHardwareLateUnit,
+                                   public ::testing::WithParamInterface<MissedSwitch>
+{
+protected:
+    static constexpr int eq2Left = ParamIds::eqGain (1, 0), eq2Right = ParamIds::eqGain (1, 1);
+
+    float gainOn (int memory, int id) const
+    {
+        const auto frame = unit->getSettingsFrame (memory);
+        return SolvaneHidCodecs::getLambdaHidIntToFloat (id) (HidSettingsFrame::fieldForParam (id).read (frame.data()));
+    }
+
+    /** A project saved by another instance bound to the same unit: on memory B, EQ2 gain 5 dB on both channels, the
+        rest as the plug-in holds it. */
+    juce::MemoryBlock projectOfBWithEq2At5()
+    {
+        SolvanePluginInstance other;
+        auto& m = *other.solvaneParamsManager;
+        m.setNonAutomatableParamValue (nullptr, ParamData::shouldBeConnected, juce::var (false));
+        for (int id = 0; id < ParamData::numAutomatableParams; ++id)
+            if (id != eq2Left && id != eq2Right)
+                m.setParamValueInGesture (id, model().getParamValue (id));
+        m.setParamValueInGesture (eq2Left, 5.0f);
+        m.setParamValueInGesture (eq2Right, 5.0f);
+        m.deliverPendingFollowerMessages();
+        m.setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (1));
+        m.setNonAutomatableParamValue (nullptr, ParamData::connectedDevSn, juce::var ((juce::int64) 1234));
+        m.setNonAutomatableParamValue (nullptr, ParamData::shouldBeConnected, juce::var (true));
+        juce::MemoryBlock state;
+        other.getStateInformation (state);
+        return state;
+    }
+
+    /** Moves the hand-moved clock on, runs the link's timers, and lets the unit send a few reports. Nothing waits for
+        what the link marked: while the unit is on the other memory, values for this one wait. */
+    void tick (int ms)
+    {
+        clock.advance (ms);
+        plugin->hidBridge->serviceTimers (clock.nowMs());
+        pumpPending();
+        ASSERT_TRUE (pumpUntil (reportsFromNow (6), 20000));
+    }
+
+    bool restoredOnB()
+    {
+        return (unit->getMainFrame()[51] & 1) == 1 && gainOn (1, eq2Left) == 5.0f && gainOn (1, eq2Right) == 5.0f
+               && isSettled (*plugin->hidBridge);
+    }
+};
+
+// The unit misses the switch to memory B that a restored project brings, or the user's click: the switch goes again,
+// and the 5 dB waits for memory B, not for memory A. Memory B and the plug-in end at 5 dB, memory A keeps its 0 dB,
+// and the plug-in's saved state, read into a fresh instance, holds the 5 dB on memory B.
+TEST_P (PluginHardwareMissedSwitch, WhatBelongsToTheOtherMemoryLandsThereAndStands)
+{
+    const auto& c = GetParam();
+    connectLateUnit (0);
+    ASSERT_EQ (model().getParamValue (eq2Left), 0.0f);
+    ASSERT_EQ (gainOn (0, eq2Left), 0.0f);
+    unit->setSettings (1, bridge_test::settingsFrame (2, [&] (int id)
+    {
+        return id == eq2Left || id == eq2Right ? -4.0f : model().getParamValue (id);
+    }));
+    const auto project = projectOfBWithEq2At5();
+
+    SimulatedUnit::Faults faults;
+    faults.failedWrites = c.replyNotWritten ? 1 : 0;
+    faults.echoDelayMs = c.replyNotWritten ? 0 : 1500;
+    unit->setFaults (faults);
+
+    switch (c.by)
+    {
+        case MissedSwitch::By::hostOnMessageThread:
+            plugin->setStateInformation (project.getData(), (int) project.getSize());
+            break;
+
+        case MissedSwitch::By::hostOnItsThread:
+        {
+            solvanor::test::HostThread host ([&] { plugin->setStateInformation (project.getData(), (int) project.getSize()); });
+            ASSERT_TRUE (host.start());
+            ASSERT_TRUE (host.finish());
+            break;
+        }
+
+        case MissedSwitch::By::user:
+        {
+            model().setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (1));
+            const auto switchSent = [this]
+            {
+                for (const auto& reply : unit->getReplies())
+                    if (reply[0] == 0 && (reply[51] & 1) == 1)
+                        return true;
+                return unit->getFailedWriteCount() > 0;
+            };
+            ASSERT_TRUE (pumpUntil (switchSent, 20000)) << "the switch went out";
+            model().setParamValueInGesture (eq2Left, 5.0f);
+            pumpPending();  // the stereo mirror
+            break;
+        }
+    }
+
+    ASSERT_EQ (model().getParamValue (eq2Left), 5.0f) << "the 5 dB stands in the plug-in";
+
+    // A quarter of a second of the link's clock at a time, for up to ten seconds.
+    for (int i = 0; i < 40 && ! restoredOnB(); ++i)
+        tick (250);
+
+    if (c.replyNotWritten)
+    {
+        EXPECT_EQ (unit->getFailedWriteCount(), 1) << "the switch's reply was lost";
+    }
+
+    // Whatever the echo timers would still send, for three more seconds.
+    for (int i = 0; i < 3; ++i)
+        tick (HwValueExchange::echoPeriodMs);
+    tick (HwGestureTiming::maxIntervalMs);
+
+    EXPECT_EQ (unit->getMainFrame()[51] & 1, 1) << "the unit on memory B";
+    EXPECT_EQ (gainOn (1, eq2Left), 5.0f) << "memory B, EQ2 L gain";
+    EXPECT_EQ (gainOn (1, eq2Right), 5.0f) << "memory B, EQ2 R gain";
+    EXPECT_EQ (gainOn (0, eq2Left), 0.0f) << "memory A, EQ2 L gain";
+    EXPECT_EQ (gainOn (0, eq2Right), 0.0f) << "memory A, EQ2 R gain";
+    EXPECT_EQ (model().getParamValue (eq2Left), 5.0f) << "the plug-in";
+    EXPECT_EQ (model().getParamValue (eq2Right), 5.0f) << "the plug-in";
+    EXPECT_EQ ((int) model().getNonAutomatableParamValue (ParamData::hardwareAB), 1);
+    EXPECT_TRUE (isSettled (*plugin->hidBridge));
+
+    juce::MemoryBlock saved;
+    plugin->getStateInformation (saved);
+    SolvanePluginInstance fresh;
+    fresh.solvaneParamsManager->setNonAutomatableParamValue (nullptr, ParamData::shouldBeConnected, juce::var (false));
+    fresh.setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_EQ (fresh.solvaneParamsManager->getParamValue (eq2Left), 5.0f) << "the saved state";
+    EXPECT_EQ ((int) fresh.solvaneParamsManager->getNonAutomatableParamValue (ParamData::hardwareAB), 1) << "the saved state";
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Switches, PluginHardwareMissedSwitch,
+    ::testing::Values (MissedSwitch { "MessageThreadReplyNotWritten", MissedSwitch::By::hostOnMessageThread, true },
+                       MissedSwitch { "MessageThreadUnitLate", MissedSwitch::By::hostOnMessageThread, false },
+                       MissedSwitch { "HostThreadReplyNotWritten", MissedSwitch::By::hostOnItsThread, true },
+                       MissedSwitch { "HostThreadUnitLate", MissedSwitch::By::hostOnItsThread, false },
+                       MissedSwitch { "UserUnitLate", MissedSwitch::By::user, false }),
+    [] (const auto& info) { return std::string (info.param.name); });
 } // namespace

@@ -135,8 +135,7 @@ public:
             unit = entry->unit;
         }
 
-        unit->receiveReply (data, length);
-        return true;
+        return unit->receiveReply (data, length);
     }
 
     void runLoopSlice (int maxMilliseconds) override

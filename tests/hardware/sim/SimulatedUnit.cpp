@@ -119,18 +119,33 @@ std::vector<juce::uint8> SimulatedUnit::nextReport()
     return bytes;
 }
 
-void SimulatedUnit::receiveReply (const juce::uint8* data, int length)
+int SimulatedUnit::getFailedWriteCount() const
 {
     const std::lock_guard<std::mutex> lock (mutex);
+    return failedWriteCount;
+}
+
+bool SimulatedUnit::receiveReply (const juce::uint8* data, int length)
+{
+    const std::lock_guard<std::mutex> lock (mutex);
+
+    if (faults.failedWrites > 0)
+    {
+        --faults.failedWrites;
+        ++failedWriteCount;
+        return false;
+    }
+
     Report reply {};
     std::copy_n (data, (size_t) juce::jlimit (0, reportSize, length), reply.begin());
     replies.push_back (reply);
 
     if (faults.noEcho)
-        return;
+        return true;
 
     pendingReplies.emplace_back (clock.nowMs() + faults.echoDelayMs, reply);
     applyDueReplies();
+    return true;
 }
 
 void SimulatedUnit::applyDueReplies()

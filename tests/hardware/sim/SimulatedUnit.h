@@ -24,6 +24,7 @@ public:
     struct Faults
     {
         bool noEcho = false;            ///< replies are ignored
+        int failedWrites = 0;           ///< the next this many replies cannot be written: the host's write fails
         int echoDelayMs = 0;            ///< replies take effect this much later, by the unit's clock
         int reportLength = reportSize;  ///< the length of every report sent (63 or 65 to test)
         bool unknownTypes = false;      ///< every third report has a type from 3 to 15
@@ -70,8 +71,12 @@ public:
     /** The next report to send, empty when the unit stays silent (HID thread). */
     std::vector<juce::uint8> nextReport();
 
-    /** A reply from the host (HID thread). */
-    void receiveReply (const juce::uint8* data, int length);
+    /** A reply from the host (HID thread). False when it could not be written (Faults::failedWrites); the unit
+        never sees it. */
+    bool receiveReply (const juce::uint8* data, int length);
+
+    /** Replies whose write failed. */
+    int getFailedWriteCount() const;
 
 private:
     void applyDueReplies();
@@ -86,6 +91,7 @@ private:
     std::vector<Report> replies;
     std::deque<std::pair<juce::int64, Report>> pendingReplies;  // when each takes effect
     int reportCount = 0;
+    int failedWriteCount = 0;
     juce::Random random { 1234 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SimulatedUnit)
