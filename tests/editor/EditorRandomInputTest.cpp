@@ -2258,6 +2258,7 @@ protected:
                 const auto restores = chance (2) == 0;
                 const auto state = stateToHand();
                 const auto eventsBefore = recorder.events().size();
+                troubleTheUnitNow();
                 tap (pointIn (button));
 
                 typedInTheWait = TypedInTheWait { typedId, eventsBefore, restores };
@@ -2270,6 +2271,7 @@ protected:
             }
             else
             {
+                troubleTheUnitNow();
                 click (pointIn (button), {});
             }
             pumpPending();
@@ -2309,6 +2311,57 @@ protected:
         // a memory the plug-in wrote only in part (what it changed while it showed that memory) may hold a band's
         // auto-Q on with a bandwidth off its rule: the plug-in keeps it as the unit sent it, until the band is edited.
         noteWhatCameWithTheUnitsSettings();
+    }
+
+    /** The unit's trouble chosen for this tap, from now: the next replies the plug-in writes fail, or the unit carries
+        them out later than the link's echo period. */
+    void troubleTheUnitNow()
+    {
+        const auto trouble = std::exchange (troubleAtTheTap, {});
+        if (trouble.failedWrites == 0 && trouble.echoDelayMs == 0)
+            return;
+
+        auto faults = unit->getFaults();
+        faults.failedWrites = trouble.failedWrites;
+        faults.echoDelayMs = trouble.echoDelayMs;
+        unit->setFaults (faults);
+        lastAction += trouble.failedWrites > 0 ? ", the unit losing the next " + std::to_string (trouble.failedWrites) + " replies"
+                                               : ", the unit answering " + std::to_string (trouble.echoDelayMs) + " ms late";
+    }
+
+    /** The unit's settings come in by a memory tap (with a value typed or a restore in the switch's wait) while the
+        unit loses the next replies the plug-in writes. The rules of the settings coming in hold: each memory
+        keeps its own, and what the plug-in shows is what the unit holds; then, the trouble over, the exchange goes on:
+        an edit reaches the unit. */
+    void unitInTroubleAtATap (int action)
+    {
+        troubleAtTheTap.failedWrites = 1 + chance (3);
+
+        recallTheUnitsSettings (action);
+        troubleAtTheTap = {};
+
+        auto faults = unit->getFaults();
+        faults.failedWrites = 0;
+        faults.echoDelayMs = 0;
+        unit->setFaults (faults);
+
+        if (HasFatalFailure())
+            return;
+
+        ASSERT_TRUE (waitForTheUnitToSettle()) << "the unit should settle once its trouble is over, after action " << action
+                                               << " (" << lastAction << ")" << recentTraffic();
+        pumpPending();
+
+        const auto id = ParamIds::outLevelL;
+        const auto was = manager.getParamValue (id);
+        manager.setParamValueInGesture (id, was > 0.0f ? was - 1.0f : was + 1.0f);
+        pumpPending();
+        ASSERT_TRUE (waitForTheUnitToSettle()) << "an edit after the unit's trouble should reach it, after action " << action
+                                               << " (" << lastAction << ")" << recentTraffic();
+        pumpPending();
+        const auto held = differencesFrom (unit->getSettingsFrame (unitMemory()));
+        ASSERT_TRUE (held.empty()) << "after the unit's trouble, the unit holds other values than the plug-in shows, after action "
+                                   << action << " (" << lastAction << "):" << held << recentTraffic (true);
     }
 
     /** What stands now came with the unit's settings: pairs apart in STEREO, bandwidths off the auto-Q rule. */
@@ -4164,12 +4217,15 @@ protected:
 
     SimulatedHidBus bus;
     SimulatedHidBus::ScopedDefault useBus { bus };
-    std::shared_ptr<SimulatedUnit> unit = std::make_shared<SimulatedUnit> (4321, 1);
-    std::shared_ptr<SimulatedUnit> secondUnit = std::make_shared<SimulatedUnit> (4322, 1);
+    // the units' late replies are timed on the input's own clock, so a run replays them exactly
+    InputHwClock hwClock;
+    std::shared_ptr<SimulatedUnit> unit = std::make_shared<SimulatedUnit> (4321, 1, hwClock);
+    std::shared_ptr<SimulatedUnit> secondUnit = std::make_shared<SimulatedUnit> (4322, 1, hwClock);
     std::mt19937 startRandom { GetParam() ^ 0x5bd1e995u };   // how the run starts, a stream of its own
     bool twoUnitsAtStart = false;
     std::optional<juce::Rectangle<int>> boundsAtCornerPress;   // the window's, at a press on the resize corner since the last check
-    InputHwClock hwClock;
+    // the unit's trouble at the next memory tap or recall: the replies it loses, and how late it carries them out
+    SimulatedUnit::Faults troubleAtTheTap {};
     SolvanePluginInstance instance { hwClock };
     SolvaneParamsManager& manager { *instance.solvaneParamsManager };
     ManualFrameClock clock;
@@ -4311,6 +4367,7 @@ TEST_P (EditorRandomInput, ThousandsOfRandomEventsKeepTheModelSound)
                 case 30: case 31:                   unitsOwnMemoryButton (action); break;
                 case 32:                            anotherProgramInFront (action); break;
                 case 33:                            hostAnswersTheSizes (action); break;
+                case 34: case 35:                   unitInTroubleAtATap (action); break;
                 default:
                     lastAction = "move";
                     mouse (randomPoint(), randomKeys());
