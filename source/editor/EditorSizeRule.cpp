@@ -32,6 +32,11 @@ float EditorSizeRule::drawnScale (float s, int baseHeight)
     return fitOf (sizeFor (s, baseHeight), baseHeight);
 }
 
+juce::Point<int> EditorSizeRule::ownSize (float chosen, float screenRoom, int baseHeight)
+{
+    return sizeFor (limited (juce::jmin (chosen, limited (screenRoom))), baseHeight);
+}
+
 float EditorSizeRule::ownScale (float chosen, float screenRoom, int baseHeight)
 {
     return drawnScale (limited (juce::jmin (chosen, limited (screenRoom))), baseHeight);

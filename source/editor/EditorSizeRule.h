@@ -44,7 +44,9 @@ public:
         past them (1.588 at 1080 / 680, where 1588.2 would show a pixel of the bar beyond the window). */
     static float drawnScale (float s, int baseHeight);
 
-    /** The editor sizing itself: the chosen scale within the limits and the screen's room, drawn as its size holds. */
+    /** The editor sizing itself: the size of the chosen scale within the limits and the screen's room, and the scale
+        drawn in it. */
+    static juce::Point<int> ownSize (float chosen, float screenRoom, int baseHeight);
     static float ownScale (float chosen, float screenRoom, int baseHeight);
 
     struct Given

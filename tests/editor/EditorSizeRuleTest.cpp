@@ -150,6 +150,7 @@ TEST (EditorSizeRuleOwn, TheEditorsOwnScaleIsTheChosenWithinTheLimitsAndTheScree
         { "a state saved at 200 %, bar open", 2.0f, roomOpen, 680, { 1588, 1080 } },
         { "the largest scale the corner allows, bar open", roomOpen, roomOpen, 680, { 1588, 1080 } },
         { "a scale below the limit", 0.3f, roomClosed, 590, { 500, 295 } },
+        { "75 %, its height a half pixel rounded down", 0.75f, roomClosed, 590, { 750, 442 } },
         { "a screen too small for the smallest scale", 1.0f, 0.2f, 590, { 500, 295 } },
         { "a large screen", 2.0f, 3.0f, 680, { 2000, 1360 } },
     };
@@ -158,7 +159,8 @@ TEST (EditorSizeRuleOwn, TheEditorsOwnScaleIsTheChosenWithinTheLimitsAndTheScree
     {
         SCOPED_TRACE (c.name);
         const auto s = EditorSizeRule::ownScale (c.chosen, c.room, c.baseHeight);
-        EXPECT_EQ (EditorSizeRule::sizeFor (s, c.baseHeight), c.size);
+        EXPECT_EQ (EditorSizeRule::ownSize (c.chosen, c.room, c.baseHeight), c.size);
+        EXPECT_TRUE (EditorSizeRule::near (EditorSizeRule::sizeFor (s, c.baseHeight), c.size));
 
         // The content at s (1250 design units wide) ends inside the window's last pixel: the bar is never wider.
         EXPECT_LE (1250.0f * (s / 1.25f), (float) c.size.x + 1.0e-3f);
