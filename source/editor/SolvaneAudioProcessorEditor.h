@@ -14,9 +14,9 @@ class SolvanePluginInstance;
 class SolvaneParamsManager;
 
 /** The plug-in's editor window: the menu bar, the snapshot bar (which slides open under it) and the
-    main view stacked in a design space 1250 units wide, all drawn at "SCALE FACTOR" / 1.25, with the
-    resize corner in the bottom-right corner. The window is round(1000 s) wide and round(590 s) high,
-    or round(680 s) while the snapshot bar is open. The bar's buttons stand for "SNAPSHOT", for the
+    main view stacked in a design space 1250 units wide, all drawn at the scale shown / 1.25, with the
+    resize corner in the bottom-right corner. Sized by itself for scale s, the window is round(1000 s) wide
+    and round(590 s) high, or round(680 s) while the snapshot bar is open. The bar's buttons stand for "SNAPSHOT", for the
     host too; the menu bar's snapshot label opens and closes the bar. It reports in "MOUSE OVER
     EDITOR" whether the pointer is over any part of it, also when the pointer left while a popup menu held
     the mouse (it looks again when the menu closes).
@@ -27,10 +27,9 @@ class SolvaneParamsManager;
     leave the chosen scale as it was. A size given from outside (a host's frame, the standalone window's border, a
     window manager) is decided by the same rule; its answer, if any, is sent once after the call that gave the size
     returns, and dropped when a newer size came meanwhile. A window moved to where more fits shows more, up to what its
-    size or the chosen scale holds. Closing the editor also ends the hover
-    its views wrote (over the chart, the hovered section), so the next editor opens with nothing hovered. A new
-    scale shown closes the analyser settings window. Built by the processor's createEditor and owned by the host, which
-    deletes it before the processor.
+    size or the chosen scale holds. Closing the editor also ends the hover its views wrote (over the chart, the
+    hovered section), so the next editor opens with nothing hovered. A new scale shown closes the analyser settings
+    window. Built by the processor's createEditor and owned by the host, which deletes it before the processor.
 
     Message thread. The frame clock (the snapshot bar's and the menu bar's animations) must outlive
     the editor.
