@@ -42,7 +42,7 @@ constexpr int listenedIds[] = { ParamIds::hpfSlopeL,       ParamIds::hpfSlopeR, 
                                  ParamIds::hpfResonantEnableR, ParamIds::eq1ShelfEnableL, ParamIds::eq1ShelfEnableR,
                                  ParamIds::eq4ShelfEnableL, ParamIds::eq4ShelfEnableR };
 
-int roundHalfEven (float v) { return (int) std::nearbyint (v); }
+int roundPanelHalfEven (float v) { return (int) std::nearbyint (v); }
 } // namespace
 
 //==============================================================================
@@ -213,14 +213,14 @@ void FilterSettingsPanel::resized()
     if (n == 0)
         return;
 
-    const int k = roundHalfEven (h / (float) n);
+    const int k = roundPanelHalfEven (h / (float) n);
 
     for (int i = 0; i < n; ++i)
         items[i]->setBounds (0, i * k, getWidth(), k);
 
     separator.clear();
     if (hasSeparator && n == 4)
-        separator.addRectangle (12.0f, (float) (2 * k) - 1.25f, (float) roundHalfEven (w - 24.0f), 2.5f);
+        separator.addRectangle (12.0f, (float) (2 * k) - 1.25f, (float) roundPanelHalfEven (w - 24.0f), 2.5f);
 
     // A short list shows only the middle of the gradient, as a longer one would.
     const float reach = n > 4 ? 0.0f : (float) (5 - n) * h / 5.0f;
@@ -233,7 +233,7 @@ void FilterSettingsPanel::paramValueChanged (int id, float value)
     if (id < ParamIds::hpfSlopeL || id > ParamIds::eq4ShelfEnableR || items.isEmpty())
         return;
 
-    const bool second = roundHalfEven (value) != 0;
+    const bool second = roundPanelHalfEven (value) != 0;
     int first = -1;
 
     switch (id)

@@ -1,5 +1,7 @@
 #include "SVe_ResizingCorner.h"
 
+#include "editor/EditorSizeRule.h"
+
 #include "params/ParamData.h"
 #include "params/SolvaneParamsManager.h"
 
@@ -26,8 +28,7 @@ SVe_ResizingCorner::SVe_ResizingCorner (juce::Component* t, SolvaneParamsManager
         if (baseWidth <= 0 || baseHeight <= 0 || target == nullptr || target->getPeer() == nullptr)
             return {};
 
-        const auto s = (double) getMaxScaleOnScreen();
-        return { (int) std::floor (baseWidth * s + 1.0e-3), (int) std::floor (baseHeight * s + 1.0e-3) };
+        return EditorSizeRule::sizeFor (getMaxScaleOnScreen(), baseHeight);
     });
 }
 
@@ -89,8 +90,11 @@ float SVe_ResizingCorner::getMaxScaleOnScreen() const
     const auto area = display->userArea;
     const auto right = area.getRight() - juce::jmax (0, window.getRight() - screenBounds.getRight());
     const auto bottom = area.getBottom() - juce::jmax (0, window.getBottom() - screenBounds.getBottom());
-    const auto fits = juce::jmin ((float) (right - screenBounds.getX()) / (k * (float) baseWidth),
-                                  (float) (bottom - screenBounds.getY()) / (k * (float) baseHeight));
+    // A window above or left of the area (a window manager places a window larger than the screen so) is measured
+    // from where it will stand, inside the area.
+    const auto left = juce::jmax (screenBounds.getX(), area.getX() + juce::jmax (0, screenBounds.getX() - window.getX()));
+    const auto top = juce::jmax (screenBounds.getY(), area.getY() + juce::jmax (0, screenBounds.getY() - window.getY()));
+    const auto fits = juce::jmin ((float) (right - left) / (k * (float) baseWidth), (float) (bottom - top) / (k * (float) baseHeight));
 
     // Even a window that starts too far down or right for the smallest scale may shrink to it.
     return juce::jlimit (minScale, maxScale, fits);

@@ -46,6 +46,7 @@ public:
     /** The largest scale a drag from now may reach: the maximum, or less where the target's display ends. */
     float getMaxScaleOnScreen() const;
     TD_ComponentBoundsConstrainer& getConstrainer() noexcept { return constrainer; }
+    const TD_ComponentBoundsConstrainer& getConstrainer() const noexcept { return constrainer; }
     bool isTriangleShown() const noexcept { return showTriangle.load(); }
 
     void mouseDown (const juce::MouseEvent& e) override;

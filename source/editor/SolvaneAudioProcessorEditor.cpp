@@ -16,18 +16,16 @@
 namespace
 {
 constexpr float designScale = 1.25f;
-constexpr int baseWidth = 1000;
+constexpr int baseWidth = EditorSizeRule::baseWidth;
 constexpr int baseHeightClosed = 590;
 constexpr int baseHeightOpen = 680;
-constexpr float minScale = 0.5f;
-constexpr float maxScale = 2.0f;
+constexpr float minScale = EditorSizeRule::minScale;
+constexpr float maxScale = EditorSizeRule::maxScale;
 constexpr int cornerSide = 14;
 
 const juce::Rectangle<int> menuBarBounds { 0, 0, 1250, 31 };
 const juce::Rectangle<int> snapshotsBounds { 0, 31, 1250, 112 };
 const juce::Rectangle<int> mainViewBounds { 0, 31, 1250, 706 };
-
-// Halves go to the even neighbour: 737.5 gives 738.
 } // namespace
 
 SolvaneAudioProcessorEditor::SolvaneAudioProcessorEditor (SolvanePluginInstance& processor, SolvaneParamsManager& manager,
@@ -95,6 +93,22 @@ float SolvaneAudioProcessorEditor::getScale() const
     return (float) (double) paramsManager.getNonAutomatableParamValue (ParamData::scaleFactor);
 }
 
+EditorSizeRule::Format SolvaneAudioProcessorEditor::format() const
+{
+    if (pluginInstance.wrapperType == juce::AudioProcessor::wrapperType_LV2)
+        return EditorSizeRule::Format::lv2;
+
+    if (pluginInstance.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
+        return EditorSizeRule::Format::standalone;
+
+    return EditorSizeRule::Format::plugin;
+}
+
+float SolvaneAudioProcessorEditor::screenRoom() const
+{
+    return resizeCorner.getMaxScaleOnScreen();
+}
+
 void SolvaneAudioProcessorEditor::calculatePluginHeightAndResizeIt (bool withSnapshots, bool, float scale)
 {
     const int baseHeight = withSnapshots ? baseHeightOpen : baseHeightClosed;
@@ -105,40 +119,112 @@ void SolvaneAudioProcessorEditor::calculatePluginHeightAndResizeIt (bool withSna
         resizeCorner.setFixedAspectRatio ((double) baseWidth / baseHeight);
         resizeCorner.setSizeAndLimits (baseWidth, baseHeight, baseWidth / 2, SveLafHelpers::roundEven (0.5f * (float) baseHeight),
                                        baseWidth * 2, SveLafHelpers::roundEven (2.0f * (float) baseHeight));
-
-        // The snapshot bar opening makes the window taller: at a large scale it would end below the screen, its
-        // items and the corner out of reach.
-        if (! followingOutside && scale >= minScale && scale <= maxScale && fitScaleOnScreen())
-            return;
     }
 
     if (scale < minScale || scale > maxScale)
         return;
 
-    // A scale taken from a size given from outside leaves the window that size: the caller corrects a size off
-    // the window's shape afterwards.
-    if (followingOutside)
-        return;
+    // The editor's own size from here on: a size from outside and its answer are done with.
+    givenSize = lastAnswered = answerFor = {};
+    cancelPendingUpdate();
 
-    const auto bounds = boundsForScale (scale);
+    // The chosen scale where the window stands: a window that would end beyond the screen (a state saved on a larger
+    // one, the snapshot bar opened at a large scale) shows the largest that fits, the chosen scale kept.
+    const auto room = screenRoom();
+    const auto s = EditorSizeRule::ownScale (scale, room, baseHeight);
+    const auto size = EditorSizeRule::ownSize (scale, room, baseHeight);
 
-    if (bounds.getWidth() != getWidth() || bounds.getHeight() != getHeight())
+    if (size.x != getWidth() || size.y != getHeight())
     {
-        if (bounds != sizeAskedFor)
-        {
-            sizeAskedFrom = getLocalBounds();
-            sizeAskedFor = bounds;
-            oldSizeReadBack = false;
-        }
-
         const juce::ScopedValueSetter<bool> own (sizingItself, true);
-        setBounds (getX(), getY(), bounds.getWidth(), bounds.getHeight());
+        setBounds (getX(), getY(), size.x, size.y);
     }
+
+    show (s);
 }
 
-juce::Rectangle<int> SolvaneAudioProcessorEditor::boundsForScale (float s) const
+void SolvaneAudioProcessorEditor::sizeItself()
 {
-    return { SveLafHelpers::roundEven ((float) baseWidth * s), SveLafHelpers::roundEven ((float) lastBaseHeight * s) };
+    calculatePluginHeightAndResizeIt (lastBaseHeight == baseHeightOpen, false, getScale());
+}
+
+void SolvaneAudioProcessorEditor::show (float s)
+{
+    shownScale = s;
+    const auto t = juce::AffineTransform::scale (s / designScale);
+
+    // The analyser settings window was centred on the editor at the old scale and would now cover it (the resize
+    // corner included): it closes, as when the corner is pressed.
+    if (t != mainView.getTransform())
+        closeAnalyserSettings();
+
+    mainMenu.setTransform (t);
+    snapshotsPanel.setTransform (t);
+    mainView.setTransform (t);
+    placeCorner();
+}
+
+void SolvaneAudioProcessorEditor::placeCorner()
+{
+    const int side = SveLafHelpers::roundEven ((shownScale > 0.0f ? shownScale : getScale()) * (float) cornerSide);
+    resizeCorner.setBounds (getWidth() - side, getHeight() - side, side, side);
+}
+
+EditorSizeRule::Decision SolvaneAudioProcessorEditor::decideFor (juce::Point<int> size) const
+{
+    EditorSizeRule::Given g;
+    g.size = size;
+    g.baseHeight = lastBaseHeight;
+    g.chosen = getScale();
+    g.screenRoom = screenRoom();
+    g.format = format();
+    g.userDrag = g.format == EditorSizeRule::Format::standalone && resizeCorner.getConstrainer().isUserDragging();
+    g.lastAnswered = lastAnswered;
+
+    if (g.format == EditorSizeRule::Format::standalone && getPeer() != nullptr)
+    {
+        const auto window = getTopLevelComponent()->getScreenBounds();
+
+        // Maximised or fullscreen: inside the user area, from edge to edge one way at least (a window larger than
+        // the screen is not).
+        if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (window))
+        {
+            const auto area = display->userArea;
+            g.fillsScreen = area.expanded (EditorSizeRule::tolerance).contains (window)
+                            && (window.getWidth() >= area.getWidth() - EditorSizeRule::tolerance
+                                || window.getHeight() >= area.getHeight() - EditorSizeRule::tolerance);
+        }
+    }
+
+    return EditorSizeRule::decide (g);
+}
+
+void SolvaneAudioProcessorEditor::take (const EditorSizeRule::Decision& d, juce::Point<int> size)
+{
+    givenSize = size;
+
+    // A frame the user dragged is the scale chosen; written as the size's own, so the editor leaves the size alone.
+    if (d.chosen != getScale())
+    {
+        const juce::ScopedValueSetter<bool> outside (followingOutside, true);
+        paramsManager.setNonAutomatableParamValue (nullptr, ParamData::scaleFactor, (double) d.chosen);
+    }
+
+    show (d.shown);
+
+    // Answered once the wrapper's call has returned, so that the wrapper hears it and tells the host.
+    if (d.answer.has_value())
+    {
+        answerFor = size;
+        answerSize = *d.answer;
+        answerShown = d.answerShown;
+        triggerAsyncUpdate();
+    }
+    else
+    {
+        answerFor = {};
+        cancelPendingUpdate();
+    }
 }
 
 void SolvaneAudioProcessorEditor::followSizeFromOutside()
@@ -146,99 +232,28 @@ void SolvaneAudioProcessorEditor::followSizeFromOutside()
     if (lastBaseHeight <= 0 || getWidth() <= 0 || getHeight() <= 0)
         return;
 
-    const auto size = getLocalBounds();
-
-    // The window's size from before the editor's own last ask, read back while the ask is on its way: the first time,
-    // the editor keeps its scale and asks again (after anything JUCE itself sends the window meanwhile); the second,
-    // the ask was refused (a maximised window) and the size is followed. Any other size ends the ask.
-    if (! sizeAskedFor.isEmpty() && size == sizeAskedFrom && ! oldSizeReadBack)
-    {
-        oldSizeReadBack = true;
-        updateAnswers = false;
-        triggerAsyncUpdate();
-        return;
-    }
-
-    sizeAskedFor = sizeAskedFrom = {};
-
-    // The largest scale at which the content fits: nothing is cut, a size of the window's shape is filled, and the
-    // window stays on its display (a window manager or a host may give more than the screen holds).
-    const auto fit = juce::jmin ((float) size.getWidth() / (float) baseWidth, (float) size.getHeight() / (float) lastBaseHeight);
-    const auto largest = largestScaleOnScreen();
-    const auto s = juce::jlimit (minScale, largest, fit);
-    cappedByScreen = largest < fit - 1.0e-4f;
-
-    if (s != getScale())
-    {
-        const juce::ScopedValueSetter<bool> outside (followingOutside, true);
-        paramsManager.setNonAutomatableParamValue (nullptr, ParamData::scaleFactor, (double) s);
-    }
-
-    // A pixel or two off the scale's size (a host's rounding, or the corner's constrainer, which rounds the shape
-    // its own way) is no size to answer: an answer would be rounded again.
-    const auto own = boundsForScale (s);
-
-    if (std::abs (own.getWidth() - size.getWidth()) <= 2 && std::abs (own.getHeight() - size.getHeight()) <= 2)
-    {
-        sizeAnswered = {};
-        cancelPendingUpdate();
-        return;
-    }
-
-    // Given again after the answer, the host keeps its size (a maximised window, a host's own layout): answering
-    // again would start an exchange without end. The content stays whole in the corner.
-    if (size == sizeAnswered)
-    {
-        cancelPendingUpdate();
-        return;
-    }
-
-    // JUCE's LV2 wrapper passes an answer on as ui:resize, which suil's hosts (jalv, Ardour) take as the smallest their
-    // frame may be, not as its size: a larger answer leaves a frame that cannot shrink back (and a window un-maximised
-    // taller than the screen), and a smaller one a band of the host's colour beside the editor, its frame unmoved. A
-    // size the content fits in is kept as it is; only one too small for the smallest scale is answered, since the
-    // host must then grow its frame.
-    if (pluginInstance.wrapperType == juce::AudioProcessor::wrapperType_LV2 && own.getWidth() <= size.getWidth() + 1
-        && own.getHeight() <= size.getHeight() + 1)
-    {
-        cancelPendingUpdate();
-        return;
-    }
-
-    // A size off the window's shape or beyond the limits: the window takes the scale's size once the wrapper's call
-    // has returned, so that the wrapper hears it and tells the host.
-    sizeAnswered = size;
-    updateAnswers = true;
-    triggerAsyncUpdate();
-}
-
-float SolvaneAudioProcessorEditor::largestScaleOnScreen() const
-{
-    return juce::jmax (minScale, juce::jmin (maxScale, resizeCorner.getMaxScaleOnScreen()));
-}
-
-bool SolvaneAudioProcessorEditor::fitScaleOnScreen()
-{
-    if (getPeer() == nullptr)
-        return false;
-
-    const auto largest = largestScaleOnScreen();
-
-    if (getScale() <= largest)
-        return false;
-
-    paramsManager.setNonAutomatableParamValue (nullptr, ParamData::scaleFactor, (double) largest);
-    return true;
+    const juce::Point<int> size { getWidth(), getHeight() };
+    take (decideFor (size), size);
 }
 
 void SolvaneAudioProcessorEditor::windowMoved()
 {
-    if (! cappedByScreen || sizingItself || followingOutside)
+    if (sizingItself || followingOutside || lastBaseHeight <= 0 || shownScale <= 0.0f)
         return;
 
-    // Only ever up to what the size fits: a window moved by its user keeps its scale otherwise.
-    if (juce::jmin (maxScale, resizeCorner.getMaxScaleOnScreen()) > getScale())
-        followSizeFromOutside();
+    // Only ever up, to what the size or the chosen scale holds where the window now stands (a window manager moves a
+    // maximised window after resizing it): a window moved down by its user keeps its scale.
+    if (givenSize.isOrigin())
+    {
+        if (getScale() >= minScale && getScale() <= maxScale
+            && EditorSizeRule::ownScale (getScale(), screenRoom(), lastBaseHeight) > shownScale + 1.0e-4f)
+            sizeItself();
+
+        return;
+    }
+
+    if (const auto d = decideFor (givenSize); d.shown > shownScale + 1.0e-4f)
+        take (d, givenSize);
 }
 
 void SolvaneAudioProcessorEditor::windowShown()
@@ -250,8 +265,10 @@ void SolvaneAudioProcessorEditor::windowShown()
 
     shownOnPeer = peer->getUniqueID();
 
-    if (getScale() >= minScale && getScale() <= maxScale)
-        fitScaleOnScreen();
+    // Where the window opens, the screen may hold less than what it shows (a state saved on a larger screen).
+    if (getScale() >= minScale && getScale() <= maxScale && lastBaseHeight > 0
+        && EditorSizeRule::ownScale (getScale(), screenRoom(), lastBaseHeight) < shownScale - 1.0e-4f)
+        sizeItself();
 }
 
 void SolvaneAudioProcessorEditor::parentHierarchyChanged()
@@ -288,16 +305,21 @@ void SolvaneAudioProcessorEditor::WindowWatch::componentVisibilityChanged (juce:
 
 void SolvaneAudioProcessorEditor::handleAsyncUpdate()
 {
-    const auto scale = getScale();
+    const auto forSize = std::exchange (answerFor, {});
 
-    const auto answers = std::exchange (updateAnswers, false);
+    // A newer size came before the answer was sent (a maximise undone at once): the answer is to a size gone.
+    if (forSize.isOrigin() || forSize != juce::Point<int> (getWidth(), getHeight()))
+        return;
 
-    if (scale >= minScale && scale <= maxScale)
-        calculatePluginHeightAndResizeIt (lastBaseHeight == baseHeightOpen, false, scale);
+    lastAnswered = forSize;
+    givenSize = answerSize;
 
-    // An answer is no ask of the editor's own: a host or window manager keeping its size is heard as such.
-    if (answers)
-        sizeAskedFor = sizeAskedFrom = {};
+    {
+        const juce::ScopedValueSetter<bool> own (sizingItself, true);
+        setBounds (getX(), getY(), answerSize.x, answerSize.y);
+    }
+
+    show (answerShown);
 }
 
 int SolvaneAudioProcessorEditor::getControlParameterIndex (juce::Component& c)
@@ -312,32 +334,28 @@ void SolvaneAudioProcessorEditor::nonAutomatableParamValueChanged (int id, juce:
 {
     if (id == ParamData::scaleFactor)
     {
-        const auto s = (double) value;
-        const auto t = juce::AffineTransform::scale ((float) s / designScale);
-
-        // A scale chosen here (the corner, the menu, a state) starts afresh: a size from outside is answered again.
-        if (! followingOutside)
-        {
-            sizeAnswered = {};
-            cappedByScreen = false;
-        }
-
-        // The analyser settings window was centred on the editor at the old scale and would now cover it (the
-        // resize corner included): it closes, as when the corner is pressed.
-        if (t != mainView.getTransform())
-            closeAnalyserSettings();
-
-        calculatePluginHeightAndResizeIt ((bool) paramsManager.getNonAutomatableParamValue (ParamData::snapshotVisible),
-                                          false, (float) s);
-
-        // Lowered meanwhile to what the screen holds: that scale's own call has scaled the children.
-        if (getScale() != (float) s)
+        // Written by the editor itself from a frame the user dragged: already shown.
+        if (followingOutside)
             return;
 
-        // The children are scaled even by a scale the window refused.
-        mainMenu.setTransform (t);
-        snapshotsPanel.setTransform (t);
-        mainView.setTransform (t);
+        const auto s = (float) (double) value;
+
+        // A scale the window refuses leaves its size; the children are scaled by it all the same.
+        if (s < minScale || s > maxScale)
+        {
+            const auto t = juce::AffineTransform::scale (s / designScale);
+
+            if (t != mainView.getTransform())
+                closeAnalyserSettings();
+
+            mainMenu.setTransform (t);
+            snapshotsPanel.setTransform (t);
+            mainView.setTransform (t);
+            return;
+        }
+
+        calculatePluginHeightAndResizeIt ((bool) paramsManager.getNonAutomatableParamValue (ParamData::snapshotVisible),
+                                          false, s);
     }
     else if (id == ParamData::snapshotVisible)
     {
@@ -413,9 +431,6 @@ void SolvaneAudioProcessorEditor::relayout()
     const bool open = snapshotsPanel.getState() != TdSnapshotsAnimated::closed;
     snapshotsPanel.setVisible (open);
 
-    if (open != (lastBaseHeight == baseHeightOpen))
-        sizeAnswered = {};
-
     calculatePluginHeightAndResizeIt (open, false, getScale());
     mainView.setTopLeftPosition (0, mainMenu.getBottom() + (open ? snapshotsPanel.getHeight() : 0));
 }
@@ -457,8 +472,7 @@ void SolvaneAudioProcessorEditor::resized()
     if (! sizingItself)
         followSizeFromOutside();
 
-    const int side = SveLafHelpers::roundEven (getScale() * (float) cornerSide);
-    resizeCorner.setBounds (getWidth() - side, getHeight() - side, side, side);
+    placeCorner();
 }
 
 juce::AudioProcessorEditor* createSolvaneEditor (SolvanePluginInstance& processor, SolvaneParamsManager& paramsManager)

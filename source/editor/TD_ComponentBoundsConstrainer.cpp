@@ -1,7 +1,5 @@
 #include "TD_ComponentBoundsConstrainer.h"
 
-#include <cstdlib>
-
 namespace
 {
 /** bounds shrunk to width w and height h, the sides being stretched staying where they are asked. */
@@ -18,6 +16,14 @@ void TD_ComponentBoundsConstrainer::checkBounds (juce::Rectangle<int>& bounds, c
                                                  bool isStretchingLeft, bool isStretchingBottom, bool isStretchingRight)
 {
     lastAsked = bounds;
+
+    // A border dragged by the user (JUCE's resizable border asks with the edges it moves) while the button is held;
+    // a check with no edge moved (the window's content passing the size on) leaves it so until the button is up.
+    const auto buttonDown = juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown();
+    if (isStretchingTop || isStretchingLeft || isStretchingBottom || isStretchingRight)
+        userDragging = buttonDown;
+    else if (! buttonDown)
+        userDragging = false;
     const auto ratio = getFixedAspectRatio();
     const bool vertical = isStretchingTop || isStretchingBottom;
     const bool horizontal = isStretchingLeft || isStretchingRight;
@@ -60,10 +66,12 @@ void TD_ComponentBoundsConstrainer::checkBounds (juce::Rectangle<int>& bounds, c
 
 void TD_ComponentBoundsConstrainer::applyBoundsToComponent (juce::Component& component, juce::Rectangle<int> bounds)
 {
-    // A pixel's rounding (a wrapper that asked the same rules with its own rounding) is no size off the rules.
-    const auto changed = std::abs (bounds.getWidth() - lastAsked.getWidth()) > 1 || std::abs (bounds.getHeight() - lastAsked.getHeight()) > 1;
+    apply (component, defersChangedSizes ? lastAsked : bounds);
+}
 
-    apply (component, defersChangedSizes && changed ? lastAsked : bounds);
+bool TD_ComponentBoundsConstrainer::isUserDragging() const
+{
+    return userDragging && juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown();
 }
 
 void TD_ComponentBoundsConstrainer::apply (juce::Component& component, juce::Rectangle<int> bounds)

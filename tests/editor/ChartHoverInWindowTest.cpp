@@ -36,7 +36,8 @@ protected:
         auto& e = open();
         setNa (ParamData::scaleFactor, GetParam());
         pumpPending();
-        ASSERT_EQ (e.getWidth(), juce::roundToInt (1000.0 * GetParam()));
+        // 200 % on the 1080 display shows the largest scale the screen holds.
+        ASSERT_EQ (e.getWidth(), juce::roundToInt (1000.0 * juce::jmin (GetParam(), 1080.0 / 590.0)));
 
         // The display's real pointer rests on an inert spot of the window, and JUCE has heard it arrive: its coming
         // (where a large window covers the pointer) is otherwise read at some later point among the test's own

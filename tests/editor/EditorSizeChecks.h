@@ -75,13 +75,13 @@ inline void giveUnasked (juce::AudioProcessorEditor& editor, int w, int h)
     editor.setBounds (editor.getBounds().withSize (w, h));
 }
 
-/** Empty while the content fills the editor's window: the window is the size its scale gives (1000 s wide, 590 s or
+/** Empty while the content fills the editor's window: the window is the size its scale shown gives (1000 s wide, 590 s or
     680 s high with the snapshot bar open) to within a pixel, the menu bar and the main view reach its right and bottom edges within
     2 px and are not cut, and the resize corner sits in its bottom-right corner. Otherwise what is wrong. Call it
     once the message loop has run (a size off the window's shape is corrected after the call that gave it). */
-inline juce::String contentFillsWindow (SolvaneAudioProcessorEditor& editor, SolvaneParamsManager& manager)
+inline juce::String contentFillsWindow (SolvaneAudioProcessorEditor& editor, [[maybe_unused]] SolvaneParamsManager& manager)
 {
-    const auto s = (double) manager.getNonAutomatableParamValue (ParamData::scaleFactor);
+    const auto s = (double) editor.getShownScale();
     const auto barOpen = editor.getSnapshotsPanel().isVisible();
     const auto w = editor.getWidth(), h = editor.getHeight();
     const auto expectedW = (int) std::nearbyint (1000.0 * s), expectedH = (int) std::nearbyint ((barOpen ? 680.0 : 590.0) * s);

@@ -41,7 +41,9 @@ protected:
         pumpPending();
     }
 
+    // The scale chosen (saved with the state) and the scale the content is drawn at.
     double scale() { return (double) manager.getNonAutomatableParamValue (ParamData::scaleFactor); }
+    double shown() { return (double) editor->getShownScale(); }
 
     void give (Path path, juce::Point<int> size);
 };
@@ -312,7 +314,32 @@ TEST_F (SizeFromOutside, TheSnapshotBarOpenedAtTheLargestScaleKeepsTheWindowOnTh
         ASSERT_EQ (editor->getSnapshotsPanel().getState(), TdSnapshotsAnimated::open);
         EXPECT_EQ (EditorSize::cornerOnScreen (*editor), "");
         EXPECT_EQ (EditorSize::contentFillsWindow (*editor, manager), "");
-        EXPECT_NEAR (scale(), 1080.0 / 680.0, 2.0e-3) << "as large as the screen allows with the bar";
+        EXPECT_NEAR (shown(), 1080.0 / 680.0, 2.0e-3) << "as large as the screen allows with the bar";
+        EXPECT_NEAR (scale(), 1080.0 / 590.0, 1.0e-3) << "the scale chosen stays";
+
+        // The bar's right end is the window's: not a pixel of it beyond.
+        EXPECT_LE (editor->getLocalArea (&editor->getSnapshotsPanel(), editor->getSnapshotsPanel().getLocalBounds().toFloat()).getRight(),
+                   (float) editor->getWidth());
+
+        // Closed again, the window is as large as before it opened.
+        if (byTheUser)
+        {
+            click (editor->getMainMenu().getSnapshotLabel());
+            for (int frame = 0; frame < 120 && editor->getSnapshotsPanel().getState() != TdSnapshotsAnimated::closed; ++frame)
+            {
+                clock.advance (1000.0 / 60.0);
+                pumpPending();
+            }
+        }
+        else
+        {
+            setNa (ParamData::snapshotVisible, false);
+        }
+
+        pumpPending();
+        ASSERT_EQ (editor->getSnapshotsPanel().getState(), TdSnapshotsAnimated::closed);
+        EXPECT_EQ (editor->getScreenBounds(), juce::Rectangle<int> (0, 0, 1831, 1080)) << "back to the size chosen";
+        EXPECT_EQ (EditorSize::contentFillsWindow (*editor, manager), "");
         editor.reset();
         pumpPending();
     }
@@ -361,6 +388,94 @@ TEST_F (SizeFromOutside, TheCornerOfAWindowLowOnTheScreenReachesOnlyTheBottomEdg
     EXPECT_EQ (EditorSize::cornerOnScreen (*editor), "");
     EXPECT_EQ (editor->getScreenBounds().getBottom(), 1080);
     EXPECT_NEAR (scale(), 680.0 / 590.0, 1.0e-4);
+}
+
+// A host restoring a project (or "Load preset from file...") saved at 200 % while the editor is open on a 1920 x 1080
+// screen: the window ends on the screen, the content as large as fits, and the state keeps the 200 % it was saved with.
+TEST_F (SizeFromOutside, AStateSavedAt200PercentLoadedWhileOpenKeepsTheWindowOnTheScreen)
+{
+    for (const bool barOpen : { false, true })
+    {
+        SCOPED_TRACE (barOpen ? "bar open" : "bar closed");
+        juce::MemoryBlock saved;
+        {
+            SolvanePluginInstance other;
+            other.solvaneParamsManager->setNonAutomatableParamValue (nullptr, ParamData::scaleFactor, 2.0);
+            other.solvaneParamsManager->setNonAutomatableParamValue (nullptr, ParamData::snapshotVisible, barOpen);
+            other.getStateInformation (saved);
+        }
+
+        setNa (ParamData::scaleFactor, 1.25);
+        setNa (ParamData::snapshotVisible, false);
+        open();
+        pumpPending();
+
+        instance.setStateInformation (saved.getData(), (int) saved.getSize());
+        pumpPending();
+
+        EXPECT_EQ (EditorSize::cornerOnScreen (*editor), "");
+        EXPECT_EQ (EditorSize::contentFillsWindow (*editor, manager), "");
+        EXPECT_EQ (editor->getScreenBounds().getBottom(), 1080) << "as large as the screen holds";
+
+        // Saved again, the state holds the scale it was loaded with, not the screen's.
+        juce::MemoryBlock again;
+        instance.getStateInformation (again);
+        SolvanePluginInstance reopened;
+        reopened.setStateInformation (again.getData(), (int) again.getSize());
+        EXPECT_DOUBLE_EQ ((double) reopened.solvaneParamsManager->getNonAutomatableParamValue (ParamData::scaleFactor), 2.0);
+        editor.reset();
+        pumpPending();
+    }
+}
+
+// The window's corner dragged to the screen's edge, then Ctrl-clicked back to 100 %: the editor's own size lands at
+// once. A host that later gives the window exactly the size it had at the edge gets it taken, not answered.
+TEST_F (SizeFromOutside, AHostsSizeEqualToTheWindowsSizeBeforeACtrlClickIsTaken)
+{
+    for (const auto path : { Path::vst3, Path::lv2, Path::unasked })
+    {
+        SCOPED_TRACE (nameOf (path));
+        open();
+        setNa (ParamData::scaleFactor, 1.25);
+        pumpPending();
+        dragCornerTo ({ 1919.0f, 1079.0f });
+        const auto atTheEdge = editor->getBounds();
+        ASSERT_EQ (atTheEdge, juce::Rectangle<int> (0, 0, 1831, 1080));
+
+        const auto at = centreOf (editor->getResizeCorner());
+        const juce::ModifierKeys ctrl (juce::ModifierKeys::ctrlModifier);
+        mouse (*editor, at, ctrl);
+        mouse (*editor, at, ctrl.withFlags (juce::ModifierKeys::leftButtonModifier));
+        mouse (*editor, at, ctrl);
+        pumpPending();
+        ASSERT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 1000, 590));
+
+        struct Answers : juce::ComponentListener
+        {
+            void componentMovedOrResized (juce::Component& c, bool, bool wasResized) override
+            {
+                if (wasResized && ! hostSizing)
+                    sizes << " " << c.getWidth() << "x" << c.getHeight();
+            }
+
+            bool hostSizing = false;
+            juce::String sizes;
+        } answers;
+
+        editor->addComponentListener (&answers);
+        answers.hostSizing = true;
+        give (path, atTheEdge.getBottomRight());
+        answers.hostSizing = false;
+        pumpPending();
+        editor->removeComponentListener (&answers);
+
+        EXPECT_EQ (answers.sizes, "") << "the editor answered the host's size";
+        EXPECT_EQ (editor->getBounds(), atTheEdge);
+        EXPECT_NEAR (scale(), 1080.0 / 590.0, 1.0e-3);
+        EXPECT_EQ (EditorSize::contentFillsWindow (*editor, manager), "");
+        editor.reset();
+        pumpPending();
+    }
 }
 
 
@@ -469,8 +584,11 @@ TEST_F (SizeFromAnLv2Host, TheHostsSmallestFrameNeverGrowsThroughAFrameTheUserGa
             const auto tooSmall = size.x < 500 || size.y < (barOpen ? 340 : 295);
             EXPECT_EQ (askedOfHost.size(), asked + (tooSmall ? 1 : 0));
 
-            const auto fit = juce::jlimit (0.5, juce::jmin (2.0, 1080.0 / baseH), juce::jmin (size.x / 1000.0, size.y / baseH));
-            EXPECT_NEAR (scale(), fit, 2.0e-3);
+            // A frame larger than the scale chosen shows it, and never raises it: the host keeps its frame at least
+            // as large as the editor asked, so a scale that followed the frame could never go back down.
+            const auto fit = juce::jlimit (0.5, juce::jmin (1.25, 1080.0 / baseH), juce::jmin (size.x / 1000.0, size.y / baseH));
+            EXPECT_NEAR (shown(), fit, 2.0e-3);
+            EXPECT_NEAR (scale(), 1.25, 1.0e-6) << "a frame is no scale chosen";
 
             // The frame the host keeps stays the editor's size, to within the constrainer's rounding of its shape.
             EXPECT_EQ (editor->getPosition(), juce::Point<int>());
@@ -490,6 +608,45 @@ TEST_F (SizeFromAnLv2Host, TheHostsSmallestFrameNeverGrowsThroughAFrameTheUserGa
     }
 }
 
+// jalv: the corner grows the editor, and the host its frame to the size the editor asked, which it keeps as the
+// frame's smallest. A Ctrl-click on the corner then shows the content at 100 % in the frame the host keeps (the
+// frame's smallest now 100 %'s, so the user can drag it smaller), not the grown size again.
+TEST_F (SizeFromAnLv2Host, ACtrlClickOnTheCornerAfterItGrewTheFrameShowsOneHundredPercent)
+{
+    setNa (ParamData::scaleFactor, 1.25);
+    openWatched();
+
+    dragCornerTo (centreOf (editor->getResizeCorner()) + juce::Point<float> (161.0f, 95.0f));
+    ASSERT_FALSE (askedOfHost.isEmpty());
+    const auto grown = askedOfHost.getLast();
+    ASSERT_GT (grown.x, 1350);
+    hostsSmallest = grown;
+    frame (grown);
+
+    const auto at = centreOf (editor->getResizeCorner());
+    const juce::ModifierKeys ctrl (juce::ModifierKeys::ctrlModifier);
+    mouse (*editor, at, ctrl);
+    mouse (*editor, at, ctrl.withFlags (juce::ModifierKeys::leftButtonModifier));
+    mouse (*editor, at, ctrl);
+    pumpPending();
+    ASSERT_EQ (askedOfHost.getLast(), juce::Point<int> (1000, 590)) << "the editor tells the host its size";
+    hostsSmallest = askedOfHost.getLast();
+
+    // The host's frame keeps its grown size, and gives it to the editor again.
+    frame (grown);
+    EXPECT_NEAR (scale(), 1.0, 1.0e-6);
+    EXPECT_NEAR (shown(), 1.0, 1.0e-6) << "the content at 100 %";
+    EXPECT_EQ (hostsSmallest, juce::Point<int> (1000, 590)) << "the frame may be made smaller";
+    const auto view = editor->getLocalArea (&editor->getMainView(), editor->getMainView().getLocalBounds());
+    EXPECT_EQ (view.getRight(), 1000);
+    EXPECT_EQ (editor->getResizeCorner().getBounds().getBottomRight(), editor->getLocalBounds().getBottomRight());
+
+    // The user drags the frame down to the content.
+    frame ({ 1000, 590 });
+    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 1000, 590));
+    EXPECT_EQ (EditorSize::contentFillsWindow (*editor, manager), "");
+}
+
 TEST_F (SizeFromAnLv2Host, AFrameTooSmallForTheSmallestScaleIsAnsweredOnceWithThatScalesSize)
 {
     setNa (ParamData::scaleFactor, 1.25);
@@ -498,7 +655,7 @@ TEST_F (SizeFromAnLv2Host, AFrameTooSmallForTheSmallestScaleIsAnsweredOnceWithTh
     frame ({ 400, 236 });
     ASSERT_EQ (askedOfHost.size(), 1);
     EXPECT_EQ (askedOfHost[0], juce::Point<int> (500, 295)) << "the host must grow its frame to show the content whole";
-    EXPECT_NEAR (scale(), 0.5, 1.0e-6);
+    EXPECT_NEAR (shown(), 0.5, 1.0e-6);
 
     // The host grows its frame to what was asked: nothing more to say.
     frame (askedOfHost[0]);

@@ -66,7 +66,7 @@ protected:
             wrong << "content " << shown.toString() << " cut in " << content->getLocalBounds().toString() << "; ";
 
         const auto fit = juce::jmin (room.getWidth() / 1000.0, room.getHeight() / (e.getSnapshotsPanel().isVisible() ? 680.0 : 590.0));
-        const auto s = (double) manager().getNonAutomatableParamValue (ParamData::scaleFactor);
+        const auto s = (double) e.getShownScale();
         if (std::abs (s - fit) > 3.0e-3)
             wrong << "scale " << s << " in a room " << room.toString() << " that fits " << fit << "; ";
 
@@ -179,6 +179,9 @@ TEST_F (StandaloneUnderWindowManager, MaximisedTheEditorFitsWholeAndSettles)
         // The window manager's size, the editor's one answer, and the window manager's size again.
         EXPECT_LE (resizes.count, 4) << "the editor's sizes after the maximise:" << resizes.sizes;
 
+        // A maximised window is no scale chosen: closed now, the app would reopen at 100 %.
+        EXPECT_DOUBLE_EQ ((double) manager().getNonAutomatableParamValue (ParamData::scaleFactor), 1.0);
+
         // The band beside the content is the editor's, in its colour, not the window's black.
         EXPECT_TRUE (editorTakesTheRoom (editor));
         const auto band = editor.getLocalBounds().withLeft (editor.getMainView().getBoundsInParent().getRight() + 4).withTrimmedBottom (40);
@@ -199,6 +202,70 @@ TEST_F (StandaloneUnderWindowManager, MaximisedTheEditorFitsWholeAndSettles)
         windowManager ("wmctrl -i -b remove,maximized_vert,maximized_horz -r");
         pumpUntil ([&] { return window->getWidth() < 1900 && editorFillsTheWindow (editor).isEmpty(); }, 20000);
         EXPECT_EQ (editorFillsTheWindow (editor), "") << "back from maximised";
+    }
+}
+
+// Maximise and restore in quick succession (a double-click on the title bar twice, a tiling key pressed twice): the
+// restore is the window's last size. An answer to the maximised size, landing with the window manager after the
+// restore, would leave the window screen-sized and no longer maximised, the content at the maximised scale.
+TEST_F (StandaloneUnderWindowManager, MaximisedAndRestoredAtOnceTheWindowIsBackAtItsSize)
+{
+    auto& editor = openWindow();
+    manager().setNonAutomatableParamValue (nullptr, ParamData::scaleFactor, 1.0);
+    pumpPending();
+    ASSERT_TRUE (pumpUntil ([&] { return editorFillsTheWindow (editor).isEmpty() && editor.getWidth() == 1000; }, 20000))
+        << editorFillsTheWindow (editor);
+    const auto before = window->getBounds().getWidth();
+
+    for (int round = 1; round <= 3; ++round)
+    {
+        SCOPED_TRACE ("round " + juce::String (round));
+        window->repaint();
+        pumpUntil ([] { return false; }, 200);
+
+        // Restored as soon as the editor has the maximised size, before anything else the editor may send.
+        windowManager ("wmctrl -i -b add,maximized_vert,maximized_horz -r");
+        ASSERT_TRUE (pumpUntil ([&] { return editor.getWidth() > 1500; }, 20000)) << "never maximised";
+        windowManager ("wmctrl -i -b remove,maximized_vert,maximized_horz -r");
+
+        const auto restored = [&] { return window->getWidth() == before && editorFillsTheWindow (editor).isEmpty(); };
+        EXPECT_TRUE (pumpUntil (restored, 20000)) << "window " << window->getScreenBounds().toString() << " "
+                                                  << editorFillsTheWindow (editor);
+
+        // Nothing more comes after it.
+        pumpUntil ([] { return false; }, 1000);
+        EXPECT_TRUE (restored()) << "window " << window->getScreenBounds().toString() << " " << editorFillsTheWindow (editor);
+        EXPECT_NEAR ((double) editor.getShownScale(), 1.0, 1.0e-6);
+        EXPECT_DOUBLE_EQ ((double) manager().getNonAutomatableParamValue (ParamData::scaleFactor), 1.0);
+    }
+}
+
+// Fullscreen on and off at 100 %, opened at 125 %: the window manager may hand back the size the window had when it
+// opened; the window comes back at the scale chosen, which no size of the window manager's changes.
+TEST_F (StandaloneUnderWindowManager, FullscreenOnAndOffComesBackAtTheScaleChosen)
+{
+    auto& editor = openWindow();
+    ASSERT_TRUE (pumpUntil ([&] { return editorFillsTheWindow (editor).isEmpty() && editor.getWidth() == 1250; }, 20000));
+    manager().setNonAutomatableParamValue (nullptr, ParamData::scaleFactor, 1.0);
+    pumpPending();
+
+    for (int round = 1; round <= 3; ++round)
+    {
+        SCOPED_TRACE ("round " + juce::String (round));
+        window->repaint();
+        pumpUntil ([] { return false; }, 200);
+
+        windowManager ("wmctrl -i -b add,fullscreen -r");
+        EXPECT_TRUE (pumpUntil ([&] { return window->getWidth() == 1920 && editorWholeInTheWindow (editor).isEmpty(); }, 20000))
+            << "window " << window->getScreenBounds().toString() << " " << editorWholeInTheWindow (editor);
+
+        windowManager ("wmctrl -i -b remove,fullscreen -r");
+        const auto back = [&] { return editor.getWidth() == 1000 && editorFillsTheWindow (editor).isEmpty(); };
+        EXPECT_TRUE (pumpUntil (back, 20000)) << "window " << window->getScreenBounds().toString() << " editor "
+                                              << editor.getBounds().toString() << " " << editorFillsTheWindow (editor);
+        pumpUntil ([] { return false; }, 1000);
+        EXPECT_TRUE (back()) << "editor " << editor.getBounds().toString();
+        EXPECT_DOUBLE_EQ ((double) manager().getNonAutomatableParamValue (ParamData::scaleFactor), 1.0);
     }
 }
 

@@ -51,8 +51,8 @@ class HostedEditor : public WindowFixture
 {
 protected:
     // Opens the editor on the desktop and drags its frame to each size, as a host's frame drag resizes it: the
-    // plug-in must take the size as its scale, and the frame must end at the size that scale gives (a frame off the
-    // window's shape, through LV2, excepted: kept as given, the content in its corner).
+    // plug-in must take the size as its scale, and the frame must end at the size that scale gives (through LV2 the
+    // frame is kept as given, the content in its corner, and the scale chosen stays).
     void expectFrameSizesBecomeTheScale (juce::AudioPluginInstance& plugin, bool lv2)
     {
         plugin.setPlayConfigDetails (2, 2, sampleRate, preparedBlockSize);
@@ -102,20 +102,20 @@ protected:
             const auto s = savedScale (plugin, lv2);
             ASSERT_GT (s, 0.0) << "no scale in the saved state";
 
-            if (c.scale > 0.0)
+            // Through LV2 a frame is no scale chosen (suil's hosts keep what the plug-in asks as their frame's
+            // smallest, so a scale that followed the frame could never go back down): the saved scale stays, and the
+            // frame stays as the host gave it, the content in its corner.
+            if (lv2)
             {
-                EXPECT_NEAR (s, c.scale, 1.0e-3);
-            }
-
-            // A frame off the window's shape: through LV2 it stays as the host gave it, with the largest scale whose
-            // content fits in it, since the plug-in does not answer there (suil's hosts take an answer as their
-            // frame's smallest size); through VST3 it becomes the scale's size.
-            if (lv2 && c.scale < 0.0)
-            {
-                EXPECT_NEAR (s, juce::jmin (c.w / 1000.0, c.h / 590.0), 2.0e-3);
+                EXPECT_NEAR (s, 1.25, 1.0e-6);
                 EXPECT_EQ (editor->getWidth(), c.w);
                 EXPECT_EQ (editor->getHeight(), c.h);
                 continue;
+            }
+
+            if (c.scale > 0.0)
+            {
+                EXPECT_NEAR (s, c.scale, 1.0e-3);
             }
 
             // The frame is what the scale draws: 1000 s x 590 s (within the rounding of each).
@@ -137,7 +137,7 @@ TEST_F (HostedEditor, Vst3FrameSizesBecomeTheScale)
     expectFrameSizesBecomeTheScale (*plugin, false);
 }
 
-TEST_F (HostedEditor, Lv2FrameSizesBecomeTheScale)
+TEST_F (HostedEditor, Lv2FramesAreKeptAndTheScaleChosenStays)
 {
     auto plugin = loadLv2();
     ASSERT_NE (plugin, nullptr);

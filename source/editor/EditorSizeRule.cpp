@@ -1,0 +1,104 @@
+#include "editor/EditorSizeRule.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace
+{
+float limited (float s)
+{
+    return juce::jlimit (EditorSizeRule::minScale, EditorSizeRule::maxScale, s);
+}
+} // namespace
+
+juce::Point<int> EditorSizeRule::sizeFor (float s, int baseHeight)
+{
+    // Halves go to the even neighbour: 737.5 gives 738.
+    return { (int) std::nearbyint ((double) baseWidth * s), (int) std::nearbyint ((double) baseHeight * s) };
+}
+
+float EditorSizeRule::fitOf (juce::Point<int> size, int baseHeight)
+{
+    return juce::jmin ((float) size.x / (float) baseWidth, (float) size.y / (float) baseHeight);
+}
+
+bool EditorSizeRule::near (juce::Point<int> a, juce::Point<int> b)
+{
+    return std::abs (a.x - b.x) <= tolerance && std::abs (a.y - b.y) <= tolerance;
+}
+
+float EditorSizeRule::drawnScale (float s, int baseHeight)
+{
+    return fitOf (sizeFor (s, baseHeight), baseHeight);
+}
+
+juce::Point<int> EditorSizeRule::ownSize (float chosen, float screenRoom, int baseHeight)
+{
+    return sizeFor (limited (juce::jmin (chosen, limited (screenRoom))), baseHeight);
+}
+
+float EditorSizeRule::ownScale (float chosen, float screenRoom, int baseHeight)
+{
+    return drawnScale (limited (juce::jmin (chosen, limited (screenRoom))), baseHeight);
+}
+
+EditorSizeRule::Decision EditorSizeRule::decide (const Given& g)
+{
+    const auto room = limited (g.screenRoom);
+    const auto fit = fitOf (g.size, g.baseHeight);
+
+    // A frame the user drags is the scale chosen; a size a window manager or an LV2 host hands over is not (a
+    // maximised or restored window, a frame kept at its smallest size).
+    const auto isChoice = g.format == Format::plugin || (g.format == Format::standalone && g.userDrag);
+
+    Decision d;
+    d.chosen = isChoice ? limited (juce::jmin (fit, room)) : g.chosen;
+
+    // An LV2 host's frame stays at least as large as the editor last was: it never raises the scale above the chosen.
+    const auto cap = g.format == Format::lv2 ? juce::jmin (room, limited (d.chosen)) : room;
+    const auto shown = limited (juce::jmin (fit, cap));
+    const auto own = sizeFor (shown, g.baseHeight);
+    d.shown = drawnScale (shown, g.baseHeight);
+    d.answerShown = d.shown;
+
+    // Given again after the editor's answer, the host or window manager keeps its size: the content stays whole in
+    // its top-left corner.
+    if (g.size == g.lastAnswered)
+        return d;
+
+    // The standalone window's window manager: the whole screen (maximised, fullscreen) is kept, the content whole at
+    // the scale it fits, with no answer to land after the user has restored the window. Any other size it hands over
+    // (one read back before it granted the editor's own, a restore to an older size, its own resize) is answered
+    // with the chosen scale's size.
+    if (g.format == Format::standalone && ! g.userDrag)
+    {
+        const auto target = limited (juce::jmin (d.chosen, room));
+
+        if (! g.fillsScreen && ! near (sizeFor (target, g.baseHeight), g.size))
+        {
+            d.answer = sizeFor (target, g.baseHeight);
+            d.answerShown = drawnScale (target, g.baseHeight);
+        }
+
+        return d;
+    }
+
+    // Of the scale's shape to a rounding: taken as it is.
+    if (near (own, g.size))
+        return d;
+
+    if (g.format == Format::lv2)
+    {
+        // An answer becomes the host's smallest frame: only a frame too small for the content or larger than the
+        // screen is answered.
+        const auto tooSmall = own.x > g.size.x + tolerance || own.y > g.size.y + tolerance;
+
+        if (tooSmall || fit > room)
+            d.answer = own;
+
+        return d;
+    }
+
+    d.answer = own;
+    return d;
+}

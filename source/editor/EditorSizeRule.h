@@ -1,0 +1,79 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <optional>
+
+/** What the editor makes of its window's size: the one rule for the scale it shows and for the answer it gives to a
+    size from outside, whatever gave the size (a host's frame through VST3 or LV2, the standalone window's border, a
+    window manager) or when the editor sizes itself (a scale chosen, the snapshot bar, the window's move).
+
+    The chosen scale ("SCALE FACTOR": the corner, the size menu, a state, a frame the user dragged) is kept apart from
+    the scale shown, which is always within 0.5..2.0 and never larger than the screen's room where the window stands.
+    The scale shown is turned into what the window's whole pixels hold, so the content never reaches past the window.
+
+    Pure: no display, no window. Any thread. */
+class EditorSizeRule
+{
+public:
+    static constexpr int baseWidth = 1000;
+    static constexpr float minScale = 0.5f;
+    static constexpr float maxScale = 2.0f;
+
+    /** A size within this many pixels of a scale's size on both sides is that scale's (a host's rounding, a
+        constrainer rounding the shape its own way). */
+    static constexpr int tolerance = 2;
+
+    enum class Format
+    {
+        plugin,     // a host's frame (VST3, or any host that sets the size): the frame the user drags is a choice
+        lv2,        // suil's hosts keep an answer as their frame's smallest size: the frame is never a choice
+        standalone  // the app's own window: only its border dragged by the user is a choice
+    };
+
+    /** The window's size at scale s for a base height (590 with the snapshot bar closed, 680 open). */
+    static juce::Point<int> sizeFor (float s, int baseHeight);
+
+    /** The largest scale whose content fits in size (not clamped). */
+    static float fitOf (juce::Point<int> size, int baseHeight);
+
+    /** True when a and b differ by at most the tolerance on both sides. */
+    static bool near (juce::Point<int> a, juce::Point<int> b);
+
+    /** The scale drawn for scale s: as large as the window's whole pixels at s hold, so that nothing drawn reaches
+        past them (1.588 at 1080 / 680, where 1588.2 would show a pixel of the bar beyond the window). */
+    static float drawnScale (float s, int baseHeight);
+
+    /** The editor sizing itself: the size of the chosen scale within the limits and the screen's room, and the scale
+        drawn in it. */
+    static juce::Point<int> ownSize (float chosen, float screenRoom, int baseHeight);
+    static float ownScale (float chosen, float screenRoom, int baseHeight);
+
+    struct Given
+    {
+        juce::Point<int> size;          // what the editor was given
+        int baseHeight = 590;
+        float chosen = 1.25f;           // the chosen scale now
+        float screenRoom = maxScale;    // the largest scale the screen holds where the window stands
+        Format format = Format::plugin;
+        bool userDrag = false;          // the user is dragging the window's own border (standalone)
+        bool fillsScreen = false;       // the window takes its display's whole width or height (standalone)
+        juce::Point<int> lastAnswered;  // the size last answered (none: 0 x 0)
+    };
+
+    struct Decision
+    {
+        float chosen = 1.25f;                 // the chosen scale after it (a choice writes it)
+        float shown = 1.25f;                  // the scale drawn in the size given
+        std::optional<juce::Point<int>> answer; // the size to ask for once the call that gave the size returned
+        float answerShown = 1.25f;            // the scale drawn once the answer is the window's size
+
+        bool operator== (const Decision& o) const
+        {
+            return chosen == o.chosen && shown == o.shown && answer == o.answer && (! answer || answerShown == o.answerShown);
+        }
+    };
+
+    /** A size given from outside. */
+    static Decision decide (const Given& given);
+};

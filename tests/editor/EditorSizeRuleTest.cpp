@@ -1,0 +1,169 @@
+// The editor's size rule as a table, without a display: every size a host, a window manager or the user's drag gives,
+// the scale chosen and shown after it, and the answer.
+
+#include <editor/EditorSizeRule.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace
+{
+using Format = EditorSizeRule::Format;
+using Size = juce::Point<int>;
+
+// 1080 / 590 and 1080 / 680: the largest scales a 1920 x 1080 screen holds with the bar closed and open.
+constexpr float roomClosed = 1080.0f / 590.0f;
+constexpr float roomOpen = 1080.0f / 680.0f;
+
+struct RuleCase
+{
+    const char* name;
+    Format format;
+    Size given;
+    int baseHeight;
+    float chosen;
+    float room;
+    bool userDrag;
+    Size lastAnswered;
+    bool fillsScreen;
+    // expected
+    float chosenAfter;
+    float shown;
+    std::optional<Size> answer;
+};
+
+const char* nameOf (Format f)
+{
+    return f == Format::plugin ? "plug-in" : f == Format::lv2 ? "LV2" : "standalone";
+}
+
+std::ostream& operator<< (std::ostream& o, const RuleCase& c)
+{
+    return o << c.name << " (" << nameOf (c.format) << ", " << c.given.x << " x " << c.given.y << ")";
+}
+
+class SizeRule : public ::testing::TestWithParam<RuleCase>
+{
+};
+} // namespace
+
+TEST_P (SizeRule, DecidesTheScalesAndTheAnswer)
+{
+    const auto& c = GetParam();
+    EditorSizeRule::Given g;
+    g.size = c.given;
+    g.baseHeight = c.baseHeight;
+    g.chosen = c.chosen;
+    g.screenRoom = c.room;
+    g.format = c.format;
+    g.userDrag = c.userDrag;
+    g.lastAnswered = c.lastAnswered;
+    g.fillsScreen = c.fillsScreen;
+
+    const auto d = EditorSizeRule::decide (g);
+
+    EXPECT_NEAR (d.chosen, c.chosenAfter, 1.0e-3);
+    EXPECT_NEAR (d.shown, c.shown, 1.0e-3);
+    EXPECT_EQ (d.answer, c.answer);
+
+    // Whatever the case, the content drawn never reaches past the window: the size given, or the answer once taken
+    // (a size too small for the smallest scale).
+    const auto room = d.answer.value_or (c.given);
+    EXPECT_LE (1000.0f * d.shown, (float) juce::jmax (c.given.x, room.x) + 1.0e-3f);
+    EXPECT_LE ((float) c.baseHeight * d.shown, (float) juce::jmax (c.given.y, room.y) + 1.0e-3f);
+
+    if (d.answer)
+    {
+        EXPECT_LE (1000.0f * d.answerShown, (float) d.answer->x + 1.0e-3f);
+        EXPECT_LE ((float) c.baseHeight * d.answerShown, (float) d.answer->y + 1.0e-3f);
+        EXPECT_TRUE (EditorSizeRule::near (EditorSizeRule::sizeFor (d.answerShown, c.baseHeight), *d.answer))
+            << "the answer is the size of the scale shown once it lands";
+    }
+
+    // The answer is final: given back as it was asked, it is taken as it is.
+    if (d.answer)
+    {
+        auto again = g;
+        again.size = *d.answer;
+        again.chosen = d.chosen;
+        again.lastAnswered = c.given;
+        EXPECT_FALSE (EditorSizeRule::decide (again).answer.has_value()) << "the answer answered again";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Sizes, SizeRule,
+    ::testing::Values (
+        // A host's frame (VST3, or a host that sets the size) is the user's choice, within the screen.
+        RuleCase { "a frame of the shape", Format::plugin, { 1600, 944 }, 590, 1.25f, roomClosed, false, {}, false, 1.6f, 1.6f, std::nullopt },
+        RuleCase { "a smaller frame of the shape", Format::plugin, { 800, 472 }, 590, 1.25f, roomClosed, false, {}, false, 0.8f, 0.8f, std::nullopt },
+        RuleCase { "a wider frame", Format::plugin, { 1400, 738 }, 590, 1.25f, roomClosed, false, {}, false, 738.0f / 590.0f, 1.251f, Size { 1251, 738 } },
+        RuleCase { "a frame rounded a pixel off the shape", Format::plugin, { 1483, 874 }, 590, 1.25f, roomClosed, false, {}, false, 874.0f / 590.0f, 1.481f, std::nullopt },
+        RuleCase { "a frame an odd pixel wide", Format::plugin, { 1201, 708 }, 590, 1.25f, roomClosed, false, {}, false, 1.2f, 1.2f, std::nullopt },
+        RuleCase { "a frame an odd pixel high, bar open", Format::plugin, { 1200, 817 }, 680, 1.25f, roomOpen, false, {}, false, 1.2f, 1.2f, std::nullopt },
+        RuleCase { "a frame beyond the limits and the screen", Format::plugin, { 3000, 1770 }, 590, 1.25f, roomClosed, false, {}, false, roomClosed, 1.8305f, Size { 1831, 1080 } },
+        RuleCase { "a frame too small for the smallest scale", Format::plugin, { 200, 118 }, 590, 1.25f, roomClosed, false, {}, false, 0.5f, 0.5f, Size { 500, 295 } },
+        RuleCase { "a maximised frame", Format::plugin, { 1920, 1061 }, 590, 1.0f, roomClosed, false, {}, false, 1061.0f / 590.0f, 1.798f, Size { 1798, 1061 } },
+        RuleCase { "a maximised frame kept after the answer", Format::plugin, { 1920, 1061 }, 590, 1.798f, roomClosed, false, { 1920, 1061 }, false, 1061.0f / 590.0f, 1.798f, std::nullopt },
+        RuleCase { "a maximised frame low on the screen", Format::plugin, { 1920, 1061 }, 590, 1.0f, 880.0f / 590.0f, false, { 1920, 1061 }, false, 880.0f / 590.0f, 880.0f / 590.0f, std::nullopt },
+        RuleCase { "the frame dragged back to the size it had before a smaller size was chosen", Format::plugin, { 1831, 1080 }, 590, 0.75f, roomClosed, false, {}, false, roomClosed, 1.8305f, std::nullopt },
+        RuleCase { "a frame of the shape with the bar open", Format::plugin, { 1600, 1088 }, 680, 1.25f, 2.0f, false, {}, false, 1.6f, 1.6f, std::nullopt },
+
+        // An LV2 host keeps an answer as its frame's smallest: its frame never raises the scale, and only a frame too
+        // small or beyond the screen is answered.
+        RuleCase { "the grown frame kept after a Ctrl-click on the corner", Format::lv2, { 1411, 833 }, 590, 1.0f, roomClosed, false, {}, false, 1.0f, 1.0f, std::nullopt },
+        RuleCase { "a wider frame", Format::lv2, { 1800, 910 }, 590, 1.25f, roomClosed, false, {}, false, 1.25f, 1.25f, std::nullopt },
+        RuleCase { "a maximised frame", Format::lv2, { 1920, 1061 }, 590, 1.25f, roomClosed, false, {}, false, 1.25f, 1.25f, std::nullopt },
+        RuleCase { "a smaller frame", Format::lv2, { 1000, 700 }, 590, 1.25f, roomClosed, false, {}, false, 1.25f, 1.0f, std::nullopt },
+        RuleCase { "a smaller frame, bar open", Format::lv2, { 1250, 738 }, 680, 1.25f, roomOpen, false, {}, false, 1.25f, 738.0f / 680.0f, std::nullopt },
+        RuleCase { "a frame too small for the smallest scale", Format::lv2, { 400, 236 }, 590, 1.25f, roomClosed, false, {}, false, 1.25f, 0.5f, Size { 500, 295 } },
+        RuleCase { "a frame beyond the screen", Format::lv2, { 2400, 1416 }, 590, 2.0f, roomClosed, false, {}, false, 2.0f, 1.8305f, Size { 1831, 1080 } },
+
+        // The standalone window: its border dragged by the user is a choice; a window manager's sizes are not.
+        RuleCase { "the border dragged smaller", Format::standalone, { 700, 413 }, 590, 1.0f, roomClosed, true, {}, false, 0.7f, 0.7f, std::nullopt },
+        RuleCase { "the right border dragged wider", Format::standalone, { 1400, 590 }, 590, 1.0f, roomClosed, true, {}, false, 1.0f, 1.0f, Size { 1000, 590 } },
+        RuleCase { "the border dragged to the screen's edge", Format::standalone, { 1831, 1080 }, 590, 1.25f, roomClosed, true, {}, false, roomClosed, 1.8305f, std::nullopt },
+        RuleCase { "maximised by the window manager", Format::standalone, { 1920, 1061 }, 590, 1.0f, roomClosed, false, {}, true, 1.0f, 1.798f, std::nullopt },
+        RuleCase { "fullscreen", Format::standalone, { 1920, 1080 }, 590, 1.25f, roomClosed, false, {}, true, 1.25f, 1.8305f, std::nullopt },
+        RuleCase { "maximised, the answer refused", Format::standalone, { 1920, 1061 }, 590, 1.0f, roomClosed, false, { 1920, 1061 }, false, 1.0f, 1.798f, std::nullopt },
+        RuleCase { "made wider by the window manager", Format::standalone, { 1800, 590 }, 590, 1.0f, roomClosed, false, {}, false, 1.0f, 1.0f, Size { 1000, 590 } },
+        RuleCase { "the size at opening handed back after fullscreen", Format::standalone, { 1250, 738 }, 590, 1.0f, roomClosed, false, {}, false, 1.0f, 1.25f, Size { 1000, 590 } },
+        RuleCase { "the old, larger size read back while the corner's smaller ask is on its way", Format::standalone, { 1500, 885 }, 590, 1.0f, roomClosed, false, {}, false, 1.0f, 1.5f, Size { 1000, 590 } },
+        RuleCase { "the old size read back while the bar's own ask is on its way", Format::standalone, { 1250, 738 }, 680, 1.25f, 1.5f, false, {}, false, 1.25f, 738.0f / 680.0f, Size { 1250, 850 } },
+        RuleCase { "the old size read back again: the ask refused", Format::standalone, { 1250, 738 }, 680, 1.25f, 1.5f, false, { 1250, 738 }, false, 1.25f, 738.0f / 680.0f, std::nullopt },
+        RuleCase { "made smaller by the window manager than the screen's room for the chosen", Format::standalone, { 1000, 590 }, 590, 2.0f, roomClosed, false, {}, false, 2.0f, 1.0f, Size { 1831, 1080 } }));
+
+TEST (EditorSizeRuleOwn, TheEditorsOwnScaleIsTheChosenWithinTheLimitsAndTheScreen)
+{
+    struct Own
+    {
+        const char* name;
+        float chosen, room;
+        int baseHeight;
+        Size size;
+    };
+
+    const Own cases[] = {
+        { "a chosen scale the screen holds", 1.25f, roomClosed, 590, { 1250, 738 } },
+        { "a state saved at 200 % on a 1080 screen", 2.0f, roomClosed, 590, { 1831, 1080 } },
+        { "a state saved at 200 %, bar open", 2.0f, roomOpen, 680, { 1588, 1080 } },
+        { "the largest scale the corner allows, bar open", roomOpen, roomOpen, 680, { 1588, 1080 } },
+        { "a scale below the limit", 0.3f, roomClosed, 590, { 500, 295 } },
+        { "75 %, its height a half pixel rounded down", 0.75f, roomClosed, 590, { 750, 442 } },
+        { "a screen too small for the smallest scale", 1.0f, 0.2f, 590, { 500, 295 } },
+        { "a large screen", 2.0f, 3.0f, 680, { 2000, 1360 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto s = EditorSizeRule::ownScale (c.chosen, c.room, c.baseHeight);
+        EXPECT_EQ (EditorSizeRule::ownSize (c.chosen, c.room, c.baseHeight), c.size);
+        EXPECT_TRUE (EditorSizeRule::near (EditorSizeRule::sizeFor (s, c.baseHeight), c.size));
+
+        // The content at s (1250 design units wide) ends inside the window's last pixel: the bar is never wider.
+        EXPECT_LE (1250.0f * (s / 1.25f), (float) c.size.x + 1.0e-3f);
+        EXPECT_LE ((float) c.baseHeight * s, (float) c.size.y + 1.0e-3f);
+    }
+}
