@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lookandfeel/OwnPopupMenus.h"
 #include "lookandfeel/TDPopupMenu_LAF.h"
 #include "params/SolvaneParamsManager.h"
 
@@ -62,6 +63,7 @@ private:
     void releasePopupMenu();
 
     std::unique_ptr<juce::PopupMenu> popupMenu;
+    OwnPopupMenus menuWindows;
     int zoomIndex = 0;
     juce::String label;
     SolvaneParamsManager& paramsManager;

@@ -446,6 +446,59 @@ TEST_F (DeviceQuestion, TwoInstancesAfterThePickInTheFirstSelectorNothingOpensOv
     EXPECT_TRUE (rows (e).empty());
 }
 
+// Two instances with their editors; the user has a menu open in the second (its device question, or the main menu)
+// when the host closes the first editor, as hosts that show one plug-in window at a time do on a track change. The
+// second editor's menu stays open, and its question stays asked: the user still picks a unit in it.
+TEST_F (DeviceQuestion, ClosingOneEditorLeavesTheOtherEditorsMenuOpen)
+{
+    plug ({ first, second }, 2);
+
+    const struct
+    {
+        const char* name;
+        bool question;   // else the main menu
+    } cases[] = { { "the main menu", false }, { "the device question", true } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        openEditor();
+        auto& p2 = addOther (true);
+        ASSERT_TRUE (focus (*otherEditor));
+
+        if (c.question)
+        {
+            p2.solvaneParamsManager->setNonAutomatableParamValue (nullptr, ParamData::shouldBeConnected, true);
+            runTimer (p2);
+            ASSERT_TRUE (selectorOpensIn (*otherEditor, 5000));
+        }
+        else
+        {
+            click (otherEditor->getMainMenu().getToolbarButton (TdMainMenu::menuButtonIndex));
+            ASSERT_TRUE (pumpUntil ([] { return modalsOpen() == 1; }));
+        }
+
+        editor.reset();
+        pumpPending();
+        EXPECT_EQ (modalsOpen(), 1) << "the second editor's menu closed with the first editor";
+
+        if (c.question)
+        {
+            EXPECT_THAT (rows (*otherEditor), ::testing::ElementsAreArray (twoFreeRows));
+            runTimer (p2);
+            ASSERT_TRUE (selectorOpensIn (*otherEditor, 3000)) << "the question was taken as answered";
+            pick (*otherEditor, 5678);
+            EXPECT_TRUE (pumpUntil ([&] { return connected (p2); }));
+            EXPECT_EQ (remembered (p2), 5678);
+        }
+
+        ASSERT_TRUE (closeWithEscape (*otherEditor));
+        otherEditor.reset();
+        other.reset();
+        pumpPending();
+    }
+}
+
 // The selector is open while the list changes: a unit another instance takes shows as taken, a unit unplugged goes,
 // the instance's own unit offers DISCONNECT once it is connected; a pick of a unit held elsewhere changes nothing.
 // Two units stay free throughout, so the instance's own timer (it runs beside the test's runs) never finds a single
