@@ -489,6 +489,7 @@ void MainMenu::showDeviceSelector (bool asTheQuestion)
         return;
 
     selectorPutsTheQuestion = asTheQuestion;
+    shownQuestionUnits = processor.hardwareLink.deviceQuestionUnits();
     selectorChoiceMade = false;
     const auto number = ++selectorsShown;
 
@@ -513,7 +514,7 @@ void MainMenu::deviceSelectorClosed()
     if (std::exchange (selectorPutsTheQuestion, false))
     {
         if (closedByTheUser)
-            processor.hardwareLink.deviceQuestionAnswered();
+            processor.hardwareLink.deviceQuestionAnswered (shownQuestionUnits);
         else
             awaitTheQuestion();
     }

@@ -155,5 +155,8 @@ private:
     bool selectorChoiceMade = false;
     int selectorsShown = 0;
 
+    // The units the selector on show asks about, which its user's close answers.
+    std::optional<std::vector<juce::int64>> shownQuestionUnits;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainMenu)
 };

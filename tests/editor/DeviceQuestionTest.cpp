@@ -499,6 +499,37 @@ TEST_F (DeviceQuestion, ClosingOneEditorLeavesTheOtherEditorsMenuOpen)
     }
 }
 
+// The question about two units is open when a third is plugged in: the selector shows the three, and the user closes
+// it with Escape before the instance's connection timer runs again. The answer is about the three units the user saw:
+// the next run asks nothing.
+TEST_F (DeviceQuestion, EscapeAnswersForTheUnitsTheSelectorShowed)
+{
+    plug ({ first, second }, 2);
+    auto& e = openEditor();
+    ASSERT_TRUE (focus (e));
+
+    setNa (ParamData::shouldBeConnected, true);
+    runTimer (instance);
+    instance.stopTimer();   // its next run is the test's, after the Escape
+    ASSERT_TRUE (selectorOpensIn (e, 5000));
+    EXPECT_THAT (rows (e), ::testing::ElementsAreArray (twoFreeRows));
+
+    bus.plug (third);
+    const std::vector<SelectorRow> threeFreeRows { { 1234, "CONNECT" }, { 5678, "CONNECT" }, { 9012, "CONNECT" } };
+    ASSERT_TRUE (pumpUntil ([&] { return rows (e) == threeFreeRows; })) << ::testing::PrintToString (rows (e));
+    ASSERT_TRUE (closeWithEscape (e));
+    // the menu bar hears of the close (it lets go of the selector's rows) before the timer's next run
+    ASSERT_TRUE (pumpUntil ([&] { return e.getMainMenu().getPopupLookAndFeel().itemCount == 0; }));
+
+    // the user comes back to the editor, where a question would show
+    runTimer (instance);
+    ASSERT_TRUE (workElsewhere (e));
+    ASSERT_TRUE (focus (e));
+    EXPECT_FALSE (selectorOpensIn (e, 1000)) << "asked again about the units the user dismissed: "
+                                             << ::testing::PrintToString (rows (e));
+    EXPECT_FALSE (connected (instance));
+}
+
 // The selector is open while the list changes: a unit another instance takes shows as taken, a unit unplugged goes,
 // the instance's own unit offers DISCONNECT once it is connected; a pick of a unit held elsewhere changes nothing.
 // Two units stay free throughout, so the instance's own timer (it runs beside the test's runs) never finds a single
