@@ -63,11 +63,11 @@ private:
     void releasePopupMenu();
 
     std::unique_ptr<juce::PopupMenu> popupMenu;
-    OwnPopupMenus menuWindows;
     int zoomIndex = 0;
     juce::String label;
     SolvaneParamsManager& paramsManager;
     TDPopupMenu_LAF menuLookAndFeel;
+    OwnPopupMenus menuWindows;   // after the look: its windows let go of it first
     juce::Path backgroundPath;
     juce::Path labelPath;
     bool isHovered = false;

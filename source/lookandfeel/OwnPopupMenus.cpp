@@ -1,6 +1,5 @@
 #include "OwnPopupMenus.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace
@@ -25,7 +24,7 @@ void OwnPopupMenus::show (juce::PopupMenu& menu, const juce::PopupMenu::Options&
     // A menu with no items opens no window.
     auto* window = juce::Component::getCurrentlyModalComponent();
 
-    windows.removeIf ([] (const auto& w) { return ! menuWindowIsOpen (w.getComponent()); });
+    windows.removeIf ([] (const auto& w) { return w == nullptr; });
 
     if (window != nullptr && window != modalBefore)
         windows.add (window);
@@ -40,15 +39,13 @@ void OwnPopupMenus::closeAll()
     {
         auto* window = w.getComponent();
 
-        if (! menuWindowIsOpen (window))
+        if (window == nullptr)
             continue;
 
+        // Also a window closed already, which JUCE deletes a moment later: the look may be gone by then.
         window->setLookAndFeel (nullptr);
-        window->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
-    }
-}
 
-bool OwnPopupMenus::anyOpen() const
-{
-    return std::any_of (windows.begin(), windows.end(), [] (const auto& w) { return menuWindowIsOpen (w.getComponent()); });
+        if (menuWindowIsOpen (window))
+            window->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    }
 }

@@ -8,9 +8,10 @@
     juce::PopupMenu::dismissAllActiveMenus closes every menu of the process: another plug-in instance's editor's too,
     which then takes the close for its user's.
 
-    A menu's window is the modal component JUCE enters as it shows the menu; it is kept until it goes. Closing one
-    goes the way Escape goes: the menu and its sub-menus hide at once and the callback follows with no choice, as
-    for JUCE's own closing; the window first lets go of its look and feel, which may go before the window does.
+    A menu's window is the modal component JUCE enters as it shows the menu; it is kept until JUCE deletes it. Closing
+    one goes the way Escape goes: the menu and its sub-menus hide at once and the callback follows with no choice, as
+    for JUCE's own closing. Every window kept, open or closed, first lets go of its look and feel, which may go
+    before the window does.
 
     Message thread. */
 class OwnPopupMenus
@@ -26,9 +27,6 @@ public:
 
     /** Closes every menu this owner opened that is still open; menus of others stay. */
     void closeAll();
-
-    /** Whether a menu this owner opened is open. */
-    bool anyOpen() const;
 
 private:
     juce::Array<juce::Component::SafePointer<juce::Component>> windows;
