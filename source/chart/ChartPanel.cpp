@@ -334,6 +334,7 @@ void ChartPanel::mouseMove (const juce::MouseEvent& e)
         return;
     }
 
+    hoverMayBeStale = false;
     selectHover (e.position);
 }
 
@@ -386,6 +387,7 @@ void ChartPanel::valueEditorClosed()
     // While the editor was open a leave went unpublished, and one from the editor itself never
     // reached this surface; a pointer that went and came back found the hover written over.
     followPointer();
+    hoverMayBeStale = true;
 }
 
 void ChartPanel::mouseDown (const juce::MouseEvent& e)
@@ -396,6 +398,11 @@ void ChartPanel::mouseDown (const juce::MouseEvent& e)
     // A press whose release never reached the panel ends before the next one begins.
     if (pressedHandle != nullptr)
         endPress (e);
+
+    // The press acts on what lies under it, also when it has just closed a value field's editor whose hold kept the
+    // pointer's moves from this surface.
+    if (std::exchange (hoverMayBeStale, false))
+        selectHover (e.position);
 
     manager.setNonAutomatableParamValue (nullptr, ParamData::mouseDragFilter, hoveredSection);
 

@@ -122,6 +122,10 @@ private:
     bool overEngageButton = false;
     bool overValueBox = false;
 
+    // Set when a value field's editor closes: it held the pointer while open, so the hover may lie where typing
+    // began. The next move or press looks again.
+    bool hoverMayBeStale = false;
+
     // The value field whose wheel burst holds a gesture open, until the burst ends.
     HandleValueTextBox* wheelField = nullptr;
 

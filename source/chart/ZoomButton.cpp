@@ -19,7 +19,7 @@ ZoomButton::~ZoomButton()
         // The menu's result will find this button gone and write nothing: clear the flag here.
         menuOpen = false;
         menuLookAndFeel.itemCount = 0;
-        juce::PopupMenu::dismissAllActiveMenus();
+        menuWindows.closeAll();
         paramsManager.setNonAutomatableParamValue (nullptr, ParamData::popupMenuOpened, false);
     }
 
@@ -90,7 +90,7 @@ void ZoomButton::openZoomSelector()
     popupMenu->setLookAndFeel (&menuLookAndFeel);
 
     juce::Component::SafePointer<ZoomButton> safe (this);
-    popupMenu->showMenuAsync (juce::PopupMenu::Options()
+    menuWindows.show (*popupMenu, juce::PopupMenu::Options()
                                   .withStandardItemHeight (30)
                                   .withParentComponent (getParentComponent())
                                   .withTargetComponent (this),

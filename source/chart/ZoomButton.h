@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lookandfeel/OwnPopupMenus.h"
 #include "lookandfeel/TDPopupMenu_LAF.h"
 #include "params/SolvaneParamsManager.h"
 
@@ -66,6 +67,7 @@ private:
     juce::String label;
     SolvaneParamsManager& paramsManager;
     TDPopupMenu_LAF menuLookAndFeel;
+    OwnPopupMenus menuWindows;   // after the look: its windows let go of it first
     juce::Path backgroundPath;
     juce::Path labelPath;
     bool isHovered = false;

@@ -203,22 +203,28 @@ MainMenu::~MainMenu()
     if (processor.hidManager != nullptr)
         processor.hidManager->connectionListListeners.removeAllInstancesOf (this);
 
-    closePopupMenu (popupMenu);
-    closePopupMenu (deviceSelectorMenu);
+    closePopupMenu (popupMenu, mainMenuWindows);
+    closePopupMenu (deviceSelectorMenu, selectorWindows);
 
     for (auto& row : deviceRows)
         if (row != nullptr)
             row->getConnectButton().setLookAndFeel (nullptr);
 }
 
-void MainMenu::closePopupMenu (std::unique_ptr<juce::PopupMenu>& menu)
+void MainMenu::closePopupMenu (std::unique_ptr<juce::PopupMenu>& menu, OwnPopupMenus& windows)
 {
     if (menu == nullptr)
         return;
 
     menu->setLookAndFeel (nullptr);
-    juce::PopupMenu::dismissAllActiveMenus();
+    windows.closeAll();
     menu.reset();
+}
+
+void MainMenu::closeMenus()
+{
+    mainMenuWindows.closeAll();
+    selectorWindows.closeAll();
 }
 
 //==============================================================================
@@ -318,7 +324,7 @@ void MainMenu::openMenu()
     m.setLookAndFeel (&popupLookAndFeel);
 
     juce::Component::SafePointer<MainMenu> safe (this);
-    m.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&getToolbarButton (menuButtonIndex)),
+    mainMenuWindows.show (m, juce::PopupMenu::Options().withTargetComponent (&getToolbarButton (menuButtonIndex)),
                      [safe] (int result)
                      {
                          if (safe != nullptr)
@@ -454,8 +460,7 @@ void MainMenu::showDeviceSelector (bool asTheQuestion)
     if (deviceSelectorMenu != nullptr)
     {
         // An open selector gives way to the new one; any other menu is the user's and is never closed here.
-        if (deviceSelectorIsShowing())
-            juce::PopupMenu::dismissAllActiveMenus();
+        selectorWindows.closeAll();
 
         deviceSelectorMenu->clear();
     }
@@ -484,11 +489,12 @@ void MainMenu::showDeviceSelector (bool asTheQuestion)
         return;
 
     selectorPutsTheQuestion = asTheQuestion;
+    shownQuestionUnits = processor.hardwareLink.deviceQuestionUnits();
     selectorChoiceMade = false;
     const auto number = ++selectorsShown;
 
     juce::Component::SafePointer<MainMenu> safe (this);
-    deviceSelectorMenu->showMenuAsync (deviceSelectorOptions(),
+    selectorWindows.show (*deviceSelectorMenu, deviceSelectorOptions(),
                                        [safe, number] (int)
                                        {
                                            if (safe != nullptr && number == safe->selectorsShown)
@@ -508,7 +514,7 @@ void MainMenu::deviceSelectorClosed()
     if (std::exchange (selectorPutsTheQuestion, false))
     {
         if (closedByTheUser)
-            processor.hardwareLink.deviceQuestionAnswered();
+            processor.hardwareLink.deviceQuestionAnswered (shownQuestionUnits);
         else
             awaitTheQuestion();
     }
@@ -532,7 +538,7 @@ void MainMenu::followConnectionList()
     if (selectorPutsTheQuestion && (connected || ! wanted))
     {
         selectorPutsTheQuestion = false;
-        juce::PopupMenu::dismissAllActiveMenus();
+        selectorWindows.closeAll();
         return;
     }
 
@@ -676,7 +682,7 @@ void MainMenu::connectToDevice (juce::int64 serialNumber)
 
     if (deviceSelectorMenu != nullptr)
     {
-        juce::PopupMenu::dismissAllActiveMenus();
+        selectorWindows.closeAll();
         deviceSelectorMenu->clear();
     }
 }
@@ -687,7 +693,7 @@ void MainMenu::disconnectFromDevice()
     paramsManager.setNonAutomatableParamValue (nullptr, ParamData::shouldBeConnected, false);
     releaseBridge();
     processor.startTimer (SolvaneHardwareLink::connectionRetryMs);
-    juce::PopupMenu::dismissAllActiveMenus();
+    selectorWindows.closeAll();
 
     if (deviceSelectorMenu != nullptr)
         deviceSelectorMenu->clear();

@@ -4,6 +4,7 @@
 #include "Td_ComponentWithHint.h"
 #include "analyser/SveFftSettingsWindow.h"
 #include "hardware/SolvaneHidManager.h"
+#include "lookandfeel/OwnPopupMenus.h"
 #include "lookandfeel/TDPopupMenu_LAF.h"
 #include "params/CommandListener.h"
 #include "params/TdParamsManager.h"
@@ -56,13 +57,16 @@ public:
     void openFftSettingsWindow (bool open);
 
     /** Connects this instance to the unit with this serial number, or releases its unit: the device selector's
-        buttons. Both close every open popup menu. */
+        buttons. Both close the selector. */
     void connectToDevice (juce::int64 serialNumber);
     void disconnectFromDevice();
 
     /** Called once the main popup menu (after its choice is carried out) or the device selector has closed: while
         it was open it held the mouse, and the pointer may have left the window unheard. */
     std::function<void()> onPopupMenuClosed;
+
+    /** Closes the menus this bar opened (the main menu, the device selector); another editor's stay open. */
+    void closeMenus();
 
     void openMenu() override;
     void menuClosed (int result) override;
@@ -96,7 +100,7 @@ private:
     void send (const juce::Identifier& command);
     void selectHardwareMemory (int memory);
     void setNonAutomatable (int id, const juce::var& value);
-    void closePopupMenu (std::unique_ptr<juce::PopupMenu>& menu);
+    void closePopupMenu (std::unique_ptr<juce::PopupMenu>& menu, OwnPopupMenus& windows);
     void releaseBridge();
 
     /** The selector the connection timer asked for: at once, or once the user is no longer busy. */
@@ -130,6 +134,10 @@ private:
     std::unique_ptr<juce::PopupMenu> deviceSelectorMenu;
     juce::Component::SafePointer<SveFftSettingsWindow> fftSettingsWindow;   // the window deletes itself on closing
 
+    // The windows of this bar's menus: it closes its own, never another editor's.
+    OwnPopupMenus mainMenuWindows;
+    OwnPopupMenus selectorWindows;
+
     // The selector's rows, which a closing menu window may keep a little longer than this bar lives: their buttons
     // let go of popupLookAndFeel before it goes.
     juce::Array<juce::Component::SafePointer<DeviceComponent>> deviceRows;
@@ -146,6 +154,9 @@ private:
     bool selectorPutsTheQuestion = false;
     bool selectorChoiceMade = false;
     int selectorsShown = 0;
+
+    // The units the selector on show asks about, which its user's close answers.
+    std::optional<std::vector<juce::int64>> shownQuestionUnits;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainMenu)
 };

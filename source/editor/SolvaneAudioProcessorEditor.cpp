@@ -79,7 +79,9 @@ SolvaneAudioProcessorEditor::~SolvaneAudioProcessorEditor()
         watchedWindow->removeComponentListener (&windowWatch);
 
     cancelPendingUpdate();
-    juce::PopupMenu::dismissAllActiveMenus();
+
+    // Only this editor's menus: another instance's editor keeps its own open (its device question stays asked).
+    mainMenu.closeMenus();
     paramsManager.setNonAutomatableParamValue (nullptr, ParamData::mouseOverEditor, false);
     endTheHover();
     paramsManager.removeParamListener (this, ParamData::snapshotParamId);

@@ -1,6 +1,8 @@
 #include "SolvaneHidManager.h"
 #include "HidMainFrame.h"
 
+#include <utility>
+
 namespace
 {
 /** Guards the user count together with the creation and deletion of the shared manager. */
@@ -289,7 +291,17 @@ void SolvaneHidManager::hidConnectionCallback (bool connected)
 
 void SolvaneHidManager::devicePassFinished()
 {
-    // Device lock held by the pass.
+    // Device lock held by the pass. A unit the pass opened or closed (after a probe, for a bridge or without one) is
+    // listed in use or free from now on: whoever shows the list hears of it.
+    auto stateChanged = false;
+
+    for (auto* connection : connections)
+        if (const auto state = connection->device->state.load(); std::exchange (connection->stateTold, state) != state)
+            stateChanged = true;
+
+    if (stateChanged)
+        triggerAsyncUpdate();
+
     if (auto* connection = findOwnedBy (this))
     {
         if (hasPassed (connection->probeStartTime + probeTimeoutMs, juce::Time::getMillisecondCounter()))

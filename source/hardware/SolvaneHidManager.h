@@ -46,6 +46,9 @@ public:
         juce::uint32 probeStartTime = 0;
         juce::uint32 probeRetryTime = 0;
         bool probeFailed = false;
+
+        /** The device state the listeners were last told of, as of the end of a device pass (device lock held). */
+        int stateTold = -1;
     };
 
     /** One entry of the snapshot that getConnectionList() returns. */
@@ -64,7 +67,7 @@ public:
         bool probeFailed = false;   ///< its last probe read no serial number (it is probed again later)
     };
 
-    /** Told on the message thread when the list, an owner or a serial number has changed. */
+    /** Told on the message thread when the list, an owner, a serial number or whether a unit is open has changed. */
     class ConnectionListListener
     {
     public:

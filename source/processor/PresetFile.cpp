@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <optional>
 
@@ -79,28 +80,68 @@ bool writeAll (int fd, const juce::MemoryBlock& data)
     return true;
 }
 
+/** The folder a path's last name lies in, with every link on the way resolved as the system resolves it. */
+std::optional<juce::String> realFolderOf (const juce::String& path)
+{
+    const auto slash = path.lastIndexOfChar ('/');
+    const auto folder = slash <= 0 ? juce::String ("/") : path.substring (0, slash);
+    char buffer[PATH_MAX];
+
+    if (::realpath (folder.toRawUTF8(), buffer) == nullptr)
+        return std::nullopt;
+
+    return juce::String (juce::CharPointer_UTF8 (buffer));
+}
+
+/** The last name of path in its real folder; empty when the folder is not there. */
+std::optional<juce::File> inItsRealFolder (const juce::String& path)
+{
+    const auto folder = realFolderOf (path);
+
+    if (! folder.has_value())
+        return std::nullopt;
+
+    const auto name = path.fromLastOccurrenceOf ("/", false, false);
+    return juce::File (folder->trimCharactersAtEnd ("/") + "/" + name);
+}
+
 /** The file a save to path writes: path itself, or the file its link (or chain of links) finally names, so the link
-    stays a link and the preset it points at gets the bytes. Empty for a chain that never ends. */
+    stays a link and the preset it points at gets the bytes. Empty for a chain that never ends or a folder that is
+    not there. */
 std::optional<juce::File> followLinks (const juce::File& path)
 {
-    auto file = path;
+    // Kept as the system reads it: juce::File would resolve ".." along the path as written, through a folder's link.
+    auto file = path.getFullPathName();
 
     for (int hop = 0; hop < 40; ++hop)
     {
         struct stat info {};
 
-        if (::lstat (file.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISLNK (info.st_mode))
-            return file;
+        if (::lstat (file.toRawUTF8(), &info) != 0 || ! S_ISLNK (info.st_mode))
+            return inItsRealFolder (file);
 
         char buffer[PATH_MAX];
-        const auto length = ::readlink (file.getFullPathName().toRawUTF8(), buffer, sizeof (buffer) - 1);
+        const auto length = ::readlink (file.toRawUTF8(), buffer, sizeof (buffer) - 1);
 
         if (length <= 0)
             return std::nullopt;
 
         const juce::String linked (juce::CharPointer_UTF8 (buffer), (size_t) length);
-        // A relative link names its file from the link's folder; getChildFile resolves "..", and "/" starts over.
-        file = file.getParentDirectory().getChildFile (linked);
+
+        if (linked.startsWithChar ('/'))
+        {
+            file = linked;
+            continue;
+        }
+
+        // A relative link names its file from the folder the link really lies in, where the system resolves "..",
+        // not from the folder as the path reached it (a link to a folder elsewhere).
+        const auto folder = realFolderOf (file);
+
+        if (! folder.has_value())
+            return std::nullopt;
+
+        file = folder->trimCharactersAtEnd ("/") + "/" + linked;
     }
 
     return std::nullopt;

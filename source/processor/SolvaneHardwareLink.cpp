@@ -160,8 +160,16 @@ bool SolvaneHardwareLink::deviceQuestionStands() const
     return candidates.has_value() && *candidates == askedAbout;
 }
 
-void SolvaneHardwareLink::deviceQuestionAnswered()
+std::optional<std::vector<juce::int64>> SolvaneHardwareLink::deviceQuestionUnits() const
 {
+    return candidatesAmong (listedUnits());
+}
+
+void SolvaneHardwareLink::deviceQuestionAnswered (const std::optional<std::vector<juce::int64>>& unitsShown)
+{
+    if (unitsShown.has_value())
+        askedAbout = *unitsShown;
+
     questionOpen = false;
 }
 

@@ -70,8 +70,14 @@ public:
         connection list as it is now, so a question whose premise went meanwhile is void at once. */
     bool deviceQuestionStands() const;
 
-    /** The user closed the selector the question opened, with or without a choice. */
-    void deviceQuestionAnswered();
+    /** The units a question put now would ask about (serial numbers, sorted); none while a unit's number is about
+        to be read. The selector that puts the question keeps them with the rows it shows. */
+    std::optional<std::vector<juce::int64>> deviceQuestionUnits() const;
+
+    /** The user closed the selector that put the question, with or without a choice: the answer is about the units
+        that selector showed, which may be more than the question was first about (a unit plugged in meanwhile), so
+        they are not asked about again. Shown while a unit's number was still to be read, it keeps the units asked. */
+    void deviceQuestionAnswered (const std::optional<std::vector<juce::int64>>& unitsShown);
 
     /** The ids a reset writes, in order, for this channel mode and selected channel. */
     static std::vector<int> idsToReset (int eqMode, const juce::var& selectedChannel);

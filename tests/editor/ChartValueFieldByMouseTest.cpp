@@ -320,3 +320,83 @@ TEST_F (ChartValueFieldByMouse, ATypedValueLandsOnAClickElsewhereAndOnTabAsOnRet
     }
 }
 } // namespace
+
+namespace
+{
+// Typed into EQ2's gain field on the chart ("6", no Return), the user presses a handle straight away, the pointer
+// never having moved off the field while the field held it, and drags it right and up: the press confirms the 6 and
+// drags the handle pressed (EQ3's, or EQ2's own, which the 6 moved up from under the pointer), not the field where the
+// typing began.
+TEST_F (ChartValueFieldByMouse, APressOnAHandleRightAfterTypingConfirmsTheValueAndDragsThatHandle)
+{
+    const struct
+    {
+        const char* name;
+        int section;
+        int frequencyId;
+    } cases[] = {
+        { "EQ3's handle", ParamData::eq3L, ParamIds::eq3FrequencyL },
+        { "EQ2's own handle", ParamData::eq2L, ParamIds::eq2FrequencyL },
+    };
+
+    const juce::ModifierKeys down (juce::ModifierKeys::leftButtonModifier);
+    constexpr float typedValue = 6.0f;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        manager.getHostParameter (ParamData::eqModeParamId)->setValueNotifyingHost (1.0f);
+        setNa (ParamData::selectedChannel, 0);
+        for (auto id : { ParamIds::eq2BypassL, ParamIds::eq3BypassL })
+            manager.setParamValue (nullptr, id, 0.0f);
+        for (auto id : { ParamIds::eq2GainL, ParamIds::eq3GainL })
+            manager.setParamValue (nullptr, id, 1.0f);
+        auto& e = open();
+        pumpPending();
+
+        auto [chart, handle, box, field, p] = hoverEq2GainField (e);
+        ASSERT_EQ (field.getParameterId(), ParamIds::eq2GainL);
+        auto& pressed = *chart.findHandle (c.section);
+        const auto at = e.getLocalPoint (&chart, pressed.bounds.getCentre());
+        ASSERT_FALSE ((field.getBounds() + box.getPosition()).toFloat().contains (chart.getLocalPoint (&e, at)))
+            << "the handle lies under the field";
+
+        mouse (e, p, down);
+        mouse (e, p);
+        mouse (e, p, down);
+        mouse (e, p);
+        pumpPending();
+        ASSERT_TRUE (field.isBeingEdited()) << "the double-click opens the field";
+        press (e, juce::KeyPress ('6', 0, '6'));
+        pumpPending();
+
+        // the pointer goes to the handle while the field holds it: the chart hears nothing of the way
+        mouse (e, at);
+        const auto eq2FrequencyBefore = manager.getParamValue (ParamIds::eq2FrequencyL);
+        const auto frequencyBefore = manager.getParamValue (c.frequencyId);
+        recorder.clear();
+
+        mouse (e, at, down);
+        EXPECT_FALSE (field.isBeingEdited()) << "the press leaves the field";
+        for (int step = 1; step <= 20; ++step)
+            mouse (e, at.translated (2.0f * (float) step, -1.0f * (float) step), down);
+        mouse (e, at.translated (40.0f, -20.0f));
+        pumpPending();
+
+        const auto gains = recorder.valuesWritten (ParamIds::eq2GainL);
+        ASSERT_FALSE (gains.empty()) << "the typed value never landed";
+        EXPECT_EQ (gains.front(), typedValue) << "what was typed lands first";
+        EXPECT_NE (manager.getParamValue (c.frequencyId), frequencyBefore) << "the handle pressed did not move";
+
+        if (c.section != ParamData::eq2L)
+        {
+            EXPECT_EQ (manager.getParamValue (ParamIds::eq2GainL), typedValue) << "the drag went to the typed field";
+            EXPECT_EQ (manager.getParamValue (ParamIds::eq2FrequencyL), eq2FrequencyBefore);
+            EXPECT_TRUE (recorder.isOneGesture (ParamIds::eq2GainL, { typedValue }));
+        }
+
+        editor.reset();
+        pumpPending();
+    }
+}
+} // namespace

@@ -446,6 +446,90 @@ TEST_F (DeviceQuestion, TwoInstancesAfterThePickInTheFirstSelectorNothingOpensOv
     EXPECT_TRUE (rows (e).empty());
 }
 
+// Two instances with their editors; the user has a menu open in the second (its device question, or the main menu)
+// when the host closes the first editor, as hosts that show one plug-in window at a time do on a track change. The
+// second editor's menu stays open, and its question stays asked: the user still picks a unit in it.
+TEST_F (DeviceQuestion, ClosingOneEditorLeavesTheOtherEditorsMenuOpen)
+{
+    plug ({ first, second }, 2);
+
+    const struct
+    {
+        const char* name;
+        bool question;   // else the main menu
+    } cases[] = { { "the main menu", false }, { "the device question", true } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        openEditor();
+        auto& p2 = addOther (true);
+        ASSERT_TRUE (focus (*otherEditor));
+
+        if (c.question)
+        {
+            p2.solvaneParamsManager->setNonAutomatableParamValue (nullptr, ParamData::shouldBeConnected, true);
+            runTimer (p2);
+            ASSERT_TRUE (selectorOpensIn (*otherEditor, 5000));
+        }
+        else
+        {
+            click (otherEditor->getMainMenu().getToolbarButton (TdMainMenu::menuButtonIndex));
+            ASSERT_TRUE (pumpUntil ([] { return modalsOpen() == 1; }));
+        }
+
+        editor.reset();
+        pumpPending();
+        EXPECT_EQ (modalsOpen(), 1) << "the second editor's menu closed with the first editor";
+
+        if (c.question)
+        {
+            EXPECT_THAT (rows (*otherEditor), ::testing::ElementsAreArray (twoFreeRows));
+            runTimer (p2);
+            ASSERT_TRUE (selectorOpensIn (*otherEditor, 3000)) << "the question was taken as answered";
+            pick (*otherEditor, 5678);
+            EXPECT_TRUE (pumpUntil ([&] { return connected (p2); }));
+            EXPECT_EQ (remembered (p2), 5678);
+        }
+
+        ASSERT_TRUE (closeWithEscape (*otherEditor));
+        otherEditor.reset();
+        other.reset();
+        pumpPending();
+    }
+}
+
+// The question about two units is open when a third is plugged in: the selector shows the three, and the user closes
+// it with Escape before the instance's connection timer runs again. The answer is about the three units the user saw:
+// the next run asks nothing.
+TEST_F (DeviceQuestion, EscapeAnswersForTheUnitsTheSelectorShowed)
+{
+    plug ({ first, second }, 2);
+    auto& e = openEditor();
+    ASSERT_TRUE (focus (e));
+
+    setNa (ParamData::shouldBeConnected, true);
+    runTimer (instance);
+    instance.stopTimer();   // its next run is the test's, after the Escape
+    ASSERT_TRUE (selectorOpensIn (e, 5000));
+    EXPECT_THAT (rows (e), ::testing::ElementsAreArray (twoFreeRows));
+
+    bus.plug (third);
+    const std::vector<SelectorRow> threeFreeRows { { 1234, "CONNECT" }, { 5678, "CONNECT" }, { 9012, "CONNECT" } };
+    ASSERT_TRUE (pumpUntil ([&] { return rows (e) == threeFreeRows; })) << ::testing::PrintToString (rows (e));
+    ASSERT_TRUE (closeWithEscape (e));
+    // the menu bar hears of the close (it lets go of the selector's rows) before the timer's next run
+    ASSERT_TRUE (pumpUntil ([&] { return e.getMainMenu().getPopupLookAndFeel().itemCount == 0; }));
+
+    // the user comes back to the editor, where a question would show
+    runTimer (instance);
+    ASSERT_TRUE (workElsewhere (e));
+    ASSERT_TRUE (focus (e));
+    EXPECT_FALSE (selectorOpensIn (e, 1000)) << "asked again about the units the user dismissed: "
+                                             << ::testing::PrintToString (rows (e));
+    EXPECT_FALSE (connected (instance));
+}
+
 // The selector is open while the list changes: a unit another instance takes shows as taken, a unit unplugged goes,
 // the instance's own unit offers DISCONNECT once it is connected; a pick of a unit held elsewhere changes nothing.
 // Two units stay free throughout, so the instance's own timer (it runs beside the test's runs) never finds a single

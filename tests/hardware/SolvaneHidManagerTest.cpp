@@ -4,6 +4,9 @@
 #include <hardware/SolvaneHidManager.h>
 #include <support/MessageFixture.h>
 
+#include <functional>
+#include <vector>
+
 namespace
 {
 using solvanor::test::MessageFixture;
@@ -286,6 +289,55 @@ TEST_F (ConnectionManager, TellsItsListenersOnTheMessageThread)
     EXPECT_EQ (first.calls, second.calls);
     EXPECT_TRUE (first.onMessageThread);
     EXPECT_TRUE (second.onMessageThread);
+}
+
+// A unit's status changes on the HID thread a pass after what asked for it (the probe's end, a bridge's attach or
+// disconnect): the listeners hear of it then, so what they read last is the list as it is.
+TEST_F (ConnectionManager, ListenersLastReadEachUnitsStatusAsItIs)
+{
+    struct HeardStatuses : public SolvaneHidManager::ConnectionListListener
+    {
+        explicit HeardStatuses (SolvaneHidManager& m) : manager (m) {}
+
+        void connectionListChanged() override
+        {
+            statuses.clear();
+            const auto list = manager.getConnectionList();
+
+            for (auto* status : *list)
+                statuses.push_back (status->status);
+        }
+
+        SolvaneHidManager& manager;
+        std::vector<int> statuses;
+    };
+
+    start();
+    HeardStatuses heard (*manager);
+    manager->connectionListListeners.add (&heard);
+    RecordingListener bridge;
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> step;
+        int status;
+    } cases[] = {
+        { "the probe ends", [&] { bus.plug (unitWith (1234)); }, Status::free },
+        { "a bridge opens it", [&] { manager->attach (manager->connections[0], &bridge); }, Status::inUse },
+        { "the bridge lets it go", [&] { manager->disconnect (&bridge); }, Status::free },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        c.step();
+        ASSERT_TRUE (waitForStatus (0, c.status));
+        EXPECT_TRUE (pumpUntil ([&] { return heard.statuses == std::vector<int> { c.status }; }))
+            << "last heard " << (heard.statuses.empty() ? -1 : heard.statuses[0]);
+    }
+
+    manager->connectionListListeners.removeAllInstancesOf (&heard);
 }
 
 TEST_F (ConnectionManager, TheSharedManagerLivesFromTheFirstUserToTheLast)

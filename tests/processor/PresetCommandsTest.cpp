@@ -233,6 +233,48 @@ TEST_F (PresetDialogs, SavingOverAPresetKeepsItsModeAndWritesTheFileALinkNames)
     }
 }
 
+// The chosen folder reached through a link from another depth (deep/shortcut -> ../chosen), and the preset a relative
+// link in it (mine.tdrp -> ../elsewhere/real.tdrp): the system resolves ".." from the real folder, so the save writes
+// elsewhere/real.tdrp, the file loading the name reads, whether or not the path as typed would lead somewhere else.
+TEST_F (PresetDialogs, SavingOverARelativeLinkInAFolderReachedThroughALinkWritesWhatLoadingReads)
+{
+    const struct
+    {
+        const char* name;
+        bool decoy;   // a folder deep/elsewhere, where ".." taken along the typed path leads
+    } cases[] = { { "nothing where the typed path leads", false }, { "a folder where the typed path leads", true } };
+
+    const auto chosenFolder = folder.getChildFile ("chosen");
+    const auto elsewhere = folder.getChildFile ("elsewhere");
+    const auto deep = folder.getChildFile ("deep");
+    const auto decoy = deep.getChildFile ("elsewhere");
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_TRUE (folder.deleteRecursively() && chosenFolder.createDirectory() && elsewhere.createDirectory()
+                     && deep.createDirectory());
+        ASSERT_TRUE (! c.decoy || decoy.createDirectory());
+        messages.clear();
+
+        const auto real = elsewhere.getChildFile ("real.tdrp");
+        ASSERT_TRUE (real.replaceWithText ("an old preset"));
+        ASSERT_EQ (::symlink ("../elsewhere/real.tdrp", chosenFolder.getChildFile ("mine.tdrp").getFullPathName().toRawUTF8()), 0);
+        ASSERT_EQ (::symlink ("../chosen", deep.getChildFile ("shortcut").getFullPathName().toRawUTF8()), 0);
+
+        const auto chosen = deep.getChildFile ("shortcut").getChildFile ("mine.tdrp");
+        commands.saveChosen (chosen);
+        EXPECT_TRUE (messages.isEmpty()) << messages.joinIntoString ("\n");
+        EXPECT_EQ (real.loadFileAsString(), "state bytes") << "the file the link names";
+        EXPECT_TRUE (isLink (chosenFolder.getChildFile ("mine.tdrp")));
+        EXPECT_FALSE (decoy.getChildFile ("real.tdrp").exists()) << "written where the typed path leads";
+
+        restored.reset();
+        commands.loadChosen (chosen);
+        EXPECT_EQ (restored, state) << "loading the name reads the old preset";
+    }
+}
+
 TEST_F (PresetDialogs, LoadRestoresTheBytesOrTellsWhyNot)
 {
     const auto file = folder.getChildFile ("a.tdrp");
