@@ -55,6 +55,8 @@ void TdDawParameter::setValue (float newPosition)
         return;
     }
 
+    // kept apart from the position shown: a change of the model landing before this write must not replace it
+    pendingPosition.store (newPosition, std::memory_order_relaxed);
     hostWriteSequence.store (manager.nextHostWriteSequence(), std::memory_order_release);
     hostWritePending.store (true, std::memory_order_release);
     manager.hostWriteArrived();
@@ -65,6 +67,7 @@ void TdDawParameter::applyPendingHostWrite()
     if (! hostWritePending.exchange (false, std::memory_order_acq_rel))
         return;
 
+    value.store (pendingPosition.load (std::memory_order_relaxed));
     applyHostPosition();
 }
 

@@ -81,6 +81,7 @@ private:
 
     // written by the host on any thread, read on the message thread
     std::atomic<float> value { 0.0f };
+    std::atomic<float> pendingPosition { 0.0f };
     std::atomic<bool> hostWritePending { false };
     std::atomic<std::uint64_t> hostWriteSequence { 0 };
 

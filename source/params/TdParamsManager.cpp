@@ -207,6 +207,25 @@ bool TdParamsManager::hasPendingFollowerMessagesOfAGesture() const
                         [] (const Follower* f) { return f->hasPendingThatFollowsAGesture(); });
 }
 
+std::pair<TdParamsManager::Follower*, std::uint64_t> TdParamsManager::getOldestFollower() const
+{
+    Follower* oldest = nullptr;
+    std::uint64_t oldestSequence = 0;
+
+    for (auto* follower : followers)
+    {
+        const auto sequence = follower->getOldestPendingSequence();
+
+        if (sequence.has_value() && (oldest == nullptr || *sequence < oldestSequence))
+        {
+            oldest = follower;
+            oldestSequence = *sequence;
+        }
+    }
+
+    return { oldest, oldestSequence };
+}
+
 void TdParamsManager::deliverPendingFollowerMessages()
 {
     // a message applied here may make its follower's listeners post more; those are applied too, in turn
@@ -217,19 +236,7 @@ void TdParamsManager::deliverPendingFollowerMessages()
     // (a mirror is not mirrored back), so this ends; the bound only guards against a rule that would not.
     for (int applied = 0; applied < maximumFollowerDeliveries; ++applied)
     {
-        Follower* oldest = nullptr;
-        std::uint64_t oldestSequence = 0;
-
-        for (auto* follower : followers)
-        {
-            const auto sequence = follower->getOldestPendingSequence();
-
-            if (sequence.has_value() && (oldest == nullptr || *sequence < oldestSequence))
-            {
-                oldest = follower;
-                oldestSequence = *sequence;
-            }
-        }
+        auto* oldest = getOldestFollower().first;
 
         if (oldest == nullptr)
             break;
@@ -275,11 +282,6 @@ void TdParamsManager::setNonAutomatableParamValue (NonAutomatableParamListener* 
 }
 
 //==============================================================================
-std::uint64_t TdParamsManager::nextHostWriteSequence() noexcept
-{
-    return hostWriteSequence.fetch_add (1, std::memory_order_relaxed);
-}
-
 void TdParamsManager::hostWriteArrived() noexcept
 {
     hostWritesPending.store (true, std::memory_order_release);
@@ -303,4 +305,28 @@ void TdParamsManager::applyPendingHostWrites()
 
     for (auto& [sequence, daw] : pending)
         daw->applyPendingHostWrite();
+}
+
+std::pair<TdDawParameter*, std::uint64_t> TdParamsManager::getOldestPendingHostWrite (std::uint64_t limit) const
+{
+    TdDawParameter* oldest = nullptr;
+    std::uint64_t oldestSequence = 0;
+
+    for (auto* slot : automatableParams)
+    {
+        auto* daw = dynamic_cast<TdDawParameter*> (slot->hostParameter);
+
+        if (daw == nullptr || ! daw->hasPendingHostWrite())
+            continue;
+
+        const auto sequence = daw->getPendingHostWriteSequence();
+
+        if (sequence <= limit && (oldest == nullptr || sequence < oldestSequence))
+        {
+            oldest = daw;
+            oldestSequence = sequence;
+        }
+    }
+
+    return { oldest, oldestSequence };
 }

@@ -4,7 +4,6 @@
 #include "SolvaneStateWriter.h"
 #include "hardware/SolvaneHidManager.h"
 #include "params/CommandIds.h"
-#include "params/SavedStateContent.h"
 #include "params/SavedStateReader.h"
 
 namespace
@@ -41,6 +40,8 @@ SolvanePluginInstance::SolvanePluginInstance (const HwClock& hardwareClock)
     hardwareLink.setBridge (hardwareLink.makeBridge());
     hidManager = SolvaneHidManager::addUser();
 
+    // a click takes its place on the model's one clock, among host writes and what follows the edits
+    setSequenceSource ([manager = solvaneParamsManager] { return manager->nextSequence(); });
     addCommandListener (solvaneParamsManager);
     solvaneParamsManager->setCommandQueue (this);
     startTimer (connectionPeriodMs);
@@ -183,8 +184,8 @@ void SolvanePluginInstance::getStateInformation (juce::MemoryBlock& destData)
     // Linux hosts save from a thread of their own; the model belongs to the message thread.
     const juce::MessageManagerLock messageThreadLock;
 
-    // A saved project is what the user's actions so far leave: the commands clicked, a recall chosen, the stereo
-    // mirrors and auto-Q bandwidths of the last edit land first.
+    // A saved project is what the user's actions so far leave: the commands clicked, a recall chosen, the host's
+    // writes, the stereo mirrors and auto-Q bandwidths of the last edit land first, oldest first.
     solvaneParamsManager->settlePending();
     SolvaneStateWriter::write (*solvaneParamsManager, destData);
 }
@@ -204,24 +205,11 @@ bool SolvanePluginInstance::loadState (const void* data, int sizeInBytes, Dorvel
     // As above: a host thread restores only while it holds the message thread.
     const juce::MessageManagerLock messageThreadLock;
 
-    if (data == nullptr || sizeInBytes <= 0)
-        return false;
-
-    // What was started before the load (the menu-bar commands clicked, a recall chosen, what follows the last edit)
-    // acts first, on what stood when it was started, and before the unit hears of the load; the load then stands
-    // over it. The bytes are read once, over the rows as those leave them.
-    solvaneParamsManager->settlePending();
-    auto content = SavedStateContent::read (data, (size_t) sizeInBytes, solvaneParamsManager->getPreset().snapshots);
-
-    // Bytes the state reader refuses load nothing: the unit hears of no load, so a memory switch waiting for edits
-    // on their way keeps waiting, and nothing is sent over what it holds.
-    if (! content)
-        return false;
-
-    announceLoadToTheUnit();
-    SavedStateReader::restoreContent (*solvaneParamsManager, *content, origin);
-    sendLoadedStateToTheUnit();
-    return true;
+    // What was started before the load acts first, on what stood when it was started, and before the unit hears of
+    // the load; the load then stands over it. Bytes the state reader refuses load nothing: the unit hears of no load,
+    // so a memory switch waiting for edits on their way keeps waiting, and nothing is sent over what it holds.
+    return SavedStateReader::restore (*solvaneParamsManager, data, sizeInBytes, origin,
+                                      { [this] { announceLoadToTheUnit(); }, [this] { sendLoadedStateToTheUnit(); } });
 }
 
 void SolvanePluginInstance::announceLoadToTheUnit()

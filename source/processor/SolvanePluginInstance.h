@@ -52,7 +52,7 @@ public:
 
     /** The whole state (every snapshot and the persisted settings) as bytes, and its restore;
         preset files hold the same bytes. A save first lands what was started before it (commands
-        clicked, a recall chosen, stereo mirrors and auto-Q bandwidths), as a load does. Hosts may call these on a thread of their own: they then
+        clicked, a recall chosen, host writes, stereo mirrors and auto-Q bandwidths), as a load does. Hosts may call these on a thread of their own: they then
         take the message manager lock, as the model belongs to the message thread. */
     void getStateInformation (juce::MemoryBlock& destData) override;
     void getCurrentProgramStateInformation (juce::MemoryBlock& destData) override;
@@ -85,10 +85,10 @@ private:
     static BusesProperties stereoInAndOut();
     void processChunk (juce::AudioBuffer<float>& buffer) noexcept;
 
-    /** A host's restore or the user's preset file, on any thread (it takes the message manager lock): what was
-        started before it lands (SolvaneParamsManager::settlePending), then the state is read once, loaded and sent
-        to the unit whole. Bytes the state reader refuses
-        change nothing, and false is returned. */
+    /** A host's restore or the user's preset file, on any thread (it takes the message manager lock): the state
+        reader's one load (what was started before it lands, the state is read once and loaded), announced to the
+        unit before and sent to it whole after. Bytes the state reader refuses change nothing, and false is
+        returned. */
     bool loadState (const void* data, int sizeInBytes, DorvelUndoManager::LoadOrigin origin);
 
     /** Before a load, message thread: a memory switch the load brings goes to the unit at once. */
