@@ -165,8 +165,25 @@ void TdDawParameter::paramValueChanged (int, float newValue)
     const auto position = positionOf (ParamRanges::snapToLegalValue (range, (double) newValue));
     value.store (position);
 
+    // a host saving now hears of it once its save has returned
+    if (manager.areHostNoticesHeld())
+    {
+        manager.holdHostNotice (id, TdParamsManager::HostNotice::change);
+        return;
+    }
+
     // the stored position makes setValue inside see no change, so nothing travels back into the model
     setValueNotifyingHost (position);
+}
+
+void TdDawParameter::tellHost (TdParamsManager::HostNotice notice)
+{
+    switch (notice)
+    {
+        case TdParamsManager::HostNotice::begin:  beginChangeGesture(); break;
+        case TdParamsManager::HostNotice::change: sendValueChangedMessageToListeners (value.load()); break;
+        case TdParamsManager::HostNotice::end:    endChangeGesture(); break;
+    }
 }
 
 void TdDawParameter::showModelValue (float realValue)
@@ -177,6 +194,12 @@ void TdDawParameter::showModelValue (float realValue)
 
 void TdDawParameter::paramGestureChanged (int, bool starting)
 {
+    if (manager.areHostNoticesHeld())
+    {
+        manager.holdHostNotice (id, starting ? TdParamsManager::HostNotice::begin : TdParamsManager::HostNotice::end);
+        return;
+    }
+
     if (starting)
         beginChangeGesture();
     else

@@ -23,6 +23,54 @@ private:
     TdParamsManager& manager;
 };
 
+/** The notices held while a host saved, told on a later turn of the message thread in the order they were made. */
+class TdParamsManager::HeldHostNotices : private juce::AsyncUpdater
+{
+public:
+    explicit HeldHostNotices (TdParamsManager& m) : manager (m) {}
+    ~HeldHostNotices() override { cancelPendingUpdate(); }
+
+    void add (int id, HostNotice notice) { held.push_back ({ id, notice }); }
+
+    // the turn is posted once the hold ends: the host hears nothing before its call has returned
+    void tellLater()
+    {
+        if (! held.empty())
+            triggerAsyncUpdate();
+    }
+
+private:
+    void handleAsyncUpdate() override
+    {
+        // a host that saves again from inside a notice holds what that save lands for a turn after this one
+        auto told = std::exchange (held, {});
+
+        for (const auto& [id, notice] : told)
+            if (auto* daw = dynamic_cast<TdDawParameter*> (manager.getHostParameter (id)))
+                daw->tellHost (notice);
+    }
+
+    TdParamsManager& manager;
+    std::vector<std::pair<int, HostNotice>> held;
+};
+
+//==============================================================================
+TdParamsManager::HostNoticeHold::HostNoticeHold (TdParamsManager& m) : manager (m)
+{
+    ++manager.hostNoticeHolds;
+}
+
+TdParamsManager::HostNoticeHold::~HostNoticeHold()
+{
+    if (--manager.hostNoticeHolds == 0)
+        manager.heldHostNotices->tellLater();
+}
+
+void TdParamsManager::holdHostNotice (int id, HostNotice notice)
+{
+    heldHostNotices->add (id, notice);
+}
+
 //==============================================================================
 TdParamsManager::AutomatableParameter::AutomatableParameter (TdParamsManager& o, int i, juce::AudioProcessorParameter* p)
     : hostParameter (p), owner (o), index (i)
@@ -39,13 +87,15 @@ float TdParamsManager::AutomatableParameter::snapToLegalValue (float v) const
 
 //==============================================================================
 TdParamsManager::TdParamsManager (juce::AudioProcessor& p)
-    : processor (p), hostWritePump (std::make_unique<HostWritePump> (*this))
+    : processor (p), hostWritePump (std::make_unique<HostWritePump> (*this)),
+      heldHostNotices (std::make_unique<HeldHostNotices> (*this))
 {
 }
 
 TdParamsManager::~TdParamsManager()
 {
     hostWritePump.reset();
+    heldHostNotices.reset();
     nonAutomatableParams.clear();
     automatableParams.clear();
 }

@@ -247,6 +247,29 @@ public:
         waits in it; lock-free. */
     void hostWriteArrived() noexcept;
 
+    //==============================================================================
+    /** What a host parameter tells the host about a change of the model. */
+    enum class HostNotice { begin, change, end };
+
+    /** While one lives (a save: the host must not be called from inside its own save), host parameters keep what
+        they would tell the host; it is told in order on a later turn of the message thread, after the save has
+        returned. Nestable. Message thread, or a host thread that holds the message manager lock. */
+    class HostNoticeHold
+    {
+    public:
+        explicit HostNoticeHold (TdParamsManager& m);
+        ~HostNoticeHold();
+
+    private:
+        TdParamsManager& manager;
+        JUCE_DECLARE_NON_COPYABLE (HostNoticeHold)
+    };
+
+    bool areHostNoticesHeld() const noexcept { return hostNoticeHolds > 0; }
+
+    /** Keeps a notice of the host parameter of an id for later (see HostNoticeHold). */
+    void holdHostNotice (int id, HostNotice notice);
+
     /** Message thread: applies every host write still waiting, in the order the host made them. A state load
         calls it first, so that no write made before the load lands after it. */
     virtual void applyPendingHostWrites();
@@ -270,6 +293,7 @@ protected:
 
 private:
     class HostWritePump;
+    class HeldHostNotices;
 
     juce::AudioProcessor& processor;
     std::vector<std::unique_ptr<juce::AudioProcessorParameter>> ownedHostParameters;
@@ -286,6 +310,8 @@ private:
     // the one clock of what is started: host writes take their numbers on the host's threads
     std::atomic<std::uint64_t> clock { 0 };
     std::unique_ptr<HostWritePump> hostWritePump;
+    int hostNoticeHolds = 0;
+    std::unique_ptr<HeldHostNotices> heldHostNotices;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TdParamsManager)
 };

@@ -185,7 +185,9 @@ void SolvanePluginInstance::getStateInformation (juce::MemoryBlock& destData)
     const juce::MessageManagerLock messageThreadLock;
 
     // A saved project is what the user's actions so far leave: the commands clicked, a recall chosen, the host's
-    // writes, the stereo mirrors and auto-Q bandwidths of the last edit land first, oldest first.
+    // writes, the stereo mirrors and auto-Q bandwidths of the last edit land first, oldest first. The host is told
+    // of them once its save has returned: it may take a lock of its own, or mark the project changed, when told.
+    const TdParamsManager::HostNoticeHold toldLater (*solvaneParamsManager);
     solvaneParamsManager->settlePending();
     SolvaneStateWriter::write (*solvaneParamsManager, destData);
 }

@@ -52,8 +52,10 @@ public:
 
     /** The whole state (every snapshot and the persisted settings) as bytes, and its restore;
         preset files hold the same bytes. A save first lands what was started before it (commands
-        clicked, a recall chosen, host writes, stereo mirrors and auto-Q bandwidths), as a load does. Hosts may call these on a thread of their own: they then
-        take the message manager lock, as the model belongs to the message thread. */
+        clicked, a recall chosen, host writes, stereo mirrors and auto-Q bandwidths), as a load does;
+        the host hears of the values that landed only after its save has returned, on a later turn of
+        the message thread. Hosts may call these on a thread of their own: they then take the message
+        manager lock, as the model belongs to the message thread. */
     void getStateInformation (juce::MemoryBlock& destData) override;
     void getCurrentProgramStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
