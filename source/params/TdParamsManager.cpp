@@ -235,6 +235,7 @@ void TdParamsManager::storeAndNotify (AutomatableParamListener* source, int id, 
         return;
 
     slot->value = value;
+    ++changeCount;
 
     // the value is read again for each listener: one that writes the same id passes the newer value on
     slot->listeners.call ([source, id, slot] (AutomatableParamListener* l) { l->paramValueChanged (source, id, slot->value); });
@@ -327,6 +328,7 @@ void TdParamsManager::setNonAutomatableParamValue (NonAutomatableParamListener* 
 
     auto* slot = nonAutomatableParams.getUnchecked (id);
     slot->value = value.clone();
+    ++changeCount;
 
     slot->listeners.call ([source, id, slot] (NonAutomatableParamListener* l) { l->nonAutomatableParamValueChanged (source, id, slot->value); });
 }

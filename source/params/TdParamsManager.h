@@ -176,6 +176,9 @@ public:
 
     bool isInBulkWrite() const noexcept { return bulkWriteDepth > 0; }
 
+    /** Moves with every write of a value or setting: a copy of the state kept aside is out of date once it has. */
+    std::uint64_t getChangeCount() const noexcept { return changeCount; }
+
     //==============================================================================
     /** A linker or auto-Q rule (or a snapshot's recall): it writes a message-thread turn after the change it
         follows, through messages it posts to itself, which deliverPendingFollowerMessages() can apply sooner. */
@@ -300,6 +303,7 @@ private:
     juce::OwnedArray<AutomatableParameter> automatableParams;
     juce::OwnedArray<NonAutomatableParamData> nonAutomatableParams;
     int bulkWriteDepth = 0;
+    std::uint64_t changeCount = 0;
     static constexpr int maximumFollowerDeliveries = 100000;
     std::vector<Follower*> followers;
     bool deliveringFollowerMessages = false;

@@ -3,6 +3,8 @@
 #include "support/HostThread.h"
 #include "support/MessageFixture.h"
 
+#include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -106,4 +108,88 @@ TEST_P (SaveWithAnEditOnItsWay, TheHostHearsOfWhatLandedOnlyAfterItsSave)
 INSTANTIATE_TEST_SUITE_P (Saves, SaveWithAnEditOnItsWay, ::testing::Bool(),
                           [] (const auto& info) { return std::string (info.param ? "FromAHostThread" : "OnTheMessageThread"); });
 
+//==============================================================================
+class StateCallThatCannotHaveTheMessageThread : public MessageFixture,
+                                                public ::testing::WithParamInterface<bool>
+{
+protected:
+    SolvaneParamsManager& manager() { return *instance.solvaneParamsManager; }
+
+    static float gainIn (const juce::MemoryBlock& state)
+    {
+        SolvanePluginInstance reopened;
+        reopened.setStateInformation (state.getData(), (int) state.getSize());
+        return reopened.solvaneParamsManager->getParamValue (gainLeft);
+    }
+
+    SolvanePluginInstance instance;
+};
+
+// The host's thread holds a lock of its own and saves (or restores); the message thread meanwhile waits for that lock
+// (a parameter change told to a host whose callback takes it). The call gives up waiting for the message thread: a
+// save returns the state as last settled on the message thread, a restore lands once the message thread is free.
+TEST_P (StateCallThatCannotHaveTheMessageThread, ReturnsInsteadOfWaitingForEver)
+{
+    const auto restore = GetParam();
+    manager().setParamValueInGesture (gainLeft, 2.0f);
+    juce::MemoryBlock project;
+    instance.getStateInformation (project);
+    manager().setParamValueInGesture (gainLeft, 4.0f);
+
+    juce::MemoryBlock lastSettled;
+    ASSERT_TRUE (pumpUntil ([&]
+    {
+        instance.getLastSettledState (lastSettled);
+        return gainIn (lastSettled) == 4.0f;
+    }, 20000)) << "the message thread keeps the state as it stands";
+
+    std::timed_mutex hostLock;
+    std::atomic<bool> holding { false }, returned { false };
+    juce::MemoryBlock saved;
+
+    std::thread host ([&]
+    {
+        const std::lock_guard<std::timed_mutex> lock (hostLock);
+        holding = true;
+
+        if (restore)
+            instance.setStateInformation (project.getData(), (int) project.getSize());
+        else
+            instance.getStateInformation (saved);
+
+        returned = true;
+    });
+
+    // the message thread takes the host's lock, as a callback into the host would
+    while (! holding)
+        std::this_thread::yield();
+
+    const auto gotTheHostsLock = hostLock.try_lock_for (std::chrono::seconds (20));
+
+    if (gotTheHostsLock)
+        hostLock.unlock();
+    else
+        pumpUntil ([&] { return returned.load(); }, 20000);   // lets the stuck call through, so the test ends
+
+    host.join();
+    ASSERT_TRUE (gotTheHostsLock) << "the host's call waited for the message thread while holding the host's lock";
+    EXPECT_TRUE (returned);
+
+    if (restore)
+    {
+        EXPECT_TRUE (pumpUntil ([&] { return manager().getParamValue (gainLeft) == 2.0f; }, 20000))
+            << "the restore lands once the message thread is free";
+        juce::MemoryBlock now;
+        instance.getStateInformation (now);
+        EXPECT_EQ (gainIn (now), 2.0f);
+    }
+    else
+    {
+        EXPECT_EQ (saved, lastSettled) << "the state as last settled on the message thread";
+        EXPECT_EQ (gainIn (saved), 4.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Calls, StateCallThatCannotHaveTheMessageThread, ::testing::Bool(),
+                          [] (const auto& info) { return std::string (info.param ? "Restore" : "Save"); });
 } // namespace
