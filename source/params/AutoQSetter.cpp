@@ -128,6 +128,9 @@ void AutoQSetter::paramGestureChanged (AutomatableParamListener*, int id, bool s
 
 void AutoQSetter::actionListenerCallback (const juce::String& text)
 {
+    if (const auto sequence = pending.getArrivingSequence())
+        manager.settleBefore (*sequence - 1);
+
     if (const auto toApply = pending.arrived (text))
         apply (*toApply);
 }

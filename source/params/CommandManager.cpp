@@ -13,7 +13,8 @@ void CommandManager::sendCommand (std::unique_ptr<TdCommand> command)
     if (command == nullptr)
         return;
 
-    queue.push_back ({ ++lastNumber, std::move (command) });
+    lastNumber = sequenceSource ? juce::jmax (lastNumber + 1, sequenceSource()) : lastNumber + 1;
+    queue.push_back ({ lastNumber, std::move (command) });
     postTurn (lastNumber);
 }
 
@@ -50,20 +51,55 @@ void CommandManager::deliverQueuedCommands (bool leaveWindowOnlyCommands)
     // a command left keeps its place and its posted turn; those it carries out may queue more behind it
     for (size_t i = 0; i < queue.size();)
     {
-        if (leaveWindowOnlyCommands && onlyOpensAWindow (*queue[i].command))
+        if (isLeft (*queue[i].command, leaveWindowOnlyCommands))
             ++i;
         else
             deliverCommandAt (i);
     }
 }
 
+bool CommandManager::isLeft (const TdCommand& command, bool leaveWindowOnlyCommands) const
+{
+    // a host's thread that holds the message manager lock must create no window, whoever asks
+    if (! leaveWindowOnlyCommands)
+        if (auto* mm = juce::MessageManager::getInstanceWithoutCreating())
+            leaveWindowOnlyCommands = ! mm->isThisTheMessageThread();
+
+    return leaveWindowOnlyCommands && onlyOpensAWindow (command);
+}
+
+std::optional<size_t> CommandManager::firstToCarryOut (bool leaveWindowOnlyCommands) const
+{
+    for (size_t i = 0; i < queue.size(); ++i)
+        if (! isLeft (*queue[i].command, leaveWindowOnlyCommands))
+            return i;
+
+    return std::nullopt;
+}
+
 bool CommandManager::hasCommandsToCarryOut (bool leaveWindowOnlyCommands) const
 {
-    for (const auto& queued : queue)
-        if (! (leaveWindowOnlyCommands && onlyOpensAWindow (*queued.command)))
-            return true;
+    return firstToCarryOut (leaveWindowOnlyCommands).has_value();
+}
 
-    return false;
+std::optional<std::uint64_t> CommandManager::getOldestToCarryOut (bool leaveWindowOnlyCommands) const
+{
+    if (delivering)
+        return std::nullopt;
+
+    if (const auto index = firstToCarryOut (leaveWindowOnlyCommands))
+        return queue[*index].number;
+
+    return std::nullopt;
+}
+
+void CommandManager::carryOutOldest (bool leaveWindowOnlyCommands)
+{
+    if (delivering)
+        return;
+
+    if (const auto index = firstToCarryOut (leaveWindowOnlyCommands))
+        deliverCommandAt (*index);
 }
 
 void CommandManager::deliverUpTo (std::uint64_t number)
@@ -82,8 +118,10 @@ void CommandManager::deliverUpTo (std::uint64_t number)
 void CommandManager::deliverCommandAt (size_t index)
 {
     auto command = std::move (queue[index].command);
+    const auto number = queue[index].number;
     queue.erase (queue.begin() + (std::ptrdiff_t) index);
     const juce::ScopedValueSetter<bool> carryingOut (delivering, true);
+    const juce::ScopedValueSetter<std::optional<std::uint64_t>> carryingOutNumber (numberBeingCarriedOut, number);
 
     // a listener may remove itself (or others) while it handles the command, so the list is re-checked each step
     bool handled = false;

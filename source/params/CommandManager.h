@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <optional>
 
 /** A first-in-first-out queue of named commands. Each command is delivered on a turn of the message thread posted
     when it is sent (so after whatever was posted before it), to the listeners from the last registered to the first
@@ -19,6 +21,10 @@ class CommandManager
 public:
     CommandManager();
     virtual ~CommandManager();
+
+    /** Where a command sent takes its number: the clock that orders it among everything else started (the parameter
+        model's), or by default a count of its own. Set before the first command is sent. */
+    void setSequenceSource (std::function<std::uint64_t()> source) { sequenceSource = std::move (source); }
 
     /** Queues the command for delivery on a later turn. */
     void sendCommand (std::unique_ptr<TdCommand> command);
@@ -34,14 +40,25 @@ public:
     /** Carries out every queued command now, in order, and those they queue in turn. Does nothing while a command
         is being carried out: the ones after it keep their place behind it. With leaveWindowOnlyCommands, a command
         that only opens a window (onlyOpensAWindow) stays queued for its own turn: a host thread holding the message
-        manager lock must create no window, and a window gains nothing from opening before the input. */
+        manager lock must create no window, and a window gains nothing from opening before the input. Off the message
+        thread such a command is always left. */
     void deliverQueuedCommands (bool leaveWindowOnlyCommands = false);
 
     /** Whether a command waits that deliverQueuedCommands would carry out now. */
     bool hasCommandsToCarryOut (bool leaveWindowOnlyCommands) const;
 
+    /** The number of the first command that deliverQueuedCommands would carry out now; none while a command is being
+        carried out or when none waits. */
+    std::optional<std::uint64_t> getOldestToCarryOut (bool leaveWindowOnlyCommands) const;
+
+    /** Carries out that command alone (and nothing while a command is being carried out). */
+    void carryOutOldest (bool leaveWindowOnlyCommands);
+
     /** Whether a command is being carried out now. */
     bool isDelivering() const noexcept { return delivering; }
+
+    /** The number of the command being carried out now, if any. */
+    std::optional<std::uint64_t> getNumberBeingCarriedOut() const noexcept { return numberBeingCarriedOut; }
 
 protected:
     /** Receives each command that no listener accepted; the default drops it. */
@@ -62,11 +79,15 @@ private:
     void deliverUpTo (std::uint64_t number);
     void deliverFirstCommand() { deliverCommandAt (0); }
     void deliverCommandAt (size_t index);
+    bool isLeft (const TdCommand& command, bool leaveWindowOnlyCommands) const;
+    std::optional<size_t> firstToCarryOut (bool leaveWindowOnlyCommands) const;
 
     juce::Array<CommandListener*> listeners;
     std::deque<Queued> queue;
     std::uint64_t lastNumber = 0;
     bool delivering = false;
+    std::optional<std::uint64_t> numberBeingCarriedOut;
+    std::function<std::uint64_t()> sequenceSource;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (CommandManager)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CommandManager)

@@ -45,6 +45,16 @@ public:
         return withdrawn ? juce::String() : text;
     }
 
+    /** The number of the message whose action message arrives next, when it is still to be applied (not applied
+        early, not withdrawn): what was started before it lands first. */
+    std::optional<std::uint64_t> getArrivingSequence() const
+    {
+        if (appliedEarly > 0 || pending.empty() || pending.front().withdrawn)
+            return std::nullopt;
+
+        return pending.front().sequence;
+    }
+
     /** Whether the message posted with this sequence number is still to be applied. */
     bool holds (std::uint64_t sequence) const
     {

@@ -28,18 +28,30 @@ void writeInGesture (SolvaneParamsManager& manager, int id, float value)
 }
 } // namespace
 
-void SavedStateReader::restore (SolvaneParamsManager& manager, const void* data, int sizeInBytes,
-                                DorvelUndoManager::LoadOrigin origin)
+bool SavedStateReader::restore (SolvaneParamsManager& manager, const void* data, int sizeInBytes,
+                                DorvelUndoManager::LoadOrigin origin, const Around& around)
 {
+    if (data == nullptr || sizeInBytes <= 0)
+        return false;
+
     // The menu-bar commands clicked, the recall chosen and the host writes made before the load act first, as their
     // turns would, so the load always wins over them; linked values and bandwidths land in the step of their edit.
+    // The bytes are read once, over the rows as those leave them.
     manager.settlePending();
+    auto content = SavedStateContent::read (data, (size_t) sizeInBytes, manager.getPreset().snapshots);
 
-    if (data == nullptr || sizeInBytes <= 0)
-        return;
+    if (! content)
+        return false;
 
-    if (auto content = SavedStateContent::read (data, (size_t) sizeInBytes, manager.getPreset().snapshots))
-        restoreContent (manager, *content, origin);
+    if (around.beforeLoad)
+        around.beforeLoad();
+
+    restoreContent (manager, *content, origin);
+
+    if (around.afterLoad)
+        around.afterLoad();
+
+    return true;
 }
 
 void SavedStateReader::restoreContent (SolvaneParamsManager& manager, SavedStateContent& content,

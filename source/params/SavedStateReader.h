@@ -2,15 +2,17 @@
 
 #include "DorvelUndoManager.h"
 
+#include <functional>
+
 class SolvaneParamsManager;
 class SavedStateContent;
 
 /** Restores a saved state into the parameter model: the work behind
     SolvaneParamsManager::setStateInformation.
 
-    What was started before the load lands first (SolvaneParamsManager::settlePending: queued menu-bar
-    commands, a recall of the unit's settings, host writes still waiting, linked values), so the load
-    wins over them. The bytes are then read whole (SavedStateContent), once; bytes of no known form,
+    What was started before the load lands first, oldest first (SolvaneParamsManager::settlePending:
+    queued menu-bar commands, a recall of the unit's settings, host writes still waiting, linked
+    values), so the load wins over them. The bytes are then read whole (SavedStateContent), once; bytes of no known form,
     or damaged ones, change nothing. A value
     tree then replaces the snapshot table, sets its settings at once ("CONNECTED DEV SN" only while
     no unit's serial number is set; "LINKED ENGAGE" copies no switch when a load turns it on) and
@@ -24,8 +26,17 @@ class SavedStateContent;
 class SavedStateReader
 {
 public:
-    static void restore (SolvaneParamsManager& manager, const void* data, int sizeInBytes,
-                         DorvelUndoManager::LoadOrigin origin);
+    /** What the caller does around the load itself, once the bytes have been read and found good: the unit is
+        told before the load and sent what it left after it. Neither is called for bytes that load nothing. */
+    struct Around
+    {
+        std::function<void()> beforeLoad;
+        std::function<void()> afterLoad;
+    };
+
+    /** The one load of saved bytes: settle, read once, load. False when the bytes load nothing. */
+    static bool restore (SolvaneParamsManager& manager, const void* data, int sizeInBytes,
+                         DorvelUndoManager::LoadOrigin origin, const Around& around = {});
 
     /** The load of content already read, over the model as it stands; for a caller that has settled what was on its
         way and read the bytes itself (read them after settling: the rows a state leaves out are the model's). */

@@ -11,6 +11,8 @@
 #include "TdCommand.h"
 #include "TdDawParameterChoice.h"
 
+#include <functional>
+
 #include <cmath>
 
 namespace
@@ -194,9 +196,10 @@ void SolvaneParamsManager::setParamValue (AutomatableParamListener* source, int 
         {
             // What follows the last edit (an auto-Q bandwidth) lands before the copy, not over one channel after it;
             // so do the recall of a snapshot chosen just before, which would otherwise bring its row over the copy,
-            // and the unit's settings recalled before, which would otherwise land on one channel only.
+            // the unit's settings recalled before, which would otherwise land on one channel only, and the host's
+            // writes made before, which would otherwise land on one channel after it.
             if (isAnEditOfItsOwn (source))
-                landWhatFollows();
+                settlePending();
 
             resynchroniseChannels();
         }
@@ -208,10 +211,10 @@ void SolvaneParamsManager::setParamValue (AutomatableParamListener* source, int 
     if (id == ParamData::snapshotParamId)
     {
         // The unit's settings recalled before the switch belong to the row being left, and to the step before it.
-        // What follows the last edit belongs there too; so does the recall of a switch before, which would
-        // otherwise land in this one's step. A load brings its own rows.
+        // What follows the last edit belongs there too, and so do the host's writes made before; so does the recall
+        // of a switch before, which would otherwise land in this one's step. A load brings its own rows.
         if (isAnEditOfItsOwn (source))
-            landWhatFollows();
+            settlePending();
         else
             landUnitRecall();
 
@@ -260,7 +263,8 @@ bool SolvaneParamsManager::isAnEditOfItsOwn (const AutomatableParamListener* sou
 
 void SolvaneParamsManager::carryOutQueuedCommands (bool leaveWindowOnlyCommands)
 {
-    if (commandQueue == nullptr || commandQueue->isDelivering()
+    // what the door lands waits for nothing clicked after it: the door carries those out in their order
+    if (landing || commandQueue == nullptr || commandQueue->isDelivering()
         || ! commandQueue->hasCommandsToCarryOut (leaveWindowOnlyCommands))
         return;
 
@@ -272,10 +276,94 @@ void SolvaneParamsManager::carryOutQueuedCommands (bool leaveWindowOnlyCommands)
 
 void SolvaneParamsManager::settlePending()
 {
-    carryOutQueuedCommands (true);
-    landUnitRecall();
-    applyPendingHostWrites();
-    deliverPendingFollowerMessages();
+    // a command carried out on its turn acts on what stood at its click: what came after it keeps its turn
+    settleBefore (commandSequence.value_or (latestSequence()));
+}
+
+void SolvaneParamsManager::settleBefore (std::uint64_t sequence)
+{
+    if (landing)
+        return;
+
+    const juce::ScopedValueSetter<bool> landingNow (landing, true);
+    const auto startedBeforeDoor = latestSequence();
+
+    for (int landed = 0; landed < maximumLandings; ++landed)
+        if (! landOldestBefore (sequence, startedBeforeDoor))
+            break;
+}
+
+bool SolvaneParamsManager::landOldestBefore (std::uint64_t limit, std::uint64_t startedBeforeDoor)
+{
+    // What the door itself has set off (a mirror, a bandwidth, a switch's recall) lands right after what set it off,
+    // ahead of anything else; the rest lands in the order it was started, up to the action's own number.
+    using Rank = std::pair<int, std::uint64_t>;
+    const auto rankOf = [startedBeforeDoor] (std::uint64_t s) { return Rank { s > startedBeforeDoor ? 0 : 1, s }; };
+    const auto eligible = [limit, startedBeforeDoor] (std::uint64_t s) { return s <= limit || s > startedBeforeDoor; };
+
+    std::optional<Rank> best;
+    std::function<void()> land;
+    const auto consider = [&best, &land] (Rank rank, std::function<void()> action)
+    {
+        if (! best.has_value() || rank < *best)
+        {
+            best = rank;
+            land = std::move (action);
+        }
+    };
+
+    if (commandQueue != nullptr)
+        if (const auto command = commandQueue->getOldestToCarryOut (true); command.has_value() && *command <= limit)
+            consider (rankOf (*command), [this] { commandQueue->carryOutOldest (true); });
+
+    if (const auto [parameter, sequence] = getOldestPendingHostWrite (limit); parameter != nullptr)
+        consider (rankOf (sequence), [p = parameter] { p->applyPendingHostWrite(); });
+
+    for (auto* follower : getFollowers())
+        if (const auto sequence = follower->getOldestPendingSequence(); sequence.has_value() && eligible (*sequence))
+            consider (rankOf (*sequence), [follower] { follower->applyOldestPending(); });
+
+    // a load under way brings its own rows
+    if (unitRecall != nullptr && ! isFullRecallRequested())
+        if (const auto sequence = unitRecall->getRecallSequence(); sequence.has_value() && eligible (*sequence))
+            consider (rankOf (*sequence), [this] { unitRecall->landRecallOnItsWay(); });
+
+    if (! best.has_value())
+        return false;
+
+    land();
+    return true;
+}
+
+void SolvaneParamsManager::applyPendingHostWrites()
+{
+    if (! takeHostWritesArrived())
+        return;
+
+    // what was started before the newest write lands before it, whatever its kind; what came after keeps its turn
+    const auto [newest, sequence] = [this]
+    {
+        std::pair<TdDawParameter*, std::uint64_t> found { nullptr, 0 };
+
+        for (int id = 0; id < getNumParams(); ++id)
+            if (auto* daw = dynamic_cast<TdDawParameter*> (getHostParameter (id)); daw != nullptr && daw->hasPendingHostWrite())
+                if (found.first == nullptr || daw->getPendingHostWriteSequence() > found.second)
+                    found = { daw, daw->getPendingHostWriteSequence() };
+
+        return found;
+    }();
+
+    if (newest == nullptr)
+        return;
+
+    if (landing)
+    {
+        // landed by the door under way, in its order; this turn only keeps the flag
+        hostWriteArrived();
+        return;
+    }
+
+    settleBefore (sequence);
 }
 
 void SolvaneParamsManager::landUnitRecall()
@@ -284,12 +372,6 @@ void SolvaneParamsManager::landUnitRecall()
     // before), so it lands first. A load under way brings its own rows.
     if (unitRecall != nullptr && ! isFullRecallRequested())
         unitRecall->landRecallOnItsWay();
-}
-
-void SolvaneParamsManager::landWhatFollows()
-{
-    landUnitRecall();
-    deliverPendingFollowerMessages();
 }
 
 void SolvaneParamsManager::followerMessageApplied()
@@ -358,6 +440,12 @@ void SolvaneParamsManager::applyLinkedEngage()
 //==============================================================================
 void SolvaneParamsManager::handleAsyncUpdate()
 {
+    // on its own turn, what was started before the switch lands first (inside the door, that has landed already)
+    if (recallSequence.has_value())
+        settleBefore (*recallSequence - 1);
+
+    // a host that reads the state from inside its callbacks must not land anything in the middle of the recall
+    const juce::ScopedValueSetter<bool> landingNow (landing, true);
     const auto fullRecall = fullRecallRequested.exchange (false);
     const auto quiet = std::exchange (quietRecallPending, false);
     auto& row = preset.snapshots[(size_t) currentSnapshot];
@@ -399,6 +487,10 @@ bool SolvaneParamsManager::commandListenerCallback (TdCommand* command)
         return false;
 
     const auto& name = command->getName();
+
+    // the door of the command stops at its click
+    const juce::ScopedValueSetter<std::optional<std::uint64_t>> sequence (
+        commandSequence, commandQueue != nullptr ? commandQueue->getNumberBeingCarriedOut() : std::nullopt);
 
     if (name == Ids::tdSolvane::copy) copy();
     else if (name == Ids::tdSolvane::paste) paste();

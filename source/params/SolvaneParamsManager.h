@@ -84,12 +84,17 @@ public:
     void carryOutQueuedCommands (bool leaveWindowOnlyCommands = false);
 
     /** The door of every action that reads or replaces the model as a whole (a save, a load, undo, redo, copy,
-        paste, a return to stereo, a snapshot switch): what was started before it lands first, in the order it was
-        started and in its own snapshot, channel and step. The menu-bar commands clicked before it (one that only
-        opens a window keeps its own turn), the recall of the unit's settings still awaiting the unit's answer, the
-        host's writes waiting, then what the linkers, the auto-Q rules and a snapshot's recall have on their way.
-        Message thread, or a host thread that holds the message manager lock. */
+        paste, a return to stereo, a snapshot switch, a reset, the recall of the unit's settings): what was started
+        before it lands first, oldest first whatever its kind (a menu-bar command, a host write, a linker's or auto-Q
+        rule's message, a snapshot's recall, the recall of the unit's settings), each in its own snapshot, channel and
+        step; what those start in turn lands right after them. A command that only opens a window keeps its own turn.
+        Nothing while the door, or a recall on its own turn, is landing something already: what that lands stays
+        whole. Message thread, or a host thread that holds the message manager lock. */
     void settlePending();
+
+    /** As settlePending, for an action started with the number given (a command carried out on its turn): only what
+        was started before it lands. */
+    void settleBefore (std::uint64_t sequence) override;
 
     /** The recall of the unit's settings: it needs a round trip with the unit, and a snapshot switch made before the
         unit has answered would take its row away first. Message thread. */
@@ -100,6 +105,9 @@ public:
 
         /** A recall asked for and not yet in the plug-in lands now, in the row on show. */
         virtual void landRecallOnItsWay() = 0;
+
+        /** The number the recall on its way took when it was chosen (nextSequence), if one may be on its way. */
+        virtual std::optional<std::uint64_t> getRecallSequence() const { return std::nullopt; }
     };
 
     /** Who lands a recall on its way before an action that would overtake it (the hardware link), or null. */
@@ -156,6 +164,9 @@ public:
     bool isFullRecallRequested() const noexcept { return fullRecallRequested.load(); }
     bool isRecallPending() const noexcept { return isUpdatePending(); }
 
+    /** Host writes collected on the message thread's turn pass the door up to the newest of them. */
+    void applyPendingHostWrites() override;
+
 private:
     void handleAsyncUpdate() override;
 
@@ -181,7 +192,7 @@ private:
     void applyLinkedEngage();
     void applyUndoEntry (const DorvelPreset::SnapshotTable* rows);
     void landUnitRecall();
-    void landWhatFollows();
+    bool landOldestBefore (std::uint64_t limit, std::uint64_t startedBeforeDoor);
     void endFullRecallRequest();
 
     std::vector<int> leftChannelIds;
@@ -204,6 +215,14 @@ private:
 
     // the place of the recall on its way, while there is one, in the order of the followers' messages
     std::optional<std::uint64_t> recallSequence;
+
+    // the door, or a recall on its own turn, is landing something: nothing else lands meanwhile
+    bool landing = false;
+
+    // the number of the command being carried out by this manager (undo, redo, copy, paste), for its door
+    std::optional<std::uint64_t> commandSequence;
+
+    static constexpr int maximumLandings = 100000;
 
     // undo or redo is writing an entry of the history, which holds both channels: a return to stereo copies neither
     bool applyingHistoryEntry = false;

@@ -122,6 +122,10 @@ std::uint64_t StereoParameterLinker::post (const LinkerActionMessage& message)
 
 void StereoParameterLinker::actionListenerCallback (const juce::String& text)
 {
+    // on its own turn, what was started before it lands first
+    if (const auto sequence = pending.getArrivingSequence())
+        manager.settleBefore (*sequence - 1);
+
     const auto followsAGesture = pending.oldestFollowsAGesture();
     if (const auto toApply = pending.arrived (text))
         apply (*toApply, followsAGesture);

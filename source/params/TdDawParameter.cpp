@@ -55,6 +55,8 @@ void TdDawParameter::setValue (float newPosition)
         return;
     }
 
+    // kept apart from the position shown: a change of the model landing before this write must not replace it
+    pendingPosition.store (newPosition, std::memory_order_relaxed);
     hostWriteSequence.store (manager.nextHostWriteSequence(), std::memory_order_release);
     hostWritePending.store (true, std::memory_order_release);
     manager.hostWriteArrived();
@@ -65,6 +67,7 @@ void TdDawParameter::applyPendingHostWrite()
     if (! hostWritePending.exchange (false, std::memory_order_acq_rel))
         return;
 
+    value.store (pendingPosition.load (std::memory_order_relaxed));
     applyHostPosition();
 }
 
@@ -162,8 +165,25 @@ void TdDawParameter::paramValueChanged (int, float newValue)
     const auto position = positionOf (ParamRanges::snapToLegalValue (range, (double) newValue));
     value.store (position);
 
+    // a host saving now hears of it once its save has returned
+    if (manager.areHostNoticesHeld())
+    {
+        manager.holdHostNotice (id, TdParamsManager::HostNotice::change);
+        return;
+    }
+
     // the stored position makes setValue inside see no change, so nothing travels back into the model
     setValueNotifyingHost (position);
+}
+
+void TdDawParameter::tellHost (TdParamsManager::HostNotice notice)
+{
+    switch (notice)
+    {
+        case TdParamsManager::HostNotice::begin:  beginChangeGesture(); break;
+        case TdParamsManager::HostNotice::change: sendValueChangedMessageToListeners (value.load()); break;
+        case TdParamsManager::HostNotice::end:    endChangeGesture(); break;
+    }
 }
 
 void TdDawParameter::showModelValue (float realValue)
@@ -174,6 +194,12 @@ void TdDawParameter::showModelValue (float realValue)
 
 void TdDawParameter::paramGestureChanged (int, bool starting)
 {
+    if (manager.areHostNoticesHeld())
+    {
+        manager.holdHostNotice (id, starting ? TdParamsManager::HostNotice::begin : TdParamsManager::HostNotice::end);
+        return;
+    }
+
     if (starting)
         beginChangeGesture();
     else

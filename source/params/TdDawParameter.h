@@ -57,6 +57,9 @@ public:
         value (one the host wrote between two steps) stays behind. */
     void showModelValue (float realValue);
 
+    /** Tells the host now what it was not told while it saved. Message thread. */
+    void tellHost (TdParamsManager::HostNotice notice);
+
     /** Whether a host write from another thread waits, and its place in the order of host writes. */
     bool hasPendingHostWrite() const noexcept { return hostWritePending.load (std::memory_order_acquire); }
     std::uint64_t getPendingHostWriteSequence() const noexcept { return hostWriteSequence.load (std::memory_order_acquire); }
@@ -81,6 +84,7 @@ private:
 
     // written by the host on any thread, read on the message thread
     std::atomic<float> value { 0.0f };
+    std::atomic<float> pendingPosition { 0.0f };
     std::atomic<bool> hostWritePending { false };
     std::atomic<std::uint64_t> hostWriteSequence { 0 };
 

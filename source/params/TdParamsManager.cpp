@@ -23,6 +23,54 @@ private:
     TdParamsManager& manager;
 };
 
+/** The notices held while a host saved, told on a later turn of the message thread in the order they were made. */
+class TdParamsManager::HeldHostNotices : private juce::AsyncUpdater
+{
+public:
+    explicit HeldHostNotices (TdParamsManager& m) : manager (m) {}
+    ~HeldHostNotices() override { cancelPendingUpdate(); }
+
+    void add (int id, HostNotice notice) { held.push_back ({ id, notice }); }
+
+    // the turn is posted once the hold ends: the host hears nothing before its call has returned
+    void tellLater()
+    {
+        if (! held.empty())
+            triggerAsyncUpdate();
+    }
+
+private:
+    void handleAsyncUpdate() override
+    {
+        // a host that saves again from inside a notice holds what that save lands for a turn after this one
+        auto told = std::exchange (held, {});
+
+        for (const auto& [id, notice] : told)
+            if (auto* daw = dynamic_cast<TdDawParameter*> (manager.getHostParameter (id)))
+                daw->tellHost (notice);
+    }
+
+    TdParamsManager& manager;
+    std::vector<std::pair<int, HostNotice>> held;
+};
+
+//==============================================================================
+TdParamsManager::HostNoticeHold::HostNoticeHold (TdParamsManager& m) : manager (m)
+{
+    ++manager.hostNoticeHolds;
+}
+
+TdParamsManager::HostNoticeHold::~HostNoticeHold()
+{
+    if (--manager.hostNoticeHolds == 0)
+        manager.heldHostNotices->tellLater();
+}
+
+void TdParamsManager::holdHostNotice (int id, HostNotice notice)
+{
+    heldHostNotices->add (id, notice);
+}
+
 //==============================================================================
 TdParamsManager::AutomatableParameter::AutomatableParameter (TdParamsManager& o, int i, juce::AudioProcessorParameter* p)
     : hostParameter (p), owner (o), index (i)
@@ -39,13 +87,15 @@ float TdParamsManager::AutomatableParameter::snapToLegalValue (float v) const
 
 //==============================================================================
 TdParamsManager::TdParamsManager (juce::AudioProcessor& p)
-    : processor (p), hostWritePump (std::make_unique<HostWritePump> (*this))
+    : processor (p), hostWritePump (std::make_unique<HostWritePump> (*this)),
+      heldHostNotices (std::make_unique<HeldHostNotices> (*this))
 {
 }
 
 TdParamsManager::~TdParamsManager()
 {
     hostWritePump.reset();
+    heldHostNotices.reset();
     nonAutomatableParams.clear();
     automatableParams.clear();
 }
@@ -185,6 +235,7 @@ void TdParamsManager::storeAndNotify (AutomatableParamListener* source, int id, 
         return;
 
     slot->value = value;
+    ++changeCount;
 
     // the value is read again for each listener: one that writes the same id passes the newer value on
     slot->listeners.call ([source, id, slot] (AutomatableParamListener* l) { l->paramValueChanged (source, id, slot->value); });
@@ -207,6 +258,25 @@ bool TdParamsManager::hasPendingFollowerMessagesOfAGesture() const
                         [] (const Follower* f) { return f->hasPendingThatFollowsAGesture(); });
 }
 
+std::pair<TdParamsManager::Follower*, std::uint64_t> TdParamsManager::getOldestFollower() const
+{
+    Follower* oldest = nullptr;
+    std::uint64_t oldestSequence = 0;
+
+    for (auto* follower : followers)
+    {
+        const auto sequence = follower->getOldestPendingSequence();
+
+        if (sequence.has_value() && (oldest == nullptr || *sequence < oldestSequence))
+        {
+            oldest = follower;
+            oldestSequence = *sequence;
+        }
+    }
+
+    return { oldest, oldestSequence };
+}
+
 void TdParamsManager::deliverPendingFollowerMessages()
 {
     // a message applied here may make its follower's listeners post more; those are applied too, in turn
@@ -217,19 +287,7 @@ void TdParamsManager::deliverPendingFollowerMessages()
     // (a mirror is not mirrored back), so this ends; the bound only guards against a rule that would not.
     for (int applied = 0; applied < maximumFollowerDeliveries; ++applied)
     {
-        Follower* oldest = nullptr;
-        std::uint64_t oldestSequence = 0;
-
-        for (auto* follower : followers)
-        {
-            const auto sequence = follower->getOldestPendingSequence();
-
-            if (sequence.has_value() && (oldest == nullptr || *sequence < oldestSequence))
-            {
-                oldest = follower;
-                oldestSequence = *sequence;
-            }
-        }
+        auto* oldest = getOldestFollower().first;
 
         if (oldest == nullptr)
             break;
@@ -270,16 +328,12 @@ void TdParamsManager::setNonAutomatableParamValue (NonAutomatableParamListener* 
 
     auto* slot = nonAutomatableParams.getUnchecked (id);
     slot->value = value.clone();
+    ++changeCount;
 
     slot->listeners.call ([source, id, slot] (NonAutomatableParamListener* l) { l->nonAutomatableParamValueChanged (source, id, slot->value); });
 }
 
 //==============================================================================
-std::uint64_t TdParamsManager::nextHostWriteSequence() noexcept
-{
-    return hostWriteSequence.fetch_add (1, std::memory_order_relaxed);
-}
-
 void TdParamsManager::hostWriteArrived() noexcept
 {
     hostWritesPending.store (true, std::memory_order_release);
@@ -303,4 +357,28 @@ void TdParamsManager::applyPendingHostWrites()
 
     for (auto& [sequence, daw] : pending)
         daw->applyPendingHostWrite();
+}
+
+std::pair<TdDawParameter*, std::uint64_t> TdParamsManager::getOldestPendingHostWrite (std::uint64_t limit) const
+{
+    TdDawParameter* oldest = nullptr;
+    std::uint64_t oldestSequence = 0;
+
+    for (auto* slot : automatableParams)
+    {
+        auto* daw = dynamic_cast<TdDawParameter*> (slot->hostParameter);
+
+        if (daw == nullptr || ! daw->hasPendingHostWrite())
+            continue;
+
+        const auto sequence = daw->getPendingHostWriteSequence();
+
+        if (sequence <= limit && (oldest == nullptr || sequence < oldestSequence))
+        {
+            oldest = daw;
+            oldestSequence = sequence;
+        }
+    }
+
+    return { oldest, oldestSequence };
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 /** The parameter store through which every part of the program exchanges state.
@@ -18,6 +19,8 @@
 
     Message thread only: no lock is taken. Other threads reach it through the host parameters (TdDawParameter) and
     ThreadBarierNonAutomatableParameter. */
+class TdDawParameter;
+
 class TdParamsManager
 {
 public:
@@ -173,6 +176,9 @@ public:
 
     bool isInBulkWrite() const noexcept { return bulkWriteDepth > 0; }
 
+    /** Moves with every write of a value or setting: a copy of the state kept aside is out of date once it has. */
+    std::uint64_t getChangeCount() const noexcept { return changeCount; }
+
     //==============================================================================
     /** A linker or auto-Q rule (or a snapshot's recall): it writes a message-thread turn after the change it
         follows, through messages it posts to itself, which deliverPendingFollowerMessages() can apply sooner. */
@@ -195,13 +201,28 @@ public:
     void addFollower (Follower* follower);
     void removeFollower (Follower* follower);
 
-    /** The place of a follower's message in the order of all followers' messages. */
-    std::uint64_t nextFollowerSequence() noexcept { return ++followerSequence; }
+    /** One clock for everything started and not yet landed (a command, a host write, a follower's message, a
+        recall): each takes the next number, so what was started first can land first whatever its kind. Any
+        thread, lock-free. */
+    std::uint64_t nextSequence() noexcept { return clock.fetch_add (1, std::memory_order_relaxed) + 1; }
+
+    /** The number taken last: everything started so far has one no greater. */
+    std::uint64_t latestSequence() const noexcept { return clock.load (std::memory_order_relaxed); }
+
+    /** The place of a follower's message in the order of everything started. */
+    std::uint64_t nextFollowerSequence() noexcept { return nextSequence(); }
 
     /** Applies every follower message still on its way, in the order they were posted, and those they post in
         turn: what follows an edit lands before an undo, redo, load, paste or snapshot switch, or the next step,
         so it belongs to the edit's step and never lands on what those wrote. */
     void deliverPendingFollowerMessages();
+
+    /** The follower whose message on its way is the oldest, with that message's number; null when none waits. */
+    std::pair<Follower*, std::uint64_t> getOldestFollower() const;
+
+    /** The door: what was started with a number no greater than the one given lands now, oldest first. A follower
+        whose message has its turn calls it first. The base lands nothing: it keeps no order among kinds. */
+    virtual void settleBefore (std::uint64_t /*sequence*/) {}
 
     /** Whether a follower message still on its way follows an edit made inside a gesture: an edit's step. */
     bool hasPendingFollowerMessagesOfAGesture() const;
@@ -222,41 +243,79 @@ public:
     virtual void setNonAutomatableParamValue (NonAutomatableParamListener* source, int id, juce::var value);
 
     //==============================================================================
-    /** The place of a host write in the order of all host writes; any thread, lock-free. */
-    std::uint64_t nextHostWriteSequence() noexcept;
+    /** The place of a host write in the order of everything started; any thread, lock-free. */
+    std::uint64_t nextHostWriteSequence() noexcept { return nextSequence(); }
 
     /** Called by a host parameter, on any thread, once a host write from a thread other than the message thread
         waits in it; lock-free. */
     void hostWriteArrived() noexcept;
 
+    //==============================================================================
+    /** What a host parameter tells the host about a change of the model. */
+    enum class HostNotice { begin, change, end };
+
+    /** While one lives (a save: the host must not be called from inside its own save), host parameters keep what
+        they would tell the host; it is told in order on a later turn of the message thread, after the save has
+        returned. Nestable. Message thread, or a host thread that holds the message manager lock. */
+    class HostNoticeHold
+    {
+    public:
+        explicit HostNoticeHold (TdParamsManager& m);
+        ~HostNoticeHold();
+
+    private:
+        TdParamsManager& manager;
+        JUCE_DECLARE_NON_COPYABLE (HostNoticeHold)
+    };
+
+    bool areHostNoticesHeld() const noexcept { return hostNoticeHolds > 0; }
+
+    /** Keeps a notice of the host parameter of an id for later (see HostNoticeHold). */
+    void holdHostNotice (int id, HostNotice notice);
+
     /** Message thread: applies every host write still waiting, in the order the host made them. A state load
         calls it first, so that no write made before the load lands after it. */
-    void applyPendingHostWrites();
+    virtual void applyPendingHostWrites();
+
+    /** The host parameter whose write waits with the lowest number no greater than limit, and that number; null
+        when none does. Message thread. */
+    std::pair<TdDawParameter*, std::uint64_t> getOldestPendingHostWrite (std::uint64_t limit) const;
+
+    /** Takes the flag that host writes arrived: true when one may wait. Message thread. */
+    bool takeHostWritesArrived() noexcept { return hostWritesPending.exchange (false, std::memory_order_acq_rel); }
 
 protected:
     /** Appends the next non-automatable slot; owners call it while they are constructed. */
     void addNonAutomatableParam (const juce::var& defaultValue);
+
+    /** The followers registered, in the order they registered. */
+    const std::vector<Follower*>& getFollowers() const noexcept { return followers; }
 
     /** Stores an automatable value and calls every listener of the id with the source. */
     void storeAndNotify (AutomatableParamListener* source, int id, float value);
 
 private:
     class HostWritePump;
+    class HeldHostNotices;
 
     juce::AudioProcessor& processor;
     std::vector<std::unique_ptr<juce::AudioProcessorParameter>> ownedHostParameters;
     juce::OwnedArray<AutomatableParameter> automatableParams;
     juce::OwnedArray<NonAutomatableParamData> nonAutomatableParams;
     int bulkWriteDepth = 0;
+    std::uint64_t changeCount = 0;
     static constexpr int maximumFollowerDeliveries = 100000;
     std::vector<Follower*> followers;
-    std::uint64_t followerSequence = 0;
     bool deliveringFollowerMessages = false;
 
-    // set by host parameters on any thread, taken by the pump on the message thread; the sequence numbers the writes
+    // set by host parameters on any thread, taken by the pump on the message thread
     std::atomic<bool> hostWritesPending { false };
-    std::atomic<std::uint64_t> hostWriteSequence { 0 };
+
+    // the one clock of what is started: host writes take their numbers on the host's threads
+    std::atomic<std::uint64_t> clock { 0 };
     std::unique_ptr<HostWritePump> hostWritePump;
+    int hostNoticeHolds = 0;
+    std::unique_ptr<HeldHostNotices> heldHostNotices;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TdParamsManager)
 };

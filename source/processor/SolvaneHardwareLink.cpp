@@ -202,8 +202,8 @@ void SolvaneHardwareLink::resetControls()
         hidBridge->drainPendingSends();
     }
 
-    // what follows earlier edits lands first, not over the defaults
-    manager.deliverPendingFollowerMessages();
+    // what was started before the click (what follows earlier edits, host writes) lands first, not over the defaults
+    settleBeforeTheCommand();
 
     const auto mode = (int) ValueTexts::roundHalfToEven (manager.getParamValue (ParamData::eqModeParamId));
     auto ids = idsToReset (mode, manager.getNonAutomatableParamValue (ParamData::selectedChannel));
@@ -250,14 +250,35 @@ std::vector<int> SolvaneHardwareLink::idsToReset (int eqMode, const juce::var& s
 
 void SolvaneHardwareLink::revertHardwareSettings()
 {
+    // the recall replaces what was started before it was chosen, and what comes after lands over the recall
+    const auto chosenAt = settleBeforeTheCommand();
+
     if (hidBridge != nullptr)
+    {
         hidBridge->revertHardwareSettings();
+        recallSequence = chosenAt;
+    }
+}
+
+std::uint64_t SolvaneHardwareLink::settleBeforeTheCommand()
+{
+    const auto sequence = commands.getNumberBeingCarriedOut().value_or (manager.nextSequence());
+    manager.settleBefore (sequence);
+    return sequence;
 }
 
 void SolvaneHardwareLink::landRecallOnItsWay()
 {
+    recallSequence.reset();
+
     if (hidBridge != nullptr)
         hidBridge->landRecallNow();
+}
+
+std::optional<std::uint64_t> SolvaneHardwareLink::getRecallSequence() const
+{
+    // kept until the door lands it: a recall that has landed on its own meanwhile lands nothing more
+    return recallSequence;
 }
 
 void SolvaneHardwareLink::hidBridgeLostUnit (SolvaneHidBridge& bridge)

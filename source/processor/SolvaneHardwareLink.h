@@ -85,6 +85,10 @@ public:
 private:
     void handleAsyncUpdate() override;
     void landRecallOnItsWay() override;
+    std::optional<std::uint64_t> getRecallSequence() const override;
+
+    /** The door of the command being carried out (or of an action started now); its number. */
+    std::uint64_t settleBeforeTheCommand();
     void replaceBridge (std::unique_ptr<SolvaneHidBridge> bridge);
     void disconnect (std::unique_ptr<SolvaneHidBridge> bridge);
     void askTheUser (const std::vector<AutoConnectPolicy::Unit>& units);
@@ -107,6 +111,9 @@ private:
 
     // The question about askedAbout waits for the user's answer.
     bool questionOpen = false;
+
+    // The number the recall of the unit's settings took when chosen, until the door has landed it.
+    std::optional<std::uint64_t> recallSequence;
 
     // The bridge in the slot, for the HID thread's loss reports.
     std::atomic<SolvaneHidBridge*> currentBridge { nullptr };

@@ -1,10 +1,10 @@
 #include "SolvanePluginInstance.h"
 
+#include "BoundedMessageThreadLock.h"
 #include "SolvaneEditorFactory.h"
 #include "SolvaneStateWriter.h"
 #include "hardware/SolvaneHidManager.h"
 #include "params/CommandIds.h"
-#include "params/SavedStateContent.h"
 #include "params/SavedStateReader.h"
 
 namespace
@@ -36,14 +36,23 @@ SolvanePluginInstance::SolvanePluginInstance (const HwClock& hardwareClock)
                           return loadState (data, size, DorvelUndoManager::LoadOrigin::user);
                       }),
       dspEqManager (*paramsManager, *this),
-      msMatrix (*paramsManager)
+      msMatrix (*paramsManager),
+      hostThreadFallback ([this] (juce::MemoryBlock& block) { SolvaneStateWriter::write (*solvaneParamsManager, block); },
+                          [this] { return solvaneParamsManager->getChangeCount(); },
+                          [this] (const juce::MemoryBlock& block)
+                          {
+                              loadState (block.getData(), (int) block.getSize(), DorvelUndoManager::LoadOrigin::host);
+                          })
 {
     hardwareLink.setBridge (hardwareLink.makeBridge());
     hidManager = SolvaneHidManager::addUser();
 
+    // a click takes its place on the model's one clock, among host writes and what follows the edits
+    setSequenceSource ([manager = solvaneParamsManager] { return manager->nextSequence(); });
     addCommandListener (solvaneParamsManager);
     solvaneParamsManager->setCommandQueue (this);
     startTimer (connectionPeriodMs);
+    hostThreadFallback.settled();
 }
 
 SolvanePluginInstance::~SolvanePluginInstance()
@@ -180,13 +189,28 @@ void SolvanePluginInstance::timerCallback()
 //==============================================================================
 void SolvanePluginInstance::getStateInformation (juce::MemoryBlock& destData)
 {
-    // Linux hosts save from a thread of their own; the model belongs to the message thread.
-    const juce::MessageManagerLock messageThreadLock;
+    // Linux hosts save from a thread of their own; the model belongs to the message thread, which may itself be
+    // waiting for the host meanwhile.
+    const BoundedMessageThreadLock messageThreadLock (hostThreadWaitLimitMs);
 
-    // A saved project is what the user's actions so far leave: the commands clicked, a recall chosen, the stereo
-    // mirrors and auto-Q bandwidths of the last edit land first.
-    solvaneParamsManager->settlePending();
-    SolvaneStateWriter::write (*solvaneParamsManager, destData);
+    if (! messageThreadLock.isLocked())
+    {
+        hostThreadFallback.copyLastSettled (destData);
+        return;
+    }
+
+    hostThreadFallback.restoreHandedOver();
+
+    {
+        // A saved project is what the user's actions so far leave: the commands clicked, a recall chosen, the host's
+        // writes, the stereo mirrors and auto-Q bandwidths of the last edit land first, oldest first. The host is told
+        // of them once its save has returned: it may take a lock of its own, or mark the project changed, when told.
+        const TdParamsManager::HostNoticeHold toldLater (*solvaneParamsManager);
+        solvaneParamsManager->settlePending();
+        SolvaneStateWriter::write (*solvaneParamsManager, destData);
+    }
+
+    hostThreadFallback.settledAs (destData);
 }
 
 void SolvanePluginInstance::getCurrentProgramStateInformation (juce::MemoryBlock& destData)
@@ -201,27 +225,29 @@ void SolvanePluginInstance::setStateInformation (const void* data, int sizeInByt
 
 bool SolvanePluginInstance::loadState (const void* data, int sizeInBytes, DorvelUndoManager::LoadOrigin origin)
 {
-    // As above: a host thread restores only while it holds the message thread.
-    const juce::MessageManagerLock messageThreadLock;
+    // As above: a host thread restores only while it holds the message thread, and hands the restore over to it
+    // when it cannot have it in time.
+    const BoundedMessageThreadLock messageThreadLock (hostThreadWaitLimitMs);
 
-    if (data == nullptr || sizeInBytes <= 0)
-        return false;
+    if (! messageThreadLock.isLocked())
+    {
+        hostThreadFallback.handOver (data, sizeInBytes);
+        return true;
+    }
 
-    // What was started before the load (the menu-bar commands clicked, a recall chosen, what follows the last edit)
-    // acts first, on what stood when it was started, and before the unit hears of the load; the load then stands
-    // over it. The bytes are read once, over the rows as those leave them.
-    solvaneParamsManager->settlePending();
-    auto content = SavedStateContent::read (data, (size_t) sizeInBytes, solvaneParamsManager->getPreset().snapshots);
+    // one handed over before lands first, this one over it
+    hostThreadFallback.restoreHandedOver();
 
-    // Bytes the state reader refuses load nothing: the unit hears of no load, so a memory switch waiting for edits
-    // on their way keeps waiting, and nothing is sent over what it holds.
-    if (! content)
-        return false;
+    // What was started before the load acts first, on what stood when it was started, and before the unit hears of
+    // the load; the load then stands over it. Bytes the state reader refuses load nothing: the unit hears of no load,
+    // so a memory switch waiting for edits on their way keeps waiting, and nothing is sent over what it holds.
+    const auto loaded = SavedStateReader::restore (*solvaneParamsManager, data, sizeInBytes, origin,
+                                                   { [this] { announceLoadToTheUnit(); }, [this] { sendLoadedStateToTheUnit(); } });
 
-    announceLoadToTheUnit();
-    SavedStateReader::restoreContent (*solvaneParamsManager, *content, origin);
-    sendLoadedStateToTheUnit();
-    return true;
+    if (loaded)
+        hostThreadFallback.settled();
+
+    return loaded;
 }
 
 void SolvanePluginInstance::announceLoadToTheUnit()

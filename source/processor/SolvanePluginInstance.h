@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostThreadFallback.h"
 #include "PresetCommands.h"
 #include "SVE_DspEqManager.h"
 #include "SVE_MsMatrix.h"
@@ -52,12 +53,22 @@ public:
 
     /** The whole state (every snapshot and the persisted settings) as bytes, and its restore;
         preset files hold the same bytes. A save first lands what was started before it (commands
-        clicked, a recall chosen, stereo mirrors and auto-Q bandwidths), as a load does. Hosts may call these on a thread of their own: they then
-        take the message manager lock, as the model belongs to the message thread. */
+        clicked, a recall chosen, host writes, stereo mirrors and auto-Q bandwidths), as a load does;
+        the host hears of the values that landed only after its save has returned, on a later turn of
+        the message thread. Hosts may call these on a thread of their own: they then take the message
+        manager lock, as the model belongs to the message thread, but wait for it at most
+        hostThreadWaitLimitMs: a save then returns the state as last settled on the message thread, a
+        restore lands on a later turn of the message thread (HostThreadFallback). */
     void getStateInformation (juce::MemoryBlock& destData) override;
     void getCurrentProgramStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
     void setCurrentProgramStateInformation (const void* data, int sizeInBytes) override;
+
+    /** How long a host's thread waits for the message thread in a save or restore. */
+    static constexpr int hostThreadWaitLimitMs = 4000;
+
+    /** The state a save from a host's thread returns when the message thread does not come in time. Any thread. */
+    void getLastSettledState (juce::MemoryBlock& destData) const { hostThreadFallback.copyLastSettled (destData); }
 
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
@@ -85,10 +96,11 @@ private:
     static BusesProperties stereoInAndOut();
     void processChunk (juce::AudioBuffer<float>& buffer) noexcept;
 
-    /** A host's restore or the user's preset file, on any thread (it takes the message manager lock): what was
-        started before it lands (SolvaneParamsManager::settlePending), then the state is read once, loaded and sent
-        to the unit whole. Bytes the state reader refuses
-        change nothing, and false is returned. */
+    /** A host's restore or the user's preset file, on any thread (it takes the message manager lock, or hands
+        the restore over to the message thread when it cannot have it in time, and returns true): the state
+        reader's one load (what was started before it lands, the state is read once and loaded), announced to the
+        unit before and sent to it whole after. Bytes the state reader refuses change nothing, and false is
+        returned. */
     bool loadState (const void* data, int sizeInBytes, DorvelUndoManager::LoadOrigin origin);
 
     /** Before a load, message thread: a memory switch the load brings goes to the unit at once. */
@@ -99,6 +111,9 @@ private:
 
     // Set by prepareToPlay; longer host blocks are processed in chunks of this size.
     int preparedBlockSize = 0;
+
+    // last, so that its timer and turns end first
+    HostThreadFallback hostThreadFallback;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SolvanePluginInstance)
 };

@@ -1,0 +1,89 @@
+#include "HostThreadFallback.h"
+
+HostThreadFallback::HostThreadFallback (std::function<void (juce::MemoryBlock&)> w, std::function<std::uint64_t()> c,
+                                        std::function<void (const juce::MemoryBlock&)> r)
+    : write (std::move (w)), changeCount (std::move (c)), restore (std::move (r))
+{
+    startTimer (refreshIntervalMs);
+}
+
+HostThreadFallback::~HostThreadFallback()
+{
+    stopTimer();
+    cancelPendingUpdate();
+}
+
+void HostThreadFallback::settled()
+{
+    juce::MemoryBlock state;
+    write (state);
+    changeCountSettled = changeCount();
+
+    const juce::ScopedLock hold (lock);
+    lastSettled = std::move (state);
+}
+
+void HostThreadFallback::settledAs (const juce::MemoryBlock& state)
+{
+    changeCountSettled = changeCount();
+
+    const juce::ScopedLock hold (lock);
+    lastSettled = state;
+}
+
+void HostThreadFallback::copyLastSettled (juce::MemoryBlock& destData) const
+{
+    const juce::ScopedLock hold (lock);
+    destData = lastSettled;
+}
+
+void HostThreadFallback::handOver (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 0)
+        return;
+
+    {
+        const juce::ScopedLock hold (lock);
+        handedOver.replaceAll (data, (size_t) sizeInBytes);
+        lastSettled = handedOver;
+        restorePending = true;
+    }
+
+    triggerAsyncUpdate();
+}
+
+void HostThreadFallback::restoreHandedOver()
+{
+    juce::MemoryBlock bytes;
+
+    {
+        const juce::ScopedLock hold (lock);
+
+        if (! std::exchange (restorePending, false))
+            return;
+
+        bytes = std::move (handedOver);
+        handedOver.reset();
+    }
+
+    restore (bytes);
+}
+
+void HostThreadFallback::handleAsyncUpdate()
+{
+    restoreHandedOver();
+}
+
+void HostThreadFallback::timerCallback()
+{
+    // a restore handed over stands until it is loaded
+    {
+        const juce::ScopedLock hold (lock);
+
+        if (restorePending)
+            return;
+    }
+
+    if (changeCount() != changeCountSettled)
+        settled();
+}
