@@ -102,6 +102,46 @@ int actionCount()
 
 /** The hardware link's clock, moved by the run: the unit's gestures end and unconfirmed values go out again at the
     same points of every run of a seed. Any thread may read it. */
+/** A host that saves its project from inside its parameter callback, as some hosts do when a parameter changes:
+    on only for the actions that choose it. A save on the message thread reads what stands; one inside another is
+    not made (a host does not save within its own save). Message thread only. */
+class HostSavingInItsCallback final : private juce::AudioProcessorParameter::Listener
+{
+public:
+    explicit HostSavingInItsCallback (juce::AudioProcessor& p) : processor (p)
+    {
+        for (auto* parameter : processor.getParameters())
+            parameter->addListener (this);
+    }
+
+    ~HostSavingInItsCallback() override
+    {
+        for (auto* parameter : processor.getParameters())
+            parameter->removeListener (this);
+    }
+
+    bool on = false;
+    int saves = 0;
+
+private:
+    void parameterValueChanged (int, float) override { save(); }
+    void parameterGestureChanged (int, bool) override { save(); }
+
+    void save()
+    {
+        if (! on || saving || ! juce::MessageManager::existsAndIsCurrentThread())
+            return;
+
+        const juce::ScopedValueSetter<bool> inSave (saving, true);
+        juce::MemoryBlock bytes;
+        processor.getStateInformation (bytes);
+        ++saves;
+    }
+
+    juce::AudioProcessor& processor;
+    bool saving = false;
+};
+
 class InputHwClock final : public HwClock
 {
 public:
@@ -2518,6 +2558,11 @@ protected:
         const auto mode = chance (3);
         lastAction = std::string ("batch: ") + commandNames[command];
 
+        // now and then a host that saves from inside its parameter callback, while the batch lands
+        const juce::ScopedValueSetter<bool> hostSavesInItsCallback (savingHost.on, chance (3) == 0);
+        if (savingHost.on)
+            lastAction += " (the host saving in its parameter callback)";
+
         if (auto* textEditor = focusedTextEditor())
             textEditor->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
         ASSERT_TRUE (waitForTheUnitToSettle()) << "the unit should settle before action " << action << recentTraffic();
@@ -4227,6 +4272,7 @@ protected:
     // the unit's trouble at the next memory tap or recall: the replies it loses, and how late it carries them out
     SimulatedUnit::Faults troubleAtTheTap {};
     SolvanePluginInstance instance { hwClock };
+    HostSavingInItsCallback savingHost { instance };
     SolvaneParamsManager& manager { *instance.solvaneParamsManager };
     ManualFrameClock clock;
     ParamRecorder recorder { manager };
