@@ -168,7 +168,7 @@ MainMenu::MainMenu (SolvaneParamsManager& manager, SolvanePluginInstance& p, Fra
 
     paramsManager.addNonAutomatableParamListener (this, ParamData::analyserSettingsWindowOpen, TdParamsManager::registerOnly);
 
-    processor.addCommandListener (this);
+    processor.hardwareLink.addDeviceQuestionListener (*this);
 
     if (processor.hidManager != nullptr)
         processor.hidManager->connectionListListeners.addIfNotAlreadyThere (this);
@@ -198,7 +198,7 @@ MainMenu::~MainMenu()
 
     paramsManager.removeNonAutomatableParamListener (this, ParamData::analyserSettingsWindowOpen);
 
-    processor.removeCommandListener (this);
+    processor.hardwareLink.removeDeviceQuestionListener (*this);
 
     if (processor.hidManager != nullptr)
         processor.hidManager->connectionListListeners.removeAllInstancesOf (this);
@@ -532,10 +532,7 @@ void MainMenu::followConnectionList()
         return;
 
     // the question's selector goes once the question has no premise left
-    const auto connected = (bool) paramsManager.getNonAutomatableParamValue (ParamData::isConnected);
-    const auto wanted = (bool) paramsManager.getNonAutomatableParamValue (ParamData::shouldBeConnected);
-
-    if (selectorPutsTheQuestion && (connected || ! wanted))
+    if (selectorPutsTheQuestion && ! processor.hardwareLink.deviceQuestionPremiseHolds())
     {
         selectorPutsTheQuestion = false;
         selectorWindows.closeAll();
@@ -546,7 +543,7 @@ void MainMenu::followConnectionList()
         showDeviceSelector (selectorPutsTheQuestion);
 }
 
-void MainMenu::offerDeviceSelector()
+void MainMenu::deviceQuestionArose()
 {
     // an open selector puts the new question with the list as it is now
     if (deviceSelectorIsShowing())
@@ -706,15 +703,6 @@ void MainMenu::connectionListChanged()
 
     getUsbButton().setDevicesPresent (! processor.hidManager->getConnectionList()->isEmpty());
     followConnectionList();
-}
-
-bool MainMenu::commandListenerCallback (TdCommand* command)
-{
-    if (command == nullptr || command->getName() != Ids::tdSolvane::showDeviceSelector)
-        return false;
-
-    offerDeviceSelector();
-    return true;
 }
 
 //==============================================================================

@@ -6,7 +6,7 @@
 #include "hardware/SolvaneHidManager.h"
 #include "lookandfeel/OwnPopupMenus.h"
 #include "lookandfeel/TDPopupMenu_LAF.h"
-#include "params/CommandListener.h"
+#include "processor/DeviceQuestion.h"
 #include "params/TdParamsManager.h"
 
 #include <memory>
@@ -25,12 +25,13 @@ class SolvaneParamsManager;
     the analyser settings window, and keeps every control in step with the parameters it stands for.
 
     It acts on the rest of the program only by writing parameters and sending commands through the processor's
-    queue; it takes "showDeviceSelector" from that queue itself. The device selector also releases the processor's
+    queue. The device selector also releases the processor's
     bridge and nudges its connection timer, and follows the connection list while it is open: a unit taken elsewhere
     shows as taken, a unit gone goes, this instance's own unit offers DISCONNECT; a pick of a unit that is no longer
     free is refused.
 
-    The device question is the instance's (SolvaneHardwareLink); this bar shows it while it stands, when the user can
+    The device question is the instance's (SolvaneHardwareLink), which tells this bar as it arises; the bar shows it
+    while it stands, when the user can
     see it and is not busy (a menu or question box open, a button held down, a value being typed), so that it never
     closes what the user opened, takes the keys of a field or stops a drag. The user can see it while a window of the
     process has the keyboard, or once the pointer comes onto the editor's window (which then takes the keyboard:
@@ -42,7 +43,7 @@ class MainMenu : public TdMainMenu,
                  public TdParamsManager::AutomatableParamListener,
                  public TdParamsManager::NonAutomatableParamListener,
                  public SolvaneHidManager::ConnectionListListener,
-                 public CommandListener,
+                 private DeviceQuestion::Listener,
                  private juce::Timer
 {
 public:
@@ -78,7 +79,6 @@ public:
     void paramValueChanged (int id, float value) override;
     void nonAutomatableParamValueChanged (int id, juce::var value) override;
     void connectionListChanged() override;
-    bool commandListenerCallback (TdCommand* command) override;
 
     //==============================================================================
     // What tests and the probe look at.
@@ -103,8 +103,8 @@ private:
     void closePopupMenu (std::unique_ptr<juce::PopupMenu>& menu, OwnPopupMenus& windows);
     void releaseBridge();
 
-    /** The selector the connection timer asked for: at once, or once the user is no longer busy. */
-    void offerDeviceSelector();
+    /** The question arose: an open selector puts it at once, else it waits until the user is no longer busy. */
+    void deviceQuestionArose() override;
     void awaitTheQuestion();
     void showDeviceSelector (bool asTheQuestion);
     void deviceSelectorClosed();

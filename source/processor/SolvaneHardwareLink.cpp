@@ -46,28 +46,23 @@ void SolvaneHardwareLink::attemptConnection()
 
     if (manager.getNonAutomatableParamValue (ParamData::shouldBeConnected) == juce::var (false))
     {
-        forgetTheQuestion();   // a unit wanted again is a new question
+        question.forget();   // a unit wanted again is a new question
         return;
     }
 
     timer.stopTimer();
 
-    if (manager.getNonAutomatableParamValue (ParamData::isConnected) != juce::var (false) || hidManager == nullptr)
+    // The list changes only on the message thread, so its indices hold for this call.
+    const auto now = situation();
+    question.attempt (now);
+
+    if (now.connected || hidManager == nullptr)
     {
-        forgetTheQuestion();
         timer.startTimer (connectionRetryMs);
         return;
     }
 
-    // The list changes only on the message thread, so its indices hold for this call.
-    const auto units = listedUnits();
-    const auto remembered = (juce::int64) manager.getNonAutomatableParamValue (ParamData::connectedDevSn);
-    const auto choice = AutoConnectPolicy::choose (units, remembered);
-
-    if (choice.action == Action::askUser)
-        askTheUser (units);
-    else
-        forgetTheQuestion();
+    const auto choice = AutoConnectPolicy::choose (now.units, now.remembered);
 
     if (choice.action == Action::attach)
     {
@@ -78,7 +73,7 @@ void SolvaneHardwareLink::attemptConnection()
 
         if (choice.remember)
             manager.setNonAutomatableParamValue (nullptr, ParamData::connectedDevSn,
-                                                 juce::var (units[(size_t) choice.unitIndex].serialNumber));
+                                                 juce::var (now.units[(size_t) choice.unitIndex].serialNumber));
 
         return;
     }
@@ -103,74 +98,34 @@ std::vector<AutoConnectPolicy::Unit> SolvaneHardwareLink::listedUnits() const
     return units;
 }
 
-std::optional<std::vector<juce::int64>> SolvaneHardwareLink::candidatesAmong (const std::vector<AutoConnectPolicy::Unit>& units)
+DeviceQuestion::Situation SolvaneHardwareLink::situation() const
 {
-    // The units the user can pick: those closed, so that they can be opened for this instance.
-    std::vector<juce::int64> candidates;
-
-    for (const auto& unit : units)
-    {
-        if (! unit.closed || unit.unreadable)
-            continue;
-
-        // its number is about to be read: a question now would be asked again in a moment
-        if (unit.serialNumber < 0)
-            return std::nullopt;
-
-        candidates.push_back (unit.serialNumber);
-    }
-
-    std::sort (candidates.begin(), candidates.end());
-    return candidates;
-}
-
-void SolvaneHardwareLink::askTheUser (const std::vector<AutoConnectPolicy::Unit>& units)
-{
-    auto candidates = candidatesAmong (units);
-
-    // Asked once: a selector closed without a choice stays closed until the user opens it or the candidates change.
-    if (! candidates.has_value() || *candidates == askedAbout)
-        return;
-
-    askedAbout = std::move (*candidates);
-    questionOpen = true;
-    commands.sendCommand (std::make_unique<TdCommand> (Ids::tdSolvane::showDeviceSelector));
-}
-
-void SolvaneHardwareLink::forgetTheQuestion()
-{
-    askedAbout.clear();
-    questionOpen = false;
+    DeviceQuestion::Situation now;
+    now.wanted = manager.getNonAutomatableParamValue (ParamData::shouldBeConnected) != juce::var (false);
+    now.connected = manager.getNonAutomatableParamValue (ParamData::isConnected) != juce::var (false);
+    now.remembered = (juce::int64) manager.getNonAutomatableParamValue (ParamData::connectedDevSn);
+    now.units = listedUnits();
+    return now;
 }
 
 bool SolvaneHardwareLink::deviceQuestionStands() const
 {
-    if (! questionOpen || hidManager == nullptr
-        || manager.getNonAutomatableParamValue (ParamData::shouldBeConnected) == juce::var (false)
-        || manager.getNonAutomatableParamValue (ParamData::isConnected) != juce::var (false))
-        return false;
+    return question.stands (situation());
+}
 
-    const auto units = listedUnits();
-    const auto remembered = (juce::int64) manager.getNonAutomatableParamValue (ParamData::connectedDevSn);
-
-    if (AutoConnectPolicy::choose (units, remembered).action != AutoConnectPolicy::Choice::Action::askUser)
-        return false;
-
-    const auto candidates = candidatesAmong (units);
-    return candidates.has_value() && *candidates == askedAbout;
+bool SolvaneHardwareLink::deviceQuestionPremiseHolds() const
+{
+    return DeviceQuestion::premiseHolds (situation());
 }
 
 std::optional<std::vector<juce::int64>> SolvaneHardwareLink::deviceQuestionUnits() const
 {
-    return candidatesAmong (listedUnits());
+    return DeviceQuestion::candidatesIn (situation());
 }
 
 void SolvaneHardwareLink::deviceQuestionAnswered (const std::optional<std::vector<juce::int64>>& unitsShown)
 {
-    if (unitsShown.has_value())
-        askedAbout = *unitsShown;
-
-    questionOpen = false;
+    question.answered (unitsShown);
 }
 
 void SolvaneHardwareLink::replaceBridge (std::unique_ptr<SolvaneHidBridge> bridge)

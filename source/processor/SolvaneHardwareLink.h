@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AutoConnectPolicy.h"
+#include "DeviceQuestion.h"
 #include "hardware/HidBridgeOwner.h"
 #include "hardware/SolvaneHidBridge.h"
 #include "params/CommandManager.h"
@@ -22,11 +23,11 @@ class SolvaneHidManager;
     The slots it works on belong to the processor: the shared connection manager's pointer, the
     bridge, the "IS CONNECTED" barrier and the processor's 1000 ms timer.
 
-    With several candidates and nothing remembered it puts the device question, once, and again only
-    when the candidates change: a selector closed without a choice stays closed. The question is the
-    instance's: it stands until the user answers it in an editor, and is void as soon as the instance
-    is connected, no longer wants a unit or the candidates change. "showDeviceSelector" tells an open
-    editor that a question arose; an editor that opens later asks deviceQuestionStands.
+    It owns the instance's device question (DeviceQuestion), which each attempt feeds with the connection list as
+    it is then: with several candidates and nothing remembered the question arises, once, and again only when the
+    candidates change. It stands until the user answers it in an editor, and is void as soon as the instance is
+    connected, no longer wants a unit or the candidates change. An open editor hears of it as a listener of the
+    question; an editor that opens later asks deviceQuestionStands.
 
     Threads: message thread, except hidBridgeLostUnit (also the HID thread). */
 class SolvaneHardwareLink : public HidBridgeOwner,
@@ -70,14 +71,19 @@ public:
         connection list as it is now, so a question whose premise went meanwhile is void at once. */
     bool deviceQuestionStands() const;
 
+    /** Whether a selector putting the question may stay open: a unit is wanted and none is connected. */
+    bool deviceQuestionPremiseHolds() const;
+
     /** The units a question put now would ask about (serial numbers, sorted); none while a unit's number is about
         to be read. The selector that puts the question keeps them with the rows it shows. */
     std::optional<std::vector<juce::int64>> deviceQuestionUnits() const;
 
-    /** The user closed the selector that put the question, with or without a choice: the answer is about the units
-        that selector showed, which may be more than the question was first about (a unit plugged in meanwhile), so
-        they are not asked about again. Shown while a unit's number was still to be read, it keeps the units asked. */
+    /** The user closed the selector that put the question, with or without a choice: see DeviceQuestion::answered. */
     void deviceQuestionAnswered (const std::optional<std::vector<juce::int64>>& unitsShown);
+
+    /** An editor hears here when a question arises. */
+    void addDeviceQuestionListener (DeviceQuestion::Listener& listener) { question.addListener (listener); }
+    void removeDeviceQuestionListener (DeviceQuestion::Listener& listener) { question.removeListener (listener); }
 
     /** The ids a reset writes, in order, for this channel mode and selected channel. */
     static std::vector<int> idsToReset (int eqMode, const juce::var& selectedChannel);
@@ -91,12 +97,10 @@ private:
     std::uint64_t settleBeforeTheCommand();
     void replaceBridge (std::unique_ptr<SolvaneHidBridge> bridge);
     void disconnect (std::unique_ptr<SolvaneHidBridge> bridge);
-    void askTheUser (const std::vector<AutoConnectPolicy::Unit>& units);
-    void forgetTheQuestion();
     std::vector<AutoConnectPolicy::Unit> listedUnits() const;
 
-    /** The units the user may pick, serial numbers sorted; none while a unit's number is about to be read. */
-    static std::optional<std::vector<juce::int64>> candidatesAmong (const std::vector<AutoConnectPolicy::Unit>& units);
+    /** The connection list and the instance's wishes as they are now, in one picture. */
+    DeviceQuestion::Situation situation() const;
 
     SolvaneParamsManager& manager;
     CommandManager& commands;
@@ -106,11 +110,7 @@ private:
     std::unique_ptr<SolvaneHidBridge>& hidBridge;
     const HwClock& clock;
 
-    // The serial numbers of the units the user was last asked to choose among, sorted; empty when none were.
-    std::vector<juce::int64> askedAbout;
-
-    // The question about askedAbout waits for the user's answer.
-    bool questionOpen = false;
+    DeviceQuestion question;
 
     // The number the recall of the unit's settings took when chosen, until the door has landed it.
     std::optional<std::uint64_t> recallSequence;

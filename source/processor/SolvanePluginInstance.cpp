@@ -169,7 +169,7 @@ void SolvanePluginInstance::commandFallback (std::unique_ptr<TdCommand> command)
     else if (name == Ids::tdSolvane::revertHardwareSettings)
         hardwareLink.revertHardwareSettings();
     else if (name == Ids::tdSolvane::showDeviceSelector)
-        return;   // the link keeps the question; the next editor asks for it
+        return;   // opens nothing: an editor hears of the device question from the link
     else
         presetCommands.handle (*command);
 }

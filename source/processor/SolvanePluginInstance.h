@@ -26,9 +26,8 @@ class SolvaneHidManager;
     leaves to the analyser.
 
     Once a second, while the user wants a unit, it tries to connect its device bridge to one
-    (SolvaneHardwareLink); commands no listener takes (reset, recall, preset files, a device
-    question no editor heard: the link keeps the question for the next editor) end in its command
-    fallback.
+    (SolvaneHardwareLink), which tells an open editor of a device question and keeps it for the
+    next; commands no listener takes (reset, recall, preset files) end in its command fallback.
 
     Threads: construction, destruction, createEditor, the timer and the command fallback on the
     message thread (a host thread constructing or destroying the instance holds the message manager

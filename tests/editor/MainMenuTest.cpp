@@ -208,15 +208,10 @@ TEST_F (MainMenuTest, MenuCommandsAndDismissal)
     EXPECT_TRUE (recorder.isEmpty());
 }
 
-TEST_F (MainMenuTest, TakesOnlyTheDeviceSelectorCommand)
+// The selector shows the instance's question, which the link tells the bar of; the command queue opens no selector.
+TEST_F (MainMenuTest, NoQueuedCommandOpensTheDeviceSelector)
 {
-    TdCommand copy (Ids::tdSolvane::copy);
-    EXPECT_FALSE (menu->commandListenerCallback (&copy));
-    EXPECT_EQ (menu->getDeviceSelectorMenu(), nullptr);
-
-    // Taken, but with no question standing (no unit listed) nothing is shown.
-    TdCommand selector (Ids::tdSolvane::showDeviceSelector);
-    EXPECT_TRUE (menu->commandListenerCallback (&selector));
+    instance.sendCommand (std::make_unique<TdCommand> (Ids::tdSolvane::showDeviceSelector));
     pumpPending();
     EXPECT_EQ (menu->getDeviceSelectorMenu(), nullptr);
     EXPECT_EQ (menu->getPopupLookAndFeel().itemCount, 0);

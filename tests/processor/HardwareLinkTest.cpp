@@ -447,17 +447,17 @@ TEST_F (HardwareLink, WithTwoFreeUnitsAndNothingRememberedTheUserChoosesAskedOnc
 
     const auto attemptsAsk = [&] (int attempts)
     {
-        const auto before = instance.fallbackCommands.size();
+        const auto before = instance.questionsArisen;
 
         for (int i = 0; i < attempts; ++i)
             instance.link.attemptConnection();
 
         pumpPending();
-        return instance.fallbackCommands.size() - before;
+        return instance.questionsArisen - before;
     };
 
     EXPECT_EQ (attemptsAsk (5), 1);
-    EXPECT_EQ (instance.fallbackCommands.joinIntoString (","), "showDeviceSelector");
+    EXPECT_TRUE (instance.fallbackCommands.isEmpty()) << "the question is told to its listeners, not queued";
     EXPECT_FALSE (instance.isConnected());
     EXPECT_TRUE (instance.isTimerRunning());
 
@@ -492,6 +492,7 @@ TEST_F (HardwareLink, UnitWhoseSerialNumberCannotBeReadIsNeverBound)
     EXPECT_EQ (instance.hidBridge.get(), bridgeBefore);
     EXPECT_EQ ((juce::int64) instance.manager().getNonAutomatableParamValue (ParamData::connectedDevSn), 0);
     EXPECT_TRUE (instance.fallbackCommands.isEmpty());
+    EXPECT_EQ (instance.questionsArisen, 0);
 }
 
 //==============================================================================

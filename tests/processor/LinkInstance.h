@@ -52,21 +52,24 @@ inline bool isSettled (const SolvaneHidBridge& bridge)
 
 /** The hardware side of one plug-in instance as the processor builds it: the model, the shared
     connection manager, a bridge, the "IS CONNECTED" barrier, the command queue with its fallback
-    and the once-a-second connection timer. */
+    and the once-a-second connection timer. It counts the device questions the link tells of, as an editor hears them. */
 class LinkInstance : public juce::Timer,
-                     public CommandManager
+                     public CommandManager,
+                     private DeviceQuestion::Listener
 {
 public:
     explicit LinkInstance (const HwClock& clock = HwClock::system())
         : link (processor.getManager(), *this, *this, isConnectedBarrier, hidManager, hidBridge, clock)
     {
         link.setBridge (link.makeBridge());
+        link.addDeviceQuestionListener (*this);
         hidManager = SolvaneHidManager::addUser();
         startTimer (SolvaneHardwareLink::connectionRetryMs);
     }
 
     ~LinkInstance() override
     {
+        link.removeDeviceQuestionListener (*this);
         link.dropBridge();
         stopTimer();
         SolvaneHidManager::removeUser();
@@ -75,6 +78,7 @@ public:
     void timerCallback() override { link.attemptConnection(); }
 
     void commandFallback (std::unique_ptr<TdCommand> command) override { fallbackCommands.add (command->getName().toString()); }
+    void deviceQuestionArose() override { ++questionsArisen; }
 
     SolvaneParamsManager& manager() { return processor.getManager(); }
     bool isConnected() { return manager().getNonAutomatableParamValue (ParamData::isConnected) == juce::var (true); }
@@ -87,4 +91,5 @@ public:
     std::unique_ptr<SolvaneHidBridge> hidBridge;
     SolvaneHardwareLink link;
     juce::StringArray fallbackCommands;
+    int questionsArisen = 0;
 };
