@@ -153,6 +153,12 @@ void SolvaneAudioProcessorEditor::sizeItself()
 void SolvaneAudioProcessorEditor::show (float s)
 {
     shownScale = s;
+    scaleChildren (s);
+    placeCorner();
+}
+
+void SolvaneAudioProcessorEditor::scaleChildren (float s)
+{
     const auto t = juce::AffineTransform::scale (s / designScale);
 
     // The analyser settings window was centred on the editor at the old scale and would now cover it (the resize
@@ -163,7 +169,6 @@ void SolvaneAudioProcessorEditor::show (float s)
     mainMenu.setTransform (t);
     snapshotsPanel.setTransform (t);
     mainView.setTransform (t);
-    placeCorner();
 }
 
 void SolvaneAudioProcessorEditor::placeCorner()
@@ -345,14 +350,7 @@ void SolvaneAudioProcessorEditor::nonAutomatableParamValueChanged (int id, juce:
         // A scale the window refuses leaves its size; the children are scaled by it all the same.
         if (s < minScale || s > maxScale)
         {
-            const auto t = juce::AffineTransform::scale (s / designScale);
-
-            if (t != mainView.getTransform())
-                closeAnalyserSettings();
-
-            mainMenu.setTransform (t);
-            snapshotsPanel.setTransform (t);
-            mainView.setTransform (t);
+            scaleChildren (s);
             return;
         }
 

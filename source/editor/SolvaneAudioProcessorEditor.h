@@ -93,6 +93,8 @@ private:
 
     /** Draws the content at scale s and puts the corner in the window's corner. */
     void show (float s);
+    // the menu bar, the snapshot bar and the main view drawn at scale s, the window's size left as it is
+    void scaleChildren (float s);
     void placeCorner();
 
     /** The size rule's decision for a size given from outside, and taking it (the chosen scale a frame the user
