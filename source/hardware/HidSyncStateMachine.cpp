@@ -36,6 +36,13 @@ HidSyncStateMachine::Step HidSyncStateMachine::onReport (const Report& report) c
         moveTo (revertMainFrame, revertMainSent);
     };
 
+    // The unit never got the captured frames: the exchange goes on and reads what it holds.
+    const auto giveUpRecall = [&]
+    {
+        moveTo (synchronised, revertIdle);
+        step.givesUpRecall = true;
+    };
+
     switch (stateOf (w))
     {
         case waitMainFrame:
@@ -137,6 +144,15 @@ HidSyncStateMachine::Step HidSyncStateMachine::onReport (const Report& report) c
                     step.startsWait = true;
                 }
             }
+            else if (stepOf (w) == revertMainLost)
+            {
+                // The unit may show the captured memory already, but the rest of the captured main frame never
+                // reached it: only the main frame sent again moves the recall on.
+                if (waitedLongest)
+                    giveUpRecall();
+                else if (mainFrame)
+                    askForRecallSwitch();
+            }
             else if ((mainFrame && showsCapturedMemory) || unitSettings)
             {
                 moveTo (revertSettingsFrame, revertSettingsToSend);
@@ -144,7 +160,7 @@ HidSyncStateMachine::Step HidSyncStateMachine::onReport (const Report& report) c
             }
             else if (waitedLongest)
             {
-                moveTo (synchronised, revertIdle);
+                giveUpRecall();
             }
             else if (mainFrame && report.nowMs - switchAskedMs >= askAgainMs)
             {
@@ -153,7 +169,13 @@ HidSyncStateMachine::Step HidSyncStateMachine::onReport (const Report& report) c
             break;
 
         case revertSettingsFrame:
-            if (unitSettings)
+            if (unitSettings && stepOf (w) == revertSettingsLost && ! waitedLongest)
+            {
+                // Read into the plug-in already: only the unit still needs them.
+                replyWith (Source::capturedSettingsFrame, Values::none, Reply::always, type);
+                moveTo (revertSettingsFrame, revertSettingsSent);
+            }
+            else if (unitSettings && stepOf (w) != revertSettingsLost)
             {
                 if (stepOf (w) == revertSettingsToSend)
                 {
@@ -167,10 +189,17 @@ HidSyncStateMachine::Step HidSyncStateMachine::onReport (const Report& report) c
                     moveTo (synchronised, revertIdle);
                 }
             }
-            else if (waitedLongest || (mainFrame && ! showsCapturedMemory && stepOf (w) == revertSettingsSent))
+            else if (mainFrame && ! showsCapturedMemory && stepOf (w) == revertSettingsSent)
             {
-                // Given up, or done: the unit holds the captured settings and has left that memory since.
+                // Done: the unit holds the captured settings and has left that memory since.
                 moveTo (synchronised, revertIdle);
+            }
+            else if (waitedLongest)
+            {
+                if (stepOf (w) == revertSettingsSent)
+                    moveTo (synchronised, revertIdle);
+                else
+                    giveUpRecall();
             }
             else if (mainFrame && ! showsCapturedMemory)
             {
@@ -201,6 +230,19 @@ bool HidSyncStateMachine::commit (const Step& step) noexcept
         switchAskedMs = step.nowMs;
 
     return true;
+}
+
+void HidSyncStateMachine::recallReplyNotWritten() noexcept
+{
+    auto w = word.load();
+    const auto state = stateOf (w);
+    const auto step = stepOf (w);
+
+    // Anything else means a request came in since the reply was built: that request decides.
+    if (state == revertMainFrame && step == revertMainSent)
+        word.compare_exchange_strong (w, withState (w, revertMainFrame, revertMainLost));
+    else if (state == revertSettingsFrame && step == revertSettingsSent)
+        word.compare_exchange_strong (w, withState (w, revertSettingsFrame, revertSettingsLost));
 }
 
 void HidSyncStateMachine::request (Request r) noexcept

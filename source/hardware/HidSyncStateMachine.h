@@ -28,7 +28,8 @@
     and at once when the unit leaves the memory before the captured settings went out; each of its
     waits (for the switch, the captured memory's settings report, the report after the captured
     settings) gives up after maxWaitMs, as the recall is given up when the unit goes away: the
-    exchange goes on.
+    exchange goes on. A captured frame whose reply could not be written goes again with the next
+    report of its kind, within the same wait.
 
     State, recall step, the progress of the handshake and a request counter live in one atomic
     word. A request of the message thread replaces the word outright; the HID thread decides from
@@ -64,7 +65,9 @@ public:
         revertMainToSend = 1,
         revertMainSent = 2,
         revertSettingsToSend = 3,
-        revertSettingsSent = 4
+        revertSettingsSent = 4,
+        revertMainLost = 5,       ///< the captured main frame's reply could not be written: it goes again
+        revertSettingsLost = 6    ///< the captured settings reply could not be written: it goes again
     };
 
     /** What the bridge does with one report. */
@@ -97,6 +100,7 @@ public:
         juce::int64 nowMs = 0;
         bool startsWait = false;   ///< a new wait for the unit begins now (maxWaitMs runs from here)
         bool asksSwitch = false;   ///< the recall's switch goes out now (askAgainMs runs from here)
+        bool givesUpRecall = false; ///< the recall ends without the unit having been given the captured frames
 
         /** The report changes nothing, not even the state. */
         bool isIgnored() const noexcept
@@ -129,6 +133,11 @@ public:
     /** HID thread: moves to the step's state unless a request came in since onReport read it.
         Returns false when the step is void and must not be acted on. */
     bool commit (const Step& step) noexcept;
+
+    /** HID thread, straight after a recall's reply (a captured frame) could not be written: the unit
+        never saw it, so it goes again with the next report of its kind rather than the recall taking
+        the next report as done. The recall's wait runs on from when it began. */
+    void recallReplyNotWritten() noexcept;
 
     //==============================================================================
     /** Any thread: the exchange stops; every report is ignored. */

@@ -113,6 +113,7 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
         return;
 
     lastReplyValues = Step::Values::none;
+    lastReplyRecalls = false;
     const auto* in = bytes (report);
     const auto type = HidReport::getType (in);
 
@@ -154,6 +155,9 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
     // A request of the message thread that came in meanwhile wins: the report is not acted on.
     if (! sync.commit (step))
         return;
+
+    if (step.givesUpRecall)
+        recallsGivenUp.fetch_add (1);
 
     switch (step.capture)
     {
@@ -222,6 +226,7 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
     std::memcpy (reply, frame.data(), HidReport::size);
     replyLength = HidReport::size;
     lastReplyValues = step.values;
+    lastReplyRecalls = step.source == Step::Source::capturedMainFrame || step.source == Step::Source::capturedSettingsFrame;
 }
 
 void SolvaneHidBridge::hidReplyNotWritten()
@@ -238,6 +243,9 @@ void SolvaneHidBridge::hidReplyNotWritten()
     }
 
     lastReplyValues = HidSyncStateMachine::Step::Values::none;
+
+    if (std::exchange (lastReplyRecalls, false))
+        sync.recallReplyNotWritten();
 }
 
 void SolvaneHidBridge::hidConnectionCallback (bool connected)

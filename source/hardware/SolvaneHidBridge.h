@@ -124,6 +124,10 @@ public:
     /** Message thread: "IS CONNECTED" as the model holds it. */
     bool isConnected() const;
 
+    /** Any thread: recalls that ended without the unit having taken the captured frames (every wait for it
+        given up); the exchange went on from what the unit holds. */
+    juce::uint32 getRecallsGivenUp() const noexcept { return recallsGivenUp.load(); }
+
     SyncState getSyncState() const noexcept { return sync.getState(); }
     HidSyncStateMachine::RevertStep getRevertStep() const noexcept { return sync.getRevertStep(); }
 
@@ -216,6 +220,7 @@ private:
     // before the capture is committed, read on the message thread once it has been.
     std::array<std::atomic<juce::uint64>, HidReport::size / 8> publishedSettingsCapture {};
     std::atomic<juce::uint32> recallReads { 0 };   // captured settings frames a recall has read; HID thread writes
+    std::atomic<juce::uint32> recallsGivenUp { 0 }; // HID thread writes
 
     // Message thread: a recall asked for whose settings the plug-in has not taken yet, and the reads counted then.
     bool recallToLand = false;
@@ -237,6 +242,7 @@ private:
     std::atomic<juce::int64> switchOutAtMarks { -1 };
     bool switchWaiting = false;              // for the report being acted on
     HidSyncStateMachine::Step::Values lastReplyValues = HidSyncStateMachine::Step::Values::none;  // of its reply
+    bool lastReplyRecalls = false;           // its reply carried a captured frame
     juce::int64 switchWaitingSinceMs = -1;
     juce::int64 owedSinceMs = -1;
 

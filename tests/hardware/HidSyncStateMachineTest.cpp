@@ -365,6 +365,122 @@ TEST (SyncStateMachine, RecallAsksForItsSwitchAgainAndEndsWithinTheLongestWait)
     }
 }
 
+/** A recall on a unit captured on memory A, some of whose replies cannot be written (the bridge says so straight
+    after the reply): a captured frame the unit never saw goes again with the next report of its kind, without being
+    read into the plug-in again, and within the recall's wait; a recall whose frames never got through is given up
+    and says so. */
+TEST (SyncStateMachine, RecallSendsAgainWhatTheUnitNeverGotAndSaysWhenItGivesUp)
+{
+    constexpr int a = 1, b = 2;
+    constexpr auto longest = Sync::maxWaitMs;
+    constexpr auto main = Sync::revertMainFrame;
+    constexpr auto settings = Sync::revertSettingsFrame;
+
+    struct Lossy
+    {
+        juce::int64 atMs;
+        int type;
+        int shown;
+        bool notWritten;   // the reply to this report could not be written
+        R read;
+        S source;
+        Sync::SyncState after;
+        Sync::RevertStep stepAfter;
+        bool givesUp = false;
+    };
+
+    const struct
+    {
+        const char* name;
+        std::vector<Lossy> reports;
+    } cases[] = {
+        { "the captured main frame lost while the unit shows its memory: it goes again before the settings",
+          { { 0, 0, a, true, R::capturedMainFrame, S::capturedMainFrame, main, Sync::revertMainLost },
+            { 10, a, a, false, R::nothing, S::noReply, main, Sync::revertMainLost },
+            { 20, 0, a, false, R::nothing, S::capturedMainFrame, main, Sync::revertMainSent },
+            { 30, 0, a, false, R::nothing, S::noReply, settings, Sync::revertSettingsToSend },
+            { 40, a, a, false, R::capturedSettingsFrame, S::capturedSettingsFrame, settings, Sync::revertSettingsSent },
+            { 50, a, a, false, R::nothing, S::noReply, Sync::synchronised, Sync::revertIdle } } },
+        { "the switch lost: it goes again with the next main frame, not a second later",
+          { { 0, 0, b, true, R::capturedMainFrame, S::capturedMainFrame, main, Sync::revertMainLost },
+            { 10, 0, b, false, R::nothing, S::capturedMainFrame, main, Sync::revertMainSent },
+            { 20, 0, a, false, R::nothing, S::noReply, settings, Sync::revertSettingsToSend },
+            { 30, a, a, false, R::capturedSettingsFrame, S::capturedSettingsFrame, settings, Sync::revertSettingsSent },
+            { 40, a, a, false, R::nothing, S::noReply, Sync::synchronised, Sync::revertIdle } } },
+        { "the captured settings lost twice: they go again, read once",
+          { { 0, 0, a, false, R::capturedMainFrame, S::capturedMainFrame, main, Sync::revertMainSent },
+            { 10, 0, a, false, R::nothing, S::noReply, settings, Sync::revertSettingsToSend },
+            { 20, a, a, true, R::capturedSettingsFrame, S::capturedSettingsFrame, settings, Sync::revertSettingsLost },
+            { 30, 0, a, false, R::nothing, S::noReply, settings, Sync::revertSettingsLost },
+            { 40, a, a, true, R::nothing, S::capturedSettingsFrame, settings, Sync::revertSettingsLost },
+            { 50, a, a, false, R::nothing, S::capturedSettingsFrame, settings, Sync::revertSettingsSent },
+            { 60, a, a, false, R::nothing, S::noReply, Sync::synchronised, Sync::revertIdle } } },
+        { "the captured settings lost, then the unit's button: the switch is asked again",
+          { { 0, 0, a, false, R::capturedMainFrame, S::capturedMainFrame, main, Sync::revertMainSent },
+            { 10, 0, a, false, R::nothing, S::noReply, settings, Sync::revertSettingsToSend },
+            { 20, a, a, true, R::capturedSettingsFrame, S::capturedSettingsFrame, settings, Sync::revertSettingsLost },
+            { 30, 0, b, false, R::nothing, S::capturedMainFrame, main, Sync::revertMainSent } } },
+        { "every captured settings reply lost: given up at the longest wait",
+          { { 0, 0, a, false, R::capturedMainFrame, S::capturedMainFrame, main, Sync::revertMainSent },
+            { 10, 0, a, false, R::nothing, S::noReply, settings, Sync::revertSettingsToSend },
+            { 20, a, a, true, R::capturedSettingsFrame, S::capturedSettingsFrame, settings, Sync::revertSettingsLost },
+            { longest + 19, a, a, true, R::nothing, S::capturedSettingsFrame, settings, Sync::revertSettingsLost },
+            { longest + 20, a, a, false, R::nothing, S::noReply, Sync::synchronised, Sync::revertIdle, true } } },
+        { "every main frame lost: given up at the longest wait",
+          { { 0, 0, a, true, R::capturedMainFrame, S::capturedMainFrame, main, Sync::revertMainLost },
+            { longest - 1, 0, a, true, R::nothing, S::capturedMainFrame, main, Sync::revertMainLost },
+            { longest, a, a, false, R::nothing, S::noReply, Sync::synchronised, Sync::revertIdle, true } } },
+        { "the switch missed for good: given up",
+          { { 0, 0, b, false, R::capturedMainFrame, S::capturedMainFrame, main, Sync::revertMainSent },
+            { longest, b, b, false, R::nothing, S::noReply, Sync::synchronised, Sync::revertIdle, true } } },
+        { "the captured settings written, no report after them: done, not given up",
+          { { 0, 0, a, false, R::capturedMainFrame, S::capturedMainFrame, main, Sync::revertMainSent },
+            { 10, 0, a, false, R::nothing, S::noReply, settings, Sync::revertSettingsToSend },
+            { 20, a, a, false, R::capturedSettingsFrame, S::capturedSettingsFrame, settings, Sync::revertSettingsSent },
+            { longest + 20, 0, a, false, R::nothing, S::noReply, Sync::synchronised, Sync::revertIdle } } },
+    };
+
+    constexpr juce::int64 askedAtMs = 100000;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Sync sync;
+        synchronise (sync);
+        sync.requestRevert();
+
+        for (const auto& t : c.reports)
+        {
+            SCOPED_TRACE ("type " + std::to_string (t.type) + " at " + std::to_string (t.atMs) + " ms");
+            const auto step = feed (sync, t.type, { a, b, t.shown, askedAtMs + t.atMs });
+
+            if (t.notWritten)
+                sync.recallReplyNotWritten();
+
+            EXPECT_EQ (step.read, t.read);
+            EXPECT_EQ (step.source, t.source);
+            EXPECT_EQ (step.givesUpRecall, t.givesUp);
+            EXPECT_EQ (sync.getState(), t.after);
+            EXPECT_EQ (sync.getRevertStep(), t.stepAfter);
+        }
+    }
+}
+
+// A request that came in since the reply was built decides: a reply not written then changes nothing.
+TEST (SyncStateMachine, AReplyNotWrittenAfterARequestLeavesTheRequest)
+{
+    Sync sync;
+    synchronise (sync);
+    sync.requestRevert();
+    feed (sync, 0, { 1, 2, 1, 0 });
+    ASSERT_EQ (sync.getRevertStep(), Sync::revertMainSent);
+
+    sync.requestRevert();
+    sync.recallReplyNotWritten();
+    EXPECT_EQ (sync.getState(), Sync::revertMainFrame);
+    EXPECT_EQ (sync.getRevertStep(), Sync::revertMainToSend);
+}
+
 // The unit's own button between the capture's two reports: the settings frame that comes is that of the memory the
 // last main frame shows, which is captured in place of the first.
 TEST (SyncStateMachine, CaptureFollowsTheUnitsMemoryBetweenItsTwoReports)

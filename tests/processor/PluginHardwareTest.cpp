@@ -5,6 +5,7 @@
 
 #include <hardware/SolvaneHidManager.h>
 #include <params/CommandIds.h>
+#include <hardware/HidMainFrame.h>
 #include <hardware/HidSettingsFrame.h>
 #include <params/ParamIds.h>
 #include <support/HostThread.h>
@@ -363,6 +364,122 @@ TEST_F (PluginHardwareLateUnit, SingleEditStandsWhenItsStereoCopyGoesOutLaterAnd
 
     advance (HwValueExchange::echoPeriodMs);
     EXPECT_TRUE (bothSidesHold ({ { 19, eq1 }, { 20, eq1 } }));
+    EXPECT_TRUE (isSettled (*plugin->hidBridge));
+}
+
+/** The unit captured at connection with its meter type 1 (main frame) and EQ1 L gain at step 200 (memory A); the
+    plug-in writes its own over them, then the recall brings them back. */
+class PluginHardwareRecallTrouble : public PluginHardwareLateUnit
+{
+protected:
+    static constexpr int gain = ParamIds::eqGain (0, 0);
+    int capturedGainStep = 0;
+
+    void SetUp() override
+    {
+        PluginHardwareLateUnit::SetUp();
+        unit = std::make_shared<SimulatedUnit> (1234, 2, clock);
+        unit->setMainByte (HidMainFrame::levelMeterType.byte, 1);
+        unit->setSettingsByte (0, HidSettingsFrame::fieldForParam (gain).byte, 200);
+        capturedGainStep = gainStepOnTheUnit();
+        bus.plug (unit);
+        plugin = &addProcessor (1234, clock);
+        model().setParamValueInGesture (gain, 0.0f);
+        ASSERT_TRUE (connect (*plugin, 1));
+        ASSERT_TRUE (settled (*plugin));
+        ASSERT_NE (HidSettingsFrame::fieldForParam (gain).read (unit->getSettingsFrame (0).data()), capturedGainStep);
+        ASSERT_EQ (unit->getMainFrame()[(size_t) HidMainFrame::levelMeterType.byte], 0) << "the plug-in's meter type";
+    }
+
+    int meterTypeOnTheUnit() const { return unit->getMainFrame()[(size_t) HidMainFrame::levelMeterType.byte]; }
+    int meterTypeShown() { return (int) model().getNonAutomatableParamValue (ParamData::levelMeterType); }
+    int gainStepOnTheUnit() const { return HidSettingsFrame::fieldForParam (gain).read (unit->getSettingsFrame (0).data()); }
+    int gainStepShown()
+    {
+        SimulatedUnit::Report frame {};
+        SolvaneHidCodecs::getLambdaUpdateFrame (gain) (reinterpret_cast<char*> (frame.data()),
+                                                       SolvaneHidCodecs::getLambdaHidFloatToInt (gain) (model().getParamValue (gain)));
+        return HidSettingsFrame::fieldForParam (gain).read (frame.data());
+    }
+
+    bool bothSidesAgree()
+    {
+        return meterTypeOnTheUnit() == meterTypeShown() && gainStepOnTheUnit() == gainStepShown();
+    }
+
+    void recallWithFailedWrites (int failedWrites)
+    {
+        SimulatedUnit::Faults faults;
+        faults.failedWrites = failedWrites;
+        unit->setFaults (faults);
+        plugin->sendCommand (std::make_unique<TdCommand> (Ids::tdSolvane::revertHardwareSettings));
+    }
+
+    /** The link's clock on, its timers run, and a few of the unit's reports. */
+    void tick (int ms)
+    {
+        clock.advance (ms);
+        plugin->hidBridge->serviceTimers (clock.nowMs());
+        pumpPending();
+        ASSERT_TRUE (pumpUntil (reportsFromNow (6), 20000));
+    }
+};
+
+// The recall's replies lost on their way (the captured main frame's, then the captured settings'): each goes again
+// with the next report of its kind, with no time passing, and the unit ends holding what the plug-in shows.
+TEST_F (PluginHardwareRecallTrouble, RepliesTheUnitLosesGoAgainUntilItHoldsTheCapturedSettings)
+{
+    for (const int lost : { 1, 2, 3 })
+    {
+        SCOPED_TRACE (std::to_string (lost) + " replies lost");
+        const auto failedBefore = unit->getFailedWriteCount();
+        recallWithFailedWrites (lost);
+
+        const auto recalled = [&]
+        {
+            return meterTypeOnTheUnit() == 1 && gainStepOnTheUnit() == capturedGainStep && bothSidesAgree()
+                   && plugin->hidBridge->getSyncState() == HidSyncStateMachine::synchronised;
+        };
+        EXPECT_TRUE (pumpUntil (recalled, 20000))
+            << "unit: meter type " << meterTypeOnTheUnit() << ", gain step " << gainStepOnTheUnit()
+            << "; plug-in: meter type " << meterTypeShown() << ", gain step " << gainStepShown();
+        EXPECT_EQ (unit->getFailedWriteCount() - failedBefore, lost);
+        EXPECT_EQ (plugin->hidBridge->getRecallsGivenUp(), 0u);
+        ASSERT_TRUE (settled (*plugin));
+
+        // The plug-in's own values back on the unit for the next case.
+        model().setNonAutomatableParamValue (nullptr, ParamData::levelMeterType, juce::var (0));
+        model().setParamValueInGesture (gain, 0.0f);
+        pumpPending();
+        ASSERT_TRUE (pumpUntil ([&] { return meterTypeOnTheUnit() == 0 && gainStepOnTheUnit() == gainStepShown(); }, 20000));
+        for (int i = 0; i < 4 && ! isSettled (*plugin->hidBridge); ++i)
+            tick (HwValueExchange::echoPeriodMs);
+        tick (HwGestureTiming::maxIntervalMs);
+        ASSERT_TRUE (isSettled (*plugin->hidBridge));
+    }
+}
+
+// Every write failing for longer than the recall waits: the recall is given up and says so, and once the unit takes
+// replies again both sides meet, whichever values they meet on.
+TEST_F (PluginHardwareRecallTrouble, ARecallGivenUpLeavesBothSidesAgreeingOnceTheUnitTakesRepliesAgain)
+{
+    recallWithFailedWrites (1000000);
+    ASSERT_TRUE (pumpUntil ([&] { return unit->getFailedWriteCount() >= 2; }, 20000)) << "the recall went out";
+
+    for (int waited = 0; waited <= HidSyncStateMachine::maxWaitMs; waited += 250)
+        tick (250);
+
+    EXPECT_EQ (plugin->hidBridge->getRecallsGivenUp(), 1u);
+    EXPECT_EQ (plugin->hidBridge->getSyncState(), HidSyncStateMachine::synchronised);
+
+    unit->setFaults ({});
+
+    for (int i = 0; i < 4 && ! (bothSidesAgree() && isSettled (*plugin->hidBridge)); ++i)
+        tick (HwValueExchange::echoPeriodMs);
+    tick (HwGestureTiming::maxIntervalMs);
+
+    EXPECT_TRUE (bothSidesAgree()) << "unit: meter type " << meterTypeOnTheUnit() << ", gain step " << gainStepOnTheUnit()
+                                   << "; plug-in: meter type " << meterTypeShown() << ", gain step " << gainStepShown();
     EXPECT_TRUE (isSettled (*plugin->hidBridge));
 }
 
