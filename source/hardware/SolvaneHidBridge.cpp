@@ -636,5 +636,12 @@ bool SolvaneHidBridge::switchWaits (bool isMainFrame)
     if (switchWaitingSinceMs < 0)
         switchWaitingSinceMs = now;
 
-    return now - switchWaitingSinceMs < maxSwitchWaitMs;
+    if (now - switchWaitingSinceMs < maxSwitchWaitMs)
+        return true;
+
+    // Given up: the switch goes out now. What is still on its way belongs to the memory left (the unit may yet take
+    // it there, late); sent again after the switch, it would land in the memory switched to.
+    switchWaitingSinceMs = -1;
+    forEachSettingsValue ([] (auto& param) { param.dropForOtherMemory(); });
+    return false;
 }

@@ -679,6 +679,56 @@ TEST_F (DeviceBridge, ASwitchWaitsForEditsOnlySoLongAndALoadsSwitchNotAtAll)
     EXPECT_EQ (fieldIn (19, *toA), deviceValue (19, 7.0f));
 }
 
+/** 7 set on memory A, then B chosen, and the unit answering later than the echo period: the echo timer finds the 7
+    unconfirmed and marks it again, and again, until the switch stops waiting and goes out. What was still on its way
+    then belongs to memory A (the unit takes it there, late): none of it goes to memory B, and the plug-in takes what
+    memory B holds. */
+TEST_F (DeviceBridge, WhatTheSwitchStoppedWaitingForStaysWithTheMemoryLeft)
+{
+    const auto memoryA = connect();
+    ASSERT_FALSE (feed (memoryA));
+    EXPECT_FALSE (feed (mainFrame()));
+    auto memoryB = memoryA;
+    HidReport::setType (memoryB.data(), 2);
+    setIn (memoryB, 19, -4.0f);
+
+    manager.setParamValueInGesture (19, 7.0f);
+    manager.setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, 1);
+    EXPECT_FALSE (feed (mainFrame (0))) << "the switch waits for the 7";
+    ASSERT_TRUE (feed (memoryA)) << "the 7 to memory A, taken late";
+
+    std::optional<Report> switched;
+    for (int period = 0; period < 4 && ! switched; ++period)
+    {
+        after (HwValueExchange::echoPeriodMs);
+        switched = feed (mainFrame (0));
+        if (! switched)
+            feed (memoryA);
+    }
+
+    ASSERT_TRUE (switched) << "the switch goes out within its longest wait";
+    EXPECT_EQ ((*switched)[51] & 1, 1);
+
+    // The unit takes the switch: memory B's reports, through several echo periods.
+    for (int period = 0; period < 3; ++period)
+    {
+        for (const auto& report : { mainFrame (1), memoryB })
+        {
+            if (const auto reply = feed (report); reply && report[0] == 2)
+            {
+                EXPECT_NE (fieldIn (19, *reply), deviceValue (19, 7.0f)) << "memory A's 7 in memory B, period " << period;
+            }
+        }
+
+        pumpPending();
+        after (HwValueExchange::echoPeriodMs);
+    }
+
+    EXPECT_FLOAT_EQ (manager.getParamValue (19), -4.0f) << "the plug-in shows memory B's value";
+    after (HwGestureTiming::maxIntervalMs);
+    pumpPending();
+}
+
 // 7 typed into "EQ1 L gain" on memory A, B chosen, then a load (of memory B) before the unit answers: the 7, taken
 // before the load, goes to memory A on its own, and only once memory A holds it do the switch and the load's control set
 // go out, to memory B.
