@@ -2249,6 +2249,7 @@ protected:
         Frame sent {};
         std::optional<TypedInTheWait> typedInTheWait;
         auto wholeRestoreInTheWait = false;
+        const auto recallsGivenUpBefore = recallsGivenUp();
 
         if (chance (3) == 0)
         {
@@ -2261,6 +2262,10 @@ protected:
             if (then >= 3)
                 time += DorvelUndoManager::mergeWindowMs + 100;
             const auto shownBefore = values();
+            // lost replies only: the captured settings await no echo, so a unit answering later than the echo
+            // period reports its old settings after them, and the exchange takes those as its own
+            if (troubleAtTheTap.echoDelayMs == 0)
+                troubleTheUnitNow();
             ASSERT_TRUE (chooseRecallInTheMainMenu()) << "the main menu should take the choice, in action " << action;
 
             if (then < 2)
@@ -2339,6 +2344,17 @@ protected:
             return;
         }
 
+        // a recall the unit never took, given up after the longest wait: the exchange went on from what the unit
+        // holds, and both sides agree on it
+        if (recallsGivenUp() != recallsGivenUpBefore)
+        {
+            lastAction += " (the recall given up)";
+            const auto held = differencesFrom (unit->getSettingsFrame (unitMemory()));
+            ASSERT_TRUE (held.empty()) << "the unit holds other values than the plug-in shows after action " << action
+                                       << " (" << lastAction << "):" << held << recentTraffic (true);
+            return;
+        }
+
         expectTheUnitsSettingsShown (action, sent, engageBefore);
         if (HasFatalFailure())
             return;
@@ -2351,6 +2367,12 @@ protected:
         // a memory the plug-in wrote only in part (what it changed while it showed that memory) may hold a band's
         // auto-Q on with a bandwidth off its rule: the plug-in keeps it as the unit sent it, until the band is edited.
         noteWhatCameWithTheUnitsSettings();
+    }
+
+    /** Recalls the bridge gave up, every wait for the unit run out. */
+    juce::uint32 recallsGivenUp() const
+    {
+        return instance.hidBridge != nullptr ? instance.hidBridge->getRecallsGivenUp() : 0u;
     }
 
     /** The unit's trouble chosen for this tap, from now: the next replies the plug-in writes fail, or the unit carries
@@ -2370,12 +2392,16 @@ protected:
     }
 
     /** The unit's settings come in by a memory tap (with a value typed or a restore in the switch's wait) while the
-        unit loses the next replies the plug-in writes. The rules of the settings coming in hold: each memory
-        keeps its own, and what the plug-in shows is what the unit holds; then, the trouble over, the exchange goes on:
-        an edit reaches the unit. */
+        unit loses the next replies the plug-in writes or carries them out later than the echo period, or by "Recall
+        hardware settings" while it loses them. The rules of the settings coming in hold: each memory keeps its own,
+        and what the plug-in shows is what the unit holds; then, the trouble over, the exchange goes on: an edit
+        reaches the unit. */
     void unitInTroubleAtATap (int action)
     {
-        troubleAtTheTap.failedWrites = 1 + chance (3);
+        if (chance (2) == 0)
+            troubleAtTheTap.failedWrites = 1 + chance (3);
+        else
+            troubleAtTheTap.echoDelayMs = HwValueExchange::echoPeriodMs + 100 + 200 * chance (3);
 
         recallTheUnitsSettings (action);
         troubleAtTheTap = {};
