@@ -184,10 +184,13 @@ HidSyncStateMachine::Step HidSyncStateMachine::onReport (const Report& report) c
                     moveTo (revertSettingsFrame, revertSettingsSent);
                     step.startsWait = true;
                 }
-                else
+                else if (report.holdsCapturedSettings || waitedLongest)
                 {
                     moveTo (synchronised, revertIdle);
                 }
+
+                // Otherwise the unit has not carried out the captured settings yet: the steady exchange would read its
+                // old settings as its own and answer them with replies built on them, undoing the recall.
             }
             else if (mainFrame && ! showsCapturedMemory && stepOf (w) == revertSettingsSent)
             {

@@ -29,7 +29,10 @@
     waits (for the switch, the captured memory's settings report, the report after the captured
     settings) gives up after maxWaitMs, as the recall is given up when the unit goes away: the
     exchange goes on. A captured frame whose reply could not be written goes again with the next
-    report of its kind, within the same wait.
+    report of its kind, within the same wait. After the captured settings went out, a report of
+    that memory still holding other settings comes from a unit that carries out replies later than
+    it reports: it is not the unit's own, and the exchange waits (within maxWaitMs) for one holding
+    the captured settings before reading or answering that memory again.
 
     State, recall step, the progress of the handshake and a request counter live in one atomic
     word. A request of the message thread replaces the word outright; the HID thread decides from
@@ -117,6 +120,10 @@ public:
         int pluginSettingsType = 1;  ///< of the memory the plug-in holds active
         int shownSettingsType = 1;   ///< of the memory the unit's last main frame shows (this one's, for a main frame)
         juce::int64 nowMs = 0;       ///< the link's clock
+
+        /** A settings report of the captured memory holding every value of the captured settings frame: a unit
+            slower than its reports carried out the recall's settings. */
+        bool holdsCapturedSettings = false;
     };
 
     /** How often a recall asks again for a switch the unit has not shown; a switch's reply

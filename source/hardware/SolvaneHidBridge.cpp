@@ -136,6 +136,7 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
     arrived.pluginSettingsType = pluginSettingsType();
     arrived.shownSettingsType = HidReport::settingsTypeForMemory (reportedMemory.load());
     arrived.nowMs = clock.nowMs();
+    arrived.holdsCapturedSettings = type == arrived.unitSettingsType && holdsCapturedSettings (in);
     const auto step = sync.onReport (arrived);
 
     if (step.isIgnored())
@@ -520,6 +521,15 @@ void SolvaneHidBridge::nonAutomatableParamValueChanged (int, juce::var)
 int SolvaneHidBridge::unitSettingsType() const noexcept
 {
     return HidReport::settingsTypeForMemory (HidMainFrame::hardwareAB.read (capturedMainFrame.data()) != 0 ? 1 : 0);
+}
+
+bool SolvaneHidBridge::holdsCapturedSettings (const juce::uint8* report) const noexcept
+{
+    for (const auto& field : HidSettingsFrame::readOrder())
+        if (field.field.read (report) != field.field.read (capturedSettingsFrame.data()))
+            return false;
+
+    return true;
 }
 
 int SolvaneHidBridge::pluginSettingsType() const noexcept

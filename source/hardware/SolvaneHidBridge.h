@@ -175,6 +175,9 @@ private:
         plug-in holds active, or the unit's while a switch away from it waits; -1 if none. HID thread. */
     int pluginSettingsType() const noexcept;
 
+    /** HID thread: whether a settings report holds every value of the captured settings frame. */
+    bool holdsCapturedSettings (const juce::uint8* report) const noexcept;
+
     /** HID thread, before a report is acted on: whether the plug-in's switch to its memory waits
         for values on their way to the memory the unit has in view. */
     bool switchWaits (bool isMainFrame);

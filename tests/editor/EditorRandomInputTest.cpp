@@ -2262,10 +2262,7 @@ protected:
             if (then >= 3)
                 time += DorvelUndoManager::mergeWindowMs + 100;
             const auto shownBefore = values();
-            // lost replies only: the captured settings await no echo, so a unit answering later than the echo
-            // period reports its old settings after them, and the exchange takes those as its own
-            if (troubleAtTheTap.echoDelayMs == 0)
-                troubleTheUnitNow();
+            troubleTheUnitNow();
             ASSERT_TRUE (chooseRecallInTheMainMenu()) << "the main menu should take the choice, in action " << action;
 
             if (then < 2)
@@ -2393,7 +2390,7 @@ protected:
 
     /** The unit's settings come in by a memory tap (with a value typed or a restore in the switch's wait) while the
         unit loses the next replies the plug-in writes or carries them out later than the echo period, or by "Recall
-        hardware settings" while it loses them. The rules of the settings coming in hold: each memory keeps its own,
+        hardware settings" while it does either. The rules of the settings coming in hold: each memory keeps its own,
         and what the plug-in shows is what the unit holds; then, the trouble over, the exchange goes on: an edit
         reaches the unit. */
     void unitInTroubleAtATap (int action)

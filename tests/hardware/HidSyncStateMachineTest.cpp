@@ -17,6 +17,7 @@ struct Memories
     int plugin = 1;
     int shown = 0;
     juce::int64 nowMs = 0;
+    bool holdsCaptured = true;  // a settings report holds the captured settings (a unit that carried out the recall)
 };
 
 Sync::Report reportOf (int type, Memories m = {})
@@ -27,6 +28,7 @@ Sync::Report reportOf (int type, Memories m = {})
     r.pluginSettingsType = m.plugin;
     r.shownSettingsType = m.shown != 0 ? m.shown : m.unit;
     r.nowMs = m.nowMs;
+    r.holdsCapturedSettings = m.holdsCaptured;
     return r;
 }
 
@@ -277,7 +279,29 @@ struct Timed
     S source;
     Sync::SyncState after;
     Sync::RevertStep stepAfter;
+    bool holdsCaptured = true;  // a settings report holds the captured settings
 };
+
+/** A recall asked for on a machine synchronised with a unit captured on memory A while the plug-in holds B, then the
+    reports one by one. */
+void runRecall (const std::vector<Timed>& reports)
+{
+    constexpr juce::int64 askedAtMs = 100000;
+    Sync sync;
+    synchronise (sync);
+    sync.requestRevert();
+
+    for (const auto& t : reports)
+    {
+        SCOPED_TRACE ("type " + std::to_string (t.type) + " at " + std::to_string (t.atMs) + " ms");
+        const auto step = feed (sync, t.type, { 1, 2, t.shown, askedAtMs + t.atMs, t.holdsCaptured });
+        EXPECT_EQ (step.read, t.read);
+        EXPECT_EQ (step.source, t.source);
+        EXPECT_EQ (step.reply, t.source == S::noReply ? Y::never : t.source == S::report ? Y::ifAnyWritten : Y::always);
+        EXPECT_EQ (sync.getState(), t.after);
+        EXPECT_EQ (sync.getRevertStep(), t.stepAfter);
+    }
+}
 
 /** A recall on a unit captured on memory A: whatever the unit does, each of its waits ends within the longest wait.
     The clock does not start at zero, so a wait measured from anything but its own start shows. */
@@ -343,25 +367,10 @@ TEST (SyncStateMachine, RecallAsksForItsSwitchAgainAndEndsWithinTheLongestWait)
             { longest + 20, 0, a, R::nothing, S::noReply, Sync::synchronised, Sync::revertIdle } } },
     };
 
-    constexpr juce::int64 askedAtMs = 100000;
-
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        Sync sync;
-        synchronise (sync);
-        sync.requestRevert();
-
-        for (const auto& t : c.reports)
-        {
-            SCOPED_TRACE ("type " + std::to_string (t.type) + " at " + std::to_string (t.atMs) + " ms");
-            const auto step = feed (sync, t.type, { a, b, t.shown, askedAtMs + t.atMs });
-            EXPECT_EQ (step.read, t.read);
-            EXPECT_EQ (step.source, t.source);
-            EXPECT_EQ (step.reply, t.source == S::noReply ? Y::never : Y::always);
-            EXPECT_EQ (sync.getState(), t.after);
-            EXPECT_EQ (sync.getRevertStep(), t.stepAfter);
-        }
+        runRecall (c.reports);
     }
 }
 
@@ -463,6 +472,52 @@ TEST (SyncStateMachine, RecallSendsAgainWhatTheUnitNeverGotAndSaysWhenItGivesUp)
             EXPECT_EQ (sync.getState(), t.after);
             EXPECT_EQ (sync.getRevertStep(), t.stepAfter);
         }
+    }
+}
+
+/** A recall on a unit captured on memory A that carries out replies later than it reports: after the captured
+    settings went out, its reports of memory A still hold the settings before the recall. None of them is read or
+    answered (a reply is built from the report it answers, so an answer would take the recall back) until one holds
+    the captured settings, or the longest wait from when they went out ends. */
+TEST (SyncStateMachine, RecallWaitsForAUnitSlowerThanItsReportsToHoldTheCapturedSettings)
+{
+    constexpr int a = 1;
+    constexpr auto longest = Sync::maxWaitMs;
+    constexpr auto settings = Sync::revertSettingsFrame;
+    constexpr bool old = false, captured = true;
+
+    const auto untilSettingsSent = [] (std::vector<Timed> rest)
+    {
+        std::vector<Timed> reports {
+            { 0, 0, a, R::capturedMainFrame, S::capturedMainFrame, Sync::revertMainFrame, Sync::revertMainSent },
+            { 10, 0, a, R::nothing, S::noReply, settings, Sync::revertSettingsToSend },
+            { 20, a, a, R::capturedSettingsFrame, S::capturedSettingsFrame, settings, Sync::revertSettingsSent, old },
+        };
+        reports.insert (reports.end(), rest.begin(), rest.end());
+        return reports;
+    };
+
+    const struct
+    {
+        const char* name;
+        std::vector<Timed> reports;
+    } cases[] = {
+        { "the old settings reported, then the captured ones",
+          untilSettingsSent ({ { 30, a, a, R::nothing, S::noReply, settings, Sync::revertSettingsSent, old },
+                               { 40, 0, a, R::nothing, S::noReply, settings, Sync::revertSettingsSent },
+                               { 1500, a, a, R::nothing, S::noReply, settings, Sync::revertSettingsSent, old },
+                               { 1510, a, a, R::nothing, S::noReply, Sync::synchronised, Sync::revertIdle, captured },
+                               { 1520, 0, a, R::mainFrame, S::report, Sync::synchronised, Sync::revertIdle } }) },
+        { "never the captured ones (a knob turned on the unit meanwhile): the exchange goes on after the longest wait",
+          untilSettingsSent ({ { longest + 19, a, a, R::nothing, S::noReply, settings, Sync::revertSettingsSent, old },
+                               { longest + 20, a, a, R::nothing, S::noReply, Sync::synchronised, Sync::revertIdle, old },
+                               { longest + 30, 0, a, R::mainFrame, S::report, Sync::synchronised, Sync::revertIdle } }) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        runRecall (c.reports);
     }
 }
 

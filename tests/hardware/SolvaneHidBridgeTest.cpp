@@ -1145,7 +1145,7 @@ TEST_F (DeviceBridge, RecallSendsTheCapturedFramesBackAndIntoThePlugin)
     EXPECT_FLOAT_EQ (manager.getParamValue (19), SolvaneHidCodecs::getLambdaHidIntToFloat (19) (3));
     EXPECT_FLOAT_EQ (manager.getParamValue (0), 1.0f) << "EQ MODE from the unit's code 2";
 
-    EXPECT_FALSE (feed (frame));
+    EXPECT_FALSE (feed (*settingsReply)) << "the unit holds the captured settings";
     EXPECT_EQ (bridge->getSyncState(), Sync::synchronised);
     EXPECT_EQ (bridge->getRevertStep(), HidSyncStateMachine::revertIdle);
 }

@@ -937,6 +937,72 @@ TEST_F (HardwareLinkByHand, ARecallWhoseSwitchTheUnitMissesEndsAndTheExchangeGoe
     }
 }
 
+/** "Recall hardware settings" on a unit that carries out replies 1.5 s after they come and reports what it held
+    meanwhile, and an edit just after the captured settings went out. The recall stands on both sides and the edit
+    lands beside it: the unit's reports of its old settings are not its own, and no reply is built on them (the unit
+    takes a reply whole, so one would take the recall back). */
+TEST_F (HardwareLinkByHand, ARecallOnAUnitSlowerThanItsReportsStandsWithTheEditAfterIt)
+{
+    auto unit = std::make_shared<SimulatedUnit> (1234, 2, clock);
+    unit->setSettingsByte (0, 11, 200);  // memory A's own EQ1 L gain, captured at the connection
+    bus.plug (unit);
+    auto& instance = addInstance (clock);
+    auto& manager = instance.manager();
+    ASSERT_TRUE (waitForSerials (instance, 1));
+    ASSERT_TRUE (connect (instance));
+    ASSERT_TRUE (waitUntilSettled (instance));
+    ASSERT_NE (unit->getSettingsFrame (0)[11], 200) << "the handshake wrote the plug-in's own value";
+
+    SimulatedUnit::Faults late;
+    late.echoDelayMs = 1500;
+    unit->setFaults (late);
+    bus.holdReports (true);
+    const auto repliesBefore = (size_t) unit->getReplyCount();
+    const auto captured = SolvaneHidCodecs::getLambdaHidIntToFloat (19) (200);
+
+    instance.link.revertHardwareSettings();
+    ASSERT_TRUE (deliverUntil ([&]
+    {
+        const auto replies = unit->getReplies();
+        return std::any_of (replies.begin() + (std::ptrdiff_t) std::min (repliesBefore, replies.size()), replies.end(),
+                            [] (const Report& r) { return (r[0] & 0x0f) == 1 && r[11] == 200; });
+    })) << "the captured settings sent";
+    ASSERT_TRUE (pumpUntil ([&] { return manager.getParamValue (19) == captured; })) << "and read into the plug-in";
+
+    const auto gain = (int) SolvaneHidCodecs::getLambdaHidFloatToInt (27) (manager.getParamValue (27));
+    const auto newGain = (gain + 40) % 251;
+    manager.setParamValueInGesture (27, SolvaneHidCodecs::getLambdaHidIntToFloat (27) (newGain));
+
+    for (int i = 0; i < 30; ++i)
+    {
+        deliverUntil ([] { return false; }, 1);
+        ASSERT_EQ (manager.getParamValue (19), captured) << "the unit's old settings, report " << i;
+    }
+
+    // The unit carries out what it was sent, and from now on at once.
+    clock.advance (late.echoDelayMs);
+    unit->setFaults ({});
+    bus.holdReports (false);
+    EXPECT_TRUE (pumpUntil ([&]
+    {
+        return unit->getSettingsFrame (0)[11] == 200 && unit->getSettingsFrame (0)[14] == newGain
+               && instance.hidBridge->getSyncState() == Sync::synchronised;
+    }, 20000)) << "memory A holds the captured settings and the edit";
+
+    // Every value's echo is read, or its echo timer confirms it (the clock runs on as the link's timer looks): nothing
+    // stays on its way.
+    EXPECT_TRUE (pumpUntil ([&]
+    {
+        clock.advance (SolvaneHidBridge::timerIntervalMs);
+        return isSettled (*instance.hidBridge);
+    }, 20000));
+    EXPECT_EQ (unit->getSettingsFrame (0)[11], 200);
+    EXPECT_EQ (unit->getSettingsFrame (0)[14], newGain);
+    EXPECT_EQ (manager.getParamValue (19), captured);
+    EXPECT_EQ (manager.getParamValue (27), SolvaneHidCodecs::getLambdaHidIntToFloat (27) (newGain));
+    EXPECT_EQ (instance.hidBridge->getRecallsGivenUp(), 0u);
+}
+
 // Connected on memory B while the plug-in holds A: the handshake's switch to A is missed. Like any value the unit does
 // not echo, it is sent again a second later, and the handshake completes on A.
 TEST_F (HardwareLinkByHand, AHandshakeWhoseSwitchTheUnitMissesAsksForItAgain)
