@@ -508,8 +508,10 @@ void MainMenu::deviceSelectorClosed()
     shownRows.clear();
 
     // JUCE closes a menu by itself when no window of the process has the keyboard: the user made no choice and may not
-    // have seen it. JUCE may not have heard yet that the process left the front, so the window system is asked.
-    const auto closedByTheUser = selectorChoiceMade || processWindowHasTheKeyboard();
+    // have seen it. JUCE may not have heard yet that the process left the front, so the window system is asked. A host
+    // closing another editor may have closed every menu of the process: no answer either.
+    const auto closedByTheUser = selectorChoiceMade
+                                 || (processWindowHasTheKeyboard() && ! OwnPopupMenus::wasClosedFromOutside());
 
     if (std::exchange (selectorPutsTheQuestion, false))
     {

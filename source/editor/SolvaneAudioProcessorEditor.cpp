@@ -1,6 +1,7 @@
 #include "editor/SolvaneAudioProcessorEditor.h"
 
 #include "lookandfeel/GuiColours.h"
+#include "lookandfeel/OwnPopupMenus.h"
 #include "lookandfeel/PointerPresence.h"
 #include "lookandfeel/TypingOnlyFocus.h"
 #include "params/ParamData.h"
@@ -75,6 +76,10 @@ SolvaneAudioProcessorEditor::SolvaneAudioProcessorEditor (SolvanePluginInstance&
 
 SolvaneAudioProcessorEditor::~SolvaneAudioProcessorEditor()
 {
+    // A host's wrapper may have closed every menu of the process just now (JUCE's VST3 wrapper does as it deletes an
+    // editor): another editor's menus closed so were not closed by their user.
+    OwnPopupMenus::aPluginWindowCloses();
+
     if (watchedWindow != nullptr)
         watchedWindow->removeComponentListener (&windowWatch);
 

@@ -1,5 +1,6 @@
 #include "OwnPopupMenus.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace
@@ -8,36 +9,78 @@ bool menuWindowIsOpen (const juce::Component* window)
 {
     return window != nullptr && window->isCurrentlyModal (false) && window->isVisible();
 }
+
+std::vector<OwnPopupMenus*>& everyOwner()
+{
+    static std::vector<OwnPopupMenus*> owners;
+    return owners;
+}
+
+// Set for the length of a menu's callback.
+bool callbackOfAMenuClosedFromOutside = false;
 } // namespace
+
+OwnPopupMenus::OwnPopupMenus()
+{
+    everyOwner().push_back (this);
+}
 
 OwnPopupMenus::~OwnPopupMenus()
 {
     closeAll();
+    auto& owners = everyOwner();
+    owners.erase (std::remove (owners.begin(), owners.end(), this), owners.end());
+}
+
+void OwnPopupMenus::aPluginWindowCloses()
+{
+    // JUCE deletes a menu's window straight after its callback: one still here and closed awaits its callback.
+    for (auto* owner : everyOwner())
+        for (const auto& shown : owner->windows)
+            if (shown->window != nullptr && ! menuWindowIsOpen (shown->window.getComponent()))
+                shown->closedFromOutside = true;
+}
+
+bool OwnPopupMenus::wasClosedFromOutside() noexcept
+{
+    return callbackOfAMenuClosedFromOutside;
 }
 
 void OwnPopupMenus::show (juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
                           std::function<void (int)> callback)
 {
     auto* modalBefore = juce::Component::getCurrentlyModalComponent();
-    menu.showMenuAsync (options, std::move (callback));
+    auto shown = std::make_shared<Shown>();
+
+    menu.showMenuAsync (options, [shown, callback = std::move (callback)] (int result)
+    {
+        const juce::ScopedValueSetter<bool> closedHow (callbackOfAMenuClosedFromOutside, shown->closedFromOutside);
+
+        if (callback != nullptr)
+            callback (result);
+    });
 
     // A menu with no items opens no window.
     auto* window = juce::Component::getCurrentlyModalComponent();
 
-    windows.removeIf ([] (const auto& w) { return w == nullptr; });
+    windows.erase (std::remove_if (windows.begin(), windows.end(), [] (const auto& s) { return s->window == nullptr; }),
+                   windows.end());
 
     if (window != nullptr && window != modalBefore)
-        windows.add (window);
+    {
+        shown->window = window;
+        windows.push_back (std::move (shown));
+    }
 }
 
 void OwnPopupMenus::closeAll()
 {
-    // Taken first: a callback may open another menu of this owner meanwhile, which stays.
-    const auto open = std::exchange (windows, {});
+    // A callback may open another menu of this owner meanwhile, which stays: the windows are read first.
+    const auto kept = windows;
 
-    for (const auto& w : open)
+    for (const auto& shown : kept)
     {
-        auto* window = w.getComponent();
+        auto* window = shown->window.getComponent();
 
         if (window == nullptr)
             continue;

@@ -3,6 +3,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 /** The popup menus one owner (a menu bar, a button) opened, so that it closes those and no other.
     juce::PopupMenu::dismissAllActiveMenus closes every menu of the process: another plug-in instance's editor's too,
@@ -13,11 +15,15 @@
     for JUCE's own closing. Every window kept, open or closed, first lets go of its look and feel, which may go
     before the window does.
 
+    A plug-in window closing may have closed every menu of the process just before (JUCE's VST3 wrapper calls
+    dismissAllActiveMenus as it deletes an editor), which looks to a menu's callback exactly like its user's Escape.
+    The callbacks of menus closed then hear so from wasClosedFromOutside().
+
     Message thread. */
 class OwnPopupMenus
 {
 public:
-    OwnPopupMenus() = default;
+    OwnPopupMenus();
 
     /** Closes every menu still open. */
     ~OwnPopupMenus();
@@ -28,8 +34,23 @@ public:
     /** Closes every menu this owner opened that is still open; menus of others stay. */
     void closeAll();
 
+    /** A plug-in window of the process closes: every owner's menu closed already whose callback is still to come was
+        closed by that, not by its user. */
+    static void aPluginWindowCloses();
+
+    /** In the callback of a menu shown here: the menu was closed by a plug-in window closing, not by its user. */
+    static bool wasClosedFromOutside() noexcept;
+
 private:
-    juce::Array<juce::Component::SafePointer<juce::Component>> windows;
+    struct Shown
+    {
+        juce::Component::SafePointer<juce::Component> window;
+        bool closedFromOutside = false;
+    };
+
+    // Kept until JUCE deletes the window, after its callback: closed ones too, which may still hear they were
+    // closed from outside.
+    std::vector<std::shared_ptr<Shown>> windows;
 
     JUCE_DECLARE_NON_COPYABLE (OwnPopupMenus)
 };

@@ -448,7 +448,8 @@ TEST_F (DeviceQuestion, TwoInstancesAfterThePickInTheFirstSelectorNothingOpensOv
 
 // Two instances with their editors; the user has a menu open in the second (its device question, or the main menu)
 // when the host closes the first editor, as hosts that show one plug-in window at a time do on a track change. The
-// second editor's menu stays open, and its question stays asked: the user still picks a unit in it.
+// second editor's menu stays open, and its question stays asked: the user still picks a unit in it. A VST3 host's
+// wrapper closes every menu of the process as it deletes an editor: the question then opens again, unanswered.
 TEST_F (DeviceQuestion, ClosingOneEditorLeavesTheOtherEditorsMenuOpen)
 {
     plug ({ first, second }, 2);
@@ -456,8 +457,11 @@ TEST_F (DeviceQuestion, ClosingOneEditorLeavesTheOtherEditorsMenuOpen)
     const struct
     {
         const char* name;
-        bool question;   // else the main menu
-    } cases[] = { { "the main menu", false }, { "the device question", true } };
+        bool question;          // else the main menu
+        bool wrapperClosesAll;  // as JUCE's VST3 wrapper does before it deletes the editor
+    } cases[] = { { "the main menu", false, false },
+                  { "the device question", true, false },
+                  { "the device question, every menu closed by the host's wrapper", true, true } };
 
     for (const auto& c : cases)
     {
@@ -478,13 +482,24 @@ TEST_F (DeviceQuestion, ClosingOneEditorLeavesTheOtherEditorsMenuOpen)
             ASSERT_TRUE (pumpUntil ([] { return modalsOpen() == 1; }));
         }
 
+        if (c.wrapperClosesAll)
+            juce::PopupMenu::dismissAllActiveMenus();
+
         editor.reset();
         pumpPending();
-        EXPECT_EQ (modalsOpen(), 1) << "the second editor's menu closed with the first editor";
+
+        if (! c.wrapperClosesAll)
+        {
+            EXPECT_EQ (modalsOpen(), 1) << "the second editor's menu closed with the first editor";
+        }
 
         if (c.question)
         {
-            EXPECT_THAT (rows (*otherEditor), ::testing::ElementsAreArray (twoFreeRows));
+            if (! c.wrapperClosesAll)
+            {
+                EXPECT_THAT (rows (*otherEditor), ::testing::ElementsAreArray (twoFreeRows));
+            }
+
             runTimer (p2);
             ASSERT_TRUE (selectorOpensIn (*otherEditor, 3000)) << "the question was taken as answered";
             pick (*otherEditor, 5678);
