@@ -143,13 +143,13 @@ TEST_P (StateCallThatCannotHaveTheMessageThread, ReturnsInsteadOfWaitingForEver)
         return gainIn (lastSettled) == 4.0f;
     }, 20000)) << "the message thread keeps the state as it stands";
 
-    std::timed_mutex hostLock;
+    std::mutex hostLock;
     std::atomic<bool> holding { false }, returned { false };
     juce::MemoryBlock saved;
 
     std::thread host ([&]
     {
-        const std::lock_guard<std::timed_mutex> lock (hostLock);
+        const std::lock_guard<std::mutex> lock (hostLock);
         holding = true;
 
         if (restore)
@@ -164,7 +164,22 @@ TEST_P (StateCallThatCannotHaveTheMessageThread, ReturnsInsteadOfWaitingForEver)
     while (! holding)
         std::this_thread::yield();
 
-    const auto gotTheHostsLock = hostLock.try_lock_for (std::chrono::seconds (20));
+    // try_lock in a loop, not try_lock_for: ThreadSanitizer does not see a timed lock taken, and takes its unlock for
+    // a fault
+    const auto gotTheHostsLock = [&]
+    {
+        const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds (20);
+
+        while (! hostLock.try_lock())
+        {
+            if (std::chrono::steady_clock::now() > giveUpAt)
+                return false;
+
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+
+        return true;
+    }();
 
     if (gotTheHostsLock)
         hostLock.unlock();
