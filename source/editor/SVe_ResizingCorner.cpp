@@ -68,7 +68,12 @@ void SVe_ResizingCorner::mouseDown (const juce::MouseEvent& e)
     }
 
     dragFromPress = true;
+    // Measured to this corner, which stands inside the window where the window reaches beyond the screen.
     dragStartBounds = target->getBounds();
+
+    if (getParentComponent() == target.getComponent())
+        dragStartBounds.setSize (juce::jmin (dragStartBounds.getWidth(), getRight()), juce::jmin (dragStartBounds.getHeight(), getBottom()));
+
     dragMaxScale = getMaxScaleOnScreen();
 }
 

@@ -179,7 +179,23 @@ void SolvaneAudioProcessorEditor::scaleChildren (float s)
 void SolvaneAudioProcessorEditor::placeCorner()
 {
     const int side = SveLafHelpers::roundEven ((shownScale > 0.0f ? shownScale : getScale()) * (float) cornerSide);
-    resizeCorner.setBounds (getWidth() - side, getHeight() - side, side, side);
+
+    // In the window's corner, where the user looks for it; of a window reaching beyond the screen (an LV2 host's frame
+    // made larger than the screen), in the corner of what the screen shows of it, or it could not be reached.
+    auto area = getLocalBounds();
+
+    if (getPeer() != nullptr)
+    {
+        if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (getScreenBounds()))
+        {
+            const auto onScreen = area.getIntersection (getLocalArea (nullptr, display->userArea));
+
+            if (onScreen.getWidth() >= side && onScreen.getHeight() >= side)
+                area = onScreen;
+        }
+    }
+
+    resizeCorner.setBounds (area.getRight() - side, area.getBottom() - side, side, side);
 }
 
 EditorSizeRule::Decision SolvaneAudioProcessorEditor::decideFor (juce::Point<int> size) const
@@ -250,6 +266,8 @@ void SolvaneAudioProcessorEditor::followSizeFromOutside()
 
 void SolvaneAudioProcessorEditor::windowMoved()
 {
+    placeCorner();
+
     if (sizingItself || followingOutside || lastBaseHeight <= 0 || shownScale <= 0.0f)
         return;
 

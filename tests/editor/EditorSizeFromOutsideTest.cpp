@@ -647,6 +647,42 @@ TEST_F (SizeFromAnLv2Host, ACtrlClickOnTheCornerAfterItGrewTheFrameShowsOneHundr
     EXPECT_EQ (EditorSize::contentFillsWindow (*editor, manager), "");
 }
 
+// jalv's window made larger than the screen: the frame keeps its size, and the corner stands in the corner of what the
+// screen shows of it, where a drag up and left makes the content smaller and a Ctrl-click takes it to 100 %.
+TEST_F (SizeFromAnLv2Host, AFrameLargerThanTheScreenKeepsTheCornerWhereTheUserCanDragIt)
+{
+    setNa (ParamData::scaleFactor, 1.25);
+    openWatched();
+    const auto screen = juce::Desktop::getInstance().getDisplays().getDisplayForRect (editor->getScreenBounds())->userArea;
+    const auto onScreen = [&] { return screen.contains (editor->getResizeCorner().getScreenBounds()); };
+
+    frame ({ 2400, 1400 });
+    ASSERT_EQ (editor->getWidth(), 2400) << "the host's frame is kept";
+    EXPECT_TRUE (onScreen()) << editor->getResizeCorner().getScreenBounds().toString() << " on " << screen.toString();
+    EXPECT_NEAR (shown(), 1.25, 1.0e-6);
+
+    // the corner grown to the screen's edge: the content at the largest scale the screen holds
+    dragCornerTo (centreOf (editor->getResizeCorner()) + juce::Point<float> (400.0f, 400.0f));
+    const auto largest = shown();
+    EXPECT_GT (largest, 1.7);
+    EXPECT_TRUE (onScreen()) << editor->getResizeCorner().getScreenBounds().toString();
+
+    // and back up-left: smaller again
+    dragCornerTo (centreOf (editor->getResizeCorner()) - juce::Point<float> (500.0f, 295.0f));
+    EXPECT_LT (scale(), largest - 0.4);
+    EXPECT_NEAR (shown(), scale(), 2.0e-3);
+    EXPECT_TRUE (onScreen()) << editor->getResizeCorner().getScreenBounds().toString();
+
+    const auto at = centreOf (editor->getResizeCorner());
+    const juce::ModifierKeys ctrl (juce::ModifierKeys::ctrlModifier);
+    mouse (*editor, at, ctrl);
+    mouse (*editor, at, ctrl.withFlags (juce::ModifierKeys::leftButtonModifier));
+    mouse (*editor, at, ctrl);
+    pumpPending();
+    EXPECT_NEAR (scale(), 1.0, 1.0e-6);
+    EXPECT_NEAR (shown(), 1.0, 1.0e-6);
+}
+
 TEST_F (SizeFromAnLv2Host, AFrameTooSmallForTheSmallestScaleIsAnsweredOnceWithThatScalesSize)
 {
     setNa (ParamData::scaleFactor, 1.25);
