@@ -79,6 +79,8 @@ TEST_F (ChartValueFieldByMouse, DraggingTheGainFieldUpRaisesTheGainAtEveryScale)
         manager.setParamValue (nullptr, eq2Gain, 0.0f);
         setNa (ParamData::scaleFactor, scale);
         auto& e = open();
+        // the window's focus-in first: one coming later would take the keys from a field being typed into, and land it
+        ASSERT_TRUE (giveTheKeyboardTo (e));
         pumpPending();
 
         auto [chart, handle, box, field, p] = hoverEq2GainField (e);
@@ -124,6 +126,8 @@ TEST_F (ChartValueFieldByMouse, AFieldWhoseBoxHidesWhileTypedIntoClosesAndLandsN
     const juce::ModifierKeys down (juce::ModifierKeys::leftButtonModifier);
     manager.setParamValue (nullptr, eq2Gain, 0.0f);
     auto& e = open();
+    // the window's focus-in first: one coming later would take the keys from a field being typed into, and land it
+    ASSERT_TRUE (giveTheKeyboardTo (e));
     pumpPending();
 
     auto [chart, handle, box, field, p] = hoverEq2GainField (e);
@@ -188,6 +192,8 @@ TEST_F (ChartValueFieldByMouse, AFieldTypedIntoWhenItsChannelGoesLandsNowhere)
         for (auto id : ids)
             manager.setParamValue (nullptr, id, 1.0f);
         auto& e = open();
+        // the window's focus-in first: one coming later would take the keys from a field being typed into, and land it
+        ASSERT_TRUE (giveTheKeyboardTo (e));
         pumpPending();
 
         auto [chart, handle, box, field, p] = hoverEq2GainField (e, c.typedChannel);
@@ -271,6 +277,8 @@ TEST_F (ChartValueFieldByMouse, ATypedValueLandsOnAClickElsewhereAndOnTabAsOnRet
         for (auto id : { ParamIds::eq2GainL, ParamIds::eq2GainR })
             manager.setParamValue (nullptr, id, before);
         auto& e = open();
+        // the window's focus-in first: one coming later would take the keys from a field being typed into, and land it
+        ASSERT_TRUE (giveTheKeyboardTo (e));
         pumpPending();
 
         auto [chart, handle, box, field, p] = hoverEq2GainField (e);
@@ -352,6 +360,8 @@ TEST_F (ChartValueFieldByMouse, APressOnAHandleRightAfterTypingConfirmsTheValueA
         for (auto id : { ParamIds::eq2GainL, ParamIds::eq3GainL })
             manager.setParamValue (nullptr, id, 1.0f);
         auto& e = open();
+        // the window's focus-in first: one coming later would take the keys from a field being typed into, and land it
+        ASSERT_TRUE (giveTheKeyboardTo (e));
         pumpPending();
 
         auto [chart, handle, box, field, p] = hoverEq2GainField (e);
