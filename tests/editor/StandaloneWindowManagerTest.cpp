@@ -307,6 +307,38 @@ TEST_F (StandaloneUnderWindowManager, TheRightBorderDraggedWideKeepsTheWindowOnT
     EXPECT_GE (window->getScreenBounds().getBottom(), 1070) << "as large as the screen allows";
 }
 
+// The window's bottom border dragged to the screen's edge, seven times over (seen once in seven: the window stayed
+// 132 px short of where the pointer was released, and the scale saved was that of the size the pointer reached). The
+// window ends as far as the screen allows, the content fills it, and the scale saved is the scale shown.
+TEST_F (StandaloneUnderWindowManager, TheBottomBorderDraggedToTheScreensEdgeEndsThereAndSavesWhatIsShown)
+{
+    auto& editor = openWindow();
+
+    for (int round = 0; round < 7; ++round)
+    {
+        SCOPED_TRACE ("drag " + juce::String (round + 1));
+        manager().setNonAutomatableParamValue (nullptr, ParamData::scaleFactor, 1.0);
+        pumpPending();
+        ASSERT_TRUE (pumpUntil ([&] { return window->getWidth() < 1100 && editorFillsTheWindow (editor).isEmpty(); }, 20000));
+
+        const auto bottom = (float) window->getScreenBounds().getBottom();
+        dragInWindow ({ (float) window->getWidth() / 2.0f, (float) window->getHeight() - 2.0f }, { 0.0f, 1079.0f - bottom });
+
+        const auto settled = [&]
+        {
+            return window->getScreenBounds().getBottom() >= 1070 && EditorSize::cornerOnScreen (*window).isEmpty()
+                   && editorFillsTheWindow (editor).isEmpty();
+        };
+        EXPECT_TRUE (pumpUntil (settled, 10000)) << window->getScreenBounds().toString() << " " << editorFillsTheWindow (editor);
+
+        // what more comes meanwhile, then still there
+        pumpUntil ([] { return false; }, 500);
+        EXPECT_TRUE (settled()) << window->getScreenBounds().toString() << " " << editorFillsTheWindow (editor);
+        EXPECT_NEAR ((double) manager().getNonAutomatableParamValue (ParamData::scaleFactor), (double) editor.getShownScale(), 3.0e-3)
+            << "the scale saved is the scale shown";
+    }
+}
+
 TEST_F (StandaloneUnderWindowManager, TheSnapshotBarOpenedAtTheLargestScaleKeepsTheWindowOnTheScreen)
 {
     auto& editor = openWindow();
