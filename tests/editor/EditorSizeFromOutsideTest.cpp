@@ -41,6 +41,17 @@ protected:
         pumpPending();
     }
 
+    /** A Ctrl-click on the resize corner (back to 100 %). */
+    void ctrlClickTheCorner()
+    {
+        const auto at = centreOf (editor->getResizeCorner());
+        const juce::ModifierKeys ctrl (juce::ModifierKeys::ctrlModifier);
+        mouse (*editor, at, ctrl);
+        mouse (*editor, at, ctrl.withFlags (juce::ModifierKeys::leftButtonModifier));
+        mouse (*editor, at, ctrl);
+        pumpPending();
+    }
+
     // The scale chosen (saved with the state) and the scale the content is drawn at.
     double scale() { return (double) manager.getNonAutomatableParamValue (ParamData::scaleFactor); }
     double shown() { return (double) editor->getShownScale(); }
@@ -442,12 +453,7 @@ TEST_F (SizeFromOutside, AHostsSizeEqualToTheWindowsSizeBeforeACtrlClickIsTaken)
         const auto atTheEdge = editor->getBounds();
         ASSERT_EQ (atTheEdge, juce::Rectangle<int> (0, 0, 1831, 1080));
 
-        const auto at = centreOf (editor->getResizeCorner());
-        const juce::ModifierKeys ctrl (juce::ModifierKeys::ctrlModifier);
-        mouse (*editor, at, ctrl);
-        mouse (*editor, at, ctrl.withFlags (juce::ModifierKeys::leftButtonModifier));
-        mouse (*editor, at, ctrl);
-        pumpPending();
+        ctrlClickTheCorner();
         ASSERT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 1000, 590));
 
         struct Answers : juce::ComponentListener
@@ -623,12 +629,7 @@ TEST_F (SizeFromAnLv2Host, ACtrlClickOnTheCornerAfterItGrewTheFrameShowsOneHundr
     hostsSmallest = grown;
     frame (grown);
 
-    const auto at = centreOf (editor->getResizeCorner());
-    const juce::ModifierKeys ctrl (juce::ModifierKeys::ctrlModifier);
-    mouse (*editor, at, ctrl);
-    mouse (*editor, at, ctrl.withFlags (juce::ModifierKeys::leftButtonModifier));
-    mouse (*editor, at, ctrl);
-    pumpPending();
+    ctrlClickTheCorner();
     ASSERT_EQ (askedOfHost.getLast(), juce::Point<int> (1000, 590)) << "the editor tells the host its size";
     hostsSmallest = askedOfHost.getLast();
 
@@ -673,12 +674,7 @@ TEST_F (SizeFromAnLv2Host, AFrameLargerThanTheScreenKeepsTheCornerWhereTheUserCa
     EXPECT_NEAR (shown(), scale(), 2.0e-3);
     EXPECT_TRUE (onScreen()) << editor->getResizeCorner().getScreenBounds().toString();
 
-    const auto at = centreOf (editor->getResizeCorner());
-    const juce::ModifierKeys ctrl (juce::ModifierKeys::ctrlModifier);
-    mouse (*editor, at, ctrl);
-    mouse (*editor, at, ctrl.withFlags (juce::ModifierKeys::leftButtonModifier));
-    mouse (*editor, at, ctrl);
-    pumpPending();
+    ctrlClickTheCorner();
     EXPECT_NEAR (scale(), 1.0, 1.0e-6);
     EXPECT_NEAR (shown(), 1.0, 1.0e-6);
 }
