@@ -3323,7 +3323,9 @@ protected:
         takes it back whole (what stood before it), and Redo brings it again; Copy copies it, so a Paste in the next
         snapshot gives it; STEREO copies one channel of it onto the other, and the pairs are alike, on the unit too.
         A recall of what is shown already changes nothing and so is no step: the Undo takes back the step before it.
-        The selected channel is no value of the history: a recall that changes only it is no step either. */
+        The selected channel is no value of the history: a recall that changes only it is no step either. An Undo
+        clicked while greyed out (nothing in the history yet) does nothing, as any greyed-out button: the recall
+        stands. */
     void aCommandBehindTheRecall (int action, const std::string& command, const std::array<float, ParamData::numAutomatableParams>& before)
     {
         lastAction += ", " + command + " in the same batch";
@@ -3345,6 +3347,11 @@ protected:
         };
 
         const auto alreadyStereo = command == "STEREO" && channelMode() == 0;
+        // Undo greyed out as it is clicked (nothing in the history yet, the recall still on its way): the click does
+        // nothing, and the recall stands
+        const auto undoGreyed = command == "Undo" && ! menuBar.getToolbarButton (TdMainMenu::undoButtonIndex).isEnabled();
+        if (undoGreyed)
+            lastAction += " (Undo greyed out)";
         if (command == "Undo")
             clickIfShowing (menuBar.getToolbarButton (TdMainMenu::undoButtonIndex));
         else if (command == "Copy")
@@ -3364,7 +3371,14 @@ protected:
                                        << lastAction << "):" << held << recentTraffic (true);
         };
 
-        if (command == "Undo")
+        if (undoGreyed)
+        {
+            const auto missing = recallShownDifferences();
+            ASSERT_TRUE (missing.empty()) << "a recall behind a click on Undo greyed out does not stand, in action " << action
+                                          << " (" << lastAction << "):" << missing << recentTraffic (true);
+            unitHolds();
+        }
+        else if (command == "Undo")
         {
             std::ostringstream wrong;
             for (int id = 0; id < ParamData::numAutomatableParams; ++id)
