@@ -43,6 +43,28 @@ protected:
         ASSERT_EQ (std::system ("wmctrl -m >/dev/null 2>&1"), 0) << "no window manager on the display (on-test-display.sh --window-manager)";
     }
 
+    /** Opens the window and waits until the window manager manages it (lists it among its clients): a request sent
+        to a window it has not taken yet, a maximise say, is lost, as it would be on a busy desktop. */
+    SolvaneAudioProcessorEditor& openWindow()
+    {
+        auto& editor = StandaloneOnDesktop::openWindow();
+        const auto id = (juce::int64) (juce::pointer_sized_int) window->getPeer()->getNativeHandle();
+        const auto managed = [id]
+        {
+            juce::ChildProcess list;
+            if (! list.start ("wmctrl -l"))
+                return false;
+
+            for (const auto& line : juce::StringArray::fromLines (list.readAllProcessOutput()))
+                if (line.upToFirstOccurrenceOf (" ", false, false).getHexValue64() == id)
+                    return true;
+
+            return false;
+        };
+        EXPECT_TRUE (pumpUntil (managed, 20000)) << "the window manager never took the window";
+        return editor;
+    }
+
     /** wmctrl or xdotool with the window's X id after the command, e.g. "wmctrl -i -b add,maximized_vert -r". */
     void windowManager (const juce::String& command, const juce::String& after = {})
     {
