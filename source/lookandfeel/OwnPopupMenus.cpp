@@ -20,6 +20,67 @@ std::vector<OwnPopupMenus*>& everyOwner()
 bool callbackOfAMenuClosedFromOutside = false;
 } // namespace
 
+/** One menu shown: its window, and who closed it. The window's keys go through it, so that a close the window makes
+    on its user's key is known as the user's. */
+struct OwnPopupMenus::Shown final : private juce::KeyListener
+{
+    ~Shown() override
+    {
+        if (auto* w = window.getComponent())
+            w->removeKeyListener (this);
+    }
+
+    void watch (juce::Component& menuWindow)
+    {
+        window = &menuWindow;
+        menuWindow.addKeyListener (this);
+    }
+
+    bool isClosedAndUnclaimed() const
+    {
+        return window != nullptr && ! menuWindowIsOpen (window.getComponent()) && ! closedByItsUser && ! closedFromOutside;
+    }
+
+    juce::Component::SafePointer<juce::Component> window;
+    bool closedByItsUser = false;
+    bool closedFromOutside = false;
+
+private:
+    bool keyPressed (const juce::KeyPress& key, juce::Component*) override
+    {
+        // The window's own handling of the key, here rather than after this listener: what it closes, its user closed.
+        // A key it does not use comes to it again once this returns, where it does nothing either.
+        auto* w = window.getComponent();
+
+        if (w == nullptr || ! menuWindowIsOpen (w))
+            return false;
+
+        const juce::Component::SafePointer<juce::Component> alive (w);
+        const auto used = w->keyPressed (key);
+
+        if (alive == nullptr || ! menuWindowIsOpen (alive.getComponent()))
+            closedByItsUser = true;
+
+        return used;
+    }
+};
+
+/** The process's clicks, heard after the component clicked has had them: a menu the click closed (a click beside it
+    closes it before) was closed by its user. */
+class OwnPopupMenus::ClickWatch final : public juce::MouseListener
+{
+public:
+    explicit ClickWatch (OwnPopupMenus& o) : owner (o) { juce::Desktop::getInstance().addGlobalMouseListener (this); }
+
+    ~ClickWatch() override { juce::Desktop::getInstance().removeGlobalMouseListener (this); }
+
+    void mouseDown (const juce::MouseEvent&) override { owner.claimClosesForTheUser(); }
+    void mouseUp (const juce::MouseEvent&) override { owner.claimClosesForTheUser(); }
+
+private:
+    OwnPopupMenus& owner;
+};
+
 OwnPopupMenus::OwnPopupMenus()
 {
     everyOwner().push_back (this);
@@ -37,8 +98,15 @@ void OwnPopupMenus::aPluginWindowCloses()
     // JUCE deletes a menu's window straight after its callback: one still here and closed awaits its callback.
     for (auto* owner : everyOwner())
         for (const auto& shown : owner->windows)
-            if (shown->window != nullptr && ! menuWindowIsOpen (shown->window.getComponent()))
+            if (shown->isClosedAndUnclaimed())
                 shown->closedFromOutside = true;
+}
+
+void OwnPopupMenus::claimClosesForTheUser()
+{
+    for (const auto& shown : windows)
+        if (shown->isClosedAndUnclaimed())
+            shown->closedByItsUser = true;
 }
 
 bool OwnPopupMenus::wasClosedFromOutside() noexcept
@@ -68,8 +136,11 @@ void OwnPopupMenus::show (juce::PopupMenu& menu, const juce::PopupMenu::Options&
 
     if (window != nullptr && window != modalBefore)
     {
-        shown->window = window;
+        shown->watch (*window);
         windows.push_back (std::move (shown));
+
+        if (clickWatch == nullptr)
+            clickWatch = std::make_unique<ClickWatch> (*this);
     }
 }
 

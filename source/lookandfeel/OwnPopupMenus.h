@@ -17,7 +17,9 @@
 
     A plug-in window closing may have closed every menu of the process just before (JUCE's VST3 wrapper calls
     dismissAllActiveMenus as it deletes an editor), which looks to a menu's callback exactly like its user's Escape.
-    The callbacks of menus closed then hear so from wasClosedFromOutside().
+    A menu therefore notes the closes its user made: a key its window received that closed it, or a click in the
+    process that closed it. A close it did not receive, by a plug-in window closing, is what the callbacks of menus
+    closed then hear from wasClosedFromOutside(); one its user made stays the user's whatever closes in the same turn.
 
     Message thread. */
 class OwnPopupMenus
@@ -34,23 +36,26 @@ public:
     /** Closes every menu this owner opened that is still open; menus of others stay. */
     void closeAll();
 
-    /** A plug-in window of the process closes: every owner's menu closed already whose callback is still to come was
-        closed by that, not by its user. */
+    /** A plug-in window of the process closes: every owner's menu closed already whose callback is still to come, and
+        that its user did not close, was closed by that. */
     static void aPluginWindowCloses();
 
     /** In the callback of a menu shown here: the menu was closed by a plug-in window closing, not by its user. */
     static bool wasClosedFromOutside() noexcept;
 
 private:
-    struct Shown
-    {
-        juce::Component::SafePointer<juce::Component> window;
-        bool closedFromOutside = false;
-    };
+    struct Shown;
+    class ClickWatch;
+
+    /** Closed menus that await their callback and that no one has claimed: the user's click closed them. */
+    void claimClosesForTheUser();
 
     // Kept until JUCE deletes the window, after its callback: closed ones too, which may still hear they were
     // closed from outside.
     std::vector<std::shared_ptr<Shown>> windows;
+
+    // Hears the process's clicks once a menu was shown here (a menu needs the desktop).
+    std::unique_ptr<ClickWatch> clickWatch;
 
     JUCE_DECLARE_NON_COPYABLE (OwnPopupMenus)
 };

@@ -449,19 +449,26 @@ TEST_F (DeviceQuestion, TwoInstancesAfterThePickInTheFirstSelectorNothingOpensOv
 // Two instances with their editors; the user has a menu open in the second (its device question, or the main menu)
 // when the host closes the first editor, as hosts that show one plug-in window at a time do on a track change. The
 // second editor's menu stays open, and its question stays asked: the user still picks a unit in it. A VST3 host's
-// wrapper closes every menu of the process as it deletes an editor: the question then opens again, unanswered.
+// wrapper closes every menu of the process as it deletes an editor: the question then opens again, unanswered. The
+// user's own Escape in the same turn as the host's close is the user's answer all the same: not asked again.
 TEST_F (DeviceQuestion, ClosingOneEditorLeavesTheOtherEditorsMenuOpen)
 {
     plug ({ first, second }, 2);
+
+    enum class UserCloses { no, withEscape, withAClickBeside };
 
     const struct
     {
         const char* name;
         bool question;          // else the main menu
+        UserCloses userCloses;  // the user's own close of the question just before the host's close, in the same turn
         bool wrapperClosesAll;  // as JUCE's VST3 wrapper does before it deletes the editor
-    } cases[] = { { "the main menu", false, false },
-                  { "the device question", true, false },
-                  { "the device question, every menu closed by the host's wrapper", true, true } };
+    } cases[] = { { "the main menu", false, UserCloses::no, false },
+                  { "the device question", true, UserCloses::no, false },
+                  { "the device question, every menu closed by the host's wrapper", true, UserCloses::no, true },
+                  { "the user's Escape on the question, then the host's close", true, UserCloses::withEscape, false },
+                  { "the user's Escape on the question, then the host's wrapper closes all", true, UserCloses::withEscape, true },
+                  { "the user's click beside the question, then the host's wrapper closes all", true, UserCloses::withAClickBeside, true } };
 
     for (const auto& c : cases)
     {
@@ -482,18 +489,33 @@ TEST_F (DeviceQuestion, ClosingOneEditorLeavesTheOtherEditorsMenuOpen)
             ASSERT_TRUE (pumpUntil ([] { return modalsOpen() == 1; }));
         }
 
+        // no turn of the message thread between the user's close and the host's
+        if (c.userCloses == UserCloses::withEscape)
+            ASSERT_TRUE (press (*otherEditor, juce::KeyPress (juce::KeyPress::escapeKey)));
+
+        if (c.userCloses == UserCloses::withAClickBeside)
+            click (otherEditor->getMainMenu().getHardwareAButton());
+
+        const auto userClosed = c.userCloses != UserCloses::no;
+
         if (c.wrapperClosesAll)
             juce::PopupMenu::dismissAllActiveMenus();
 
         editor.reset();
         pumpPending();
 
-        if (! c.wrapperClosesAll)
+        if (! c.wrapperClosesAll && ! userClosed)
         {
             EXPECT_EQ (modalsOpen(), 1) << "the second editor's menu closed with the first editor";
         }
 
-        if (c.question)
+        if (c.question && userClosed)
+        {
+            runTimer (p2);
+            EXPECT_FALSE (selectorOpensIn (*otherEditor, 1000)) << "asked again after the user's close";
+            EXPECT_FALSE (connected (p2));
+        }
+        else if (c.question)
         {
             if (! c.wrapperClosesAll)
             {
