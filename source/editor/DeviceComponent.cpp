@@ -1,32 +1,14 @@
 #include "DeviceComponent.h"
 
-#include "MainMenu.h"
-
-DeviceComponent::Flags DeviceComponent::flagsFor (const SolvaneHidManager::ConnectionStatus& status,
-                                                  const HidDevice::Listener* ownBridge)
-{
-    using Status = SolvaneHidManager::ConnectionStatus;
-
-    // A unit whose serial number is unread cannot be chosen: its number is what a connection remembers.
-    const auto readable = status.serialNumber >= 0;
-    const auto ownedHere = status.status == Status::inUse && ownBridge != nullptr && status.owner == ownBridge;
-
-    Flags f;
-    f.isConnected = status.status == Status::inUse;
-    f.isAvailable = readable && (status.status == Status::free || ownedHere);
-    return f;
-}
-
 juce::String DeviceComponent::labelFor (juce::int64 serialNumber)
 {
     const auto number = serialNumber < 0 ? juce::String ("----") : juce::String (serialNumber).paddedLeft ('0', 4);
     return "TD Solvane, sn: " + number;
 }
 
-DeviceComponent::DeviceComponent (MainMenu* menu, juce::int64 sn, bool available, bool connected,
-                                  juce::LookAndFeel_V4* buttonLookAndFeel)
+DeviceComponent::DeviceComponent (juce::int64 sn, bool available, bool connected, juce::LookAndFeel_V4* buttonLookAndFeel,
+                                  std::function<void()> onPress)
     : juce::PopupMenu::CustomComponent (false),
-      owner (menu),
       serialNumber (sn),
       isAvailable (available),
       isConnected (connected),
@@ -45,19 +27,7 @@ DeviceComponent::DeviceComponent (MainMenu* menu, juce::int64 sn, bool available
     connectButton.setToggleState (isConnected, juce::dontSendNotification);
     connectButton.setWantsKeyboardFocus (false);   // Return stays the host's; a click leaves the keys to the editor
 
-    // The owner may be gone when a menu outlives it; the action then does nothing.
-    connectButton.onClick = [this]
-    {
-        auto* menu = dynamic_cast<MainMenu*> (owner.getComponent());
-
-        if (menu == nullptr)
-            return;
-
-        if (isConnected)
-            menu->disconnectFromDevice();
-        else
-            menu->connectToDevice (serialNumber);
-    };
+    connectButton.onClick = std::move (onPress);
 }
 
 DeviceComponent::~DeviceComponent()

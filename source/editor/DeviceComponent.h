@@ -1,34 +1,25 @@
 #pragma once
 
-#include "hardware/SolvaneHidManager.h"
-
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class MainMenu;
+#include <functional>
 
 /** One row of the device selector: "TD Solvane, sn: " and the unit's serial number, with a "CONNECT" button for a
     free unit or "DISCONNECT" for the unit this instance holds. A unit held by another instance, one being opened or
     closed, and one whose serial number is not read yet show a greyed row without a button. Clicking the row itself
-    chooses nothing and leaves the menu open.
+    chooses nothing and leaves the menu open. The button's press is handed to whoever built the row.
 
     Message thread. */
 class DeviceComponent : public juce::PopupMenu::CustomComponent
 {
 public:
-    struct Flags
-    {
-        bool isAvailable = false;   // this instance may act on the unit
-        bool isConnected = false;   // the unit is open, by this or another instance
-    };
-
-    /** The flags of a listed unit, given this instance's bridge. */
-    static Flags flagsFor (const SolvaneHidManager::ConnectionStatus& status, const HidDevice::Listener* ownBridge);
-
     /** "TD Solvane, sn: " and the serial number zero-padded to four digits; "----" while it is unread. */
     static juce::String labelFor (juce::int64 serialNumber);
 
-    DeviceComponent (MainMenu* owner, juce::int64 serialNumber, bool isAvailable, bool isConnected,
-                     juce::LookAndFeel_V4* buttonLookAndFeel);
+    /** isAvailable: this instance may act on the unit (connect, or disconnect its own); isConnected: the unit is
+        open, by this or another instance. onPress is the button's action. */
+    DeviceComponent (juce::int64 serialNumber, bool isAvailable, bool isConnected, juce::LookAndFeel_V4* buttonLookAndFeel,
+                     std::function<void()> onPress = {});
     ~DeviceComponent() override;
 
     void paint (juce::Graphics& g) override;
@@ -42,7 +33,6 @@ public:
     juce::int64 getSerialNumber() const noexcept { return serialNumber; }
 
 private:
-    juce::Component::SafePointer<juce::Component> owner;
     juce::int64 serialNumber;
     bool isAvailable;
     bool isConnected;

@@ -1,8 +1,6 @@
 #include "MainMenu.h"
 
-#include "DeviceComponent.h"
 #include "MenuBarGlyphs.h"
-#include "SolvaneAudioProcessorEditor.h"
 #include "analyser/SveFftSettingsWindow.h"
 #include "params/CommandIds.h"
 #include "params/ParamData.h"
@@ -17,25 +15,6 @@ namespace
 int roundHalfEven (float v) noexcept
 {
     return (int) std::nearbyint (v);
-}
-
-// Whether the process has the keyboard as JUCE's popup menus judge it, which close themselves when it has not: JUCE
-// counts the process in front, and a component has the keyboard focus or the window system gives a window of the
-// process the focus. JUCE hears of a focus change only when it reads the event, which may come well after the window
-// system made it: its idea that the process is in front alone may be stale.
-bool processWindowHasTheKeyboard()
-{
-    if (! juce::Process::isForegroundProcess())
-        return false;
-
-    if (juce::Component::getCurrentlyFocusedComponent() != nullptr)
-        return true;
-
-    for (int i = juce::ComponentPeer::getNumPeers(); --i >= 0;)
-        if (juce::ComponentPeer::getPeer (i)->isFocused())
-            return true;
-
-    return false;
 }
 
 // Popup menu item ids.
@@ -79,9 +58,6 @@ private:
     std::function<void()> send;
 };
 
-// How often a selector waiting for the user looks whether the user is done.
-constexpr int awaitedSelectorCheckMs = 100;
-
 // The ids the menu follows, each called back at once when registered.
 constexpr int followedIds[] = { ParamData::isConnected, ParamData::hardwareAB, ParamData::canUndo, ParamData::canRedo,
                                 ParamData::canPaste, ParamData::auditingOption, ParamData::analyserOnOff,
@@ -91,7 +67,8 @@ constexpr int followedIds[] = { ParamData::isConnected, ParamData::hardwareAB, P
 MainMenu::MainMenu (SolvaneParamsManager& manager, SolvanePluginInstance& p, FrameClock& clock)
     : TdMainMenu (clock),
       paramsManager (manager),
-      processor (p)
+      processor (p),
+      deviceSelector (p.hardwareLink, popupLookAndFeel, getToolbarButton (usbButtonIndex))
 {
     if (auto* paste = dynamic_cast<MenuBarTextButton*> (&getToolbarButton (pasteButtonIndex)))
         paste->setAlternativeText ("To all");
@@ -168,20 +145,17 @@ MainMenu::MainMenu (SolvaneParamsManager& manager, SolvanePluginInstance& p, Fra
 
     paramsManager.addNonAutomatableParamListener (this, ParamData::analyserSettingsWindowOpen, TdParamsManager::registerOnly);
 
-    processor.hardwareLink.addDeviceQuestionListener (*this);
+    deviceSelector.onClosed = [this]
+    {
+        if (onPopupMenuClosed != nullptr)
+            onPopupMenuClosed();
+    };
 
     if (processor.hidManager != nullptr)
         processor.hidManager->connectionListListeners.addIfNotAlreadyThere (this);
 
     connectionListChanged();
     lookAndFeelChanged();
-
-    // a question the instance holds (asked before this editor opened, or while another was open) is shown here
-    if (processor.hardwareLink.deviceQuestionStands())
-    {
-        questionAwaited = true;
-        startTimer (awaitedSelectorCheckMs);
-    }
 }
 
 MainMenu::~MainMenu()
@@ -198,33 +172,21 @@ MainMenu::~MainMenu()
 
     paramsManager.removeNonAutomatableParamListener (this, ParamData::analyserSettingsWindowOpen);
 
-    processor.hardwareLink.removeDeviceQuestionListener (*this);
-
     if (processor.hidManager != nullptr)
         processor.hidManager->connectionListListeners.removeAllInstancesOf (this);
 
-    closePopupMenu (popupMenu, mainMenuWindows);
-    closePopupMenu (deviceSelectorMenu, selectorWindows);
-
-    for (auto& row : deviceRows)
-        if (row != nullptr)
-            row->getConnectButton().setLookAndFeel (nullptr);
-}
-
-void MainMenu::closePopupMenu (std::unique_ptr<juce::PopupMenu>& menu, OwnPopupMenus& windows)
-{
-    if (menu == nullptr)
-        return;
-
-    menu->setLookAndFeel (nullptr);
-    windows.closeAll();
-    menu.reset();
+    if (popupMenu != nullptr)
+    {
+        popupMenu->setLookAndFeel (nullptr);
+        mainMenuWindows.closeAll();
+        popupMenu.reset();
+    }
 }
 
 void MainMenu::closeMenus()
 {
     mainMenuWindows.closeAll();
-    selectorWindows.closeAll();
+    deviceSelector.close();
 }
 
 //==============================================================================
@@ -427,275 +389,7 @@ void MainMenu::openFftSettingsWindow (bool open)
 //==============================================================================
 void MainMenu::openDeviceSelector()
 {
-    // the user's own opening: a question standing is put by it as well
-    showDeviceSelector (processor.hardwareLink.deviceQuestionStands());
-}
-
-std::vector<MainMenu::RowState> MainMenu::listedRows() const
-{
-    std::vector<RowState> rows;
-
-    if (processor.hidManager == nullptr)
-        return rows;
-
-    const auto list = processor.hidManager->getConnectionList();
-
-    for (auto* status : *list)
-    {
-        const auto flags = DeviceComponent::flagsFor (*status, processor.hidBridge.get());
-        rows.emplace_back (status->serialNumber, flags.isAvailable, flags.isConnected);
-    }
-
-    return rows;
-}
-
-void MainMenu::showDeviceSelector (bool asTheQuestion)
-{
-    if (processor.hidManager == nullptr)
-        return;
-
-    questionAwaited = false;
-    stopTimer();
-
-    if (deviceSelectorMenu != nullptr)
-    {
-        // An open selector gives way to the new one; any other menu is the user's and is never closed here.
-        selectorWindows.closeAll();
-
-        deviceSelectorMenu->clear();
-    }
-    else
-    {
-        deviceSelectorMenu = std::make_unique<juce::PopupMenu>();
-        deviceSelectorMenu->setLookAndFeel (&popupLookAndFeel);
-    }
-
-    deviceRows.removeIf ([] (const auto& row) { return row == nullptr; });
-    shownRows = listedRows();
-    int index = 0;
-
-    for (const auto& [serialNumber, isAvailable, isConnected] : shownRows)
-    {
-        // Item ids are positions, never serial numbers: a serial of 0 would be the id JUCE forbids, and serials
-        // beyond an int would not survive the conversion.
-        auto row = std::make_unique<DeviceComponent> (this, serialNumber, isAvailable, isConnected, &popupLookAndFeel);
-        deviceRows.add (row.get());
-        deviceSelectorMenu->addCustomItem (++index, std::move (row));
-    }
-
-    popupLookAndFeel.itemCount = countItems (*deviceSelectorMenu);
-
-    if (index == 0)
-        return;
-
-    selectorPutsTheQuestion = asTheQuestion;
-    shownQuestionUnits = processor.hardwareLink.deviceQuestionUnits();
-    selectorChoiceMade = false;
-    const auto number = ++selectorsShown;
-
-    juce::Component::SafePointer<MainMenu> safe (this);
-    selectorWindows.show (*deviceSelectorMenu, deviceSelectorOptions(),
-                                       [safe, number] (int)
-                                       {
-                                           if (safe != nullptr && number == safe->selectorsShown)
-                                               safe->deviceSelectorClosed();
-                                       });
-}
-
-void MainMenu::deviceSelectorClosed()
-{
-    popupLookAndFeel.itemCount = 0;
-    shownRows.clear();
-
-    // JUCE closes a menu by itself when no window of the process has the keyboard: the user made no choice and may not
-    // have seen it. JUCE may not have heard yet that the process left the front, so the window system is asked. A host
-    // closing another editor may have closed every menu of the process: no answer either.
-    const auto closedByTheUser = selectorChoiceMade
-                                 || (processWindowHasTheKeyboard() && ! OwnPopupMenus::wasClosedFromOutside());
-
-    if (std::exchange (selectorPutsTheQuestion, false))
-    {
-        if (closedByTheUser)
-            processor.hardwareLink.deviceQuestionAnswered (shownQuestionUnits);
-        else
-            awaitTheQuestion();
-    }
-
-    selectorChoiceMade = false;
-
-    if (onPopupMenuClosed != nullptr)
-        onPopupMenuClosed();
-}
-
-void MainMenu::followConnectionList()
-{
-    // a selector the user picked in is closing
-    if (selectorChoiceMade || ! deviceSelectorIsShowing())
-        return;
-
-    // the question's selector goes once the question has no premise left
-    if (selectorPutsTheQuestion && ! processor.hardwareLink.deviceQuestionPremiseHolds())
-    {
-        selectorPutsTheQuestion = false;
-        selectorWindows.closeAll();
-        return;
-    }
-
-    if (listedRows() != shownRows)
-        showDeviceSelector (selectorPutsTheQuestion);
-}
-
-void MainMenu::deviceQuestionArose()
-{
-    // an open selector puts the new question with the list as it is now
-    if (deviceSelectorIsShowing())
-    {
-        selectorPutsTheQuestion = true;
-        followConnectionList();
-        return;
-    }
-
-    awaitTheQuestion();
-}
-
-void MainMenu::awaitTheQuestion()
-{
-    if (! processor.hardwareLink.deviceQuestionStands())
-        return;
-
-    questionAwaited = true;
-    pointerWasOverWindow.reset();
-    startTimer (awaitedSelectorCheckMs);
-}
-
-void MainMenu::timerCallback()
-{
-    // a unit connected meanwhile, the wish for one gone or other candidates: the question is void
-    if (! questionAwaited || ! processor.hardwareLink.deviceQuestionStands())
-    {
-        questionAwaited = false;
-        stopTimer();
-        return;
-    }
-
-    if (userIsBusy() || ! userCanSeeTheSelector())
-        return;
-
-    showDeviceSelector (true);
-}
-
-bool MainMenu::deviceSelectorIsShowing() const
-{
-    for (auto& row : deviceRows)
-        if (row != nullptr && row->isShowing())
-            return true;
-
-    return false;
-}
-
-bool MainMenu::userCanSeeTheSelector()
-{
-    auto* window = getTopLevelComponent();
-
-    if (! isShowing() || window == nullptr || window->getPeer() == nullptr)
-        return false;
-
-    auto* underPointer = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
-    const auto pointerOver = underPointer != nullptr && (underPointer == window || window->isParentOf (underPointer));
-    const auto pointerCame = pointerWasOverWindow.has_value() && ! *pointerWasOverWindow && pointerOver;
-    pointerWasOverWindow = pointerOver;
-
-    if (processWindowHasTheKeyboard())
-        return true;
-
-    if (! pointerCame)
-        return false;
-
-    // The user looks at the window: it takes the keyboard, without which JUCE would close the menu at once.
-    window->getPeer()->grabFocus();
-    return processWindowHasTheKeyboard();
-}
-
-bool MainMenu::userIsBusy()
-{
-    // A menu or question box open (modal), a button held down (a drag), or a value being typed into.
-    return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0
-        || juce::Desktop::getInstance().getNumDraggingMouseSources() > 0
-        || dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()) != nullptr;
-}
-
-juce::PopupMenu::Options MainMenu::deviceSelectorOptions()
-{
-    auto& usb = getToolbarButton (usbButtonIndex);
-    const auto options = juce::PopupMenu::Options().withStandardItemHeight (37).withTargetComponent (&usb);
-    auto* editor = dynamic_cast<SolvaneAudioProcessorEditor*> (getParentComponent());
-
-    if (editor == nullptr)
-        return options.withParentComponent (getParentComponent());
-
-    // In the editor the selector opens in the main view: it is drawn at the editor's scale, and the editor hears the
-    // pointer leave the window through it. The view starts below this bar, where a menu placed under the button
-    // itself would find no room and go to the view's far corner, so the button's column at the view's top edge
-    // stands for the button.
-    auto& view = editor->getMainView();
-    const auto button = usb.getScreenBounds();
-    return options.withParentComponent (&view)
-        .withTargetScreenArea ({ button.getX(), view.getScreenPosition().y, button.getWidth(), 1 });
-}
-
-void MainMenu::releaseBridge()
-{
-    if (processor.hidBridge != nullptr)
-        processor.hardwareLink.dropBridge();
-}
-
-void MainMenu::connectToDevice (juce::int64 serialNumber)
-{
-    // A unit taken elsewhere or gone since the selector was drawn cannot be had: the selector shows the list as it
-    // is now, and the question stands.
-    const auto rows = listedRows();
-    const auto pickable = std::any_of (rows.begin(), rows.end(), [serialNumber] (const RowState& row)
-    {
-        return std::get<0> (row) == serialNumber && std::get<1> (row);
-    });
-
-    if (! pickable)
-    {
-        if (deviceSelectorIsShowing())
-            showDeviceSelector (selectorPutsTheQuestion);
-
-        return;
-    }
-
-    selectorChoiceMade = true;
-    paramsManager.setNonAutomatableParamValue (nullptr, ParamData::shouldBeConnected, true);
-    paramsManager.setNonAutomatableParamValue (nullptr, ParamData::connectedDevSn, juce::var (serialNumber));
-
-    if ((bool) paramsManager.getNonAutomatableParamValue (ParamData::isConnected))
-    {
-        releaseBridge();
-        processor.startTimer (SolvaneHardwareLink::connectionRetryMs);
-    }
-
-    processor.timerCallback();
-
-    if (deviceSelectorMenu != nullptr)
-    {
-        selectorWindows.closeAll();
-        deviceSelectorMenu->clear();
-    }
-}
-
-void MainMenu::disconnectFromDevice()
-{
-    selectorChoiceMade = true;
-    paramsManager.setNonAutomatableParamValue (nullptr, ParamData::shouldBeConnected, false);
-    releaseBridge();
-    processor.startTimer (SolvaneHardwareLink::connectionRetryMs);
-    selectorWindows.closeAll();
-
-    if (deviceSelectorMenu != nullptr)
-        deviceSelectorMenu->clear();
+    deviceSelector.open();
 }
 
 void MainMenu::connectionListChanged()
@@ -704,7 +398,7 @@ void MainMenu::connectionListChanged()
         return;
 
     getUsbButton().setDevicesPresent (! processor.hidManager->getConnectionList()->isEmpty());
-    followConnectionList();
+    deviceSelector.follow();
 }
 
 //==============================================================================
@@ -720,11 +414,11 @@ void MainMenu::nonAutomatableParamValueChanged (int id, juce::var value)
     {
         case ParamData::isConnected:
             getUsbButton().setConnected ((bool) value);
-            followConnectionList();
+            deviceSelector.follow();
             break;
 
         case ParamData::shouldBeConnected:
-            followConnectionList();
+            deviceSelector.follow();
             break;
 
         case ParamData::hardwareAB:

@@ -1,20 +1,16 @@
 #pragma once
 
+#include "DeviceSelector.h"
 #include "TdMainMenu.h"
 #include "Td_ComponentWithHint.h"
 #include "analyser/SveFftSettingsWindow.h"
 #include "hardware/SolvaneHidManager.h"
 #include "lookandfeel/OwnPopupMenus.h"
 #include "lookandfeel/TDPopupMenu_LAF.h"
-#include "processor/DeviceQuestion.h"
 #include "params/TdParamsManager.h"
 
 #include <memory>
-#include <optional>
-#include <tuple>
-#include <vector>
 
-class DeviceComponent;
 class SolvanePluginInstance;
 class SolvaneParamsManager;
 
@@ -25,26 +21,15 @@ class SolvaneParamsManager;
     the analyser settings window, and keeps every control in step with the parameters it stands for.
 
     It acts on the rest of the program only by writing parameters and sending commands through the processor's
-    queue. The device selector also releases the processor's
-    bridge and nudges its connection timer, and follows the connection list while it is open: a unit taken elsewhere
-    shows as taken, a unit gone goes, this instance's own unit offers DISCONNECT; a pick of a unit that is no longer
-    free is refused.
-
-    The device question is the instance's (SolvaneHardwareLink), which tells this bar as it arises; the bar shows it
-    while it stands, when the user can
-    see it and is not busy (a menu or question box open, a button held down, a value being typed), so that it never
-    closes what the user opened, takes the keys of a field or stops a drag. The user can see it while a window of the
-    process has the keyboard, or once the pointer comes onto the editor's window (which then takes the keyboard:
-    JUCE closes a menu at once while no window of the process has it). A close the user did not make (the process
-    left the front) leaves the question standing; the user's close answers it.
+    queue. The device selector under the USB button, and the device question it puts, are a DeviceSelector of their
+    own, which connects and disconnects through the instance's hardware link; the bar tells it when the connection
+    list or the instance's connection changes.
 
     Message thread. */
 class MainMenu : public TdMainMenu,
                  public TdParamsManager::AutomatableParamListener,
                  public TdParamsManager::NonAutomatableParamListener,
-                 public SolvaneHidManager::ConnectionListListener,
-                 private DeviceQuestion::Listener,
-                 private juce::Timer
+                 public SolvaneHidManager::ConnectionListListener
 {
 public:
     MainMenu (SolvaneParamsManager& paramsManager, SolvanePluginInstance& processor,
@@ -56,11 +41,6 @@ public:
 
     /** Closes the analyser settings window if one is open, then opens a new one when asked to. */
     void openFftSettingsWindow (bool open);
-
-    /** Connects this instance to the unit with this serial number, or releases its unit: the device selector's
-        buttons. Both close the selector. */
-    void connectToDevice (juce::int64 serialNumber);
-    void disconnectFromDevice();
 
     /** Called once the main popup menu (after its choice is carried out) or the device selector has closed: while
         it was open it held the mouse, and the pointer may have left the window unheard. */
@@ -90,7 +70,8 @@ public:
     MenuBarUsbButton& getUsbButton() const { return static_cast<MenuBarUsbButton&> (getToolbarButton (usbButtonIndex)); }
     TDPopupMenu_LAF& getPopupLookAndFeel() noexcept { return popupLookAndFeel; }
     const juce::PopupMenu* getPopupMenu() const noexcept { return popupMenu.get(); }
-    const juce::PopupMenu* getDeviceSelectorMenu() const noexcept { return deviceSelectorMenu.get(); }
+    DeviceSelector& getDeviceSelector() noexcept { return deviceSelector; }
+    const juce::PopupMenu* getDeviceSelectorMenu() const noexcept { return deviceSelector.getMenu(); }
     SveFftSettingsWindow* getFftSettingsWindow() const noexcept { return fftSettingsWindow.getComponent(); }
 
     /** The number of items of a menu that are not separators (section headers and sub-menus count). */
@@ -100,27 +81,6 @@ private:
     void send (const juce::Identifier& command);
     void selectHardwareMemory (int memory);
     void setNonAutomatable (int id, const juce::var& value);
-    void closePopupMenu (std::unique_ptr<juce::PopupMenu>& menu, OwnPopupMenus& windows);
-    void releaseBridge();
-
-    /** The question arose: an open selector puts it at once, else it waits until the user is no longer busy. */
-    void deviceQuestionArose() override;
-    void awaitTheQuestion();
-    void showDeviceSelector (bool asTheQuestion);
-    void deviceSelectorClosed();
-    void followConnectionList();
-    bool deviceSelectorIsShowing() const;
-    static bool userIsBusy();
-    bool userCanSeeTheSelector();
-    void timerCallback() override;
-
-    /** A row of the selector as it shows: serial number, whether this instance may act on it, whether it is open. */
-    using RowState = std::tuple<juce::int64, bool, bool>;
-    std::vector<RowState> listedRows() const;
-
-    /** Where the device selector opens: in the editor's main view when this bar sits in an editor, else in this
-        bar's parent (on the desktop when it has none), under the USB button. */
-    juce::PopupMenu::Options deviceSelectorOptions();
 
     TDPopupMenu_LAF popupLookAndFeel;
     SolvaneParamsManager& paramsManager;
@@ -131,32 +91,13 @@ private:
     Td_ComponentWithHint<MenuBarShapeButton> analyserButton;
     Td_ComponentWithHint<MenuBarShapeButton> analyserSettingsButton;
     std::unique_ptr<juce::PopupMenu> popupMenu;
-    std::unique_ptr<juce::PopupMenu> deviceSelectorMenu;
     juce::Component::SafePointer<SveFftSettingsWindow> fftSettingsWindow;   // the window deletes itself on closing
 
-    // The windows of this bar's menus: it closes its own, never another editor's.
+    // The windows of this bar's main menu: it closes its own, never another editor's.
     OwnPopupMenus mainMenuWindows;
-    OwnPopupMenus selectorWindows;
 
-    // The selector's rows, which a closing menu window may keep a little longer than this bar lives: their buttons
-    // let go of popupLookAndFeel before it goes.
-    juce::Array<juce::Component::SafePointer<DeviceComponent>> deviceRows;
-
-    // The instance's question waits for the user to be free and able to see it; the timer looks for that moment.
-    bool questionAwaited = false;
-
-    // Whether the pointer was over this bar's window when the timer last looked; unset until it first looks.
-    std::optional<bool> pointerWasOverWindow;
-
-    // The selector on show: its rows, whether it puts the instance's question, whether the user picked a row, and
-    // its number (a closing selector replaced by a newer one says nothing).
-    std::vector<RowState> shownRows;
-    bool selectorPutsTheQuestion = false;
-    bool selectorChoiceMade = false;
-    int selectorsShown = 0;
-
-    // The units the selector on show asks about, which its user's close answers.
-    std::optional<std::vector<juce::int64>> shownQuestionUnits;
+    // After popupLookAndFeel, which its rows use.
+    DeviceSelector deviceSelector;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainMenu)
 };

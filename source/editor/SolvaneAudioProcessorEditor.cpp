@@ -47,6 +47,7 @@ SolvaneAudioProcessorEditor::SolvaneAudioProcessorEditor (SolvanePluginInstance&
     snapshotsPanel.getSnapshots().onSnapshotSelected = [this] (int index) { selectSnapshot (index); };
     mainMenu.onSnapshotLabelClick = [this] { toggleSnapshotBar(); };
     mainMenu.onPopupMenuClosed = [this] { lookWhereThePointerIs(); };
+    mainMenu.getDeviceSelector().openIn (&mainView);
 
     addAndMakeVisible (mainMenu);
     addAndMakeVisible (mainView);

@@ -18,6 +18,7 @@ std::vector<OwnPopupMenus*>& everyOwner()
 
 // Set for the length of a menu's callback.
 bool callbackOfAMenuClosedFromOutside = false;
+bool callbackOfAMenuItsUserClosed = false;
 } // namespace
 
 /** One menu shown: its window, and who closed it. The window's keys go through it, so that a close the window makes
@@ -114,6 +115,11 @@ bool OwnPopupMenus::wasClosedFromOutside() noexcept
     return callbackOfAMenuClosedFromOutside;
 }
 
+bool OwnPopupMenus::wasClosedByItsUser() noexcept
+{
+    return callbackOfAMenuItsUserClosed;
+}
+
 void OwnPopupMenus::show (juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
                           std::function<void (int)> callback)
 {
@@ -122,7 +128,8 @@ void OwnPopupMenus::show (juce::PopupMenu& menu, const juce::PopupMenu::Options&
 
     menu.showMenuAsync (options, [shown, callback = std::move (callback)] (int result)
     {
-        const juce::ScopedValueSetter<bool> closedHow (callbackOfAMenuClosedFromOutside, shown->closedFromOutside);
+        const juce::ScopedValueSetter<bool> fromOutside (callbackOfAMenuClosedFromOutside, shown->closedFromOutside);
+        const juce::ScopedValueSetter<bool> byItsUser (callbackOfAMenuItsUserClosed, shown->closedByItsUser);
 
         if (callback != nullptr)
             callback (result);

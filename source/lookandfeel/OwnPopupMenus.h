@@ -43,6 +43,9 @@ public:
     /** In the callback of a menu shown here: the menu was closed by a plug-in window closing, not by its user. */
     static bool wasClosedFromOutside() noexcept;
 
+    /** In the callback of a menu shown here: its user closed it, with a key its window received or a click. */
+    static bool wasClosedByItsUser() noexcept;
+
 private:
     struct Shown;
     class ClickWatch;

@@ -23,6 +23,8 @@ struct AutoConnectPolicy
         bool free = false;              ///< nobody owns it
         bool closed = false;            ///< its device is closed, so it can be opened for us
         bool unreadable = false;        ///< its probe failed: its number is not about to be read
+        bool open = false;              ///< its device is open, by this or another instance
+        bool ownedHere = false;         ///< this instance's bridge holds it
     };
 
     struct Choice

@@ -2,24 +2,37 @@
 
 #include <algorithm>
 
+bool DeviceQuestion::canBePicked (const AutoConnectPolicy::Unit& unit)
+{
+    return unit.closed && ! unit.unreadable && unit.serialNumber >= 0;
+}
+
 std::optional<DeviceQuestion::Units> DeviceQuestion::candidatesIn (const Situation& situation)
 {
-    // The units the user can pick: those closed, so that they can be opened for this instance.
     Units candidates;
 
     for (const auto& unit : situation.units)
     {
-        if (! unit.closed || unit.unreadable)
-            continue;
-
-        if (unit.serialNumber < 0)
+        // a closed unit whose number is still to be read: the question waits for it
+        if (unit.closed && ! unit.unreadable && unit.serialNumber < 0)
             return std::nullopt;
 
-        candidates.push_back (unit.serialNumber);
+        if (canBePicked (unit))
+            candidates.push_back (unit.serialNumber);
     }
 
     std::sort (candidates.begin(), candidates.end());
     return candidates;
+}
+
+std::vector<DeviceQuestion::Row> DeviceQuestion::rowsIn (const Situation& situation)
+{
+    std::vector<Row> rows;
+
+    for (const auto& unit : situation.units)
+        rows.push_back ({ unit.serialNumber, canBePicked (unit) || (unit.ownedHere && unit.serialNumber >= 0), unit.open });
+
+    return rows;
 }
 
 bool DeviceQuestion::premiseHolds (const Situation& situation)

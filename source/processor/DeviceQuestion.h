@@ -31,6 +31,20 @@ public:
         std::vector<AutoConnectPolicy::Unit> units;
     };
 
+    /** A row of the device selector: a listed unit, whether the user can act on it here (connect to a unit that can
+        be picked, or release this instance's own) and whether it is open. */
+    struct Row
+    {
+        juce::int64 serialNumber = -1;
+        bool canAct = false;
+        bool open = false;
+
+        bool operator== (const Row& other) const
+        {
+            return serialNumber == other.serialNumber && canAct == other.canAct && open == other.open;
+        }
+    };
+
     struct Listener
     {
         virtual ~Listener() = default;
@@ -39,9 +53,17 @@ public:
         virtual void deviceQuestionArose() = 0;
     };
 
+    /** Whether the user can pick this unit for the instance: it is closed, so that it can be opened, and its serial
+        number, which a connection remembers, is read. The one rule for the question's candidates and the selector's
+        rows. */
+    static bool canBePicked (const AutoConnectPolicy::Unit& unit);
+
     /** The units a question put now asks about (serial numbers, sorted): those the user can pick; none while a unit's
         number is about to be read, when a question would be asked again in a moment. */
     static std::optional<Units> candidatesIn (const Situation& situation);
+
+    /** The selector's rows for this situation, in list order. */
+    static std::vector<Row> rowsIn (const Situation& situation);
 
     /** Whether a selector putting the question may stay open: a unit is wanted and none is connected. */
     static bool premiseHolds (const Situation& situation);

@@ -91,11 +91,61 @@ std::vector<AutoConnectPolicy::Unit> SolvaneHardwareLink::listedUnits() const
     const auto list = hidManager->getConnectionList();
 
     for (auto* status : *list)
-        units.push_back ({ status->serialNumber, status->owner == nullptr,
-                           status->status == SolvaneHidManager::ConnectionStatus::free,
-                           status->probeFailed && status->serialNumber < 0 });
+        units.push_back (unitFrom (*status, hidBridge.get()));
 
     return units;
+}
+
+AutoConnectPolicy::Unit SolvaneHardwareLink::unitFrom (const SolvaneHidManager::ConnectionStatus& status,
+                                                      const HidDevice::Listener* ownBridge)
+{
+    using Status = SolvaneHidManager::ConnectionStatus;
+
+    AutoConnectPolicy::Unit unit;
+    unit.serialNumber = status.serialNumber;
+    unit.free = status.owner == nullptr;
+    unit.closed = status.status == Status::free;
+    unit.unreadable = status.probeFailed && status.serialNumber < 0;
+    unit.open = status.status == Status::inUse;
+    unit.ownedHere = unit.open && ownBridge != nullptr && status.owner == ownBridge;
+    return unit;
+}
+
+std::vector<DeviceQuestion::Row> SolvaneHardwareLink::selectorRows() const
+{
+    return DeviceQuestion::rowsIn (situation());
+}
+
+bool SolvaneHardwareLink::connectTo (juce::int64 serialNumber)
+{
+    const auto units = listedUnits();
+    const auto pickable = std::any_of (units.begin(), units.end(), [serialNumber] (const AutoConnectPolicy::Unit& u)
+    {
+        return u.serialNumber == serialNumber && DeviceQuestion::canBePicked (u);
+    });
+
+    if (! pickable)
+        return false;
+
+    manager.setNonAutomatableParamValue (nullptr, ParamData::shouldBeConnected, true);
+    manager.setNonAutomatableParamValue (nullptr, ParamData::connectedDevSn, juce::var (serialNumber));
+
+    if ((bool) manager.getNonAutomatableParamValue (ParamData::isConnected))
+    {
+        // the unit held now goes first; "IS CONNECTED" follows from the bridge, a second later at most
+        dropBridge();
+        timer.startTimer (connectionRetryMs);
+    }
+
+    attemptConnection();
+    return true;
+}
+
+void SolvaneHardwareLink::disconnectFromUnit()
+{
+    manager.setNonAutomatableParamValue (nullptr, ParamData::shouldBeConnected, false);
+    dropBridge();
+    timer.startTimer (connectionRetryMs);
 }
 
 DeviceQuestion::Situation SolvaneHardwareLink::situation() const

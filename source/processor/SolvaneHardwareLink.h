@@ -4,14 +4,13 @@
 #include "DeviceQuestion.h"
 #include "hardware/HidBridgeOwner.h"
 #include "hardware/SolvaneHidBridge.h"
+#include "hardware/SolvaneHidManager.h"
 #include "params/CommandManager.h"
 #include "params/SolvaneParamsManager.h"
 
 #include <memory>
 #include <optional>
 #include <vector>
-
-class SolvaneHidManager;
 
 /** The plug-in instance's side of the hardware link: it keeps the instance's device bridge,
     connects it to a unit once a second while the user wants one (the instance's timer calls
@@ -54,6 +53,22 @@ public:
 
     /** Takes the unit back from the bridge and deletes it. */
     void dropBridge();
+
+    /** The user picked this unit in the device selector: it becomes the one remembered and wanted, the unit held now
+        is let go, and an attempt is made at once. A unit that cannot be picked now (taken elsewhere, gone, its number
+        unread) changes nothing: false. */
+    bool connectTo (juce::int64 serialNumber);
+
+    /** The user released this instance's unit in the device selector: no unit is wanted, the bridge lets go of it. The
+        remembered serial number stays. */
+    void disconnectFromUnit();
+
+    /** The device selector's rows: the connection list as the question reads it. */
+    std::vector<DeviceQuestion::Row> selectorRows() const;
+
+    /** A listed unit as this instance sees it, given its own bridge. */
+    static AutoConnectPolicy::Unit unitFrom (const SolvaneHidManager::ConnectionStatus& status,
+                                             const HidDevice::Listener* ownBridge);
 
     /** "resetPreset": pauses the exchange, drains what waits, resets the controls of the channels
         the mode allows to their defaults, then resends what changed. */

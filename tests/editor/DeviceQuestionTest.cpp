@@ -593,7 +593,7 @@ TEST_F (DeviceQuestion, AnOpenSelectorFollowsTheConnectionList)
         << ::testing::PrintToString (rows (e));
 
     // the button the user saw a moment before: refused, the question stands
-    e.getMainMenu().connectToDevice (1234);
+    e.getMainMenu().getDeviceSelector().pick (1234);
     pumpPending();
     EXPECT_EQ (remembered (instance), 0);
     EXPECT_FALSE (connected (instance));

@@ -522,36 +522,10 @@ TEST_F (MenuPopups, UnitsStereoSettingBroughtInWhileChannelsAreApartIsTakenOnBot
     }
 }
 
-// Rows are built from the manager's list: labels, and the flags of units whose serial number is not read yet.
-TEST (DeviceRows, LabelsAndFlags)
+// A row's label, and "----" for a unit whose serial number is not read yet.
+TEST (DeviceRows, Labels)
 {
     for (auto [serial, text] : { std::pair<juce::int64, const char*> (7, "0007"), { 123, "0123" }, { 12345, "12345" },
                                  { 0, "0000" }, { -1, "----" } })
         EXPECT_EQ (DeviceComponent::labelFor (serial), juce::String ("TD Solvane, sn: ") + text);
-
-    using Status = SolvaneHidManager::ConnectionStatus;
-    int ownBridge = 0, other = 0;
-    auto* own = reinterpret_cast<HidDevice::Listener*> (&ownBridge);
-    auto* someoneElse = reinterpret_cast<HidDevice::Listener*> (&other);
-
-    struct Case { juce::int64 serial; int status; HidDevice::Listener* owner; bool available; bool connected; };
-    const Case cases[] = {
-        { 5, Status::free, nullptr, true, false },
-        { 5, Status::inUse, own, true, true },
-        { 5, Status::inUse, someoneElse, false, true },
-        { 5, Status::busy, someoneElse, false, false },
-        { -1, Status::busy, someoneElse, false, false },
-        { -1, Status::free, nullptr, false, false },   // unread: no button
-    };
-
-    for (const auto& c : cases)
-    {
-        Status s;
-        s.serialNumber = c.serial;
-        s.status = c.status;
-        s.owner = c.owner;
-        const auto flags = DeviceComponent::flagsFor (s, own);
-        EXPECT_EQ (flags.isAvailable, c.available);
-        EXPECT_EQ (flags.isConnected, c.connected);
-    }
 }

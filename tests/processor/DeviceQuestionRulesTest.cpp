@@ -1,4 +1,5 @@
 #include "processor/DeviceQuestion.h"
+#include "processor/SolvaneHardwareLink.h"
 
 #include <gtest/gtest.h>
 
@@ -195,5 +196,62 @@ TEST (DeviceQuestionRules, AListenerThatLeavesAsItHearsIsNotCalledAgain)
 
     EXPECT_EQ (first.heard, 1);
     EXPECT_EQ (second.heard, 0) << "it left before its turn";
+}
+// The selector's rows and the question's candidates are one reading of the manager's list: a unit the user can pick
+// has a CONNECT row and is a candidate; this instance's own has a row to release it and is none; a unit whose number is
+// about to be read has no button and holds the question back; one whose number could not be read is left out.
+TEST (DeviceQuestionRules, TheSelectorsRowsAndTheCandidatesReadTheListAlike)
+{
+    using Status = SolvaneHidManager::ConnectionStatus;
+    int ownBridge = 0, other = 0;
+    auto* own = reinterpret_cast<HidDevice::Listener*> (&ownBridge);
+    auto* someoneElse = reinterpret_cast<HidDevice::Listener*> (&other);
+
+    enum class Candidate { no, yes, holdsBack };
+
+    const struct
+    {
+        juce::int64 serial;
+        int status;
+        HidDevice::Listener* owner;
+        bool probeFailed;
+        bool canAct;
+        bool open;
+        Candidate candidate;
+    } cases[] = {
+        { 5, Status::free, nullptr, false, true, false, Candidate::yes },
+        { 0, Status::free, nullptr, false, true, false, Candidate::yes },
+        { 5, Status::inUse, own, false, true, true, Candidate::no },
+        { 5, Status::inUse, someoneElse, false, false, true, Candidate::no },
+        { 5, Status::busy, someoneElse, false, false, false, Candidate::no },
+        { 5, Status::busy, own, false, false, false, Candidate::no },   // its own, being opened
+        { -1, Status::busy, someoneElse, false, false, false, Candidate::no },
+        { -1, Status::free, nullptr, false, false, false, Candidate::holdsBack },
+        { -1, Status::free, nullptr, true, false, false, Candidate::no },   // unreadable
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (::testing::Message() << "serial " << c.serial << ", status " << c.status << ", owner "
+                                           << (c.owner == own ? "own" : c.owner == nullptr ? "none" : "other")
+                                           << (c.probeFailed ? ", probe failed" : ""));
+        Status s;
+        s.serialNumber = c.serial;
+        s.status = c.status;
+        s.owner = c.owner;
+        s.probeFailed = c.probeFailed;
+
+        const auto situation = wantedWith ({ SolvaneHardwareLink::unitFrom (s, own), closedFree (1234) });
+        const auto rows = DeviceQuestion::rowsIn (situation);
+        ASSERT_EQ (rows.size(), 2u);
+        EXPECT_EQ (rows[0], (DeviceQuestion::Row { c.serial, c.canAct, c.open }));
+
+        const auto candidates = DeviceQuestion::candidatesIn (situation);
+        const auto expected = c.candidate == Candidate::yes ? std::optional<Units> (Units { std::min<juce::int64> (c.serial, 1234), std::max<juce::int64> (c.serial, 1234) })
+                            : c.candidate == Candidate::no  ? std::optional<Units> (Units { 1234 })
+                                                            : std::nullopt;
+        EXPECT_EQ (candidates, expected);
+        EXPECT_EQ (DeviceQuestion::canBePicked (SolvaneHardwareLink::unitFrom (s, own)), c.candidate == Candidate::yes);
+    }
 }
 } // namespace

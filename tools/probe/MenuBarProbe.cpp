@@ -35,7 +35,7 @@ public:
                                                               { 5678, false, true }, { -1, false, false } };
 
         for (auto [serial, available, connected] : rows)
-            addAndMakeVisible (items.add (new DeviceComponent (nullptr, serial, available, connected, &lookAndFeel)));
+            addAndMakeVisible (items.add (new DeviceComponent (serial, available, connected, &lookAndFeel)));
     }
 
     ~DeviceRowsView() override { items.clear(); }
