@@ -184,6 +184,48 @@ TEST_F (PluginHardware, SelectorRequestsWithoutAnEditorAreLeftToTheLink)
     ASSERT_TRUE (pumpUntil ([&] { return p.getNumQueuedCommands() == 0; }));
     EXPECT_FALSE (p.hardwareLink.deviceQuestionStands()) << "no question was put";
 }
+// The selector's buttons through the link: a pick connects at once and is remembered; a unit another instance holds
+// cannot be picked (its row offers nothing) and the pick changes nothing; DISCONNECT lets the unit go and keeps the
+// remembered number, and the unit can then be picked by the other instance.
+TEST_F (PluginHardware, APickConnectsAtOnceAndATakenUnitCannotBePicked)
+{
+    plug (1234);
+    plug (42);
+    auto& first = addProcessor (0);
+    auto& second = addProcessor (0);
+    auto& secondModel = *second.solvaneParamsManager;
+    const auto remembered = [] (SolvanePluginInstance& p)
+    {
+        return (juce::int64) p.solvaneParamsManager->getNonAutomatableParamValue (ParamData::connectedDevSn);
+    };
+    using Row = DeviceQuestion::Row;
+
+    // the second wants no unit until its pick: its own timer would take the one left free
+    secondModel.setNonAutomatableParamValue (nullptr, ParamData::shouldBeConnected, false);
+    ASSERT_TRUE (pumpUntil ([&] { return second.hardwareLink.selectorRows() == std::vector<Row> { { 1234, true, false }, { 42, true, false } }; }));
+
+    ASSERT_TRUE (first.hardwareLink.connectTo (42));
+    EXPECT_EQ (remembered (first), 42);
+    ASSERT_TRUE (pumpUntil ([&] { return isConnected (first); }));
+    EXPECT_TRUE (pumpUntil ([&] { return first.hardwareLink.selectorRows() == std::vector<Row> { { 1234, true, false }, { 42, true, true } }; }));
+    EXPECT_TRUE (pumpUntil ([&] { return second.hardwareLink.selectorRows() == std::vector<Row> { { 1234, true, false }, { 42, false, true } }; }));
+
+    EXPECT_FALSE (second.hardwareLink.connectTo (42));
+    EXPECT_FALSE (second.hardwareLink.connectTo (7)) << "a unit not listed";
+    EXPECT_EQ (remembered (second), 0);
+    EXPECT_EQ (secondModel.getNonAutomatableParamValue (ParamData::shouldBeConnected), juce::var (false));
+
+    first.hardwareLink.disconnectFromUnit();
+    EXPECT_EQ (first.solvaneParamsManager->getNonAutomatableParamValue (ParamData::shouldBeConnected), juce::var (false));
+    EXPECT_EQ (remembered (first), 42);
+    ASSERT_TRUE (pumpUntil ([&] { return ! isConnected (first); }));
+    ASSERT_TRUE (pumpUntil ([&] { return second.hardwareLink.selectorRows() == std::vector<Row> { { 1234, true, false }, { 42, true, false } }; }));
+
+    EXPECT_TRUE (second.hardwareLink.connectTo (42));
+    EXPECT_TRUE (pumpUntil ([&] { return isConnected (second); }));
+    EXPECT_EQ (remembered (second), 42);
+}
+
 //==============================================================================
 /** A unit that takes each reply late, and a plug-in instance beside it on one hand-moved clock:
     the unit's delay and the link's echo and gesture timers run on it, while the unit's reports
