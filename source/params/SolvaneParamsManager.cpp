@@ -185,7 +185,13 @@ void SolvaneParamsManager::setParamValue (AutomatableParamListener* source, int 
     // A write that changes nothing as things stand (a curve node writing back its handle's record) is no edit: were
     // the commands clicked before it carried out first, it would land its value over theirs, outside any gesture.
     if (isAnEditOfItsOwn (source) && ! isTheUnitsSetting (source) && differs (snapped, slot->value))
+    {
         carryOutQueuedCommands();
+
+        // a host write made before the edit lands before it, never over it a turn later
+        if (getOldestPendingHostWrite (latestSequence()).first != nullptr)
+            settlePending();
+    }
 
     if (id == ParamData::eqModeParamId)
     {

@@ -1,0 +1,118 @@
+#include "params/ParamIds.h"
+#include "params/TdDawParameter.h"
+#include "processor/SolvanePluginInstance.h"
+#include "support/MessageFixture.h"
+
+#include <ostream>
+#include <thread>
+
+using namespace solvanor::test;
+
+namespace
+{
+constexpr int gainL = ParamIds::eq1GainL;
+
+/** A plug-in instance, the host's side of one parameter, and the project it would save. */
+class HostAndPlugIn : public MessageFixture
+{
+protected:
+    SolvaneParamsManager& manager() { return *instance.solvaneParamsManager; }
+    TdDawParameter& hostParameter (int id) { return *dynamic_cast<TdDawParameter*> (manager().getHostParameter (id)); }
+    float positionOf (int id, float real) { return (float) hostParameter (id).getRange().convertTo0to1 (real); }
+
+    /** A write from the host's own thread: it takes its place and waits for the message thread. */
+    void hostWriteFromItsThread (int id, float real)
+    {
+        auto& parameter = hostParameter (id);
+        const auto position = positionOf (id, real);
+        std::thread ([&parameter, position] { parameter.setValue (position); }).join();
+    }
+
+    /** Runs the message thread until no host write waits (each lands on a turn a few milliseconds away). */
+    bool hostWritesLanded()
+    {
+        return pumpUntil ([this]
+        {
+            for (int id = 0; id < manager().getNumParams(); ++id)
+                if (hostParameter (id).hasPendingHostWrite())
+                    return false;
+
+            return true;
+        }, 10000);
+    }
+
+    /** The value of an id in the project saved now, reopened in a fresh instance. */
+    float savedAndReopened (int id)
+    {
+        juce::MemoryBlock saved;
+        instance.getStateInformation (saved);
+        SolvanePluginInstance reopened;
+        reopened.setStateInformation (saved.getData(), (int) saved.getSize());
+        return reopened.solvaneParamsManager->getParamValue (id);
+    }
+
+    /** The model, the host's read-back and the project saved agree on the value. */
+    ::testing::AssertionResult allHold (int id, float real)
+    {
+        const auto model = manager().getParamValue (id);
+        const auto readBack = hostParameter (id).getValue();
+        const auto project = savedAndReopened (id);
+
+        if (model == real && readBack == positionOf (id, real) && project == real)
+            return ::testing::AssertionSuccess();
+
+        return ::testing::AssertionFailure() << "model " << model << " dB, host reads " << readBack << " (wants "
+                                             << positionOf (id, real) << "), project " << project << " dB; wanted "
+                                             << real << " dB";
+    }
+
+    SolvanePluginInstance instance;
+};
+
+//==============================================================================
+/** How the user sets the value after the host's write, and whether the host then writes that value itself (as a host
+    recording the gesture does). */
+struct EditCase
+{
+    const char* name;
+    bool inAGesture;
+    bool hostWritesItBack;
+};
+
+void PrintTo (const EditCase& c, std::ostream* os) { *os << c.name; }
+
+class OlderHostWrite : public HostAndPlugIn,
+                       public ::testing::WithParamInterface<EditCase>
+{
+};
+
+// The host's thread writes -3 dB, then the user sets 9 dB before the write's turn: the write was made first and lands
+// first; the user's value stands in the model, in what the host reads and in the project.
+TEST_P (OlderHostWrite, NeverLandsOverANewerEdit)
+{
+    const auto& c = GetParam();
+    hostWriteFromItsThread (gainL, -3.0f);
+
+    if (c.inAGesture)
+    {
+        manager().setParamValueInGesture (gainL, 9.0f);
+    }
+    else
+    {
+        manager().setParamValue (nullptr, gainL, 9.0f);
+    }
+
+    if (c.hostWritesItBack)
+        hostWriteFromItsThread (gainL, 9.0f);
+
+    ASSERT_TRUE (hostWritesLanded());
+    pumpPending();
+    EXPECT_TRUE (allHold (gainL, 9.0f));
+}
+
+INSTANTIATE_TEST_SUITE_P (Edits, OlderHostWrite,
+                          ::testing::Values (EditCase { "Gesture", true, false }, EditCase { "SingleWrite", false, false },
+                                             EditCase { "GestureTheHostWritesBack", true, true },
+                                             EditCase { "SingleWriteTheHostWritesBack", false, true }),
+                          [] (const auto& info) { return std::string (info.param.name); });
+} // namespace
