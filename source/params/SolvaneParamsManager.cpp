@@ -180,6 +180,10 @@ void SolvaneParamsManager::setParamValue (AutomatableParamListener* source, int 
     if (slot == nullptr || ! std::isfinite (value))
         return;
 
+    // a host's restore handed over before this edit (a user's, the host's, the unit's) lands first, not over it later
+    if (isAnEditOfItsOwn (source) && hasActionOnItsWay())
+        settlePending();
+
     const auto snapped = slot->snapToLegalValue (value);
 
     // A write that changes nothing as things stand (a curve node writing back its handle's record) is no edit: were

@@ -258,6 +258,14 @@ bool TdParamsManager::hasPendingFollowerMessagesOfAGesture() const
                         [] (const Follower* f) { return f->hasPendingThatFollowsAGesture(); });
 }
 
+bool TdParamsManager::hasActionOnItsWay() const
+{
+    return std::any_of (followers.begin(), followers.end(), [] (const Follower* f)
+    {
+        return f->isAnActionOfItsOwn() && f->getOldestPendingSequence().has_value();
+    });
+}
+
 std::pair<TdParamsManager::Follower*, std::uint64_t> TdParamsManager::getOldestFollower() const
 {
     Follower* oldest = nullptr;

@@ -195,6 +195,10 @@ public:
 
         /** Whether a message not yet applied follows an edit made inside a gesture. */
         virtual bool hasPendingThatFollowsAGesture() const = 0;
+
+        /** Whether the message on its way is an action of its own (a host's restore handed over), which any later
+            edit lets land first, rather than what follows an edit. */
+        virtual bool isAnActionOfItsOwn() const { return false; }
     };
 
     /** Followers register while they live. */
@@ -223,6 +227,9 @@ public:
     /** The door: what was started with a number no greater than the one given lands now, oldest first. A follower
         whose message has its turn calls it first. The base lands nothing: it keeps no order among kinds. */
     virtual void settleBefore (std::uint64_t /*sequence*/) {}
+
+    /** Whether a follower's message on its way is an action of its own (Follower::isAnActionOfItsOwn). */
+    bool hasActionOnItsWay() const;
 
     /** Whether a follower message still on its way follows an edit made inside a gesture: an edit's step. */
     bool hasPendingFollowerMessagesOfAGesture() const;

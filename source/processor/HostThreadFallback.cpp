@@ -1,7 +1,7 @@
 #include "HostThreadFallback.h"
 
 HostThreadFallback::HostThreadFallback (std::function<void (juce::MemoryBlock&)> w, std::function<std::uint64_t()> c,
-                                        std::function<void (const juce::MemoryBlock&)> r)
+                                        std::function<void (const juce::MemoryBlock&, std::uint64_t)> r)
     : write (std::move (w)), changeCount (std::move (c)), restore (std::move (r))
 {
     startTimer (refreshIntervalMs);
@@ -37,7 +37,7 @@ void HostThreadFallback::copyLastSettled (juce::MemoryBlock& destData) const
     destData = lastSettled;
 }
 
-void HostThreadFallback::handOver (const void* data, int sizeInBytes)
+void HostThreadFallback::handOver (const void* data, int sizeInBytes, std::uint64_t sequence)
 {
     if (data == nullptr || sizeInBytes <= 0)
         return;
@@ -47,6 +47,7 @@ void HostThreadFallback::handOver (const void* data, int sizeInBytes)
         handedOver.replaceAll (data, (size_t) sizeInBytes);
         lastSettled = handedOver;
         restorePending = true;
+        handedOverSequence = sequence;
     }
 
     triggerAsyncUpdate();
@@ -55,6 +56,7 @@ void HostThreadFallback::handOver (const void* data, int sizeInBytes)
 void HostThreadFallback::restoreHandedOver()
 {
     juce::MemoryBlock bytes;
+    std::uint64_t sequence = 0;
 
     {
         const juce::ScopedLock hold (lock);
@@ -64,9 +66,16 @@ void HostThreadFallback::restoreHandedOver()
 
         bytes = std::move (handedOver);
         handedOver.reset();
+        sequence = handedOverSequence;
     }
 
-    restore (bytes);
+    restore (bytes, sequence);
+}
+
+std::optional<std::uint64_t> HostThreadFallback::getOldestPendingSequence() const
+{
+    const juce::ScopedLock hold (lock);
+    return restorePending ? std::optional<std::uint64_t> (handedOverSequence) : std::nullopt;
 }
 
 void HostThreadFallback::handleAsyncUpdate()

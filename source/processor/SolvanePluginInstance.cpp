@@ -39,9 +39,10 @@ SolvanePluginInstance::SolvanePluginInstance (const HwClock& hardwareClock)
       msMatrix (*paramsManager),
       hostThreadFallback ([this] (juce::MemoryBlock& block) { SolvaneStateWriter::write (*solvaneParamsManager, block); },
                           [this] { return solvaneParamsManager->getChangeCount(); },
-                          [this] (const juce::MemoryBlock& block)
+                          [this] (const juce::MemoryBlock& block, std::uint64_t sequence)
                           {
-                              loadState (block.getData(), (int) block.getSize(), DorvelUndoManager::LoadOrigin::host);
+                              loadState (block.getData(), (int) block.getSize(), DorvelUndoManager::LoadOrigin::host,
+                                         sequence);
                           })
 {
     hardwareLink.setBridge (hardwareLink.makeBridge());
@@ -51,6 +52,7 @@ SolvanePluginInstance::SolvanePluginInstance (const HwClock& hardwareClock)
     setSequenceSource ([manager = solvaneParamsManager] { return manager->nextSequence(); });
     addCommandListener (solvaneParamsManager);
     solvaneParamsManager->setCommandQueue (this);
+    solvaneParamsManager->addFollower (&hostThreadFallback);
     startTimer (connectionPeriodMs);
     hostThreadFallback.settled();
 }
@@ -59,6 +61,7 @@ SolvanePluginInstance::~SolvanePluginInstance()
 {
     lockMessageThreadForTeardown();
     solvaneParamsManager->setCommandQueue (nullptr);
+    solvaneParamsManager->removeFollower (&hostThreadFallback);
 
     // The bridge is disconnected and deleted first, so no unit reports to a processor being
     // taken apart; the last instance to go takes the connection manager and its thread with it.
@@ -223,15 +226,19 @@ void SolvanePluginInstance::setStateInformation (const void* data, int sizeInByt
     loadState (data, sizeInBytes, DorvelUndoManager::LoadOrigin::host);
 }
 
-bool SolvanePluginInstance::loadState (const void* data, int sizeInBytes, DorvelUndoManager::LoadOrigin origin)
+bool SolvanePluginInstance::loadState (const void* data, int sizeInBytes, DorvelUndoManager::LoadOrigin origin,
+                                       std::optional<std::uint64_t> handedOverAt)
 {
+    // The host's call takes its place on the clock when it is made, before it waits.
+    const auto calledAt = handedOverAt.has_value() ? *handedOverAt : solvaneParamsManager->nextSequence();
+
     // As above: a host thread restores only while it holds the message thread, and hands the restore over to it
     // when it cannot have it in time.
     const BoundedMessageThreadLock messageThreadLock (hostThreadWaitLimitMs);
 
     if (! messageThreadLock.isLocked())
     {
-        hostThreadFallback.handOver (data, sizeInBytes);
+        hostThreadFallback.handOver (data, sizeInBytes, calledAt);
         return true;
     }
 
@@ -241,8 +248,10 @@ bool SolvanePluginInstance::loadState (const void* data, int sizeInBytes, Dorvel
     // What was started before the load acts first, on what stood when it was started, and before the unit hears of
     // the load; the load then stands over it. Bytes the state reader refuses load nothing: the unit hears of no load,
     // so a memory switch waiting for edits on their way keeps waiting, and nothing is sent over what it holds.
+    // A restore handed over lands only what was started before the host's call: what came after it stands over it.
     const auto loaded = SavedStateReader::restore (*solvaneParamsManager, data, sizeInBytes, origin,
-                                                   { [this] { announceLoadToTheUnit(); }, [this] { sendLoadedStateToTheUnit(); } });
+                                                   { [this] { announceLoadToTheUnit(); }, [this] { sendLoadedStateToTheUnit(); } },
+                                                   handedOverAt);
 
     if (loaded)
         hostThreadFallback.settled();

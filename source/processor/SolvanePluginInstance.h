@@ -11,7 +11,9 @@
 #include "params/SolvaneParamsManager.h"
 #include "params/ThreadBarierNonAutomatableParameter.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class SolvaneHidManager;
@@ -100,7 +102,8 @@ private:
         reader's one load (what was started before it lands, the state is read once and loaded), announced to the
         unit before and sent to it whole after. Bytes the state reader refuses change nothing, and false is
         returned. */
-    bool loadState (const void* data, int sizeInBytes, DorvelUndoManager::LoadOrigin origin);
+    bool loadState (const void* data, int sizeInBytes, DorvelUndoManager::LoadOrigin origin,
+                    std::optional<std::uint64_t> handedOverAt = std::nullopt);
 
     /** Before a load, message thread: a memory switch the load brings goes to the unit at once. */
     void announceLoadToTheUnit();

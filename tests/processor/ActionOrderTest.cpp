@@ -116,3 +116,40 @@ INSTANTIATE_TEST_SUITE_P (Edits, OlderHostWrite,
                                              EditCase { "SingleWriteTheHostWritesBack", false, true }),
                           [] (const auto& info) { return std::string (info.param.name); });
 } // namespace
+
+namespace
+{
+class RestoreHandedOver : public HostAndPlugIn,
+                          public ::testing::WithParamInterface<bool>
+{
+};
+
+// The project holds 2 dB, the model 4 dB. The host restores the project from its thread while the message thread is
+// busy beyond the host's wait, so the restore is handed over; the host then writes 6 dB (from its thread, or on the
+// message thread). The restore was the host's earlier call: it lands first, and the write stands over it.
+TEST_P (RestoreHandedOver, NeverLandsOverALaterHostWrite)
+{
+    const auto writeFromItsThread = GetParam();
+    manager().setParamValueInGesture (gainL, 2.0f);
+    juce::MemoryBlock project;
+    instance.getStateInformation (project);
+    manager().setParamValueInGesture (gainL, 4.0f);
+    pumpPending();
+
+    // the message thread is busy (the test does not run it) until the host's thread has given up waiting
+    std::thread ([&] { instance.setStateInformation (project.getData(), (int) project.getSize()); }).join();
+
+    if (writeFromItsThread)
+        hostWriteFromItsThread (gainL, 6.0f);
+    else
+        hostParameter (gainL).setValue (positionOf (gainL, 6.0f));
+
+    ASSERT_TRUE (hostWritesLanded());
+    pumpPending();
+    pumpPending();
+    EXPECT_TRUE (allHold (gainL, 6.0f));
+}
+
+INSTANTIATE_TEST_SUITE_P (Writes, RestoreHandedOver, ::testing::Bool(),
+                          [] (const auto& info) { return std::string (info.param ? "FromTheHostsThread" : "OnTheMessageThread"); });
+} // namespace
