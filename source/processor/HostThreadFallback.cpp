@@ -1,5 +1,7 @@
 #include "HostThreadFallback.h"
 
+#include "params/SavedStateContent.h"
+
 HostThreadFallback::HostThreadFallback (std::function<void (juce::MemoryBlock&)> w, std::function<std::uint64_t()> c,
                                         std::function<void (const juce::MemoryBlock&, std::uint64_t)> r)
     : write (std::move (w)), changeCount (std::move (c)), restore (std::move (r))
@@ -37,10 +39,15 @@ void HostThreadFallback::copyLastSettled (juce::MemoryBlock& destData) const
     destData = lastSettled;
 }
 
-void HostThreadFallback::handOver (const void* data, int sizeInBytes, std::uint64_t sequence)
+bool HostThreadFallback::handOver (const void* data, int sizeInBytes, std::uint64_t sequence)
 {
     if (data == nullptr || sizeInBytes <= 0)
-        return;
+        return false;
+
+    // Bytes the state reader refuses would load nothing: they never stand as the state a save returns. Read on the
+    // host's thread against any table; the rows a state leaves out do not decide whether it is one.
+    if (! SavedStateContent::read (data, (size_t) sizeInBytes, SavedStateContent::SnapshotTable {}).has_value())
+        return false;
 
     {
         const juce::ScopedLock hold (lock);
@@ -51,6 +58,7 @@ void HostThreadFallback::handOver (const void* data, int sizeInBytes, std::uint6
     }
 
     triggerAsyncUpdate();
+    return true;
 }
 
 void HostThreadFallback::restoreHandedOver()

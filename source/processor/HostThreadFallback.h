@@ -40,8 +40,9 @@ public:
     void copyLastSettled (juce::MemoryBlock& destData) const;
 
     /** A restore that could not have the message thread, with the number its call took: loaded on a later turn of
-        it, or sooner when something started after it needs it landed. */
-    void handOver (const void* data, int sizeInBytes, std::uint64_t sequence);
+        it, or sooner when something started after it needs it landed. Bytes of no known form, or damaged ones, are
+        refused at once (false): they change nothing, the state as last settled included. */
+    bool handOver (const void* data, int sizeInBytes, std::uint64_t sequence);
 
     /** Loads a restore handed over and not loaded yet, now: what a host does after it comes first. */
     void restoreHandedOver();

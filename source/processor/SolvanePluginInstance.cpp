@@ -238,8 +238,7 @@ bool SolvanePluginInstance::loadState (const void* data, int sizeInBytes, Dorvel
 
     if (! messageThreadLock.isLocked())
     {
-        hostThreadFallback.handOver (data, sizeInBytes, calledAt);
-        return true;
+        return hostThreadFallback.handOver (data, sizeInBytes, calledAt);
     }
 
     // one handed over before lands first, this one over it

@@ -98,7 +98,8 @@ private:
     void processChunk (juce::AudioBuffer<float>& buffer) noexcept;
 
     /** A host's restore or the user's preset file, on any thread (it takes the message manager lock, or hands
-        the restore over to the message thread when it cannot have it in time, and returns true): the state
+        the restore over to the message thread when it cannot have it in time, and returns true unless its bytes are
+        refused at once): the state
         reader's one load (what was started before it lands, the state is read once and loaded), announced to the
         unit before and sent to it whole after. Bytes the state reader refuses change nothing, and false is
         returned. */

@@ -153,3 +153,39 @@ TEST_P (RestoreHandedOver, NeverLandsOverALaterHostWrite)
 INSTANTIATE_TEST_SUITE_P (Writes, RestoreHandedOver, ::testing::Bool(),
                           [] (const auto& info) { return std::string (info.param ? "FromTheHostsThread" : "OnTheMessageThread"); });
 } // namespace
+
+namespace
+{
+class RefusedBytesHandedOver : public HostAndPlugIn
+{
+};
+
+// The host restores 24 bytes of no known form from its thread while the message thread is busy, then saves, still
+// waiting in vain: the bytes load nothing, so the save returns the state the model stands at, not the bytes.
+TEST_F (RefusedBytesHandedOver, LeaveTheStateASaveReturns)
+{
+    manager().setParamValueInGesture (gainL, 4.0f);
+    pumpPending();
+    juce::MemoryBlock settled;
+    instance.getStateInformation (settled);
+
+    const juce::MemoryBlock junk ("not a state of any form", 24);
+    juce::MemoryBlock saved;
+
+    // the message thread is busy (the test does not run it) while each call gives up waiting for it
+    std::thread ([&]
+    {
+        instance.setStateInformation (junk.getData(), (int) junk.getSize());
+        instance.getStateInformation (saved);
+    }).join();
+
+    EXPECT_NE (saved, junk);
+    SolvanePluginInstance reopened;
+    reopened.setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_EQ (reopened.solvaneParamsManager->getParamValue (gainL), 4.0f) << "the project reopened";
+
+    pumpPending();
+    pumpPending();
+    EXPECT_TRUE (allHold (gainL, 4.0f));
+}
+} // namespace
