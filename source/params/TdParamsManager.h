@@ -267,11 +267,16 @@ public:
     class HostNoticeHold
     {
     public:
-        explicit HostNoticeHold (TdParamsManager& m);
+        /** What the host hears once the hold ends: every notice in order (a save), or only the values that
+            changed, once each, as changes without gestures (a host's restore: the host set them, no hand moved). */
+        enum class Told { everything, changedValues };
+
+        explicit HostNoticeHold (TdParamsManager& m, Told told = Told::everything);
         ~HostNoticeHold();
 
     private:
         TdParamsManager& manager;
+        const Told told;
         JUCE_DECLARE_NON_COPYABLE (HostNoticeHold)
     };
 
@@ -322,6 +327,7 @@ private:
     std::atomic<std::uint64_t> clock { 0 };
     std::unique_ptr<HostWritePump> hostWritePump;
     int hostNoticeHolds = 0;
+    int changedValuesOnlyHolds = 0;
     std::unique_ptr<HeldHostNotices> heldHostNotices;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TdParamsManager)

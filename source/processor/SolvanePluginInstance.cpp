@@ -248,8 +248,24 @@ bool SolvanePluginInstance::loadState (const void* data, int sizeInBytes, Dorvel
     // the load; the load then stands over it. Bytes the state reader refuses load nothing: the unit hears of no load,
     // so a memory switch waiting for edits on their way keeps waiting, and nothing is sent over what it holds.
     // A restore handed over lands only what was started before the host's call: what came after it stands over it.
+    // A host's restore is the host's call, like a save: the host is told nothing from inside it, and afterwards
+    // hears the values that changed as changes, without gestures. A preset the user loads is told as it lands.
+    std::optional<TdParamsManager::HostNoticeHold> toldAfterTheRestore;
+    const auto hostsRestore = origin == DorvelUndoManager::LoadOrigin::host;
+
     const auto loaded = SavedStateReader::restore (*solvaneParamsManager, data, sizeInBytes, origin,
-                                                   { [this] { announceLoadToTheUnit(); }, [this] { sendLoadedStateToTheUnit(); } },
+                                                   { [&]
+                                                     {
+                                                         if (hostsRestore)
+                                                             toldAfterTheRestore.emplace (*solvaneParamsManager,
+                                                                                          TdParamsManager::HostNoticeHold::Told::changedValues);
+                                                         announceLoadToTheUnit();
+                                                     },
+                                                     [&]
+                                                     {
+                                                         sendLoadedStateToTheUnit();
+                                                         toldAfterTheRestore.reset();
+                                                     } },
                                                    handedOverAt);
 
     if (loaded)

@@ -1,10 +1,16 @@
 #include "params/ParamIds.h"
 #include "params/TdDawParameter.h"
+#include "processor/PresetFile.h"
 #include "processor/SolvanePluginInstance.h"
 #include "support/MessageFixture.h"
+#include "support/UniqueTempFolder.h"
 
+#include <algorithm>
+#include <mutex>
 #include <ostream>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace solvanor::test;
 
@@ -187,5 +193,97 @@ TEST_F (RefusedBytesHandedOver, LeaveTheStateASaveReturns)
     pumpPending();
     pumpPending();
     EXPECT_TRUE (allHold (gainL, 4.0f));
+}
+} // namespace
+
+namespace
+{
+constexpr int gainR = ParamIds::eq1GainR;
+
+/** The host's side: every notice the plug-in gives it, and those given while one of its calls runs. */
+struct NoticeLog : public juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { hear ("change " + std::to_string (index)); }
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { hear ("begin " + std::to_string (index)); }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { hear ("end " + std::to_string (index)); }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    void hear (const std::string& line)
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        (insideACall ? heardInside : heard).push_back (line);
+    }
+
+    void call (const std::function<void()>& c)
+    {
+        insideACall = true;
+        c();
+        insideACall = false;
+    }
+
+    std::vector<std::string> sorted()
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        auto lines = heard;
+        std::sort (lines.begin(), lines.end());
+        return lines;
+    }
+
+    std::mutex mutex;
+    std::atomic<bool> insideACall { false };
+    std::vector<std::string> heard, heardInside;
+};
+
+class RestoreNotices : public HostAndPlugIn
+{
+protected:
+    // a project with EQ1 gain at 2 dB on both channels (STEREO), restored over 0 dB
+    juce::MemoryBlock projectAtTwoDecibels()
+    {
+        SolvanePluginInstance other;
+        other.solvaneParamsManager->setParamValueInGesture (gainL, 2.0f);
+        pumpPending();
+        juce::MemoryBlock project;
+        other.getStateInformation (project);
+        return project;
+    }
+};
+
+// The host restores: nothing is told to it from inside its call; afterwards it hears the two values that changed, as
+// changes, without gestures (a host in a touch or latch mode would take gestures for the user's hand).
+TEST_F (RestoreNotices, AHostsRestoreTellsTheChangedValuesAfterItAsChanges)
+{
+    const auto project = projectAtTwoDecibels();
+    NoticeLog host;
+    instance.addListener (&host);
+    host.call ([&] { instance.setStateInformation (project.getData(), (int) project.getSize()); });
+    pumpPending();
+    pumpPending();
+    instance.removeListener (&host);
+
+    EXPECT_EQ (host.heardInside, std::vector<std::string>()) << "told from inside the host's restore";
+    EXPECT_EQ (host.sorted(), (std::vector<std::string> { "change " + std::to_string (gainL), "change " + std::to_string (gainR) }));
+    EXPECT_TRUE (allHold (gainL, 2.0f));
+    EXPECT_TRUE (allHold (gainR, 2.0f));
+}
+
+// A preset file the user loads is the user's action: the host hears it as it lands, in gestures, as any edit.
+TEST_F (RestoreNotices, AUsersPresetIsToldAsItLands)
+{
+    const auto folder = uniqueTempFolder ("action-order");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto file = folder.getChildFile ("two.tdrp");
+    ASSERT_TRUE (PresetFile::save (file, projectAtTwoDecibels()));
+
+    NoticeLog host;
+    instance.addListener (&host);
+    host.call ([&] { instance.presetCommands.loadChosen (file); });
+    instance.removeListener (&host);
+    folder.deleteRecursively();
+
+    const auto l = std::to_string (gainL);
+    EXPECT_NE (std::find (host.heardInside.begin(), host.heardInside.end(), "begin " + l), host.heardInside.end());
+    EXPECT_NE (std::find (host.heardInside.begin(), host.heardInside.end(), "change " + l), host.heardInside.end());
+    EXPECT_TRUE (allHold (gainL, 2.0f));
 }
 } // namespace
