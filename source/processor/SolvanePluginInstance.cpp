@@ -53,6 +53,9 @@ SolvanePluginInstance::SolvanePluginInstance (const HwClock& hardwareClock)
     addCommandListener (solvaneParamsManager);
     solvaneParamsManager->setCommandQueue (this);
     solvaneParamsManager->addFollower (&hostThreadFallback);
+
+    // the audition's decisions follow the model from now on, so a prepare needs no message thread
+    dspEqManager.addAllParamListeners();
     startTimer (connectionPeriodMs);
     hostThreadFallback.settled();
 }
@@ -80,18 +83,34 @@ juce::StringArray SolvanePluginInstance::getAlternateDisplayNames() const
 //==============================================================================
 void SolvanePluginInstance::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
-    // Hosts may prepare on a thread of their own; the model belongs to the message thread.
-    const juce::MessageManagerLock messageThreadLock;
-
+    // Hosts may prepare on a thread of their own while the message thread waits for them. The filters need no
+    // message thread: the audition's decisions are kept current in them since construction, so they stand at them
+    // once prepared (a host that prepares again during an audition must not hear what it silenced fade back out).
     const auto layout = getBusesLayout();
     const auto numInputs = layout.getMainInputChannels();
     const auto numOutputs = layout.getMainOutputChannels();
     msCapable = numInputs == 2 && numOutputs == 2;
 
+    dspEqManager.getDspEq().prepare (sampleRate, maximumExpectedSamplesPerBlock, juce::jmin (numOutputs, 2),
+                                     dspEqManager.getRoutingMode());
+    msMatrix.prepare (sampleRate, maximumExpectedSamplesPerBlock);
+    preparedBlockSize = maximumExpectedSamplesPerBlock;
+
+    // The analyser belongs to the message thread: it is prepared there, waiting for it at most as a save does, or
+    // on its next turn.
+    analyserPreparation.request (sampleRate, maximumExpectedSamplesPerBlock, numInputs, numOutputs);
+    const BoundedMessageThreadLock messageThreadLock (hostThreadWaitLimitMs);
+
+    if (messageThreadLock.isLocked())
+        analyserPreparation.prepareNow();
+}
+
+void SolvanePluginInstance::prepareAnalyser (double sampleRate, int blockSize, int numInputs, int numOutputs)
+{
     const auto route = static_cast<int> (paramsManager->getNonAutomatableParamValue (ParamData::analyserIoRouteId));
     TdFftBufferSetLayout analyserLayout;
     analyserLayout.sampleRate = static_cast<std::int32_t> (sampleRate);
-    analyserLayout.blockSize = maximumExpectedSamplesPerBlock;
+    analyserLayout.blockSize = blockSize;
     analyserLayout.appendLayout (true, numInputs, route == 0 || route == 2);
     analyserLayout.appendLayout (false, numOutputs, route == 1 || route == 2);
 
@@ -101,15 +120,30 @@ void SolvanePluginInstance::prepareToPlay (double sampleRate, int maximumExpecte
     fftProcessor.setWindowType (fftProcessor.getWindowType());
     fftProcessor.setRoutingMode (fftProcessor.getRoutingMode());
     fftProcessor.setThreadEnabled (fftProcessor.isThreadEnabled());
+}
 
-    // The audition's decisions first, so that the filters stand at them once prepared: a host that
-    // prepares again during an audition must not hear what it silenced fade back out.
-    dspEqManager.addAllParamListeners();
-    dspEqManager.getDspEq().prepare (sampleRate, maximumExpectedSamplesPerBlock, juce::jmin (numOutputs, 2),
-                                     dspEqManager.getRoutingMode());
-    msMatrix.prepare (sampleRate, maximumExpectedSamplesPerBlock);
+//==============================================================================
+void SolvanePluginInstance::AnalyserPreparation::request (double sampleRate, int blockSize, int numInputs, int numOutputs)
+{
+    {
+        const juce::ScopedLock hold (lock);
+        requested = Request { sampleRate, blockSize, numInputs, numOutputs };
+    }
 
-    preparedBlockSize = maximumExpectedSamplesPerBlock;
+    triggerAsyncUpdate();
+}
+
+void SolvanePluginInstance::AnalyserPreparation::prepareNow()
+{
+    std::optional<Request> taken;
+
+    {
+        const juce::ScopedLock hold (lock);
+        taken = std::exchange (requested, std::nullopt);
+    }
+
+    if (taken.has_value())
+        owner.prepareAnalyser (taken->sampleRate, taken->blockSize, taken->numInputs, taken->numOutputs);
 }
 
 void SolvanePluginInstance::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)

@@ -33,8 +33,9 @@ class SolvaneHidManager;
 
     Threads: construction, destruction, createEditor, the timer and the command fallback on the
     message thread (a host thread constructing or destroying the instance holds the message manager
-    lock); prepareToPlay and the state calls on any host thread (they take the message manager lock
-    for the model); processBlock on the host's audio thread.
+    lock); prepareToPlay and the state calls on any host thread (the state calls take the message
+    manager lock for the model, prepareToPlay only for the analyser, each waiting for it at most
+    hostThreadWaitLimitMs); processBlock on the host's audio thread.
 */
 class SolvanePluginInstance final : public TdPluginInstance,
                                     public juce::Timer,
@@ -114,6 +115,36 @@ private:
 
     // Set by prepareToPlay; longer host blocks are processed in chunks of this size.
     int preparedBlockSize = 0;
+
+    /** Message thread: the analyser's layout for the rate, block size and channels prepared. */
+    void prepareAnalyser (double sampleRate, int blockSize, int numInputs, int numOutputs);
+
+    /** The analyser's part of the last prepare, carried out on the message thread: at once when the preparing thread
+        has it, else on its next turn. request: any thread; prepareNow: message thread, or a thread that holds it. */
+    class AnalyserPreparation : private juce::AsyncUpdater
+    {
+    public:
+        explicit AnalyserPreparation (SolvanePluginInstance& o) : owner (o) {}
+        ~AnalyserPreparation() override { cancelPendingUpdate(); }
+
+        void request (double sampleRate, int blockSize, int numInputs, int numOutputs);
+        void prepareNow();
+
+    private:
+        struct Request
+        {
+            double sampleRate;
+            int blockSize, numInputs, numOutputs;
+        };
+
+        void handleAsyncUpdate() override { prepareNow(); }
+
+        SolvanePluginInstance& owner;
+        juce::CriticalSection lock;
+        std::optional<Request> requested;   // under lock
+    };
+
+    AnalyserPreparation analyserPreparation { *this };
 
     // last, so that its timer and turns end first
     HostThreadFallback hostThreadFallback;

@@ -6,6 +6,8 @@
 #include "support/UniqueTempFolder.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -285,5 +287,63 @@ TEST_F (RestoreNotices, AUsersPresetIsToldAsItLands)
     EXPECT_NE (std::find (host.heardInside.begin(), host.heardInside.end(), "begin " + l), host.heardInside.end());
     EXPECT_NE (std::find (host.heardInside.begin(), host.heardInside.end(), "change " + l), host.heardInside.end());
     EXPECT_TRUE (allHold (gainL, 2.0f));
+}
+} // namespace
+
+namespace
+{
+class PrepareFromAHostThread : public HostAndPlugIn
+{
+};
+
+// The host's thread holds a lock of its own and prepares playback; the message thread meanwhile waits for that lock
+// (a change told to a host whose callback takes it). The prepare ends without the message thread: the filters are
+// ready for the audio thread at once, and the analyser takes the new rate once the message thread is free.
+TEST_F (PrepareFromAHostThread, NeverWaitsForEverForTheMessageThread)
+{
+    std::mutex hostLock;
+    std::atomic<bool> holding { false }, returned { false };
+
+    std::thread host ([&]
+    {
+        const std::lock_guard<std::mutex> lock (hostLock);
+        holding = true;
+        instance.prepareToPlay (96000.0, 256);
+        returned = true;
+    });
+
+    while (! holding)
+        std::this_thread::yield();
+
+    // try_lock in a loop (ThreadSanitizer does not see a timed lock taken)
+    const auto gotTheHostsLock = [&]
+    {
+        const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds (8);
+
+        while (! hostLock.try_lock())
+        {
+            if (std::chrono::steady_clock::now() > giveUpAt)
+                return false;
+
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+
+        return true;
+    }();
+
+    if (gotTheHostsLock)
+        hostLock.unlock();
+    else
+        pumpUntil ([&] { return returned.load(); }, 20000);   // lets the stuck call through, so the test ends
+
+    host.join();
+    ASSERT_TRUE (gotTheHostsLock) << "prepareToPlay waited for the message thread while holding the host's lock";
+    EXPECT_EQ (instance.dspEqManager.getDspEq().getNumChannels(), 2) << "the filters are prepared";
+    EXPECT_TRUE (pumpUntil ([&] { return instance.fftProcessor.getSampleRate() == 96000.0; }, 10000))
+        << "the analyser takes the rate on the message thread";
+
+    manager().setParamValueInGesture (gainL, 5.0f);
+    pumpPending();
+    EXPECT_TRUE (allHold (gainL, 5.0f)) << "the model still answers";
 }
 } // namespace
