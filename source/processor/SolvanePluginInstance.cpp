@@ -37,7 +37,7 @@ SolvanePluginInstance::SolvanePluginInstance (const HwClock& hardwareClock)
                       }),
       dspEqManager (*paramsManager, *this),
       msMatrix (*paramsManager),
-      hostThreadFallback ([this] (juce::MemoryBlock& block) { SolvaneStateWriter::write (*solvaneParamsManager, block); },
+      hostThreadFallback ([this] (juce::MemoryBlock& block) { stateBytes.write (*solvaneParamsManager, block); },
                           [this] { return solvaneParamsManager->getChangeCount(); },
                           [this] (const juce::MemoryBlock& block, std::uint64_t sequence)
                           {
@@ -244,7 +244,7 @@ void SolvanePluginInstance::getStateInformation (juce::MemoryBlock& destData)
         // of them once its save has returned: it may take a lock of its own, or mark the project changed, when told.
         const TdParamsManager::HostNoticeHold toldLater (*solvaneParamsManager);
         solvaneParamsManager->settlePending();
-        SolvaneStateWriter::write (*solvaneParamsManager, destData);
+        stateBytes.write (*solvaneParamsManager, destData);
     }
 
     hostThreadFallback.settledAs (destData);

@@ -5,6 +5,7 @@
 #include "SVE_DspEqManager.h"
 #include "SVE_MsMatrix.h"
 #include "SolvaneHardwareLink.h"
+#include "SolvaneStateWriter.h"
 #include "TdPluginInstance.h"
 #include "analyser/TdFftProcessor.h"
 #include "params/CommandManager.h"
@@ -145,6 +146,9 @@ private:
     };
 
     AnalyserPreparation analyserPreparation { *this };
+
+    // the bytes of the last save, given again while the model holds the same
+    SolvaneStateWriter::Cache stateBytes;
 
     // last, so that its timer and turns end first
     HostThreadFallback hostThreadFallback;

@@ -1,7 +1,10 @@
+#include "params/CommandIds.h"
 #include "params/ParamIds.h"
 #include "params/TdDawParameter.h"
 #include "processor/PresetFile.h"
 #include "processor/SolvanePluginInstance.h"
+#include "processor/SolvaneStateWriter.h"
+#include "support/AllocationCounter.h"
 #include "support/MessageFixture.h"
 #include "support/UniqueTempFolder.h"
 
@@ -345,5 +348,81 @@ TEST_F (PrepareFromAHostThread, NeverWaitsForEverForTheMessageThread)
     manager().setParamValueInGesture (gainL, 5.0f);
     pumpPending();
     EXPECT_TRUE (allHold (gainL, 5.0f)) << "the model still answers";
+}
+} // namespace
+
+namespace
+{
+/** A host that saves its project from inside every notice: a begin, a change and an end of each value. */
+struct SavingOnEveryNotice : public juce::AudioProcessorListener
+{
+    explicit SavingOnEveryNotice (SolvanePluginInstance& i) : instance (i) {}
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++changes; save(); }
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { save(); }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { save(); }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    void save()
+    {
+        if (std::exchange (saving, true))
+            return;
+
+        instance.getStateInformation (saved);
+        ++saves;
+        saving = false;
+    }
+
+    SolvanePluginInstance& instance;
+    juce::MemoryBlock saved;
+    bool saving = false;
+    int saves = 0, changes = 0;
+};
+
+class ResetInASavingHost : public HostAndPlugIn
+{
+};
+
+// Reset clicked in a host that saves inside every notice: the state is written once per value that changed at most,
+// not once per notice (three notices a value: the click took a second, and half a minute under a sanitizer). Counted
+// in heap allocations, against those of writing the state once.
+TEST_F (ResetInASavingHost, WritesTheStateOnlyWhenTheModelChanged)
+{
+    for (int id = 0; id < ParamData::snapshotParamId; ++id)
+        manager().setParamValueInGesture (id, manager().getParamValue (id) + 3.0f);
+
+    pumpPending();
+    pumpPending();
+
+    std::int64_t oneSave = 0;
+    {
+        juce::MemoryBlock state;
+        const AllocationCounter counter;
+        SolvaneStateWriter::write (manager(), state);
+        oneSave = counter.count();
+    }
+
+    SavingOnEveryNotice host (instance);
+    instance.addListener (&host);
+    std::int64_t reset = 0;
+    {
+        const AllocationCounter counter;
+        instance.sendCommand (std::make_unique<TdCommand> (Ids::tdSolvane::resetPreset));
+
+        for (int i = 0; i < 6; ++i)
+            pumpPending();
+
+        reset = counter.count();
+    }
+    instance.removeListener (&host);
+
+    ASSERT_GT (host.changes, 10);
+    EXPECT_GT (host.saves, 2 * host.changes) << "the host saved at every notice";
+    EXPECT_LT (reset, (host.changes + 2) * oneSave) << reset << " allocations, one save " << oneSave << "; " << host.saves << " saves, " << host.changes << " values changed";
+
+    SolvanePluginInstance reopened;
+    reopened.setStateInformation (host.saved.getData(), (int) host.saved.getSize());
+    EXPECT_EQ (reopened.solvaneParamsManager->getParamValue (gainL), 0.0f) << "the last save holds the reset";
+    EXPECT_TRUE (allHold (gainL, 0.0f));
 }
 } // namespace
