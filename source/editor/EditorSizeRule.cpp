@@ -52,6 +52,11 @@ EditorSizeRule::Decision EditorSizeRule::decide (const Given& g)
     const auto isChoice = g.format == Format::plugin || (g.format == Format::standalone && g.userDrag);
 
     Decision d;
+
+    // An answer belongs to the size it answered: any other size ends it (fullscreen on and off gives back a size
+    // answered before, which is then a new one).
+    if (g.size == g.lastAnswered)
+        d.answered = g.lastAnswered;
     d.chosen = isChoice ? limited (juce::jmin (fit, room)) : g.chosen;
 
     // An LV2 host's frame stays at least as large as the editor last was: it never raises the scale above the chosen.

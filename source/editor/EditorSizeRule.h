@@ -58,7 +58,7 @@ public:
         Format format = Format::plugin;
         bool userDrag = false;          // the user is dragging the window's own border (standalone)
         bool fillsScreen = false;       // the window takes its display's whole width or height (standalone)
-        juce::Point<int> lastAnswered;  // the size last answered (none: 0 x 0)
+        juce::Point<int> lastAnswered;  // the size last answered, while no other size came since (none: 0 x 0)
     };
 
     struct Decision
@@ -67,10 +67,12 @@ public:
         float shown = 1.25f;                  // the scale drawn in the size given
         std::optional<juce::Point<int>> answer; // the size to ask for once the call that gave the size returned
         float answerShown = 1.25f;            // the scale drawn once the answer is the window's size
+        juce::Point<int> answered;            // the size still answered after it: an answer ends with its size
 
         bool operator== (const Decision& o) const
         {
-            return chosen == o.chosen && shown == o.shown && answer == o.answer && (! answer || answerShown == o.answerShown);
+            return chosen == o.chosen && shown == o.shown && answer == o.answer && (! answer || answerShown == o.answerShown)
+                   && answered == o.answered;
         }
     };
 

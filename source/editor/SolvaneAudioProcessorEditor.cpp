@@ -261,7 +261,9 @@ void SolvaneAudioProcessorEditor::followSizeFromOutside()
         return;
 
     const juce::Point<int> size { getWidth(), getHeight() };
-    take (decideFor (size), size);
+    const auto d = decideFor (size);
+    lastAnswered = d.answered;
+    take (d, size);
 }
 
 void SolvaneAudioProcessorEditor::windowMoved()

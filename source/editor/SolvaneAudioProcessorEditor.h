@@ -156,8 +156,8 @@ private:
     // The scale drawn now.
     float shownScale = 0.0f;
 
-    // The size from outside in force (0 x 0 while the editor's own size is), and the size last answered: given again,
-    // the host or window manager keeps it.
+    // The size from outside in force (0 x 0 while the editor's own size is), and the size last answered while no other
+    // size came since: given again, the host or window manager keeps it.
     juce::Point<int> givenSize, lastAnswered;
 
     // The answer waiting to be sent: the size it answers (0 x 0: none), the size asked and the scale shown then.

@@ -66,6 +66,7 @@ TEST_P (SizeRule, DecidesTheScalesAndTheAnswer)
     EXPECT_NEAR (d.chosen, c.chosenAfter, 1.0e-3);
     EXPECT_NEAR (d.shown, c.shown, 1.0e-3);
     EXPECT_EQ (d.answer, c.answer);
+    EXPECT_EQ (d.answered, c.given == c.lastAnswered ? c.lastAnswered : Size()) << "an answer ends with its size";
 
     // Whatever the case, the content drawn never reaches past the window: the size given, or the answer once taken
     // (a size too small for the smallest scale).
@@ -124,6 +125,7 @@ INSTANTIATE_TEST_SUITE_P (
         RuleCase { "the border dragged smaller", Format::standalone, { 700, 413 }, 590, 1.0f, roomClosed, true, {}, false, 0.7f, 0.7f, std::nullopt },
         RuleCase { "the right border dragged wider", Format::standalone, { 1400, 590 }, 590, 1.0f, roomClosed, true, {}, false, 1.0f, 1.0f, Size { 1000, 590 } },
         RuleCase { "the border dragged to the screen's edge", Format::standalone, { 1831, 1080 }, 590, 1.25f, roomClosed, true, {}, false, roomClosed, 1.8305f, std::nullopt },
+        RuleCase { "a size answered before, given back after another came (fullscreen on and off)", Format::standalone, { 599, 860 }, 590, 1.0f, roomClosed, false, {}, false, 1.0f, 0.599f, Size { 1000, 590 } },
         RuleCase { "maximised by the window manager", Format::standalone, { 1920, 1061 }, 590, 1.0f, roomClosed, false, {}, true, 1.0f, 1.798f, std::nullopt },
         RuleCase { "fullscreen", Format::standalone, { 1920, 1080 }, 590, 1.25f, roomClosed, false, {}, true, 1.25f, 1.8305f, std::nullopt },
         RuleCase { "maximised, the answer refused", Format::standalone, { 1920, 1061 }, 590, 1.0f, roomClosed, false, { 1920, 1061 }, false, 1.0f, 1.798f, std::nullopt },
@@ -165,5 +167,47 @@ TEST (EditorSizeRuleOwn, TheEditorsOwnScaleIsTheChosenWithinTheLimitsAndTheScree
         // The content at s (1250 design units wide) ends inside the window's last pixel: the bar is never wider.
         EXPECT_LE (1250.0f * (s / 1.25f), (float) c.size.x + 1.0e-3f);
         EXPECT_LE ((float) c.baseHeight * s, (float) c.size.y + 1.0e-3f);
+    }
+}
+
+// The standalone window: an answer belongs to the size it answered. Given back at once it is refused and kept; any
+// other size in between (fullscreen on) ends it, and the size given back after (fullscreen off) is answered again.
+TEST (EditorSizeRuleAnswered, AnAnswerEndsWithTheSizeItAnswered)
+{
+    struct Step
+    {
+        const char* name;
+        Size given;
+        bool fillsScreen;
+        std::optional<Size> answer;
+    };
+
+    const Step steps[] = {
+        { "the window manager's size", { 599, 860 }, false, Size { 1000, 590 } },
+        { "read back: the answer refused", { 599, 860 }, false, std::nullopt },
+        { "fullscreen", { 1920, 1080 }, true, std::nullopt },
+        { "fullscreen off: the old size back", { 599, 860 }, false, Size { 1000, 590 } },
+        { "the answer granted", { 1000, 590 }, false, std::nullopt },
+    };
+
+    Size lastAnswered;
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.name);
+        EditorSizeRule::Given g;
+        g.size = step.given;
+        g.chosen = 1.0f;
+        g.screenRoom = roomClosed;
+        g.format = Format::standalone;
+        g.fillsScreen = step.fillsScreen;
+        g.lastAnswered = lastAnswered;
+
+        const auto d = EditorSizeRule::decide (g);
+        EXPECT_EQ (d.answer, step.answer);
+        EXPECT_NEAR (d.chosen, 1.0f, 1.0e-6f) << "a window manager's size is no choice";
+
+        // As the editor keeps it: what the decision leaves, and the size an answer went out for.
+        lastAnswered = d.answer ? step.given : d.answered;
     }
 }

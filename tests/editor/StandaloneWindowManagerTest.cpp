@@ -134,7 +134,11 @@ protected:
     /** Holds the window manager still while in scope: what the window asks of it waits, as on a busy desktop. */
     struct WindowManagerHeld
     {
-        explicit WindowManagerHeld (pid_t p) : pid (p) { ::kill (pid, SIGSTOP); }
+        explicit WindowManagerHeld (pid_t p) : pid (p)
+        {
+            if (pid > 0)
+                ::kill (pid, SIGSTOP);
+        }
         ~WindowManagerHeld() { release(); }
         void release()
         {
@@ -470,4 +474,41 @@ TEST_F (StandaloneUnderWindowManager, ARestoredScaleTooLargeForTheScreenOpensAtT
         window.reset();
         pumpUntil ([] { return juce::ComponentPeer::getNumPeers() == 0; });
     }
+}
+
+// The window manager sizes the window and the editor answers, but fullscreen reaches the window manager before the
+// answer: fullscreen off gives the window manager's size back, which is a size of a new episode, answered again, and
+// the window ends at the scale chosen (not kept as if the answer to it had been refused).
+TEST_F (StandaloneUnderWindowManager, ASizeGivenBackAfterFullscreenIsAnsweredAgain)
+{
+    const auto wm = windowManagerProcess();
+    ASSERT_GT (wm, 0) << "no openbox beside the test";
+    auto& editor = openWindow();
+    manager().setNonAutomatableParamValue (nullptr, ParamData::scaleFactor, 1.0);
+    pumpPending();
+    ASSERT_TRUE (pumpUntil ([&] { return editor.getWidth() == 1000 && editorFillsTheWindow (editor).isEmpty(); }, 20000));
+
+    windowManager ("xdotool windowsize", "607 924");
+    ASSERT_TRUE (pumpUntil ([&] { return editor.getWidth() < 700; }, 20000)) << "the window manager's size never came";
+
+    {
+        // The answer goes out after the fullscreen reached the window manager.
+        WindowManagerHeld held (wm);
+        windowManager ("wmctrl -i -b add,fullscreen -r");
+        EXPECT_TRUE (pumpUntil ([&] { return editor.getWidth() == 1000; }, 5000)) << "no answer";
+        pumpPending();
+    }
+
+    EXPECT_TRUE (pumpUntil ([&] { return window->getWidth() == 1920 && editorWholeInTheWindow (editor).isEmpty(); }, 20000))
+        << "window " << window->getScreenBounds().toString() << " " << editorWholeInTheWindow (editor);
+    window->repaint();
+    pumpUntil ([] { return false; }, 400);
+
+    windowManager ("wmctrl -i -b remove,fullscreen -r");
+    const auto back = [&] { return editor.getWidth() == 1000 && editorFillsTheWindow (editor).isEmpty(); };
+    EXPECT_TRUE (pumpUntil (back, 20000)) << "window " << window->getScreenBounds().toString() << " editor "
+                                          << editor.getBounds().toString() << " " << editorFillsTheWindow (editor);
+    pumpUntil ([] { return false; }, 1000);
+    EXPECT_TRUE (back()) << "editor " << editor.getBounds().toString() << " shown " << editor.getShownScale();
+    EXPECT_DOUBLE_EQ ((double) manager().getNonAutomatableParamValue (ParamData::scaleFactor), 1.0);
 }
