@@ -32,6 +32,18 @@ float EditorSizeRule::drawnScale (float s, int baseHeight)
     return fitOf (sizeFor (s, baseHeight), baseHeight);
 }
 
+float EditorSizeRule::cornerDragScale (float start, juce::Point<int> travel, int baseHeight, float room)
+{
+    if (travel.isOrigin())
+        return start;
+
+    // The scale whose window corner comes nearest the dragged corner (least squares along the window's shape).
+    const auto w = (double) baseWidth;
+    const auto h = (double) baseHeight;
+    const auto s = (float) ((double) start + ((double) travel.x * w + (double) travel.y * h) / (w * w + h * h));
+    return s < minScale ? minScale : juce::jmin (limited (room), s);
+}
+
 juce::Point<int> EditorSizeRule::ownSize (float chosen, float screenRoom, int baseHeight)
 {
     return sizeFor (limited (juce::jmin (chosen, limited (screenRoom))), baseHeight);

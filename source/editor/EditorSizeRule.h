@@ -44,6 +44,12 @@ public:
         past them (1.588 at 1080 / 680, where 1588.2 would show a pixel of the bar beyond the window). */
     static float drawnScale (float s, int baseHeight);
 
+    /** The user's drag of the resize corner: the scale the drag started from (the chosen one, as far as the screen
+        holds it: the content's own corner, wherever the frame's corner is) moved by the pointer's travel along the
+        window's shape, s = start + (dx * baseWidth + dy * baseHeight) / (baseWidth^2 + baseHeight^2), within the
+        smallest scale and the room. No travel: the start, unchanged. */
+    static float cornerDragScale (float start, juce::Point<int> travel, int baseHeight, float room);
+
     /** The editor sizing itself: the size of the chosen scale within the limits and the screen's room, and the scale
         drawn in it. */
     static juce::Point<int> ownSize (float chosen, float screenRoom, int baseHeight);

@@ -211,3 +211,36 @@ TEST (EditorSizeRuleAnswered, AnAnswerEndsWithTheSizeItAnswered)
         lastAnswered = d.answer ? step.given : d.answered;
     }
 }
+
+// The user's drag of the corner moves the scale by the pointer's travel from where the content's corner is, within
+// the limits and the screen's room.
+TEST (EditorSizeRuleDrags, TheCornerMovesByTheTravel)
+{
+    // The scale one pixel right (or 590/1000 of one down) moves, bar closed.
+    const auto perPixel = 1000.0f / (1000.0f * 1000.0f + 590.0f * 590.0f);
+
+    struct Corner
+    {
+        const char* name;
+        float start;
+        Size travel;
+        float room;
+        float expected;
+    };
+
+    const Corner corners[] = {
+        { "a press without a move", 1.25f, {}, roomClosed, 1.25f },
+        { "a pixel right", 1.25f, { 1, 0 }, roomClosed, 1.25f + perPixel },
+        { "600 px left from 100 %", 1.0f, { -600, 0 }, roomClosed, 1.0f - 600.0f * perPixel },
+        { "along the shape to 120 %", 1.0f, { 200, 118 }, roomClosed, 1.2f },
+        { "far up-left: the smallest", 1.0f, { -900, -900 }, roomClosed, 0.5f },
+        { "beyond the screen: its room", 1.5f, { 900, 900 }, roomClosed, roomClosed },
+        { "beyond the largest on a large screen", 1.5f, { 900, 900 }, 3.0f, 2.0f },
+    };
+
+    for (const auto& c : corners)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_NEAR (EditorSizeRule::cornerDragScale (c.start, c.travel, 590, c.room), c.expected, 1.0e-4f);
+    }
+}

@@ -108,6 +108,8 @@ protected:
 
     void TearDown() override
     {
+        // A test that stopped mid-drag leaves no button held for the next.
+        std::system ("xdotool mouseup 1 >/dev/null 2>&1");
         StandaloneOnDesktop::TearDown();
         stateToRestore.reset();
     }
@@ -148,6 +150,37 @@ protected:
 
         pid_t pid;
     };
+
+    /** The real pointer, through the X server as a user's (xdotool): moved to p on the screen, and JUCE has had it. */
+    void pointerTo (juce::Point<int> p)
+    {
+        const auto line = "xdotool mousemove " + juce::String (p.x) + " " + juce::String (p.y);
+        ASSERT_EQ (std::system (line.toRawUTF8()), 0) << line;
+        ASSERT_TRUE (pumpUntil ([p] { return juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt() == p; }, 10000))
+            << "the pointer never came to " << p.toString() << ", JUCE has it at "
+            << juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().toString();
+    }
+
+    /** The real pointer's left button pressed or released, and JUCE has had it. */
+    void pointerButton (bool down)
+    {
+        ASSERT_EQ (std::system (down ? "xdotool mousedown 1" : "xdotool mouseup 1"), 0);
+        ASSERT_TRUE (pumpUntil ([down] { return juce::ModifierKeys::currentModifiers.isLeftButtonDown() == down; }, 10000));
+    }
+
+    /** The real pointer pressed at `from` (screen), then moved by `by` in steps and held there. The window manager
+        takes the press first (a click focuses and raises): hold it back only after the press. */
+    void press (juce::Point<int> from)
+    {
+        pointerTo (from);
+        pointerButton (true);
+    }
+
+    void dragBy (juce::Point<int> from, juce::Point<int> by)
+    {
+        for (int step = 1; step <= 6; ++step)
+            pointerTo (from + by * step / 6);
+    }
 
     /** Counts the editor's size changes at least minWidth wide (all are listed). */
     struct Resizes : juce::ComponentListener
@@ -474,6 +507,37 @@ TEST_F (StandaloneUnderWindowManager, ARestoredScaleTooLargeForTheScreenOpensAtT
         window.reset();
         pumpUntil ([] { return juce::ComponentPeer::getNumPeers() == 0; });
     }
+}
+
+// Maximised at 100 %, the content shown larger: a pixel's wobble on the resize corner (a press, a move of one pixel,
+// the release) moves the scale chosen by that pixel, not to the maximised window's, and restored the window is back
+// at the scale chosen.
+TEST_F (StandaloneUnderWindowManager, APixelsWobbleOnTheCornerOfTheMaximisedWindowKeepsTheScaleChosen)
+{
+    auto& editor = openWindow();
+    manager().setNonAutomatableParamValue (nullptr, ParamData::scaleFactor, 1.0);
+    pumpPending();
+    ASSERT_TRUE (pumpUntil ([&] { return editor.getWidth() == 1000 && editorFillsTheWindow (editor).isEmpty(); }, 20000));
+
+    windowManager ("wmctrl -i -b add,maximized_vert,maximized_horz -r");
+    ASSERT_TRUE (pumpUntil ([&] { return window->getHeight() >= 1070 && editorWholeInTheWindow (editor).isEmpty(); }, 20000))
+        << editorWholeInTheWindow (editor);
+    ASSERT_GT (editor.getShownScale(), 1.5f);
+
+    const auto corner = editor.getResizeCorner().getScreenBounds().getCentre();
+    press (corner);
+    dragBy (corner, { 1, 0 });
+    pointerButton (false);
+    pumpUntil ([] { return false; }, 500);
+    const auto chosen = (double) manager().getNonAutomatableParamValue (ParamData::scaleFactor);
+    EXPECT_NEAR (chosen, 1.0, 2.0e-3) << "a pixel's move";
+
+    window->repaint();
+    pumpUntil ([] { return false; }, 200);
+    windowManager ("wmctrl -i -b remove,maximized_vert,maximized_horz -r");
+    const auto back = [&] { return window->getWidth() < 1900 && editorFillsTheWindow (editor).isEmpty(); };
+    EXPECT_TRUE (pumpUntil (back, 20000)) << "window " << window->getScreenBounds().toString() << " " << editorFillsTheWindow (editor);
+    EXPECT_NEAR (editor.getWidth(), 1000.0 * chosen, 2.0) << "editor " << editor.getBounds().toString();
 }
 
 // The window manager sizes the window and the editor answers, but fullscreen reaches the window manager before the
