@@ -44,6 +44,14 @@ float EditorSizeRule::cornerDragScale (float start, juce::Point<int> travel, int
     return s < minScale ? minScale : juce::jmin (limited (room), s);
 }
 
+float EditorSizeRule::borderDragScale (juce::Point<int> content, int baseHeight, bool horizontal, bool vertical, float room)
+{
+    const auto s = horizontal && ! vertical ? (float) content.x / (float) baseWidth
+                 : vertical && ! horizontal ? (float) content.y / (float) baseHeight
+                                            : fitOf (content, baseHeight);
+    return limited (juce::jmin (s, limited (room)));
+}
+
 juce::Point<int> EditorSizeRule::ownSize (float chosen, float screenRoom, int baseHeight)
 {
     return sizeFor (limited (juce::jmin (chosen, limited (screenRoom))), baseHeight);
@@ -61,7 +69,7 @@ EditorSizeRule::Decision EditorSizeRule::decide (const Given& g)
 
     // A frame the user drags is the scale chosen; a size a window manager or an LV2 host hands over is not (a
     // maximised or restored window, a frame kept at its smallest size).
-    const auto isChoice = g.format == Format::plugin || (g.format == Format::standalone && g.userDrag);
+    const auto isChoice = g.format == Format::plugin;
 
     Decision d;
 
@@ -69,6 +77,7 @@ EditorSizeRule::Decision EditorSizeRule::decide (const Given& g)
     // answered before, which is then a new one).
     if (g.size == g.lastAnswered)
         d.answered = g.lastAnswered;
+
     d.chosen = isChoice ? limited (juce::jmin (fit, room)) : g.chosen;
 
     // An LV2 host's frame stays at least as large as the editor last was: it never raises the scale above the chosen.
@@ -87,7 +96,7 @@ EditorSizeRule::Decision EditorSizeRule::decide (const Given& g)
     // the scale it fits, with no answer to land after the user has restored the window. Any other size it hands over
     // (one read back before it granted the editor's own, a restore to an older size, its own resize) is answered
     // with the chosen scale's size.
-    if (g.format == Format::standalone && ! g.userDrag)
+    if (g.format == Format::standalone)
     {
         const auto target = limited (juce::jmin (d.chosen, room));
 

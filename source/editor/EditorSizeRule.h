@@ -50,6 +50,11 @@ public:
         smallest scale and the room. No travel: the start, unchanged. */
     static float cornerDragScale (float start, juce::Point<int> travel, int baseHeight, float room);
 
+    /** The user's drag of the standalone window's border: the scale of the content size the dragged border leaves,
+        along the one axis dragged (the other follows) or the largest that fits where both are, within the limits and
+        the room the screen leaves beyond the edges that stay. */
+    static float borderDragScale (juce::Point<int> content, int baseHeight, bool horizontal, bool vertical, float room);
+
     /** The editor sizing itself: the size of the chosen scale within the limits and the screen's room, and the scale
         drawn in it. */
     static juce::Point<int> ownSize (float chosen, float screenRoom, int baseHeight);
@@ -62,8 +67,7 @@ public:
         float chosen = 1.25f;           // the chosen scale now
         float screenRoom = maxScale;    // the largest scale the screen holds where the window stands
         Format format = Format::plugin;
-        bool userDrag = false;          // the user is dragging the window's own border (standalone)
-        bool fillsScreen = false;       // the window takes its display's whole width or height (standalone)
+        bool fillsScreen = false;       // the window is maximised or fullscreen (standalone)
         juce::Point<int> lastAnswered;  // the size last answered, while no other size came since (none: 0 x 0)
     };
 
@@ -82,6 +86,8 @@ public:
         }
     };
 
-    /** A size given from outside. */
+    /** A size given from outside. Only a host's frame (the plug-in format) is a choice: the standalone window's
+        sizes from outside (a window manager's, one read back) never are; its border and the corner choose through
+        their drags. */
     static Decision decide (const Given& given);
 };

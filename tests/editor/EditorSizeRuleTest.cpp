@@ -24,7 +24,6 @@ struct RuleCase
     int baseHeight;
     float chosen;
     float room;
-    bool userDrag;
     Size lastAnswered;
     bool fillsScreen;
     // expected
@@ -57,7 +56,6 @@ TEST_P (SizeRule, DecidesTheScalesAndTheAnswer)
     g.chosen = c.chosen;
     g.screenRoom = c.room;
     g.format = c.format;
-    g.userDrag = c.userDrag;
     g.lastAnswered = c.lastAnswered;
     g.fillsScreen = c.fillsScreen;
 
@@ -97,44 +95,44 @@ INSTANTIATE_TEST_SUITE_P (
     Sizes, SizeRule,
     ::testing::Values (
         // A host's frame (VST3, or a host that sets the size) is the user's choice, within the screen.
-        RuleCase { "a frame of the shape", Format::plugin, { 1600, 944 }, 590, 1.25f, roomClosed, false, {}, false, 1.6f, 1.6f, std::nullopt },
-        RuleCase { "a smaller frame of the shape", Format::plugin, { 800, 472 }, 590, 1.25f, roomClosed, false, {}, false, 0.8f, 0.8f, std::nullopt },
-        RuleCase { "a wider frame", Format::plugin, { 1400, 738 }, 590, 1.25f, roomClosed, false, {}, false, 738.0f / 590.0f, 1.251f, Size { 1251, 738 } },
-        RuleCase { "a frame rounded a pixel off the shape", Format::plugin, { 1483, 874 }, 590, 1.25f, roomClosed, false, {}, false, 874.0f / 590.0f, 1.481f, std::nullopt },
-        RuleCase { "a frame an odd pixel wide", Format::plugin, { 1201, 708 }, 590, 1.25f, roomClosed, false, {}, false, 1.2f, 1.2f, std::nullopt },
-        RuleCase { "a frame an odd pixel high, bar open", Format::plugin, { 1200, 817 }, 680, 1.25f, roomOpen, false, {}, false, 1.2f, 1.2f, std::nullopt },
-        RuleCase { "a frame beyond the limits and the screen", Format::plugin, { 3000, 1770 }, 590, 1.25f, roomClosed, false, {}, false, roomClosed, 1.8305f, Size { 1831, 1080 } },
-        RuleCase { "a frame too small for the smallest scale", Format::plugin, { 200, 118 }, 590, 1.25f, roomClosed, false, {}, false, 0.5f, 0.5f, Size { 500, 295 } },
-        RuleCase { "a maximised frame", Format::plugin, { 1920, 1061 }, 590, 1.0f, roomClosed, false, {}, false, 1061.0f / 590.0f, 1.798f, Size { 1798, 1061 } },
-        RuleCase { "a maximised frame kept after the answer", Format::plugin, { 1920, 1061 }, 590, 1.798f, roomClosed, false, { 1920, 1061 }, false, 1061.0f / 590.0f, 1.798f, std::nullopt },
-        RuleCase { "a maximised frame low on the screen", Format::plugin, { 1920, 1061 }, 590, 1.0f, 880.0f / 590.0f, false, { 1920, 1061 }, false, 880.0f / 590.0f, 880.0f / 590.0f, std::nullopt },
-        RuleCase { "the frame dragged back to the size it had before a smaller size was chosen", Format::plugin, { 1831, 1080 }, 590, 0.75f, roomClosed, false, {}, false, roomClosed, 1.8305f, std::nullopt },
-        RuleCase { "a frame of the shape with the bar open", Format::plugin, { 1600, 1088 }, 680, 1.25f, 2.0f, false, {}, false, 1.6f, 1.6f, std::nullopt },
+        RuleCase { "a frame of the shape", Format::plugin, { 1600, 944 }, 590, 1.25f, roomClosed, {}, false, 1.6f, 1.6f, std::nullopt },
+        RuleCase { "a smaller frame of the shape", Format::plugin, { 800, 472 }, 590, 1.25f, roomClosed, {}, false, 0.8f, 0.8f, std::nullopt },
+        RuleCase { "a wider frame", Format::plugin, { 1400, 738 }, 590, 1.25f, roomClosed, {}, false, 738.0f / 590.0f, 1.251f, Size { 1251, 738 } },
+        RuleCase { "a frame rounded a pixel off the shape", Format::plugin, { 1483, 874 }, 590, 1.25f, roomClosed, {}, false, 874.0f / 590.0f, 1.481f, std::nullopt },
+        RuleCase { "a frame an odd pixel wide", Format::plugin, { 1201, 708 }, 590, 1.25f, roomClosed, {}, false, 1.2f, 1.2f, std::nullopt },
+        RuleCase { "a frame an odd pixel high, bar open", Format::plugin, { 1200, 817 }, 680, 1.25f, roomOpen, {}, false, 1.2f, 1.2f, std::nullopt },
+        RuleCase { "a frame beyond the limits and the screen", Format::plugin, { 3000, 1770 }, 590, 1.25f, roomClosed, {}, false, roomClosed, 1.8305f, Size { 1831, 1080 } },
+        RuleCase { "a frame too small for the smallest scale", Format::plugin, { 200, 118 }, 590, 1.25f, roomClosed, {}, false, 0.5f, 0.5f, Size { 500, 295 } },
+        RuleCase { "a maximised frame", Format::plugin, { 1920, 1061 }, 590, 1.0f, roomClosed, {}, false, 1061.0f / 590.0f, 1.798f, Size { 1798, 1061 } },
+        RuleCase { "a maximised frame kept after the answer", Format::plugin, { 1920, 1061 }, 590, 1.798f, roomClosed, { 1920, 1061 }, false, 1061.0f / 590.0f, 1.798f, std::nullopt },
+        RuleCase { "a maximised frame low on the screen", Format::plugin, { 1920, 1061 }, 590, 1.0f, 880.0f / 590.0f, { 1920, 1061 }, false, 880.0f / 590.0f, 880.0f / 590.0f, std::nullopt },
+        RuleCase { "the frame dragged back to the size it had before a smaller size was chosen", Format::plugin, { 1831, 1080 }, 590, 0.75f, roomClosed, {}, false, roomClosed, 1.8305f, std::nullopt },
+        RuleCase { "a frame of the shape with the bar open", Format::plugin, { 1600, 1088 }, 680, 1.25f, 2.0f, {}, false, 1.6f, 1.6f, std::nullopt },
 
         // An LV2 host keeps an answer as its frame's smallest: its frame never raises the scale, and only a frame too
         // small or beyond the screen is answered.
-        RuleCase { "the grown frame kept after a Ctrl-click on the corner", Format::lv2, { 1411, 833 }, 590, 1.0f, roomClosed, false, {}, false, 1.0f, 1.0f, std::nullopt },
-        RuleCase { "a wider frame", Format::lv2, { 1800, 910 }, 590, 1.25f, roomClosed, false, {}, false, 1.25f, 1.25f, std::nullopt },
-        RuleCase { "a maximised frame", Format::lv2, { 1920, 1061 }, 590, 1.25f, roomClosed, false, {}, false, 1.25f, 1.25f, std::nullopt },
-        RuleCase { "a smaller frame", Format::lv2, { 1000, 700 }, 590, 1.25f, roomClosed, false, {}, false, 1.25f, 1.0f, std::nullopt },
-        RuleCase { "a smaller frame, bar open", Format::lv2, { 1250, 738 }, 680, 1.25f, roomOpen, false, {}, false, 1.25f, 738.0f / 680.0f, std::nullopt },
-        RuleCase { "a frame too small for the smallest scale", Format::lv2, { 400, 236 }, 590, 1.25f, roomClosed, false, {}, false, 1.25f, 0.5f, Size { 500, 295 } },
-        RuleCase { "a frame beyond the screen", Format::lv2, { 2400, 1416 }, 590, 2.0f, roomClosed, false, {}, false, 2.0f, 1.8305f, Size { 1831, 1080 } },
+        RuleCase { "the grown frame kept after a Ctrl-click on the corner", Format::lv2, { 1411, 833 }, 590, 1.0f, roomClosed, {}, false, 1.0f, 1.0f, std::nullopt },
+        RuleCase { "a wider frame", Format::lv2, { 1800, 910 }, 590, 1.25f, roomClosed, {}, false, 1.25f, 1.25f, std::nullopt },
+        RuleCase { "a maximised frame", Format::lv2, { 1920, 1061 }, 590, 1.25f, roomClosed, {}, false, 1.25f, 1.25f, std::nullopt },
+        RuleCase { "a smaller frame", Format::lv2, { 1000, 700 }, 590, 1.25f, roomClosed, {}, false, 1.25f, 1.0f, std::nullopt },
+        RuleCase { "a smaller frame, bar open", Format::lv2, { 1250, 738 }, 680, 1.25f, roomOpen, {}, false, 1.25f, 738.0f / 680.0f, std::nullopt },
+        RuleCase { "a frame too small for the smallest scale", Format::lv2, { 400, 236 }, 590, 1.25f, roomClosed, {}, false, 1.25f, 0.5f, Size { 500, 295 } },
+        RuleCase { "a frame beyond the screen", Format::lv2, { 2400, 1416 }, 590, 2.0f, roomClosed, {}, false, 2.0f, 1.8305f, Size { 1831, 1080 } },
 
-        // The standalone window: its border dragged by the user is a choice; a window manager's sizes are not.
-        RuleCase { "the border dragged smaller", Format::standalone, { 700, 413 }, 590, 1.0f, roomClosed, true, {}, false, 0.7f, 0.7f, std::nullopt },
-        RuleCase { "the right border dragged wider", Format::standalone, { 1400, 590 }, 590, 1.0f, roomClosed, true, {}, false, 1.0f, 1.0f, Size { 1000, 590 } },
-        RuleCase { "the border dragged to the screen's edge", Format::standalone, { 1831, 1080 }, 590, 1.25f, roomClosed, true, {}, false, roomClosed, 1.8305f, std::nullopt },
-        RuleCase { "a size answered before, given back after another came (fullscreen on and off)", Format::standalone, { 599, 860 }, 590, 1.0f, roomClosed, false, {}, false, 1.0f, 0.599f, Size { 1000, 590 } },
-        RuleCase { "maximised by the window manager", Format::standalone, { 1920, 1061 }, 590, 1.0f, roomClosed, false, {}, true, 1.0f, 1.798f, std::nullopt },
-        RuleCase { "fullscreen", Format::standalone, { 1920, 1080 }, 590, 1.25f, roomClosed, false, {}, true, 1.25f, 1.8305f, std::nullopt },
-        RuleCase { "maximised, the answer refused", Format::standalone, { 1920, 1061 }, 590, 1.0f, roomClosed, false, { 1920, 1061 }, false, 1.0f, 1.798f, std::nullopt },
-        RuleCase { "made wider by the window manager", Format::standalone, { 1800, 590 }, 590, 1.0f, roomClosed, false, {}, false, 1.0f, 1.0f, Size { 1000, 590 } },
-        RuleCase { "the size at opening handed back after fullscreen", Format::standalone, { 1250, 738 }, 590, 1.0f, roomClosed, false, {}, false, 1.0f, 1.25f, Size { 1000, 590 } },
-        RuleCase { "the old, larger size read back while the corner's smaller ask is on its way", Format::standalone, { 1500, 885 }, 590, 1.0f, roomClosed, false, {}, false, 1.0f, 1.5f, Size { 1000, 590 } },
-        RuleCase { "the old size read back while the bar's own ask is on its way", Format::standalone, { 1250, 738 }, 680, 1.25f, 1.5f, false, {}, false, 1.25f, 738.0f / 680.0f, Size { 1250, 850 } },
-        RuleCase { "the old size read back again: the ask refused", Format::standalone, { 1250, 738 }, 680, 1.25f, 1.5f, false, { 1250, 738 }, false, 1.25f, 738.0f / 680.0f, std::nullopt },
-        RuleCase { "made smaller by the window manager than the screen's room for the chosen", Format::standalone, { 1000, 590 }, 590, 2.0f, roomClosed, false, {}, false, 2.0f, 1.0f, Size { 1831, 1080 } }));
+        // The standalone window: no size from outside is a choice (its border and the corner choose by their drags),
+        // not even one that comes while the user holds the button.
+        RuleCase { "the old size read back while the user drags the corner or the border", Format::standalone, { 1000, 590 }, 590, 1.2f, roomClosed, {}, false, 1.2f, 1.0f, Size { 1200, 708 } },
+        RuleCase { "the window manager's resize while the user holds the title bar", Format::standalone, { 1692, 866 }, 590, 1.1f, roomClosed, {}, false, 1.1f, 866.0f / 590.0f, Size { 1100, 649 } },
+        RuleCase { "a size answered before, given back after another came (fullscreen on and off)", Format::standalone, { 599, 860 }, 590, 1.0f, roomClosed, {}, false, 1.0f, 0.599f, Size { 1000, 590 } },
+        RuleCase { "maximised by the window manager", Format::standalone, { 1920, 1061 }, 590, 1.0f, roomClosed, {}, true, 1.0f, 1.798f, std::nullopt },
+        RuleCase { "fullscreen", Format::standalone, { 1920, 1080 }, 590, 1.25f, roomClosed, {}, true, 1.25f, 1.8305f, std::nullopt },
+        RuleCase { "maximised, the answer refused", Format::standalone, { 1920, 1061 }, 590, 1.0f, roomClosed, { 1920, 1061 }, false, 1.0f, 1.798f, std::nullopt },
+        RuleCase { "made wider by the window manager", Format::standalone, { 1800, 590 }, 590, 1.0f, roomClosed, {}, false, 1.0f, 1.0f, Size { 1000, 590 } },
+        RuleCase { "the size at opening handed back after fullscreen", Format::standalone, { 1250, 738 }, 590, 1.0f, roomClosed, {}, false, 1.0f, 1.25f, Size { 1000, 590 } },
+        RuleCase { "the old, larger size read back while the corner's smaller ask is on its way", Format::standalone, { 1500, 885 }, 590, 1.0f, roomClosed, {}, false, 1.0f, 1.5f, Size { 1000, 590 } },
+        RuleCase { "the old size read back while the bar's own ask is on its way", Format::standalone, { 1250, 738 }, 680, 1.25f, 1.5f, {}, false, 1.25f, 738.0f / 680.0f, Size { 1250, 850 } },
+        RuleCase { "the old size read back again: the ask refused", Format::standalone, { 1250, 738 }, 680, 1.25f, 1.5f, { 1250, 738 }, false, 1.25f, 738.0f / 680.0f, std::nullopt },
+        RuleCase { "made smaller by the window manager than the screen's room for the chosen", Format::standalone, { 1000, 590 }, 590, 2.0f, roomClosed, {}, false, 2.0f, 1.0f, Size { 1831, 1080 } }));
 
 TEST (EditorSizeRuleOwn, TheEditorsOwnScaleIsTheChosenWithinTheLimitsAndTheScreen)
 {
@@ -212,9 +210,9 @@ TEST (EditorSizeRuleAnswered, AnAnswerEndsWithTheSizeItAnswered)
     }
 }
 
-// The user's drag of the corner moves the scale by the pointer's travel from where the content's corner is, within
-// the limits and the screen's room.
-TEST (EditorSizeRuleDrags, TheCornerMovesByTheTravel)
+// The user's drags: the corner moves the scale by the pointer's travel from where the content's corner is, the
+// window's border gives the scale of the content it leaves; both within the limits and the screen's room.
+TEST (EditorSizeRuleDrags, TheCornerMovesByTheTravelAndTheBorderGivesTheContentsScale)
 {
     // The scale one pixel right (or 590/1000 of one down) moves, bar closed.
     const auto perPixel = 1000.0f / (1000.0f * 1000.0f + 590.0f * 590.0f);
@@ -242,5 +240,31 @@ TEST (EditorSizeRuleDrags, TheCornerMovesByTheTravel)
     {
         SCOPED_TRACE (c.name);
         EXPECT_NEAR (EditorSizeRule::cornerDragScale (c.start, c.travel, 590, c.room), c.expected, 1.0e-4f);
+    }
+
+    struct Border
+    {
+        const char* name;
+        Size content;
+        int baseHeight;
+        bool horizontal, vertical;
+        float room;
+        float expected;
+    };
+
+    const Border borders[] = {
+        { "the right border 300 px left", { 700, 590 }, 590, true, false, roomClosed, 0.7f },
+        { "the bottom border 118 px down", { 1000, 708 }, 590, false, true, roomClosed, 1.2f },
+        { "the right border wider, bar open", { 1400, 680 }, 680, true, false, roomOpen, 1.4f },
+        { "the corner of the border up-left: the fit", { 700, 390 }, 590, true, true, roomClosed, 390.0f / 590.0f },
+        { "the bottom border to the screen's edge", { 1000, 1200 }, 590, false, true, 1040.0f / 590.0f, 1040.0f / 590.0f },
+        { "smaller than the smallest", { 200, 590 }, 590, true, false, roomClosed, 0.5f },
+        { "larger than the largest", { 2600, 590 }, 590, true, false, 3.0f, 2.0f },
+    };
+
+    for (const auto& b : borders)
+    {
+        SCOPED_TRACE (b.name);
+        EXPECT_NEAR (EditorSizeRule::borderDragScale (b.content, b.baseHeight, b.horizontal, b.vertical, b.room), b.expected, 1.0e-4f);
     }
 }

@@ -509,6 +509,83 @@ TEST_F (StandaloneUnderWindowManager, ARestoredScaleTooLargeForTheScreenOpensAtT
     }
 }
 
+// On a busy desktop the window manager grants a size some time after the window asked it, and a configure notice read
+// meanwhile gives the window its old size back while the user still holds the button. Only the user's own drag of
+// the corner or the border chooses a scale: each ends at the scale it reached, and a window manager's resize while
+// the user holds the title bar (after a border drag, the button up since) chooses nothing.
+TEST_F (StandaloneUnderWindowManager, ASizeGivenWhileTheUserHoldsTheButtonChoosesNothing)
+{
+    const auto wm = windowManagerProcess();
+    ASSERT_GT (wm, 0) << "no openbox beside the test";
+    auto& editor = openWindow();
+    const auto scale = [this] { return (double) manager().getNonAutomatableParamValue (ParamData::scaleFactor); };
+    const auto at = [this] (float x, float y) { return window->getScreenPosition() + juce::Point<float> (x, y).roundToInt(); };
+
+    enum class Held { corner, bottomBorder, titleBar };
+    struct Case
+    {
+        const char* name;
+        Held held;
+        double expected;
+    };
+
+    for (const auto& c : { Case { "the corner dragged to 120 %", Held::corner, 1.2 },
+                           Case { "the bottom border dragged to 120 %", Held::bottomBorder, 1.2 },
+                           Case { "the title bar held while the window manager resizes", Held::titleBar, 1.1 } })
+    {
+        SCOPED_TRACE (c.name);
+        manager().setNonAutomatableParamValue (nullptr, ParamData::scaleFactor, 1.0);
+        pumpPending();
+        ASSERT_TRUE (pumpUntil ([&] { return editor.getWidth() == 1000 && editorFillsTheWindow (editor).isEmpty(); }, 20000));
+
+        if (c.held == Held::titleBar)
+        {
+            // A border drag first, its button released: the window's right border to 110 %.
+            const auto border = at ((float) window->getWidth() - 2.0f, (float) window->getHeight() / 2.0f);
+            press (border);
+            dragBy (border, { 100, 0 });
+            pointerButton (false);
+            ASSERT_TRUE (pumpUntil ([&] { return editor.getWidth() == 1100 && editorFillsTheWindow (editor).isEmpty(); }, 20000))
+                << "editor " << editor.getBounds().toString();
+            ASSERT_NEAR (scale(), 1.1, 1.0e-3);
+
+            press (at ((float) window->getWidth() / 2.0f, 10.0f));
+            windowManager ("xdotool windowsize", "1700 900");
+            EXPECT_TRUE (pumpUntil ([&] { return editor.getWidth() > 1600; }, 20000)) << "the window manager's size never came";
+            pumpUntil ([] { return false; }, 300);
+        }
+        else
+        {
+            const auto from = c.held == Held::corner ? editor.getResizeCorner().getScreenBounds().getCentre()
+                                                     : at ((float) window->getWidth() / 2.0f, (float) window->getHeight() - 2.0f);
+            press (from);
+            WindowManagerHeld held (wm);
+            dragBy (from, c.held == Held::corner ? juce::Point<int> (200, 118) : juce::Point<int> (0, 118));
+
+            // The window manager has granted nothing yet: its notice reads the old size back, the button still down.
+            sendConfigureNotice (window->getPeer()->getNativeHandle());
+            EXPECT_TRUE (pumpUntil ([&] { return editor.getWidth() == 1000; }, 5000)) << "never read back";
+            pumpPending();
+
+            // Released before the window manager comes back to it.
+            pointerButton (false);
+            held.release();
+        }
+
+        if (juce::ModifierKeys::currentModifiers.isLeftButtonDown())
+            pointerButton (false);
+
+        const auto settled = [&]
+        {
+            return std::abs (editor.getWidth() - (int) std::lround (1000.0 * c.expected)) <= 2 && editorFillsTheWindow (editor).isEmpty();
+        };
+        EXPECT_TRUE (pumpUntil (settled, 20000)) << "editor " << editor.getBounds().toString() << " " << editorFillsTheWindow (editor);
+        pumpUntil ([] { return false; }, 500);
+        EXPECT_TRUE (settled()) << "editor " << editor.getBounds().toString() << " " << editorFillsTheWindow (editor);
+        EXPECT_NEAR (scale(), c.expected, 1.0e-2) << "the scale saved";
+    }
+}
+
 // Maximised at 100 %, the content shown larger: a pixel's wobble on the resize corner (a press, a move of one pixel,
 // the release) moves the scale chosen by that pixel, not to the maximised window's, and restored the window is back
 // at the scale chosen.
@@ -552,8 +629,14 @@ TEST_F (StandaloneUnderWindowManager, ASizeGivenBackAfterFullscreenIsAnsweredAga
     pumpPending();
     ASSERT_TRUE (pumpUntil ([&] { return editor.getWidth() == 1000 && editorFillsTheWindow (editor).isEmpty(); }, 20000));
 
-    windowManager ("xdotool windowsize", "607 924");
-    ASSERT_TRUE (pumpUntil ([&] { return editor.getWidth() < 700; }, 20000)) << "the window manager's size never came";
+    // Asked again while the window manager drops it (it may, just after the window's own resize).
+    for (int ask = 0; ask < 5 && editor.getWidth() >= 700; ++ask)
+    {
+        windowManager ("xdotool windowsize", "607 924");
+        pumpUntil ([&] { return editor.getWidth() < 700; }, 4000);
+    }
+
+    ASSERT_LT (editor.getWidth(), 700) << "the window manager's size never came: window " << window->getScreenBounds().toString();
 
     {
         // The answer goes out after the fullscreen reached the window manager.
