@@ -162,6 +162,23 @@ struct WmState
     }
 };
 
+/** Where the window's presses land: the resize corner, JUCE's border, or elsewhere. */
+struct PressWatch final : juce::MouseListener
+{
+    enum class On { nothing, corner, border, elsewhere };
+
+    void mouseDown (const juce::MouseEvent& e) override
+    {
+        on = e.eventComponent == corner ? On::corner
+             : dynamic_cast<juce::ResizableBorderComponent*> (e.eventComponent) != nullptr ? On::border : On::elsewhere;
+        withCommand = e.mods.isCommandDown();
+    }
+
+    juce::Component* corner = nullptr;
+    On on = On::nothing;
+    bool withCommand = false;
+};
+
 class StandaloneWindowSearch : public StandaloneOnDesktop
 {
 protected:
@@ -229,6 +246,24 @@ protected:
         return s;
     }
 
+    /** The window's geometry as the X server has it. */
+    juce::Rectangle<int> xGeometry()
+    {
+        juce::ChildProcess p;
+        if (! p.start ("xwininfo -id " + windowId()))
+            return {};
+
+        const auto lines = juce::StringArray::fromLines (p.readAllProcessOutput());
+        const auto value = [&lines] (const char* key)
+        {
+            for (const auto& l : lines)
+                if (l.trim().startsWith (key))
+                    return l.fromFirstOccurrenceOf (":", false, false).trim().getIntValue();
+            return -1;
+        };
+        return { value ("Absolute upper-left X"), value ("Absolute upper-left Y"), value ("Width"), value ("Height") };
+    }
+
     SolvaneAudioProcessorEditor* openAndWaitForTheWindowManager()
     {
         auto& e = StandaloneOnDesktop::openWindow();
@@ -249,6 +284,8 @@ protected:
         if (! pumpUntil (managed, 20000))
             return nullptr;
 
+        presses.corner = &e.getResizeCorner();
+        window->addMouseListener (&presses, true);
         return &e;
     }
 
@@ -365,7 +402,13 @@ protected:
         pumpUntil ([] { return false; }, 300);
         st = readWmState();
         pumpUntil ([&] { return still() && check (e, st).isEmpty(); }, 3000);
-        return check (e, st) + savedGivesItBack();
+
+        // What the window shows is where the X server has it.
+        juce::String apart;
+        if (const auto x = xGeometry(); x != window->getScreenBounds())
+            apart << "the X window is " << x.toString() << ", JUCE's " << window->getScreenBounds().toString() << "; ";
+
+        return check (e, st) + apart + savedGivesItBack();
     }
 
     /** A press at `from` (screen), moves to `to` in steps, and the release, with the real pointer; the window manager
@@ -481,9 +524,17 @@ protected:
                     scale = (e.getWidth() + dx) / 1000.0;
                 }
 
+                presses.on = PressWatch::On::nothing;
                 drag (from, to, a.holdMs);
-                expectedChosen = juce::jlimit (0.5, room, scale);
-                tolerance = 6.0e-3;
+
+                // A press that missed the border (the window changed under the pointer meanwhile) chooses nothing.
+                if (presses.on == PressWatch::On::border)
+                {
+                    expectedChosen = juce::jlimit (0.5, room, scale);
+                    tolerance = 6.0e-3;
+                }
+                else
+                    return "missed the border: from " + from.toString();
                 return "from " + from.toString() + " to " + to.toString();
             }
 
@@ -501,7 +552,11 @@ protected:
                     travel = { juce::roundToInt (juce::jmap (a.u, -400.0f, (float) (screen.getRight() - 1 - from.x))),
                                juce::roundToInt (juce::jmap (a.v, -250.0f, (float) (screen.getBottom() - 1 - from.y))) };
 
+                presses.on = PressWatch::On::nothing;
                 drag (from, from + travel, a.holdMs);
+
+                if (presses.on != PressWatch::On::corner)
+                    return "missed the corner: from " + from.toString();
 
                 const auto atTheChosen = before >= 0.5 && before <= room + 1.0e-3 && std::abs (s - before) < 2.0e-3;
                 const auto content = juce::Point<int> ((int) std::nearbyint (1000.0 * s), (int) std::nearbyint (h * s));
@@ -538,7 +593,13 @@ protected:
                 const auto p = cornerPoint (e);
                 run ("xdotool mousemove --sync " + juce::String (p.x) + " " + juce::String (p.y));
                 pumpUntil ([] { return false; }, 40);
+                presses.on = PressWatch::On::nothing;
                 holdAround ([&] { run ("xdotool keydown ctrl click 1 keyup ctrl"); });
+                pumpUntil ([this] { return presses.on != PressWatch::On::nothing; }, 2000);
+
+                if (presses.on != PressWatch::On::corner || ! presses.withCommand)
+                    return "missed the corner: at " + p.toString();
+
                 expectedChosen = 1.0;
                 tolerance = 1.0e-6;
                 return "at " + p.toString();
@@ -656,6 +717,7 @@ protected:
     }
 
     pid_t wm = 0;
+    PressWatch presses;
     double expectedChosen = 1.0;
     double tolerance = 1.0e-6;
 };
