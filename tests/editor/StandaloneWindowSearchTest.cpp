@@ -92,6 +92,22 @@ struct Action
     int holdMs = 0;           // the window manager held back this long from the action's start (0: not)
 };
 
+Kind quickFollowUp (Kind k)
+{
+    switch (k)
+    {
+        case Kind::maximise:
+        case Kind::maximiseVertically: return Kind::restore;
+        case Kind::fullscreenOn: return Kind::fullscreenOff;
+        case Kind::resizeByWm:
+        case Kind::stateLoaded:
+        case Kind::presetLoaded: return Kind::fullscreenOn;
+        case Kind::restore: return Kind::maximise;
+        case Kind::fullscreenOff: return Kind::fullscreenOn;
+        default: return Kind::resizeByWm;
+    }
+}
+
 std::vector<std::vector<Action>> drawSequence (unsigned seed, int steps)
 {
     std::mt19937 rng (seed);
@@ -103,12 +119,20 @@ std::vector<std::vector<Action>> drawSequence (unsigned seed, int steps)
     for (int i = 0; i < steps; ++i)
     {
         std::vector<Action> burst;
-        const auto count = pick (0, 3) == 0 ? pick (2, 3) : 1;
+        const auto count = pick (0, 1) == 0 ? pick (2, 3) : 1;
 
         for (int j = 0; j < count; ++j)
         {
             Action a;
-            a.kind = (Kind) pick (0, (int) Kind::presetLoaded);
+            // The desktop's steps half the time; in a burst, often what undoes the last one at once (a double-click
+            // on the title bar twice, a tiling key pressed twice) or fullscreen right after the window manager's own
+            // resize.
+            if (! burst.empty() && pick (0, 1) == 0)
+                a.kind = quickFollowUp (burst.back().kind);
+            else if (pick (0, 1) == 0)
+                a.kind = (Kind) pick (0, (int) Kind::moveByWm);
+            else
+                a.kind = (Kind) pick (0, (int) Kind::presetLoaded);
             a.u = unit();
             a.v = unit();
             a.wobbleX = pick (-1, 1);
