@@ -487,6 +487,21 @@ private:
     float expectedChosen = 1.0f;
 };
 
+Act followUp (Act a)
+{
+    switch (a)
+    {
+        case Act::maximise:
+        case Act::maximiseVertically: return Act::restore;
+        case Act::fullscreenOn: return Act::fullscreenOff;
+        case Act::restore: return Act::maximise;
+        case Act::fullscreenOff:
+        case Act::resizeByWm:
+        case Act::stateLoaded: return Act::fullscreenOn;
+        default: return Act::resizeByWm;
+    }
+}
+
 std::vector<Step> drawSteps (unsigned seed, int count)
 {
     std::mt19937 rng (seed);
@@ -497,11 +512,15 @@ std::vector<Step> drawSteps (unsigned seed, int count)
     for (int i = 0; i < count; ++i)
     {
         Step step;
-        const auto burst = pick (0, 3) == 0 ? pick (2, 3) : 1;
+        const auto burst = pick (0, 1) == 0 ? pick (2, 3) : 1;
         for (int j = 0; j < burst; ++j)
         {
+            // In a burst, often what undoes the last act at once, or fullscreen right after a resize of the window
+            // manager's own.
             Action a;
             a.act = (Act) pick (0, (int) Act::stateLoaded);
+            if (! step.burst.empty() && pick (0, 1) == 0)
+                a.act = followUp (step.burst.back().act);
             switch (a.act)
             {
                 case Act::resizeByWm:
