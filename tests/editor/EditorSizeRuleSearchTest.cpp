@@ -577,7 +577,7 @@ TEST (EditorSizeRuleSearch, RandomWindowEventsLeaveTheContentWholeFillingTheWind
     const auto stepsPerSeed = fromEnvironment ("SOLVANOR_SIZE_SEARCH_STEPS", 40);
     const auto replay = fromEnvironment ("SOLVANOR_SIZE_SEARCH_SEED", -1);
     const auto first = replay >= 0 ? replay : 1;
-    const auto count = replay >= 0 ? 1 : fromEnvironment ("SOLVANOR_SIZE_SEARCH_SEEDS", 300);
+    const auto count = replay >= 0 ? 1 : fromEnvironment ("SOLVANOR_SIZE_SEARCH_SEEDS", 1000);
     const auto maxReported = fromEnvironment ("SOLVANOR_SIZE_SEARCH_FAILURES", 3);
     int failed = 0;
 

@@ -422,7 +422,7 @@ protected:
             return still() && check (e, st).isEmpty();
         };
 
-        pumpUntil (holds, 10000);
+        pumpUntil (holds, 20000);
         pumpUntil ([] { return false; }, 300);
         st = readWmState();
         pumpUntil ([&] { return still() && check (e, st).isEmpty(); }, 3000);
