@@ -19,6 +19,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <random>
 
 #include <unistd.h>
@@ -141,7 +142,9 @@ std::vector<std::vector<Action>> drawSequence (unsigned seed, int steps)
             a.scale = scales[pick (0, 8)];
             a.barOpen = pick (0, 1) == 1;
             a.pauseMs = pick (0, 200);
-            a.holdMs = pick (0, 3) == 0 ? pick (20, 80) : 0;
+            // Held back now and then; a drag often, as the window's own asks then land while the button is down.
+            const auto dragging = a.kind == Kind::borderDrag || a.kind == Kind::cornerDrag || a.kind == Kind::cornerWobble;
+            a.holdMs = pick (0, dragging ? 1 : 3) == 0 ? pick (20, 80) : 0;
             burst.push_back (a);
         }
 
@@ -430,7 +433,15 @@ protected:
         // What the window shows is where the X server has it.
         juce::String apart;
         if (const auto x = xGeometry(); x != window->getScreenBounds())
-            apart << "the X window is " << x.toString() << ", JUCE's " << window->getScreenBounds().toString() << "; ";
+        {
+            apart << "the X window is " << x.toString() << ", JUCE's " << window->getScreenBounds().toString();
+
+            // Whether JUCE missed a notice: told of one now, it reads the window's geometry again.
+            sendConfigureNotice (window->getPeer()->getNativeHandle());
+            pumpUntil ([&] { return window->getScreenBounds() == x; }, 2000);
+            apart << " (after a configure notice JUCE's " << window->getScreenBounds().toString() << ", editor at "
+                  << e.getShownScale() << "); ";
+        }
 
         return check (e, st) + apart + savedGivesItBack();
     }
@@ -698,6 +709,7 @@ protected:
             for (const auto& a : sequence[(size_t) i])
             {
                 const auto where = act (*e, a);
+                ++tally[where.startsWith ("skipped") ? "skipped" : where.startsWith ("missed") ? "missed" : juce::String (nameOf (a.kind)) + (a.holdMs > 0 ? " (held)" : "")];
                 const auto line = "step " + juce::String (i + 1) + ": " + describe (a) + (where.isEmpty() ? "" : " (" + where + ")");
                 log << "  " << line << "\n";
                 if (trace)
@@ -742,6 +754,7 @@ protected:
 
     pid_t wm = 0;
     PressWatch presses;
+    std::map<juce::String, int> tally; // what was done, over the whole run
     double expectedChosen = 1.0;
     double tolerance = 1.0e-6;
 };
@@ -773,4 +786,9 @@ TEST_F (StandaloneWindowSearch, RandomDesktopAndUserActionsLeaveTheWindowWholeAt
         }
         std::cout << "[search] seed " << seed << (failed > 0 ? " done, failures so far " + juce::String (failed) : juce::String (" passed")) << std::endl;
     }
+
+    std::cout << "[search] actions:";
+    for (const auto& [what, n] : tally)
+        std::cout << " " << what << " " << n << ";";
+    std::cout << std::endl;
 }
