@@ -54,8 +54,10 @@ const juce::Rectangle<int> screen { 0, 0, 1920, 1080 };
 enum class Kind
 {
     maximise, restore, fullscreenOn, fullscreenOff, maximiseVertically, resizeByWm, moveByWm,
-    borderDrag, cornerDrag, cornerWobble, ctrlClick, snapshotBar, stateLoaded, presetLoaded
+    borderDrag, cornerDrag, cornerWobble, ctrlClick, snapshotBar, stateLoaded, presetLoaded, titleBarHeld
 };
+
+constexpr auto lastKind = Kind::titleBarHeld;
 
 const char* nameOf (Kind k)
 {
@@ -75,6 +77,7 @@ const char* nameOf (Kind k)
         case Kind::snapshotBar: return "snapshot bar clicked";
         case Kind::stateLoaded: return "state loaded";
         case Kind::presetLoaded: return "preset loaded";
+        case Kind::titleBarHeld: return "title bar held while the window manager resizes";
     }
     return "?";
 }
@@ -109,8 +112,24 @@ Kind quickFollowUp (Kind k)
     }
 }
 
+/** The kinds named in SOLVANOR_WINDOW_SEARCH_KINDS (comma-separated, as the steps name them), for a search aimed at a
+    few of them; empty: all. */
+std::vector<Kind> kindsAimedAt()
+{
+    std::vector<Kind> kinds;
+    const auto* v = std::getenv ("SOLVANOR_WINDOW_SEARCH_KINDS");
+
+    for (const auto& name : juce::StringArray::fromTokens (v != nullptr ? v : "", ",", ""))
+        for (int k = 0; k <= (int) lastKind; ++k)
+            if (name.trim() == nameOf ((Kind) k))
+                kinds.push_back ((Kind) k);
+
+    return kinds;
+}
+
 std::vector<std::vector<Action>> drawSequence (unsigned seed, int steps)
 {
+    const auto aimedAt = kindsAimedAt();
     std::mt19937 rng (seed);
     const auto pick = [&rng] (int lo, int hi) { return std::uniform_int_distribution<int> (lo, hi) (rng); };
     const auto unit = [&rng] { return std::uniform_real_distribution<float> (0.0f, 1.0f) (rng); };
@@ -133,7 +152,10 @@ std::vector<std::vector<Action>> drawSequence (unsigned seed, int steps)
             else if (pick (0, 1) == 0)
                 a.kind = (Kind) pick (0, (int) Kind::moveByWm);
             else
-                a.kind = (Kind) pick (0, (int) Kind::presetLoaded);
+                a.kind = (Kind) pick (0, (int) lastKind);
+
+            if (! aimedAt.empty())
+                a.kind = aimedAt[(size_t) pick (0, (int) aimedAt.size() - 1)];
             a.u = unit();
             a.v = unit();
             a.wobbleX = pick (-1, 1);
@@ -457,7 +479,14 @@ protected:
 
         const auto held = holdMs > 0;
         if (held)
+        {
             ::kill (wm, SIGSTOP);
+
+            // Now and then a request of the window manager's own waits before the window's asks (a move to where the
+            // window is): its notice, with the size from before the drag, comes first when it goes on.
+            if (holdMs % 2 == 0)
+                run ("xdotool windowmove " + windowId() + " " + juce::String (window->getScreenX()) + " " + juce::String (window->getScreenY()));
+        }
         const auto start = juce::Time::getMillisecondCounter();
 
         for (int i = 1; i <= 5; ++i)
@@ -647,6 +676,26 @@ protected:
                 pumpUntil ([] { return false; }, 40);
                 holdAround ([&] { run ("xdotool click 1"); });
                 return "at " + p.toString();
+            }
+
+            case Kind::titleBarHeld:
+            {
+                // The user holds the window by its title bar (JUCE's own) while the window manager resizes it.
+                if (! normal)
+                    return "skipped: " + st.toString();
+
+                const juce::Point<int> p { w.getCentreX(), w.getY() + 15 };
+                const auto nw = 600 + (int) (a.u * (float) juce::jmax (0, screen.getRight() - w.getX() - 600));
+                const auto nh = 400 + (int) (a.v * (float) juce::jmax (0, screen.getBottom() - w.getY() - 400));
+                run ("xdotool mousemove --sync " + juce::String (p.x) + " " + juce::String (p.y));
+                pumpUntil ([] { return false; }, 40);
+                presses.on = PressWatch::On::nothing;
+                run ("xdotool mousedown 1");
+                pumpUntil ([] { return false; }, 30);
+                holdAround ([&] { run ("xdotool windowsize " + windowId() + " " + juce::String (nw) + " " + juce::String (nh)); });
+                pumpUntil ([] { return false; }, 300);
+                run ("xdotool mouseup 1");
+                return "at " + p.toString() + ", to " + juce::String (nw) + " x " + juce::String (nh);
             }
 
             case Kind::stateLoaded:
