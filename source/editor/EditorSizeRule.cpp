@@ -52,6 +52,18 @@ float EditorSizeRule::borderDragScale (juce::Point<int> content, int baseHeight,
     return limited (juce::jmin (s, limited (room)));
 }
 
+float EditorSizeRule::refusedScaleDrawn (float s, juce::Point<int> size, int baseHeight)
+{
+    return juce::jmin (s, fitOf (size, baseHeight));
+}
+
+bool EditorSizeRule::follows (WindowEvent event, float now, float next)
+{
+    // A ten-thousandth apart is the same scale (a float's rounding between two ways to the same size).
+    constexpr float same = 1.0e-4f;
+    return event == WindowEvent::moved ? next > now + same : next < now - same;
+}
+
 juce::Point<int> EditorSizeRule::ownSize (float chosen, float screenRoom, int baseHeight)
 {
     return sizeFor (limited (juce::jmin (chosen, limited (screenRoom))), baseHeight);

@@ -60,6 +60,20 @@ public:
     static juce::Point<int> ownSize (float chosen, float screenRoom, int baseHeight);
     static float ownScale (float chosen, float screenRoom, int baseHeight);
 
+    /** A scale outside the limits (a state or a host writing it): the window keeps its size, and the content is
+        drawn at it only as far as the window's size holds it, never past the window. */
+    static float refusedScaleDrawn (float s, juce::Point<int> size, int baseHeight);
+
+    /** What the window the editor is in did. */
+    enum class WindowEvent
+    {
+        moved,  // moved by its user or a window manager: the scale shown only ever rises to what fits there now
+        shown   // shown first on a screen: the scale shown only ever falls to what that screen holds
+    };
+
+    /** Whether the editor follows its window's event by showing `next` instead of `now`. */
+    static bool follows (WindowEvent event, float now, float next);
+
     struct Given
     {
         juce::Point<int> size;          // what the editor was given

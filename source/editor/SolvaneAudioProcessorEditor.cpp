@@ -125,8 +125,10 @@ void SolvaneAudioProcessorEditor::calculatePluginHeightAndResizeIt (bool withSna
     {
         lastBaseHeight = baseHeight;
         resizeCorner.setFixedAspectRatio ((double) baseWidth / baseHeight);
-        resizeCorner.setSizeAndLimits (baseWidth, baseHeight, baseWidth / 2, SveLafHelpers::roundEven (0.5f * (float) baseHeight),
-                                       baseWidth * 2, SveLafHelpers::roundEven (2.0f * (float) baseHeight));
+        resizeCorner.setSizeAndLimits (baseWidth, baseHeight, (int) std::lround (minScale * (float) baseWidth),
+                                       SveLafHelpers::roundEven (minScale * (float) baseHeight),
+                                       (int) std::lround (maxScale * (float) baseWidth),
+                                       SveLafHelpers::roundEven (maxScale * (float) baseHeight));
     }
 
     if (scale < minScale || scale > maxScale)
@@ -278,13 +280,14 @@ void SolvaneAudioProcessorEditor::windowMoved()
     if (givenSize.isOrigin())
     {
         if (getScale() >= minScale && getScale() <= maxScale
-            && EditorSizeRule::ownScale (getScale(), screenRoom(), lastBaseHeight) > shownScale + 1.0e-4f)
+            && EditorSizeRule::follows (EditorSizeRule::WindowEvent::moved, shownScale,
+                                        EditorSizeRule::ownScale (getScale(), screenRoom(), lastBaseHeight)))
             sizeItself();
 
         return;
     }
 
-    if (const auto d = decideFor (givenSize); d.shown > shownScale + 1.0e-4f)
+    if (const auto d = decideFor (givenSize); EditorSizeRule::follows (EditorSizeRule::WindowEvent::moved, shownScale, d.shown))
         take (d, givenSize);
 }
 
@@ -304,7 +307,8 @@ void SolvaneAudioProcessorEditor::windowShown()
 
     // Where the window opens, the screen may hold less than what it shows (a state saved on a larger screen).
     if (getScale() >= minScale && getScale() <= maxScale && lastBaseHeight > 0
-        && EditorSizeRule::ownScale (getScale(), screenRoom(), lastBaseHeight) < shownScale - 1.0e-4f)
+        && EditorSizeRule::follows (EditorSizeRule::WindowEvent::shown, shownScale,
+                                    EditorSizeRule::ownScale (getScale(), screenRoom(), lastBaseHeight)))
         sizeItself();
 }
 
@@ -452,10 +456,12 @@ void SolvaneAudioProcessorEditor::nonAutomatableParamValueChanged (int id, juce:
 
         const auto s = (float) (double) value;
 
-        // A scale the window refuses leaves its size; the children are scaled by it all the same.
+        // A scale the window refuses leaves its size; the children are drawn at it as far as that size holds.
         if (s < minScale || s > maxScale)
         {
-            scaleChildren (s);
+            if (lastBaseHeight > 0)
+                scaleChildren (EditorSizeRule::refusedScaleDrawn (s, { getWidth(), getHeight() }, lastBaseHeight));
+
             return;
         }
 

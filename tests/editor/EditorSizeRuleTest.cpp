@@ -268,3 +268,58 @@ TEST (EditorSizeRuleDrags, TheCornerMovesByTheTravelAndTheBorderGivesTheContents
         EXPECT_NEAR (EditorSizeRule::borderDragScale (b.content, b.baseHeight, b.horizontal, b.vertical, b.room), b.expected, 1.0e-4f);
     }
 }
+
+// What the editor makes of its window's events and of a scale the window refuses: a move only ever raises the scale
+// shown, the first showing only ever lowers it, and a refused scale is drawn only as far as the window holds it.
+TEST (EditorSizeRuleWindow, AMoveOnlyRaisesAShowingOnlyLowersARefusedScaleStaysInTheWindow)
+{
+    using Event = EditorSizeRule::WindowEvent;
+
+    struct Follow
+    {
+        const char* name;
+        Event event;
+        float now, next;
+        bool follows;
+    };
+
+    const Follow follows[] = {
+        { "moved up the screen: more room", Event::moved, 1.49f, 1.83f, true },
+        { "moved down the screen by its user: less room, kept", Event::moved, 1.83f, 1.49f, false },
+        { "moved, the same scale a float's rounding away", Event::moved, 1.25f, 1.25005f, false },
+        { "shown on a smaller screen than the state's", Event::shown, 2.0f, 1.83f, true },
+        { "shown where more would fit: the chosen kept", Event::shown, 1.25f, 1.83f, false },
+        { "shown, the same scale", Event::shown, 1.25f, 1.24995f, false },
+    };
+
+    for (const auto& f : follows)
+    {
+        SCOPED_TRACE (f.name);
+        EXPECT_EQ (EditorSizeRule::follows (f.event, f.now, f.next), f.follows);
+    }
+
+    struct Refused
+    {
+        const char* name;
+        float s;
+        Size size;
+        int baseHeight;
+        float drawn;
+    };
+
+    const Refused refused[] = {
+        { "250 % in a window at 125 %", 2.5f, { 1250, 738 }, 590, 1.25f },
+        { "250 % in a window at 200 %", 2.5f, { 2000, 1180 }, 590, 2.0f },
+        { "30 %: smaller, inside the window", 0.3f, { 1250, 738 }, 590, 0.3f },
+        { "300 %, bar open, in a wider window", 3.0f, { 1400, 850 }, 680, 1.25f },
+    };
+
+    for (const auto& r : refused)
+    {
+        SCOPED_TRACE (r.name);
+        const auto drawn = EditorSizeRule::refusedScaleDrawn (r.s, r.size, r.baseHeight);
+        EXPECT_NEAR (drawn, r.drawn, 1.0e-4f);
+        EXPECT_LE (1000.0f * drawn, (float) r.size.x + 1.0e-3f);
+        EXPECT_LE ((float) r.baseHeight * drawn, (float) r.size.y + 1.0e-3f);
+    }
+}
