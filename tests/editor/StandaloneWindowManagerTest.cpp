@@ -285,6 +285,13 @@ TEST_F (StandaloneUnderWindowManager, MaximisedAndRestoredAtOnceTheWindowIsBackA
         // Restored as soon as the editor has the maximised size, before anything else the editor may send.
         windowManager ("wmctrl -i -b add,maximized_vert,maximized_horz -r");
         ASSERT_TRUE (pumpUntil ([&] { return editor.getWidth() > 1500; }, 20000)) << "never maximised";
+
+        // On a loaded machine the maximise can take longer than the three seconds after which JUCE's X11 window drops
+        // its backing image; its next paint then sends the window's bounds again as JUCE knows them. Falling between
+        // the restore and JUCE reading it, that paint asks for the maximised size once more, which the window manager,
+        // done maximising, grants: the window stays screen-sized, unmaximised, and JUCE, reading no change, tells the
+        // editor nothing. The paint is made now, while the window is still maximised.
+        window->getPeer()->performAnyPendingRepaintsNow();
         windowManager ("wmctrl -i -b remove,maximized_vert,maximized_horz -r");
 
         const auto restored = [&] { return window->getWidth() == before && editorFillsTheWindow (editor).isEmpty(); };
