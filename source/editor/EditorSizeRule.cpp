@@ -32,6 +32,38 @@ float EditorSizeRule::drawnScale (float s, int baseHeight)
     return fitOf (sizeFor (s, baseHeight), baseHeight);
 }
 
+float EditorSizeRule::cornerDragScale (float start, juce::Point<int> travel, int baseHeight, float room)
+{
+    if (travel.isOrigin())
+        return start;
+
+    // The scale whose window corner comes nearest the dragged corner (least squares along the window's shape).
+    const auto w = (double) baseWidth;
+    const auto h = (double) baseHeight;
+    const auto s = (float) ((double) start + ((double) travel.x * w + (double) travel.y * h) / (w * w + h * h));
+    return s < minScale ? minScale : juce::jmin (limited (room), s);
+}
+
+float EditorSizeRule::borderDragScale (juce::Point<int> content, int baseHeight, bool horizontal, bool vertical, float room)
+{
+    const auto s = horizontal && ! vertical ? (float) content.x / (float) baseWidth
+                 : vertical && ! horizontal ? (float) content.y / (float) baseHeight
+                                            : fitOf (content, baseHeight);
+    return limited (juce::jmin (s, limited (room)));
+}
+
+float EditorSizeRule::refusedScaleDrawn (float s, juce::Point<int> size, int baseHeight)
+{
+    return juce::jmin (s, fitOf (size, baseHeight));
+}
+
+bool EditorSizeRule::follows (WindowEvent event, float now, float next)
+{
+    // A ten-thousandth apart is the same scale (a float's rounding between two ways to the same size).
+    constexpr float same = 1.0e-4f;
+    return event == WindowEvent::moved ? next > now + same : next < now - same;
+}
+
 juce::Point<int> EditorSizeRule::ownSize (float chosen, float screenRoom, int baseHeight)
 {
     return sizeFor (limited (juce::jmin (chosen, limited (screenRoom))), baseHeight);
@@ -49,9 +81,15 @@ EditorSizeRule::Decision EditorSizeRule::decide (const Given& g)
 
     // A frame the user drags is the scale chosen; a size a window manager or an LV2 host hands over is not (a
     // maximised or restored window, a frame kept at its smallest size).
-    const auto isChoice = g.format == Format::plugin || (g.format == Format::standalone && g.userDrag);
+    const auto isChoice = g.format == Format::plugin;
 
     Decision d;
+
+    // An answer belongs to the size it answered: any other size ends it (fullscreen on and off gives back a size
+    // answered before, which is then a new one).
+    if (g.size == g.lastAnswered)
+        d.answered = g.lastAnswered;
+
     d.chosen = isChoice ? limited (juce::jmin (fit, room)) : g.chosen;
 
     // An LV2 host's frame stays at least as large as the editor last was: it never raises the scale above the chosen.
@@ -70,7 +108,7 @@ EditorSizeRule::Decision EditorSizeRule::decide (const Given& g)
     // the scale it fits, with no answer to land after the user has restored the window. Any other size it hands over
     // (one read back before it granted the editor's own, a restore to an older size, its own resize) is answered
     // with the chosen scale's size.
-    if (g.format == Format::standalone && ! g.userDrag)
+    if (g.format == Format::standalone)
     {
         const auto target = limited (juce::jmin (d.chosen, room));
 

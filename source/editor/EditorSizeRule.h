@@ -44,10 +44,35 @@ public:
         past them (1.588 at 1080 / 680, where 1588.2 would show a pixel of the bar beyond the window). */
     static float drawnScale (float s, int baseHeight);
 
+    /** The user's drag of the resize corner: the scale the drag started from (the chosen one, as far as the screen
+        holds it: the content's own corner, wherever the frame's corner is) moved by the pointer's travel along the
+        window's shape, s = start + (dx * baseWidth + dy * baseHeight) / (baseWidth^2 + baseHeight^2), within the
+        smallest scale and the room. No travel: the start, unchanged. */
+    static float cornerDragScale (float start, juce::Point<int> travel, int baseHeight, float room);
+
+    /** The user's drag of the standalone window's border: the scale of the content size the dragged border leaves,
+        along the one axis dragged (the other follows) or the largest that fits where both are, within the limits and
+        the room the screen leaves beyond the edges that stay. */
+    static float borderDragScale (juce::Point<int> content, int baseHeight, bool horizontal, bool vertical, float room);
+
     /** The editor sizing itself: the size of the chosen scale within the limits and the screen's room, and the scale
         drawn in it. */
     static juce::Point<int> ownSize (float chosen, float screenRoom, int baseHeight);
     static float ownScale (float chosen, float screenRoom, int baseHeight);
+
+    /** A scale outside the limits (a state or a host writing it): the window keeps its size, and the content is
+        drawn at it only as far as the window's size holds it, never past the window. */
+    static float refusedScaleDrawn (float s, juce::Point<int> size, int baseHeight);
+
+    /** What the window the editor is in did. */
+    enum class WindowEvent
+    {
+        moved,  // moved by its user or a window manager: the scale shown only ever rises to what fits there now
+        shown   // shown first on a screen: the scale shown only ever falls to what that screen holds
+    };
+
+    /** Whether the editor follows its window's event by showing `next` instead of `now`. */
+    static bool follows (WindowEvent event, float now, float next);
 
     struct Given
     {
@@ -56,9 +81,8 @@ public:
         float chosen = 1.25f;           // the chosen scale now
         float screenRoom = maxScale;    // the largest scale the screen holds where the window stands
         Format format = Format::plugin;
-        bool userDrag = false;          // the user is dragging the window's own border (standalone)
-        bool fillsScreen = false;       // the window takes its display's whole width or height (standalone)
-        juce::Point<int> lastAnswered;  // the size last answered (none: 0 x 0)
+        bool fillsScreen = false;       // the window is maximised or fullscreen (standalone)
+        juce::Point<int> lastAnswered;  // the size last answered, while no other size came since (none: 0 x 0)
     };
 
     struct Decision
@@ -67,13 +91,17 @@ public:
         float shown = 1.25f;                  // the scale drawn in the size given
         std::optional<juce::Point<int>> answer; // the size to ask for once the call that gave the size returned
         float answerShown = 1.25f;            // the scale drawn once the answer is the window's size
+        juce::Point<int> answered;            // the size still answered after it: an answer ends with its size
 
         bool operator== (const Decision& o) const
         {
-            return chosen == o.chosen && shown == o.shown && answer == o.answer && (! answer || answerShown == o.answerShown);
+            return chosen == o.chosen && shown == o.shown && answer == o.answer && (! answer || answerShown == o.answerShown)
+                   && answered == o.answered;
         }
     };
 
-    /** A size given from outside. */
+    /** A size given from outside. Only a host's frame (the plug-in format) is a choice: the standalone window's
+        sizes from outside (a window manager's, one read back) never are; its border and the corner choose through
+        their drags. */
     static Decision decide (const Given& given);
 };

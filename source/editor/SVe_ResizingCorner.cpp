@@ -68,13 +68,13 @@ void SVe_ResizingCorner::mouseDown (const juce::MouseEvent& e)
     }
 
     dragFromPress = true;
-    // Measured to this corner, which stands inside the window where the window reaches beyond the screen.
     dragStartBounds = target->getBounds();
-
-    if (getParentComponent() == target.getComponent())
-        dragStartBounds.setSize (juce::jmin (dragStartBounds.getWidth(), getRight()), juce::jmin (dragStartBounds.getHeight(), getBottom()));
-
     dragMaxScale = getMaxScaleOnScreen();
+
+    // From the content's own corner, the chosen scale as far as the screen holds it, wherever the corner stands (in a
+    // frame larger than the content, a maximised window): the pointer's travel moves it, its place does not.
+    const auto chosen = (float) (double) paramsManager.getNonAutomatableParamValue (ParamData::scaleFactor);
+    dragStartScale = juce::jlimit (minScale, juce::jmax (minScale, dragMaxScale), chosen);
 }
 
 float SVe_ResizingCorner::getMaxScaleOnScreen() const
@@ -115,12 +115,11 @@ void SVe_ResizingCorner::mouseDrag (const juce::MouseEvent& e)
 
     if (baseWidth > 0 && baseHeight > 0)
     {
-        // The scale whose window corner comes nearest the dragged corner (least squares along the window's shape).
-        const auto w = (float) baseWidth;
-        const auto h = (float) baseHeight;
-        auto s = ((float) (dragStartBounds.getWidth() + dx) * w + (float) (dragStartBounds.getHeight() + dy) * h)
-                 / (w * w + h * h);
-        s = s < minScale ? minScale : juce::jmin (dragMaxScale, s);
+        // A press that has not moved (a wobble back to where it started) chooses nothing.
+        if (dx == 0 && dy == 0)
+            return;
+
+        const auto s = EditorSizeRule::cornerDragScale (dragStartScale, { dx, dy }, baseHeight, dragMaxScale);
         paramsManager.setNonAutomatableParamValue (this, ParamData::scaleFactor, (double) s);
         return;
     }

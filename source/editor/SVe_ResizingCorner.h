@@ -9,11 +9,11 @@
 class SolvaneParamsManager;
 
 /** The triangle in the editor's bottom-right corner that scales the plug-in window. It never resizes the window
-    itself: a drag turns the pointer's travel into "SCALE FACTOR", and the editor rescales in response. The scale
-    puts the window's corner as near the dragged corner (start size + travel) as the window's shape allows,
-    s = ((start width + dx) * base width + (start height + dy) * base height) / (base width^2 + base height^2),
-    clamped to the limits the editor gave and, for a window on the screen, to the largest scale that keeps the
-    window's corner (its border's, where a window frames the editor) inside the user area of its display. A
+    itself: a drag turns the pointer's travel into "SCALE FACTOR", and the editor rescales in response. The travel
+    moves the chosen scale (as far as the screen holds it: the content's own corner, wherever the frame's corner
+    stands) by EditorSizeRule::cornerDragScale, clamped to the limits the editor gave and, for a window on the
+    screen, to the largest scale that keeps the window's corner (its border's, where a window frames the editor)
+    inside the user area of its display; a drag back to where it was pressed writes nothing. A
     command-click (Ctrl on Linux and Windows) resets the scale to 1.0; a drag that continues such a click scales
     nothing until the next plain press.
     Any press closes the analyser settings window. The triangle is drawn only while "MOUSE OVER EDITOR" is true.
@@ -68,6 +68,8 @@ private:
     SolvaneParamsManager& paramsManager;
     juce::Rectangle<int> dragStartBounds;
     float dragMaxScale = 1.0f;
+    // The scale the drag moves from: the chosen one, within the limits and the screen's room at the press.
+    float dragStartScale = 1.0f;
     juce::Path trianglePath;
     std::atomic<bool> showTriangle { false };
 

@@ -83,6 +83,7 @@ SolvaneAudioProcessorEditor::~SolvaneAudioProcessorEditor()
     if (watchedWindow != nullptr)
         watchedWindow->removeComponentListener (&windowWatch);
 
+    borderDrag.detach();
     cancelPendingUpdate();
 
     // Only this editor's menus: another instance's editor keeps its own open (its device question stays asked).
@@ -124,8 +125,10 @@ void SolvaneAudioProcessorEditor::calculatePluginHeightAndResizeIt (bool withSna
     {
         lastBaseHeight = baseHeight;
         resizeCorner.setFixedAspectRatio ((double) baseWidth / baseHeight);
-        resizeCorner.setSizeAndLimits (baseWidth, baseHeight, baseWidth / 2, SveLafHelpers::roundEven (0.5f * (float) baseHeight),
-                                       baseWidth * 2, SveLafHelpers::roundEven (2.0f * (float) baseHeight));
+        resizeCorner.setSizeAndLimits (baseWidth, baseHeight, (int) std::lround (minScale * (float) baseWidth),
+                                       SveLafHelpers::roundEven (minScale * (float) baseHeight),
+                                       (int) std::lround (maxScale * (float) baseWidth),
+                                       SveLafHelpers::roundEven (maxScale * (float) baseHeight));
     }
 
     if (scale < minScale || scale > maxScale)
@@ -206,7 +209,6 @@ EditorSizeRule::Decision SolvaneAudioProcessorEditor::decideFor (juce::Point<int
     g.chosen = getScale();
     g.screenRoom = screenRoom();
     g.format = format();
-    g.userDrag = g.format == EditorSizeRule::Format::standalone && resizeCorner.getConstrainer().isUserDragging();
     g.lastAnswered = lastAnswered;
 
     if (g.format == EditorSizeRule::Format::standalone && getPeer() != nullptr)
@@ -261,7 +263,9 @@ void SolvaneAudioProcessorEditor::followSizeFromOutside()
         return;
 
     const juce::Point<int> size { getWidth(), getHeight() };
-    take (decideFor (size), size);
+    const auto d = decideFor (size);
+    lastAnswered = d.answered;
+    take (d, size);
 }
 
 void SolvaneAudioProcessorEditor::windowMoved()
@@ -276,13 +280,14 @@ void SolvaneAudioProcessorEditor::windowMoved()
     if (givenSize.isOrigin())
     {
         if (getScale() >= minScale && getScale() <= maxScale
-            && EditorSizeRule::ownScale (getScale(), screenRoom(), lastBaseHeight) > shownScale + 1.0e-4f)
+            && EditorSizeRule::follows (EditorSizeRule::WindowEvent::moved, shownScale,
+                                        EditorSizeRule::ownScale (getScale(), screenRoom(), lastBaseHeight)))
             sizeItself();
 
         return;
     }
 
-    if (const auto d = decideFor (givenSize); d.shown > shownScale + 1.0e-4f)
+    if (const auto d = decideFor (givenSize); EditorSizeRule::follows (EditorSizeRule::WindowEvent::moved, shownScale, d.shown))
         take (d, givenSize);
 }
 
@@ -295,9 +300,15 @@ void SolvaneAudioProcessorEditor::windowShown()
 
     shownOnPeer = peer->getUniqueID();
 
+    // The standalone window's border chooses through the editor's rule, once the window is built and shown (taking
+    // its constrainer lays the window out again).
+    if (format() == EditorSizeRule::Format::standalone && borderDrag.window.getComponent() != getTopLevelComponent())
+        borderDrag.attachTo (getTopLevelComponent());
+
     // Where the window opens, the screen may hold less than what it shows (a state saved on a larger screen).
     if (getScale() >= minScale && getScale() <= maxScale && lastBaseHeight > 0
-        && EditorSizeRule::ownScale (getScale(), screenRoom(), lastBaseHeight) < shownScale - 1.0e-4f)
+        && EditorSizeRule::follows (EditorSizeRule::WindowEvent::shown, shownScale,
+                                    EditorSizeRule::ownScale (getScale(), screenRoom(), lastBaseHeight)))
         sizeItself();
 }
 
@@ -312,6 +323,7 @@ void SolvaneAudioProcessorEditor::parentHierarchyChanged()
 
         watchedWindow = window;
         window->addComponentListener (&windowWatch);
+        borderDrag.detach();
     }
 
     windowShown();
@@ -331,6 +343,80 @@ void SolvaneAudioProcessorEditor::WindowWatch::componentMovedOrResized (juce::Co
 void SolvaneAudioProcessorEditor::WindowWatch::componentVisibilityChanged (juce::Component&)
 {
     owner.windowShown();
+}
+
+void SolvaneAudioProcessorEditor::BorderDrag::attachTo (juce::Component* topLevel)
+{
+    detach();
+
+    if (auto* w = dynamic_cast<juce::ResizableWindow*> (topLevel))
+    {
+        window = w;
+        windowsOwn = w->getConstrainer();
+        w->setConstrainer (this);
+    }
+}
+
+void SolvaneAudioProcessorEditor::BorderDrag::detach()
+{
+    if (window != nullptr && window->getConstrainer() == this)
+        window->setConstrainer (windowsOwn);
+
+    window = nullptr;
+    windowsOwn = nullptr;
+    dragging = false;
+}
+
+void SolvaneAudioProcessorEditor::BorderDrag::checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>& previous,
+                                                           const juce::Rectangle<int>& limits, bool top, bool left, bool bottom,
+                                                           bool right)
+{
+    chosen = 0.0f;
+    const auto horizontal = left || right;
+    const auto vertical = top || bottom;
+
+    if (! dragging || ! (horizontal || vertical) || window == nullptr || owner.lastBaseHeight <= 0)
+    {
+        if (windowsOwn != nullptr)
+            windowsOwn->checkBounds (bounds, previous, limits, top, left, bottom, right);
+
+        return;
+    }
+
+    // What of the window is not the editor (the title bar, the border), and the room the screen leaves beyond the
+    // edges that stay.
+    const auto editorArea = window->getLocalArea (&owner, owner.getLocalBounds());
+    const juce::Point<int> frame { window->getWidth() - editorArea.getWidth(), window->getHeight() - editorArea.getHeight() };
+    auto room = EditorSizeRule::maxScale;
+
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (previous))
+    {
+        const auto area = display->userArea;
+        const auto w = (left ? previous.getRight() - area.getX() : area.getRight() - previous.getX()) - frame.x;
+        const auto h = (top ? previous.getBottom() - area.getY() : area.getBottom() - previous.getY()) - frame.y;
+        room = EditorSizeRule::fitOf ({ w, h }, owner.lastBaseHeight);
+    }
+
+    chosen = EditorSizeRule::borderDragScale (bounds.getBottomRight() - bounds.getPosition() - frame, owner.lastBaseHeight,
+                                              horizontal, vertical, room);
+    const auto size = EditorSizeRule::sizeFor (chosen, owner.lastBaseHeight) + frame;
+    bounds = { left ? previous.getRight() - size.x : previous.getX(), top ? previous.getBottom() - size.y : previous.getY(),
+               size.x, size.y };
+}
+
+void SolvaneAudioProcessorEditor::BorderDrag::applyBoundsToComponent (juce::Component& w, juce::Rectangle<int> bounds)
+{
+    if (chosen <= 0.0f)
+    {
+        juce::ComponentBoundsConstrainer::applyBoundsToComponent (w, bounds);
+        return;
+    }
+
+    // The window where the drag puts it, then the scale chosen: the editor sizes itself to it, the window's size
+    // already.
+    const auto s = std::exchange (chosen, 0.0f);
+    w.setBounds (bounds);
+    owner.paramsManager.setNonAutomatableParamValue (nullptr, ParamData::scaleFactor, (double) s);
 }
 
 void SolvaneAudioProcessorEditor::handleAsyncUpdate()
@@ -370,10 +456,12 @@ void SolvaneAudioProcessorEditor::nonAutomatableParamValueChanged (int id, juce:
 
         const auto s = (float) (double) value;
 
-        // A scale the window refuses leaves its size; the children are scaled by it all the same.
+        // A scale the window refuses leaves its size; the children are drawn at it as far as that size holds.
         if (s < minScale || s > maxScale)
         {
-            scaleChildren (s);
+            if (lastBaseHeight > 0)
+                scaleChildren (EditorSizeRule::refusedScaleDrawn (s, { getWidth(), getHeight() }, lastBaseHeight));
+
             return;
         }
 

@@ -122,6 +122,30 @@ private:
         SolvaneAudioProcessorEditor& owner;
     };
 
+    /** The standalone window's border, dragged by the user: the window's constrainer while the editor is in it. Only
+        JUCE's resizable border calls resizeStart and resizeEnd, around its press; a size checked between them is
+        that drag's. It chooses the scale the rule makes of the drag and puts the window at that scale's size, the
+        edges not dragged where they were. Any other check (the window sizing itself) is the window's own
+        constrainer's. */
+    struct BorderDrag final : juce::ComponentBoundsConstrainer
+    {
+        explicit BorderDrag (SolvaneAudioProcessorEditor& e) : owner (e) {}
+        void attachTo (juce::Component* topLevel);
+        void detach();
+        void resizeStart() override { dragging = true; }
+        void resizeEnd() override { dragging = false; }
+        void checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>& previous, const juce::Rectangle<int>& limits,
+                          bool top, bool left, bool bottom, bool right) override;
+        void applyBoundsToComponent (juce::Component& window, juce::Rectangle<int> bounds) override;
+
+        SolvaneAudioProcessorEditor& owner;
+        juce::Component::SafePointer<juce::ResizableWindow> window;
+        juce::ComponentBoundsConstrainer* windowsOwn = nullptr;
+        bool dragging = false;
+        // The scale the drag's last check chose (0: the check was not a drag's).
+        float chosen = 0.0f;
+    };
+
     /** After a popup menu closed: clears "MOUSE OVER EDITOR" when the pointer is no longer over the window. */
     void lookWhereThePointerIs();
 
@@ -156,8 +180,8 @@ private:
     // The scale drawn now.
     float shownScale = 0.0f;
 
-    // The size from outside in force (0 x 0 while the editor's own size is), and the size last answered: given again,
-    // the host or window manager keeps it.
+    // The size from outside in force (0 x 0 while the editor's own size is), and the size last answered while no other
+    // size came since: given again, the host or window manager keeps it.
     juce::Point<int> givenSize, lastAnswered;
 
     // The answer waiting to be sent: the size it answers (0 x 0: none), the size asked and the scale shown then.
@@ -168,6 +192,8 @@ private:
     WindowWatch windowWatch { *this };
     juce::Component::SafePointer<juce::Component> watchedWindow;
     juce::uint32 shownOnPeer = 0;
+
+    BorderDrag borderDrag { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SolvaneAudioProcessorEditor)
 };

@@ -17,13 +17,6 @@ void TD_ComponentBoundsConstrainer::checkBounds (juce::Rectangle<int>& bounds, c
 {
     lastAsked = bounds;
 
-    // A border dragged by the user (JUCE's resizable border asks with the edges it moves) while the button is held;
-    // a check with no edge moved (the window's content passing the size on) leaves it so until the button is up.
-    const auto buttonDown = juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown();
-    if (isStretchingTop || isStretchingLeft || isStretchingBottom || isStretchingRight)
-        userDragging = buttonDown;
-    else if (! buttonDown)
-        userDragging = false;
     const auto ratio = getFixedAspectRatio();
     const bool vertical = isStretchingTop || isStretchingBottom;
     const bool horizontal = isStretchingLeft || isStretchingRight;
@@ -67,11 +60,6 @@ void TD_ComponentBoundsConstrainer::checkBounds (juce::Rectangle<int>& bounds, c
 void TD_ComponentBoundsConstrainer::applyBoundsToComponent (juce::Component& component, juce::Rectangle<int> bounds)
 {
     apply (component, defersChangedSizes ? lastAsked : bounds);
-}
-
-bool TD_ComponentBoundsConstrainer::isUserDragging() const
-{
-    return userDragging && juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown();
 }
 
 void TD_ComponentBoundsConstrainer::apply (juce::Component& component, juce::Rectangle<int> bounds)

@@ -13,9 +13,6 @@
     window's shape inside them, so that nothing of the content falls outside what was given. Then, with a largest
     size set (where the screen ends), no side exceeds it.
 
-    A check with an edge stretched while a mouse button is down is the user dragging a border of the window (JUCE's
-    resizable border): isUserDragging tells so until the button is released.
-
     With deferred changes on, bounds are applied as asked, whatever the rules make of them: the component decides what
     to make of a size off its rules (EditorSizeRule: taken, or answered once after the call, so that a wrapper hears
     it and can pass it on).
@@ -34,8 +31,6 @@ public:
     void checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>& previousBounds,
                       const juce::Rectangle<int>& limits, bool isStretchingTop, bool isStretchingLeft,
                       bool isStretchingBottom, bool isStretchingRight) override;
-    /** True while the user drags a border of the window: a check stretched an edge and the button is still down. */
-    bool isUserDragging() const;
 
     void resizeStart() override {}
     void resizeEnd() override {}
@@ -45,7 +40,6 @@ private:
     static void apply (juce::Component& component, juce::Rectangle<int> bounds);
 
     bool defersChangedSizes = false;
-    bool userDragging = false;
     std::function<juce::Point<int>()> largestSize;
     // What the last check was asked for, before the rules.
     juce::Rectangle<int> lastAsked;

@@ -679,6 +679,60 @@ TEST_F (SizeFromAnLv2Host, AFrameLargerThanTheScreenKeepsTheCornerWhereTheUserCa
     EXPECT_NEAR (shown(), 1.0, 1.0e-6);
 }
 
+// The corner of a frame larger than the content (jalv maximised, a frame larger than the screen, one only wider, one
+// grown before a Ctrl-click took the content to 100 %): a drag moves the scale chosen by what the pointer moved from
+// the content's corner, a pixel's wobble by a pixel's worth, and the host is asked for no more than that scale's size.
+// A press without a move changes nothing.
+TEST_F (SizeFromAnLv2Host, TheCornerMovesTheScaleByWhatThePointerMoved)
+{
+    // The scale a pixel right moves: the window's corner along its shape.
+    const auto perPixel = 1000.0 / (1000.0 * 1000.0 + 590.0 * 590.0);
+
+    struct Case
+    {
+        const char* name;
+        juce::Point<int> frame;
+        double chosen;
+        juce::Point<float> by;
+        double expected;
+    };
+
+    const Case cases[] = {
+        { "maximised, a pixel's wobble", { 1920, 1061 }, 1.25, { 1.0f, 0.0f }, 1.25 + perPixel },
+        { "larger than the screen, a pixel's wobble", { 2400, 1400 }, 1.25, { 1.0f, 0.0f }, 1.25 + perPixel },
+        { "only wider, a pixel's wobble", { 1800, 738 }, 1.25, { 1.0f, 0.0f }, 1.25 + perPixel },
+        { "maximised, a press without a move", { 1920, 1061 }, 1.25, {}, 1.25 },
+        { "grown, at 100 %, 600 px left", { 1600, 900 }, 1.0, { -600.0f, 0.0f }, 1.0 - 600.0 * perPixel },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        setNa (ParamData::scaleFactor, c.chosen);
+        openWatched();
+        frame (c.frame);
+        ASSERT_NEAR (shown(), c.chosen, 1.0e-6);
+        const auto asked = askedOfHost.size();
+
+        dragCornerTo (centreOf (editor->getResizeCorner()) + c.by);
+        EXPECT_NEAR (scale(), c.expected, 1.0e-3);
+        EXPECT_NEAR (shown(), scale(), 2.0e-3);
+
+        if (c.by.isOrigin())
+        {
+            EXPECT_EQ (askedOfHost.size(), asked) << "the host asked for " << askedOfHost.getLast().toString();
+        }
+        else if (askedOfHost.size() > asked)
+        {
+            EXPECT_LE (std::abs (askedOfHost.getLast().x - (int) std::lround (1000.0 * c.expected)), 1)
+                << "the host asked for " << askedOfHost.getLast().toString();
+        }
+
+        editor.reset();
+        pumpPending();
+    }
+}
+
 TEST_F (SizeFromAnLv2Host, AFrameTooSmallForTheSmallestScaleIsAnsweredOnceWithThatScalesSize)
 {
     setNa (ParamData::scaleFactor, 1.25);

@@ -24,7 +24,6 @@ struct RuleCase
     int baseHeight;
     float chosen;
     float room;
-    bool userDrag;
     Size lastAnswered;
     bool fillsScreen;
     // expected
@@ -57,7 +56,6 @@ TEST_P (SizeRule, DecidesTheScalesAndTheAnswer)
     g.chosen = c.chosen;
     g.screenRoom = c.room;
     g.format = c.format;
-    g.userDrag = c.userDrag;
     g.lastAnswered = c.lastAnswered;
     g.fillsScreen = c.fillsScreen;
 
@@ -66,6 +64,7 @@ TEST_P (SizeRule, DecidesTheScalesAndTheAnswer)
     EXPECT_NEAR (d.chosen, c.chosenAfter, 1.0e-3);
     EXPECT_NEAR (d.shown, c.shown, 1.0e-3);
     EXPECT_EQ (d.answer, c.answer);
+    EXPECT_EQ (d.answered, c.given == c.lastAnswered ? c.lastAnswered : Size()) << "an answer ends with its size";
 
     // Whatever the case, the content drawn never reaches past the window: the size given, or the answer once taken
     // (a size too small for the smallest scale).
@@ -96,43 +95,44 @@ INSTANTIATE_TEST_SUITE_P (
     Sizes, SizeRule,
     ::testing::Values (
         // A host's frame (VST3, or a host that sets the size) is the user's choice, within the screen.
-        RuleCase { "a frame of the shape", Format::plugin, { 1600, 944 }, 590, 1.25f, roomClosed, false, {}, false, 1.6f, 1.6f, std::nullopt },
-        RuleCase { "a smaller frame of the shape", Format::plugin, { 800, 472 }, 590, 1.25f, roomClosed, false, {}, false, 0.8f, 0.8f, std::nullopt },
-        RuleCase { "a wider frame", Format::plugin, { 1400, 738 }, 590, 1.25f, roomClosed, false, {}, false, 738.0f / 590.0f, 1.251f, Size { 1251, 738 } },
-        RuleCase { "a frame rounded a pixel off the shape", Format::plugin, { 1483, 874 }, 590, 1.25f, roomClosed, false, {}, false, 874.0f / 590.0f, 1.481f, std::nullopt },
-        RuleCase { "a frame an odd pixel wide", Format::plugin, { 1201, 708 }, 590, 1.25f, roomClosed, false, {}, false, 1.2f, 1.2f, std::nullopt },
-        RuleCase { "a frame an odd pixel high, bar open", Format::plugin, { 1200, 817 }, 680, 1.25f, roomOpen, false, {}, false, 1.2f, 1.2f, std::nullopt },
-        RuleCase { "a frame beyond the limits and the screen", Format::plugin, { 3000, 1770 }, 590, 1.25f, roomClosed, false, {}, false, roomClosed, 1.8305f, Size { 1831, 1080 } },
-        RuleCase { "a frame too small for the smallest scale", Format::plugin, { 200, 118 }, 590, 1.25f, roomClosed, false, {}, false, 0.5f, 0.5f, Size { 500, 295 } },
-        RuleCase { "a maximised frame", Format::plugin, { 1920, 1061 }, 590, 1.0f, roomClosed, false, {}, false, 1061.0f / 590.0f, 1.798f, Size { 1798, 1061 } },
-        RuleCase { "a maximised frame kept after the answer", Format::plugin, { 1920, 1061 }, 590, 1.798f, roomClosed, false, { 1920, 1061 }, false, 1061.0f / 590.0f, 1.798f, std::nullopt },
-        RuleCase { "a maximised frame low on the screen", Format::plugin, { 1920, 1061 }, 590, 1.0f, 880.0f / 590.0f, false, { 1920, 1061 }, false, 880.0f / 590.0f, 880.0f / 590.0f, std::nullopt },
-        RuleCase { "the frame dragged back to the size it had before a smaller size was chosen", Format::plugin, { 1831, 1080 }, 590, 0.75f, roomClosed, false, {}, false, roomClosed, 1.8305f, std::nullopt },
-        RuleCase { "a frame of the shape with the bar open", Format::plugin, { 1600, 1088 }, 680, 1.25f, 2.0f, false, {}, false, 1.6f, 1.6f, std::nullopt },
+        RuleCase { "a frame of the shape", Format::plugin, { 1600, 944 }, 590, 1.25f, roomClosed, {}, false, 1.6f, 1.6f, std::nullopt },
+        RuleCase { "a smaller frame of the shape", Format::plugin, { 800, 472 }, 590, 1.25f, roomClosed, {}, false, 0.8f, 0.8f, std::nullopt },
+        RuleCase { "a wider frame", Format::plugin, { 1400, 738 }, 590, 1.25f, roomClosed, {}, false, 738.0f / 590.0f, 1.251f, Size { 1251, 738 } },
+        RuleCase { "a frame rounded a pixel off the shape", Format::plugin, { 1483, 874 }, 590, 1.25f, roomClosed, {}, false, 874.0f / 590.0f, 1.481f, std::nullopt },
+        RuleCase { "a frame an odd pixel wide", Format::plugin, { 1201, 708 }, 590, 1.25f, roomClosed, {}, false, 1.2f, 1.2f, std::nullopt },
+        RuleCase { "a frame an odd pixel high, bar open", Format::plugin, { 1200, 817 }, 680, 1.25f, roomOpen, {}, false, 1.2f, 1.2f, std::nullopt },
+        RuleCase { "a frame beyond the limits and the screen", Format::plugin, { 3000, 1770 }, 590, 1.25f, roomClosed, {}, false, roomClosed, 1.8305f, Size { 1831, 1080 } },
+        RuleCase { "a frame too small for the smallest scale", Format::plugin, { 200, 118 }, 590, 1.25f, roomClosed, {}, false, 0.5f, 0.5f, Size { 500, 295 } },
+        RuleCase { "a maximised frame", Format::plugin, { 1920, 1061 }, 590, 1.0f, roomClosed, {}, false, 1061.0f / 590.0f, 1.798f, Size { 1798, 1061 } },
+        RuleCase { "a maximised frame kept after the answer", Format::plugin, { 1920, 1061 }, 590, 1.798f, roomClosed, { 1920, 1061 }, false, 1061.0f / 590.0f, 1.798f, std::nullopt },
+        RuleCase { "a maximised frame low on the screen", Format::plugin, { 1920, 1061 }, 590, 1.0f, 880.0f / 590.0f, { 1920, 1061 }, false, 880.0f / 590.0f, 880.0f / 590.0f, std::nullopt },
+        RuleCase { "the frame dragged back to the size it had before a smaller size was chosen", Format::plugin, { 1831, 1080 }, 590, 0.75f, roomClosed, {}, false, roomClosed, 1.8305f, std::nullopt },
+        RuleCase { "a frame of the shape with the bar open", Format::plugin, { 1600, 1088 }, 680, 1.25f, 2.0f, {}, false, 1.6f, 1.6f, std::nullopt },
 
         // An LV2 host keeps an answer as its frame's smallest: its frame never raises the scale, and only a frame too
         // small or beyond the screen is answered.
-        RuleCase { "the grown frame kept after a Ctrl-click on the corner", Format::lv2, { 1411, 833 }, 590, 1.0f, roomClosed, false, {}, false, 1.0f, 1.0f, std::nullopt },
-        RuleCase { "a wider frame", Format::lv2, { 1800, 910 }, 590, 1.25f, roomClosed, false, {}, false, 1.25f, 1.25f, std::nullopt },
-        RuleCase { "a maximised frame", Format::lv2, { 1920, 1061 }, 590, 1.25f, roomClosed, false, {}, false, 1.25f, 1.25f, std::nullopt },
-        RuleCase { "a smaller frame", Format::lv2, { 1000, 700 }, 590, 1.25f, roomClosed, false, {}, false, 1.25f, 1.0f, std::nullopt },
-        RuleCase { "a smaller frame, bar open", Format::lv2, { 1250, 738 }, 680, 1.25f, roomOpen, false, {}, false, 1.25f, 738.0f / 680.0f, std::nullopt },
-        RuleCase { "a frame too small for the smallest scale", Format::lv2, { 400, 236 }, 590, 1.25f, roomClosed, false, {}, false, 1.25f, 0.5f, Size { 500, 295 } },
-        RuleCase { "a frame beyond the screen", Format::lv2, { 2400, 1416 }, 590, 2.0f, roomClosed, false, {}, false, 2.0f, 1.8305f, Size { 1831, 1080 } },
+        RuleCase { "the grown frame kept after a Ctrl-click on the corner", Format::lv2, { 1411, 833 }, 590, 1.0f, roomClosed, {}, false, 1.0f, 1.0f, std::nullopt },
+        RuleCase { "a wider frame", Format::lv2, { 1800, 910 }, 590, 1.25f, roomClosed, {}, false, 1.25f, 1.25f, std::nullopt },
+        RuleCase { "a maximised frame", Format::lv2, { 1920, 1061 }, 590, 1.25f, roomClosed, {}, false, 1.25f, 1.25f, std::nullopt },
+        RuleCase { "a smaller frame", Format::lv2, { 1000, 700 }, 590, 1.25f, roomClosed, {}, false, 1.25f, 1.0f, std::nullopt },
+        RuleCase { "a smaller frame, bar open", Format::lv2, { 1250, 738 }, 680, 1.25f, roomOpen, {}, false, 1.25f, 738.0f / 680.0f, std::nullopt },
+        RuleCase { "a frame too small for the smallest scale", Format::lv2, { 400, 236 }, 590, 1.25f, roomClosed, {}, false, 1.25f, 0.5f, Size { 500, 295 } },
+        RuleCase { "a frame beyond the screen", Format::lv2, { 2400, 1416 }, 590, 2.0f, roomClosed, {}, false, 2.0f, 1.8305f, Size { 1831, 1080 } },
 
-        // The standalone window: its border dragged by the user is a choice; a window manager's sizes are not.
-        RuleCase { "the border dragged smaller", Format::standalone, { 700, 413 }, 590, 1.0f, roomClosed, true, {}, false, 0.7f, 0.7f, std::nullopt },
-        RuleCase { "the right border dragged wider", Format::standalone, { 1400, 590 }, 590, 1.0f, roomClosed, true, {}, false, 1.0f, 1.0f, Size { 1000, 590 } },
-        RuleCase { "the border dragged to the screen's edge", Format::standalone, { 1831, 1080 }, 590, 1.25f, roomClosed, true, {}, false, roomClosed, 1.8305f, std::nullopt },
-        RuleCase { "maximised by the window manager", Format::standalone, { 1920, 1061 }, 590, 1.0f, roomClosed, false, {}, true, 1.0f, 1.798f, std::nullopt },
-        RuleCase { "fullscreen", Format::standalone, { 1920, 1080 }, 590, 1.25f, roomClosed, false, {}, true, 1.25f, 1.8305f, std::nullopt },
-        RuleCase { "maximised, the answer refused", Format::standalone, { 1920, 1061 }, 590, 1.0f, roomClosed, false, { 1920, 1061 }, false, 1.0f, 1.798f, std::nullopt },
-        RuleCase { "made wider by the window manager", Format::standalone, { 1800, 590 }, 590, 1.0f, roomClosed, false, {}, false, 1.0f, 1.0f, Size { 1000, 590 } },
-        RuleCase { "the size at opening handed back after fullscreen", Format::standalone, { 1250, 738 }, 590, 1.0f, roomClosed, false, {}, false, 1.0f, 1.25f, Size { 1000, 590 } },
-        RuleCase { "the old, larger size read back while the corner's smaller ask is on its way", Format::standalone, { 1500, 885 }, 590, 1.0f, roomClosed, false, {}, false, 1.0f, 1.5f, Size { 1000, 590 } },
-        RuleCase { "the old size read back while the bar's own ask is on its way", Format::standalone, { 1250, 738 }, 680, 1.25f, 1.5f, false, {}, false, 1.25f, 738.0f / 680.0f, Size { 1250, 850 } },
-        RuleCase { "the old size read back again: the ask refused", Format::standalone, { 1250, 738 }, 680, 1.25f, 1.5f, false, { 1250, 738 }, false, 1.25f, 738.0f / 680.0f, std::nullopt },
-        RuleCase { "made smaller by the window manager than the screen's room for the chosen", Format::standalone, { 1000, 590 }, 590, 2.0f, roomClosed, false, {}, false, 2.0f, 1.0f, Size { 1831, 1080 } }));
+        // The standalone window: no size from outside is a choice (its border and the corner choose by their drags),
+        // not even one that comes while the user holds the button.
+        RuleCase { "the old size read back while the user drags the corner or the border", Format::standalone, { 1000, 590 }, 590, 1.2f, roomClosed, {}, false, 1.2f, 1.0f, Size { 1200, 708 } },
+        RuleCase { "the window manager's resize while the user holds the title bar", Format::standalone, { 1692, 866 }, 590, 1.1f, roomClosed, {}, false, 1.1f, 866.0f / 590.0f, Size { 1100, 649 } },
+        RuleCase { "a size answered before, given back after another came (fullscreen on and off)", Format::standalone, { 599, 860 }, 590, 1.0f, roomClosed, {}, false, 1.0f, 0.599f, Size { 1000, 590 } },
+        RuleCase { "maximised by the window manager", Format::standalone, { 1920, 1061 }, 590, 1.0f, roomClosed, {}, true, 1.0f, 1.798f, std::nullopt },
+        RuleCase { "fullscreen", Format::standalone, { 1920, 1080 }, 590, 1.25f, roomClosed, {}, true, 1.25f, 1.8305f, std::nullopt },
+        RuleCase { "maximised, the answer refused", Format::standalone, { 1920, 1061 }, 590, 1.0f, roomClosed, { 1920, 1061 }, false, 1.0f, 1.798f, std::nullopt },
+        RuleCase { "made wider by the window manager", Format::standalone, { 1800, 590 }, 590, 1.0f, roomClosed, {}, false, 1.0f, 1.0f, Size { 1000, 590 } },
+        RuleCase { "the size at opening handed back after fullscreen", Format::standalone, { 1250, 738 }, 590, 1.0f, roomClosed, {}, false, 1.0f, 1.25f, Size { 1000, 590 } },
+        RuleCase { "the old, larger size read back while the corner's smaller ask is on its way", Format::standalone, { 1500, 885 }, 590, 1.0f, roomClosed, {}, false, 1.0f, 1.5f, Size { 1000, 590 } },
+        RuleCase { "the old size read back while the bar's own ask is on its way", Format::standalone, { 1250, 738 }, 680, 1.25f, 1.5f, {}, false, 1.25f, 738.0f / 680.0f, Size { 1250, 850 } },
+        RuleCase { "the old size read back again: the ask refused", Format::standalone, { 1250, 738 }, 680, 1.25f, 1.5f, { 1250, 738 }, false, 1.25f, 738.0f / 680.0f, std::nullopt },
+        RuleCase { "made smaller by the window manager than the screen's room for the chosen", Format::standalone, { 1000, 590 }, 590, 2.0f, roomClosed, {}, false, 2.0f, 1.0f, Size { 1831, 1080 } }));
 
 TEST (EditorSizeRuleOwn, TheEditorsOwnScaleIsTheChosenWithinTheLimitsAndTheScreen)
 {
@@ -165,5 +165,161 @@ TEST (EditorSizeRuleOwn, TheEditorsOwnScaleIsTheChosenWithinTheLimitsAndTheScree
         // The content at s (1250 design units wide) ends inside the window's last pixel: the bar is never wider.
         EXPECT_LE (1250.0f * (s / 1.25f), (float) c.size.x + 1.0e-3f);
         EXPECT_LE ((float) c.baseHeight * s, (float) c.size.y + 1.0e-3f);
+    }
+}
+
+// The standalone window: an answer belongs to the size it answered. Given back at once it is refused and kept; any
+// other size in between (fullscreen on) ends it, and the size given back after (fullscreen off) is answered again.
+TEST (EditorSizeRuleAnswered, AnAnswerEndsWithTheSizeItAnswered)
+{
+    struct Step
+    {
+        const char* name;
+        Size given;
+        bool fillsScreen;
+        std::optional<Size> answer;
+    };
+
+    const Step steps[] = {
+        { "the window manager's size", { 599, 860 }, false, Size { 1000, 590 } },
+        { "read back: the answer refused", { 599, 860 }, false, std::nullopt },
+        { "fullscreen", { 1920, 1080 }, true, std::nullopt },
+        { "fullscreen off: the old size back", { 599, 860 }, false, Size { 1000, 590 } },
+        { "the answer granted", { 1000, 590 }, false, std::nullopt },
+    };
+
+    Size lastAnswered;
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.name);
+        EditorSizeRule::Given g;
+        g.size = step.given;
+        g.chosen = 1.0f;
+        g.screenRoom = roomClosed;
+        g.format = Format::standalone;
+        g.fillsScreen = step.fillsScreen;
+        g.lastAnswered = lastAnswered;
+
+        const auto d = EditorSizeRule::decide (g);
+        EXPECT_EQ (d.answer, step.answer);
+        EXPECT_NEAR (d.chosen, 1.0f, 1.0e-6f) << "a window manager's size is no choice";
+
+        // As the editor keeps it: what the decision leaves, and the size an answer went out for.
+        lastAnswered = d.answer ? step.given : d.answered;
+    }
+}
+
+// The user's drags: the corner moves the scale by the pointer's travel from where the content's corner is, the
+// window's border gives the scale of the content it leaves; both within the limits and the screen's room.
+TEST (EditorSizeRuleDrags, TheCornerMovesByTheTravelAndTheBorderGivesTheContentsScale)
+{
+    // The scale one pixel right (or 590/1000 of one down) moves, bar closed.
+    const auto perPixel = 1000.0f / (1000.0f * 1000.0f + 590.0f * 590.0f);
+
+    struct Corner
+    {
+        const char* name;
+        float start;
+        Size travel;
+        float room;
+        float expected;
+    };
+
+    const Corner corners[] = {
+        { "a press without a move", 1.25f, {}, roomClosed, 1.25f },
+        { "a pixel right", 1.25f, { 1, 0 }, roomClosed, 1.25f + perPixel },
+        { "600 px left from 100 %", 1.0f, { -600, 0 }, roomClosed, 1.0f - 600.0f * perPixel },
+        { "along the shape to 120 %", 1.0f, { 200, 118 }, roomClosed, 1.2f },
+        { "far up-left: the smallest", 1.0f, { -900, -900 }, roomClosed, 0.5f },
+        { "beyond the screen: its room", 1.5f, { 900, 900 }, roomClosed, roomClosed },
+        { "beyond the largest on a large screen", 1.5f, { 900, 900 }, 3.0f, 2.0f },
+    };
+
+    for (const auto& c : corners)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_NEAR (EditorSizeRule::cornerDragScale (c.start, c.travel, 590, c.room), c.expected, 1.0e-4f);
+    }
+
+    struct Border
+    {
+        const char* name;
+        Size content;
+        int baseHeight;
+        bool horizontal, vertical;
+        float room;
+        float expected;
+    };
+
+    const Border borders[] = {
+        { "the right border 300 px left", { 700, 590 }, 590, true, false, roomClosed, 0.7f },
+        { "the bottom border 118 px down", { 1000, 708 }, 590, false, true, roomClosed, 1.2f },
+        { "the right border wider, bar open", { 1400, 680 }, 680, true, false, roomOpen, 1.4f },
+        { "the corner of the border up-left: the fit", { 700, 390 }, 590, true, true, roomClosed, 390.0f / 590.0f },
+        { "the bottom border to the screen's edge", { 1000, 1200 }, 590, false, true, 1040.0f / 590.0f, 1040.0f / 590.0f },
+        { "smaller than the smallest", { 200, 590 }, 590, true, false, roomClosed, 0.5f },
+        { "larger than the largest", { 2600, 590 }, 590, true, false, 3.0f, 2.0f },
+    };
+
+    for (const auto& b : borders)
+    {
+        SCOPED_TRACE (b.name);
+        EXPECT_NEAR (EditorSizeRule::borderDragScale (b.content, b.baseHeight, b.horizontal, b.vertical, b.room), b.expected, 1.0e-4f);
+    }
+}
+
+// What the editor makes of its window's events and of a scale the window refuses: a move only ever raises the scale
+// shown, the first showing only ever lowers it, and a refused scale is drawn only as far as the window holds it.
+TEST (EditorSizeRuleWindow, AMoveOnlyRaisesAShowingOnlyLowersARefusedScaleStaysInTheWindow)
+{
+    using Event = EditorSizeRule::WindowEvent;
+
+    struct Follow
+    {
+        const char* name;
+        Event event;
+        float now, next;
+        bool follows;
+    };
+
+    const Follow follows[] = {
+        { "moved up the screen: more room", Event::moved, 1.49f, 1.83f, true },
+        { "moved down the screen by its user: less room, kept", Event::moved, 1.83f, 1.49f, false },
+        { "moved, the same scale a float's rounding away", Event::moved, 1.25f, 1.25005f, false },
+        { "shown on a smaller screen than the state's", Event::shown, 2.0f, 1.83f, true },
+        { "shown where more would fit: the chosen kept", Event::shown, 1.25f, 1.83f, false },
+        { "shown, the same scale", Event::shown, 1.25f, 1.24995f, false },
+    };
+
+    for (const auto& f : follows)
+    {
+        SCOPED_TRACE (f.name);
+        EXPECT_EQ (EditorSizeRule::follows (f.event, f.now, f.next), f.follows);
+    }
+
+    struct Refused
+    {
+        const char* name;
+        float s;
+        Size size;
+        int baseHeight;
+        float drawn;
+    };
+
+    const Refused refused[] = {
+        { "250 % in a window at 125 %", 2.5f, { 1250, 738 }, 590, 1.25f },
+        { "250 % in a window at 200 %", 2.5f, { 2000, 1180 }, 590, 2.0f },
+        { "30 %: smaller, inside the window", 0.3f, { 1250, 738 }, 590, 0.3f },
+        { "300 %, bar open, in a wider window", 3.0f, { 1400, 850 }, 680, 1.25f },
+    };
+
+    for (const auto& r : refused)
+    {
+        SCOPED_TRACE (r.name);
+        const auto drawn = EditorSizeRule::refusedScaleDrawn (r.s, r.size, r.baseHeight);
+        EXPECT_NEAR (drawn, r.drawn, 1.0e-4f);
+        EXPECT_LE (1000.0f * drawn, (float) r.size.x + 1.0e-3f);
+        EXPECT_LE ((float) r.baseHeight * drawn, (float) r.size.y + 1.0e-3f);
     }
 }

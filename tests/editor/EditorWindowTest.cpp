@@ -72,16 +72,27 @@ TEST_F (EditorWindow, SizeFollowsScaleAndSnapshotBar)
     }
 }
 
-TEST_F (EditorWindow, ScaleOutsideTheRangeKeepsTheSizeButScalesTheChildren)
+// A scale outside 50..200 % (a host or a state writing it): the window keeps its size at 125 %, and the content is
+// drawn at that scale only as far as the window holds it, never past the window.
+TEST_F (EditorWindow, ScaleOutsideTheRangeKeepsTheSizeAndDrawsTheContentInsideIt)
 {
     auto editor = open();
-    setNa (ParamData::scaleFactor, 2.5);
-    EXPECT_EQ (editor->getBounds().getWidth(), 1250);
-    EXPECT_EQ (editor->getBounds().getHeight(), 738);
 
-    for (auto* c : { (juce::Component*) &editor->getMainMenu(), (juce::Component*) &editor->getSnapshotsPanel(),
-                     (juce::Component*) &editor->getMainView() })
-        EXPECT_EQ (c->getTransform(), juce::AffineTransform::scale (2.0f));
+    for (const auto& [s, drawn] : { std::pair { 2.5f, 1.25f }, std::pair { 0.3f, 0.3f } })
+    {
+        SCOPED_TRACE (s);
+        setNa (ParamData::scaleFactor, 1.25);
+        setNa (ParamData::scaleFactor, s);
+        EXPECT_EQ (editor->getBounds().getWidth(), 1250);
+        EXPECT_EQ (editor->getBounds().getHeight(), 738);
+
+        for (auto* c : { (juce::Component*) &editor->getMainMenu(), (juce::Component*) &editor->getSnapshotsPanel(),
+                         (juce::Component*) &editor->getMainView() })
+        {
+            EXPECT_EQ (c->getTransform(), juce::AffineTransform::scale (drawn / 1.25f));
+            EXPECT_LE (inEditor (*editor, *c).getRight(), 1250.0f + 1.0e-3f);
+        }
+    }
 }
 
 TEST_F (EditorWindow, AHostWidthOffTheWindowsShapeBecomesTheScaleThatFitsAndTheWindowThatScalesSize)

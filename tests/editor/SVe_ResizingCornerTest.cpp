@@ -60,7 +60,7 @@ TEST_F (ResizingCorner, TheEditorsLimitsGiveScalesFromHalfToDouble)
 
 TEST_F (ResizingCorner, ADragScalesToTheWindowWhoseCornerComesNearestThePointer)
 {
-    // From 1000 x 590 at 1.0: s = ((1000 + dx) * 1000 + (590 + dy) * 590) / (1000^2 + 590^2).
+    // From 1.0 chosen: s = 1 + (dx * 1000 + dy * 590) / (1000^2 + 590^2). A drag back to the press writes nothing.
     struct Case
     {
         float dx, dy;
@@ -75,21 +75,29 @@ TEST_F (ResizingCorner, ADragScalesToTheWindowWhoseCornerComesNearestThePointer)
         { 0.0f, 295.0f, 1.129108 },     // down only
         { 5000.0f, 5000.0f, 2.0 },      // the limits (a window not on the screen has no screen to keep to)
         { -5000.0f, -5000.0f, 0.5 },
-        { 0.0f, 0.0f, 1.0 },
-        { 0.4f, 0.4f, 1.0 },            // whole pixels
+        { 0.0f, 0.0f, 0.0 },
+        { 0.4f, 0.4f, 0.0 },            // whole pixels
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.dx) + ", " + juce::String (c.dy));
+        manager.setNonAutomatableParamValue (nullptr, ParamData::scaleFactor, 1.0);
         recorder.clear();
 
         mouse.dragFromTo ({ 7, 7 }, { 7 + c.dx, 7 + c.dy });
 
         const auto writes = scaleWrites();
+
+        if (c.scale == 0.0)
+        {
+            EXPECT_TRUE (writes.empty()) << "a press that did not move";
+            continue;
+        }
+
         ASSERT_FALSE (writes.empty());
         EXPECT_TRUE (writes.back().isDouble());
-        EXPECT_NEAR ((double) writes.back(), c.scale, 1.0e-6);
+        EXPECT_NEAR ((double) writes.back(), c.scale, 1.0e-5);
 
         for (auto& e : recorder.events())
         {

@@ -108,6 +108,8 @@ protected:
 
     void TearDown() override
     {
+        // A test that stopped mid-drag leaves no button held for the next.
+        std::system ("xdotool mouseup 1 >/dev/null 2>&1");
         StandaloneOnDesktop::TearDown();
         stateToRestore.reset();
     }
@@ -134,7 +136,11 @@ protected:
     /** Holds the window manager still while in scope: what the window asks of it waits, as on a busy desktop. */
     struct WindowManagerHeld
     {
-        explicit WindowManagerHeld (pid_t p) : pid (p) { ::kill (pid, SIGSTOP); }
+        explicit WindowManagerHeld (pid_t p) : pid (p)
+        {
+            if (pid > 0)
+                ::kill (pid, SIGSTOP);
+        }
         ~WindowManagerHeld() { release(); }
         void release()
         {
@@ -144,6 +150,37 @@ protected:
 
         pid_t pid;
     };
+
+    /** The real pointer, through the X server as a user's (xdotool): moved to p on the screen, and JUCE has had it. */
+    void pointerTo (juce::Point<int> p)
+    {
+        const auto line = "xdotool mousemove " + juce::String (p.x) + " " + juce::String (p.y);
+        ASSERT_EQ (std::system (line.toRawUTF8()), 0) << line;
+        ASSERT_TRUE (pumpUntil ([p] { return juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt() == p; }, 10000))
+            << "the pointer never came to " << p.toString() << ", JUCE has it at "
+            << juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().toString();
+    }
+
+    /** The real pointer's left button pressed or released, and JUCE has had it. */
+    void pointerButton (bool down)
+    {
+        ASSERT_EQ (std::system (down ? "xdotool mousedown 1" : "xdotool mouseup 1"), 0);
+        ASSERT_TRUE (pumpUntil ([down] { return juce::ModifierKeys::currentModifiers.isLeftButtonDown() == down; }, 10000));
+    }
+
+    /** The real pointer pressed at `from` (screen), then moved by `by` in steps and held there. The window manager
+        takes the press first (a click focuses and raises): hold it back only after the press. */
+    void press (juce::Point<int> from)
+    {
+        pointerTo (from);
+        pointerButton (true);
+    }
+
+    void dragBy (juce::Point<int> from, juce::Point<int> by)
+    {
+        for (int step = 1; step <= 6; ++step)
+            pointerTo (from + by * step / 6);
+    }
 
     /** Counts the editor's size changes at least minWidth wide (all are listed). */
     struct Resizes : juce::ComponentListener
@@ -248,6 +285,13 @@ TEST_F (StandaloneUnderWindowManager, MaximisedAndRestoredAtOnceTheWindowIsBackA
         // Restored as soon as the editor has the maximised size, before anything else the editor may send.
         windowManager ("wmctrl -i -b add,maximized_vert,maximized_horz -r");
         ASSERT_TRUE (pumpUntil ([&] { return editor.getWidth() > 1500; }, 20000)) << "never maximised";
+
+        // On a loaded machine the maximise can take longer than the three seconds after which JUCE's X11 window drops
+        // its backing image; its next paint then sends the window's bounds again as JUCE knows them. Falling between
+        // the restore and JUCE reading it, that paint asks for the maximised size once more, which the window manager,
+        // done maximising, grants: the window stays screen-sized, unmaximised, and JUCE, reading no change, tells the
+        // editor nothing. The paint is made now, while the window is still maximised.
+        window->getPeer()->performAnyPendingRepaintsNow();
         windowManager ("wmctrl -i -b remove,maximized_vert,maximized_horz -r");
 
         const auto restored = [&] { return window->getWidth() == before && editorFillsTheWindow (editor).isEmpty(); };
@@ -470,4 +514,155 @@ TEST_F (StandaloneUnderWindowManager, ARestoredScaleTooLargeForTheScreenOpensAtT
         window.reset();
         pumpUntil ([] { return juce::ComponentPeer::getNumPeers() == 0; });
     }
+}
+
+// On a busy desktop the window manager grants a size some time after the window asked it, and a configure notice read
+// meanwhile gives the window its old size back while the user still holds the button. Only the user's own drag of
+// the corner or the border chooses a scale: each ends at the scale it reached, and a window manager's resize while
+// the user holds the title bar (after a border drag, the button up since) chooses nothing.
+TEST_F (StandaloneUnderWindowManager, ASizeGivenWhileTheUserHoldsTheButtonChoosesNothing)
+{
+    const auto wm = windowManagerProcess();
+    ASSERT_GT (wm, 0) << "no openbox beside the test";
+    auto& editor = openWindow();
+    const auto scale = [this] { return (double) manager().getNonAutomatableParamValue (ParamData::scaleFactor); };
+    const auto at = [this] (float x, float y) { return window->getScreenPosition() + juce::Point<float> (x, y).roundToInt(); };
+
+    enum class Held { corner, bottomBorder, titleBar };
+    struct Case
+    {
+        const char* name;
+        Held held;
+        double expected;
+    };
+
+    for (const auto& c : { Case { "the corner dragged to 120 %", Held::corner, 1.2 },
+                           Case { "the bottom border dragged to 120 %", Held::bottomBorder, 1.2 },
+                           Case { "the title bar held while the window manager resizes", Held::titleBar, 1.1 } })
+    {
+        SCOPED_TRACE (c.name);
+        manager().setNonAutomatableParamValue (nullptr, ParamData::scaleFactor, 1.0);
+        pumpPending();
+        ASSERT_TRUE (pumpUntil ([&] { return editor.getWidth() == 1000 && editorFillsTheWindow (editor).isEmpty(); }, 20000));
+
+        if (c.held == Held::titleBar)
+        {
+            // A border drag first, its button released: the window's right border to 110 %.
+            const auto border = at ((float) window->getWidth() - 2.0f, (float) window->getHeight() / 2.0f);
+            press (border);
+            dragBy (border, { 100, 0 });
+            pointerButton (false);
+            ASSERT_TRUE (pumpUntil ([&] { return editor.getWidth() == 1100 && editorFillsTheWindow (editor).isEmpty(); }, 20000))
+                << "editor " << editor.getBounds().toString();
+            ASSERT_NEAR (scale(), 1.1, 1.0e-3);
+
+            press (at ((float) window->getWidth() / 2.0f, 10.0f));
+            windowManager ("xdotool windowsize", "1700 900");
+            EXPECT_TRUE (pumpUntil ([&] { return editor.getWidth() > 1600; }, 20000)) << "the window manager's size never came";
+            pumpUntil ([] { return false; }, 300);
+        }
+        else
+        {
+            const auto from = c.held == Held::corner ? editor.getResizeCorner().getScreenBounds().getCentre()
+                                                     : at ((float) window->getWidth() / 2.0f, (float) window->getHeight() - 2.0f);
+            press (from);
+            WindowManagerHeld held (wm);
+            dragBy (from, c.held == Held::corner ? juce::Point<int> (200, 118) : juce::Point<int> (0, 118));
+
+            // The window manager has granted nothing yet: its notice reads the old size back, the button still down.
+            sendConfigureNotice (window->getPeer()->getNativeHandle());
+            EXPECT_TRUE (pumpUntil ([&] { return editor.getWidth() == 1000; }, 5000)) << "never read back";
+            pumpPending();
+
+            // Released before the window manager comes back to it.
+            pointerButton (false);
+            held.release();
+        }
+
+        if (juce::ModifierKeys::currentModifiers.isLeftButtonDown())
+            pointerButton (false);
+
+        const auto settled = [&]
+        {
+            return std::abs (editor.getWidth() - (int) std::lround (1000.0 * c.expected)) <= 2 && editorFillsTheWindow (editor).isEmpty();
+        };
+        EXPECT_TRUE (pumpUntil (settled, 20000)) << "editor " << editor.getBounds().toString() << " " << editorFillsTheWindow (editor);
+        pumpUntil ([] { return false; }, 500);
+        EXPECT_TRUE (settled()) << "editor " << editor.getBounds().toString() << " " << editorFillsTheWindow (editor);
+        EXPECT_NEAR (scale(), c.expected, 1.0e-2) << "the scale saved";
+    }
+}
+
+// Maximised at 100 %, the content shown larger: a pixel's wobble on the resize corner (a press, a move of one pixel,
+// the release) moves the scale chosen by that pixel, not to the maximised window's, and restored the window is back
+// at the scale chosen.
+TEST_F (StandaloneUnderWindowManager, APixelsWobbleOnTheCornerOfTheMaximisedWindowKeepsTheScaleChosen)
+{
+    auto& editor = openWindow();
+    manager().setNonAutomatableParamValue (nullptr, ParamData::scaleFactor, 1.0);
+    pumpPending();
+    ASSERT_TRUE (pumpUntil ([&] { return editor.getWidth() == 1000 && editorFillsTheWindow (editor).isEmpty(); }, 20000));
+
+    windowManager ("wmctrl -i -b add,maximized_vert,maximized_horz -r");
+    ASSERT_TRUE (pumpUntil ([&] { return window->getHeight() >= 1070 && editorWholeInTheWindow (editor).isEmpty(); }, 20000))
+        << editorWholeInTheWindow (editor);
+    ASSERT_GT (editor.getShownScale(), 1.5f);
+
+    const auto corner = editor.getResizeCorner().getScreenBounds().getCentre();
+    press (corner);
+    dragBy (corner, { 1, 0 });
+    pointerButton (false);
+    pumpUntil ([] { return false; }, 500);
+    const auto chosen = (double) manager().getNonAutomatableParamValue (ParamData::scaleFactor);
+    EXPECT_NEAR (chosen, 1.0, 2.0e-3) << "a pixel's move";
+
+    window->repaint();
+    pumpUntil ([] { return false; }, 200);
+    windowManager ("wmctrl -i -b remove,maximized_vert,maximized_horz -r");
+    const auto back = [&] { return window->getWidth() < 1900 && editorFillsTheWindow (editor).isEmpty(); };
+    EXPECT_TRUE (pumpUntil (back, 20000)) << "window " << window->getScreenBounds().toString() << " " << editorFillsTheWindow (editor);
+    EXPECT_NEAR (editor.getWidth(), 1000.0 * chosen, 2.0) << "editor " << editor.getBounds().toString();
+}
+
+// The window manager sizes the window and the editor answers, but fullscreen reaches the window manager before the
+// answer: fullscreen off gives the window manager's size back, which is a size of a new episode, answered again, and
+// the window ends at the scale chosen (not kept as if the answer to it had been refused).
+TEST_F (StandaloneUnderWindowManager, ASizeGivenBackAfterFullscreenIsAnsweredAgain)
+{
+    const auto wm = windowManagerProcess();
+    ASSERT_GT (wm, 0) << "no openbox beside the test";
+    auto& editor = openWindow();
+    manager().setNonAutomatableParamValue (nullptr, ParamData::scaleFactor, 1.0);
+    pumpPending();
+    ASSERT_TRUE (pumpUntil ([&] { return editor.getWidth() == 1000 && editorFillsTheWindow (editor).isEmpty(); }, 20000));
+
+    // Asked again while the window manager drops it (it may, just after the window's own resize).
+    for (int ask = 0; ask < 5 && editor.getWidth() >= 700; ++ask)
+    {
+        windowManager ("xdotool windowsize", "607 924");
+        pumpUntil ([&] { return editor.getWidth() < 700; }, 4000);
+    }
+
+    ASSERT_LT (editor.getWidth(), 700) << "the window manager's size never came: window " << window->getScreenBounds().toString();
+
+    {
+        // The answer goes out after the fullscreen reached the window manager.
+        WindowManagerHeld held (wm);
+        windowManager ("wmctrl -i -b add,fullscreen -r");
+        EXPECT_TRUE (pumpUntil ([&] { return editor.getWidth() == 1000; }, 5000)) << "no answer";
+        pumpPending();
+    }
+
+    EXPECT_TRUE (pumpUntil ([&] { return window->getWidth() == 1920 && editorWholeInTheWindow (editor).isEmpty(); }, 20000))
+        << "window " << window->getScreenBounds().toString() << " " << editorWholeInTheWindow (editor);
+    window->repaint();
+    pumpUntil ([] { return false; }, 400);
+
+    windowManager ("wmctrl -i -b remove,fullscreen -r");
+    const auto back = [&] { return editor.getWidth() == 1000 && editorFillsTheWindow (editor).isEmpty(); };
+    EXPECT_TRUE (pumpUntil (back, 20000)) << "window " << window->getScreenBounds().toString() << " editor "
+                                          << editor.getBounds().toString() << " " << editorFillsTheWindow (editor);
+    pumpUntil ([] { return false; }, 1000);
+    EXPECT_TRUE (back()) << "editor " << editor.getBounds().toString() << " shown " << editor.getShownScale();
+    EXPECT_DOUBLE_EQ ((double) manager().getNonAutomatableParamValue (ParamData::scaleFactor), 1.0);
 }
