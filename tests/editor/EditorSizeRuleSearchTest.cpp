@@ -60,15 +60,6 @@ float roomAt (Rect frame, int baseHeight)
     return limited (juce::jmin ((float) (right - left) / (float) Rule::baseWidth, (float) (bottom - top) / (float) baseHeight));
 }
 
-/** The corner's drag: the scale whose window corner comes nearest the dragged one, measured from the content's
-    corner, within the smallest scale and the room at the press. */
-float cornerScale (Size contentAtPress, Size travel, int baseHeight, float room)
-{
-    const auto w = (float) Rule::baseWidth, h = (float) baseHeight;
-    const auto s = ((float) (contentAtPress.x + travel.x) * w + (float) (contentAtPress.y + travel.y) * h) / (w * w + h * h);
-    return s < Rule::minScale ? Rule::minScale : juce::jmin (room, s);
-}
-
 // What happens, drawn in advance so that a prefix of the steps replays exactly.
 enum class Act
 {
@@ -210,6 +201,7 @@ public:
         std::ostringstream wrong;
         const auto room = roomAt (frame, baseHeight);
         const auto drawn = Rule::sizeFor (shown, baseHeight);
+        const auto refused = chosen < Rule::minScale || chosen > Rule::maxScale;
 
         // Off the screen only where the screen holds the smallest scale at all.
         const auto unclampedRoom = juce::jmin ((float) (screenArea.getRight() - frame.getX() - frameLeft - frameRight) / (float) Rule::baseWidth,
@@ -221,11 +213,16 @@ public:
             wrong << "editor " << content.toString() << " not the window's " << contentIn (frame).toString() << "; ";
 
         if ((float) Rule::baseWidth * shown > (float) content.getWidth() + 1.0e-3f
-            || (float) baseHeight * shown > (float) content.getHeight() + 1.0e-3f || shown < Rule::minScale || shown > Rule::maxScale)
+            || (float) baseHeight * shown > (float) content.getHeight() + 1.0e-3f
+            || (refused ? shown > Rule::maxScale : (shown < Rule::minScale || shown > Rule::maxScale)))
             wrong << "content at " << shown << " (" << drawn.x << " x " << drawn.y << ") cut in " << content.getWidth() << " x "
                   << content.getHeight() << "; ";
 
-        if (full || maxV)
+        if (refused)
+        {
+            // A scale the window refuses: only never drawn past the window.
+        }
+        else if (full || maxV)
         {
             // The window manager holds the window's size (or its height): the content whole at the largest scale the
             // window holds.
@@ -233,10 +230,9 @@ public:
             if (std::abs (shown - fit) > 2.0e-3f)
                 wrong << "held window " << content.getWidth() << " x " << content.getHeight() << " shows " << shown << ", fits " << fit << "; ";
         }
-        else if (chosen >= Rule::minScale && chosen <= Rule::maxScale)
+        else
         {
-            // The window is the editor's: the largest scale not above the chosen one that the screen holds there. (A
-            // scale the window refuses is only never drawn past the window.)
+            // The window is the editor's: the largest scale not above the chosen one that the screen holds there.
             const auto target = Rule::ownScale (chosen, room, baseHeight);
             const auto size = Rule::ownSize (chosen, room, baseHeight);
             if (! Rule::near ({ content.getWidth(), content.getHeight() }, size)
@@ -264,7 +260,7 @@ private:
     struct Configure { Rect frame; };
     struct Request { Size content; };
     struct Answer {};
-    struct DragTo { Size content; };
+    struct DragTo { Size content; bool horizontal; };
     using ToApp = std::variant<Configure, Answer, DragTo>;
 
     bool held() const { return full || (maxH && maxV); }
@@ -315,7 +311,7 @@ private:
             else if (std::holds_alternative<Answer> (m))
                 appAnswer();
             else
-                appDragTo (std::get<DragTo> (m).content);
+                appDragTo (std::get<DragTo> (m));
         }
     }
 
@@ -331,7 +327,7 @@ private:
                && (window.getWidth() >= screenArea.getWidth() - Rule::tolerance || window.getHeight() >= screenArea.getHeight() - Rule::tolerance);
     }
 
-    Rule::Decision decideFor (Size size, bool userDrag) const
+    Rule::Decision decideFor (Size size) const
     {
         Rule::Given g;
         g.size = size;
@@ -339,7 +335,6 @@ private:
         g.chosen = chosen;
         g.screenRoom = roomAt (appFrame(), baseHeight);
         g.format = Rule::Format::standalone;
-        g.userDrag = userDrag;
         g.fillsScreen = fillsScreen();
         g.lastAnswered = lastAnswered;
         return Rule::decide (g);
@@ -379,7 +374,12 @@ private:
         content = c;
 
         if (resized)
-            take (decideFor ({ c.getWidth(), c.getHeight() }, false), { c.getWidth(), c.getHeight() });
+        {
+            // An answer ends with the size it answered.
+            const auto d = decideFor ({ c.getWidth(), c.getHeight() });
+            lastAnswered = d.answered;
+            take (d, { c.getWidth(), c.getHeight() });
+        }
 
         if (moved)
             windowMoved();
@@ -390,12 +390,12 @@ private:
         if (givenSize.isOrigin())
         {
             if (chosen >= Rule::minScale && chosen <= Rule::maxScale
-                && Rule::ownScale (chosen, roomAt (appFrame(), baseHeight), baseHeight) > shown + 1.0e-4f)
+                && Rule::follows (Rule::WindowEvent::moved, shown, Rule::ownScale (chosen, roomAt (appFrame(), baseHeight), baseHeight)))
                 sizeItself();
             return;
         }
 
-        if (const auto d = decideFor (givenSize, false); d.shown > shown + 1.0e-4f)
+        if (const auto d = decideFor (givenSize); Rule::follows (Rule::WindowEvent::moved, shown, d.shown))
             take (d, givenSize);
     }
 
@@ -412,19 +412,22 @@ private:
         shown = answerShown;
     }
 
-    void appDragTo (Size s)
+    void appDragTo (const DragTo& drag)
     {
-        // The border's constrainer gives the editor the size the pointer reached; the user's own drag.
-        if (s == Size { content.getWidth(), content.getHeight() })
-            return;
-        resizeEditor (s);
-        const auto d = decideFor (s, true);
-        expectedChosen = limited (juce::jmin (Rule::fitOf (s, baseHeight), roomAt (appFrame(), baseHeight)));
-        take (d, s);
+        // The border's own drag: the scale of the content size the pointer left along the axis dragged, within the
+        // room beyond the edges that stay, chosen by the user; the window takes that scale's size.
+        choose (Rule::borderDragScale (drag.content, baseHeight, drag.horizontal, ! drag.horizontal, roomAt (appFrame(), baseHeight)));
     }
 
     void sizeItself()
     {
+        // A scale the window refuses leaves its size, drawn as far as the size holds.
+        if (chosen < Rule::minScale || chosen > Rule::maxScale)
+        {
+            shown = Rule::refusedScaleDrawn (chosen, { content.getWidth(), content.getHeight() }, baseHeight);
+            return;
+        }
+
         givenSize = lastAnswered = answerFor = {};
         const auto room = roomAt (appFrame(), baseHeight);
         const auto size = Rule::ownSize (chosen, room, baseHeight);
@@ -441,32 +444,26 @@ private:
 
     void borderDrag (const Action& a)
     {
-        // JUCE's border with the window's shape: the other side follows; no larger than the screen holds there.
-        const auto ratio = (double) Rule::baseWidth / baseHeight;
-        const auto room = roomAt (appFrame(), baseHeight);
+        // JUCE's border: the size the pointer reaches from where the drag started, along one edge.
         for (int i = 1; i <= 3; ++i)
         {
             const auto by = a.a * i / 3;
             auto w = content.getWidth(), h = content.getHeight();
             if (a.flag)
-                h = juce::jmax (1, h + by), w = juce::roundToInt (h * ratio);
+                h = juce::jmax (1, h + by);
             else
-                w = juce::jmax (1, w + by), h = juce::roundToInt (w / ratio);
-            const auto largest = Rule::sizeFor (room, baseHeight);
-            if (w > largest.x || h > largest.y)
-                w = largest.x, h = largest.y;
-            const auto smallest = Rule::sizeFor (Rule::minScale, baseHeight);
-            if (w < smallest.x || h < smallest.y)
-                w = smallest.x, h = smallest.y;
-            toApp.push_back (DragTo { { w, h } });
+                w = juce::jmax (1, w + by);
+            toApp.push_back (DragTo { { w, h }, ! a.flag });
         }
     }
 
     void cornerDrag (const Action& a)
     {
-        // A press without a move chooses nothing.
+        // From the chosen scale as far as the screen holds it (the content's own corner), by the pointer's travel; a
+        // press without a move chooses nothing.
+        const auto room = roomAt (appFrame(), baseHeight);
         if (a.a != 0 || a.b != 0)
-            choose (cornerScale (Rule::sizeFor (shown, baseHeight), { a.a, a.b }, baseHeight, roomAt (appFrame(), baseHeight)));
+            choose (Rule::cornerDragScale (juce::jlimit (Rule::minScale, juce::jmax (Rule::minScale, room), chosen), { a.a, a.b }, baseHeight, room));
     }
 
     // the window manager's
