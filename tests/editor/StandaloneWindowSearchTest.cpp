@@ -221,11 +221,15 @@ struct PressWatch final : juce::MouseListener
         on = e.eventComponent == corner ? On::corner
              : dynamic_cast<juce::ResizableBorderComponent*> (e.eventComponent) != nullptr ? On::border : On::elsewhere;
         withCommand = e.mods.isCommandDown();
+        ++presses;
     }
+
+    void mouseUp (const juce::MouseEvent&) override { ++releases; }
 
     juce::Component* corner = nullptr;
     On on = On::nothing;
     bool withCommand = false;
+    int presses = 0, releases = 0;
 };
 
 class StandaloneWindowSearch : public StandaloneOnDesktop
@@ -474,8 +478,9 @@ protected:
     {
         run ("xdotool mousemove --sync " + juce::String (from.x) + " " + juce::String (from.y));
         pumpUntil ([] { return false; }, 40);
+        const auto pressed = presses.presses;
         run ("xdotool mousedown 1");
-        pumpUntil ([] { return false; }, 30);
+        pumpUntil ([&] { return presses.presses > pressed; }, 20000);
 
         const auto held = holdMs > 0;
         if (held)
@@ -501,8 +506,9 @@ protected:
 
         ::kill (wm, SIGCONT);
         pumpUntil ([] { return false; }, 30);
+        const auto released = presses.releases;
         run ("xdotool mouseup 1");
-        pumpUntil ([] { return false; }, 30);
+        pumpUntil ([&] { return presses.releases > released; }, 20000);
     }
 
     juce::Point<int> cornerPoint (SolvaneAudioProcessorEditor& e)
@@ -658,8 +664,9 @@ protected:
                 run ("xdotool mousemove --sync " + juce::String (p.x) + " " + juce::String (p.y));
                 pumpUntil ([] { return false; }, 40);
                 presses.on = PressWatch::On::nothing;
+                const auto released = presses.releases;
                 holdAround ([&] { run ("xdotool keydown ctrl click 1 keyup ctrl"); });
-                pumpUntil ([this] { return presses.on != PressWatch::On::nothing; }, 2000);
+                pumpUntil ([&] { return presses.releases > released; }, 20000);
 
                 if (presses.on != PressWatch::On::corner || ! presses.withCommand)
                     return "missed the corner: at " + p.toString();
@@ -690,11 +697,14 @@ protected:
                 run ("xdotool mousemove --sync " + juce::String (p.x) + " " + juce::String (p.y));
                 pumpUntil ([] { return false; }, 40);
                 presses.on = PressWatch::On::nothing;
+                const auto pressed = presses.presses;
                 run ("xdotool mousedown 1");
-                pumpUntil ([] { return false; }, 30);
+                pumpUntil ([&] { return presses.presses > pressed; }, 20000);
                 holdAround ([&] { run ("xdotool windowsize " + windowId() + " " + juce::String (nw) + " " + juce::String (nh)); });
                 pumpUntil ([] { return false; }, 300);
+                const auto released = presses.releases;
                 run ("xdotool mouseup 1");
+                pumpUntil ([&] { return presses.releases > released; }, 20000);
                 return "at " + p.toString() + ", to " + juce::String (nw) + " x " + juce::String (nh);
             }
 
