@@ -48,7 +48,7 @@ TEST_F (SettingsWindowAndScale, AnyNewScaleClosesTheSettingsWindow)
     const ScaleChange cases[] = {
         { "menu 50%", [] (auto& e) { e.getMainMenu().menuClosed (10); }, 500 },
         { "restored state at 75%", [this] (auto&) { setNa (ParamData::scaleFactor, 0.75); }, 750 },
-        { "scale beyond the window's range", [this] (auto&) { setNa (ParamData::scaleFactor, 2.5); }, 1250 },
+        { "scale below the window's range", [this] (auto&) { setNa (ParamData::scaleFactor, 0.3); }, 1250 },
         { "resize corner drag", [this] (auto& e) { dragCorner (e, -250.0f, -148.0f); }, 1000 },
     };
 

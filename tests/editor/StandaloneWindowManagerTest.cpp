@@ -161,11 +161,16 @@ protected:
             << juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().toString();
     }
 
-    /** The real pointer's left button pressed or released, and JUCE has had it. */
+    /** The real pointer's left button pressed or released, and JUCE has had it. Known from the pointer's own press
+        and drag state: the window manager's grab of a press sends crossing events whose state (no button yet) JUCE
+        takes into its current modifiers, so those may not show the button while it is down. */
     void pointerButton (bool down)
     {
+        auto source = juce::Desktop::getInstance().getMainMouseSource();
+        const auto pressedBefore = source.getLastMouseDownTime();
         ASSERT_EQ (std::system (down ? "xdotool mousedown 1" : "xdotool mouseup 1"), 0);
-        ASSERT_TRUE (pumpUntil ([down] { return juce::ModifierKeys::currentModifiers.isLeftButtonDown() == down; }, 10000));
+        ASSERT_TRUE (pumpUntil ([&] { return down ? source.getLastMouseDownTime() != pressedBefore : ! source.isDragging(); }, 20000))
+            << (down ? "the press" : "the release") << " never came";
     }
 
     /** The real pointer pressed at `from` (screen), then moved by `by` in steps and held there. The window manager
@@ -579,7 +584,7 @@ TEST_F (StandaloneUnderWindowManager, ASizeGivenWhileTheUserHoldsTheButtonChoose
             held.release();
         }
 
-        if (juce::ModifierKeys::currentModifiers.isLeftButtonDown())
+        if (juce::Desktop::getInstance().getMainMouseSource().isDragging())
             pointerButton (false);
 
         const auto settled = [&]
