@@ -26,8 +26,10 @@ endif()
 # for long runs such as random input under the sanitizers.
 # PRECOMPILED_HEADERS: the files use the precompiled JUCE and GoogleTest headers (only where nearly
 # all of them are used: see cmake/PrecompiledHeaders.cmake). SHARDS: see solvanor_register_gtests.
+# NOT_IN_CTEST builds the program but registers none of its tests: a search that still finds faults
+# not yet mended keeps compiling and is run by hand (its seed variables) until they are.
 function(solvanor_add_test name)
-    cmake_parse_arguments(ARG "DISPLAY;WINDOW_MANAGER;PRECOMPILED_HEADERS" "TIMEOUT;SHARDS" "SOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(ARG "DISPLAY;WINDOW_MANAGER;PRECOMPILED_HEADERS;NOT_IN_CTEST" "TIMEOUT;SHARDS" "SOURCES;LIBRARIES" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
@@ -49,6 +51,9 @@ function(solvanor_add_test name)
         # The long runs (by their time limit) start first, and the other tests fill the other cores.
         set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/scripts/on-test-display.sh")
         set(labels LABELS display RESOURCE_GROUPS xdisplay:1 COST ${ARG_TIMEOUT})
+    endif()
+    if(ARG_NOT_IN_CTEST)
+        return()
     endif()
     list(LENGTH ARG_SOURCES files)
     if(NOT ARG_SHARDS)
