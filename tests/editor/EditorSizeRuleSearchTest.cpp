@@ -97,7 +97,7 @@ struct Action
     std::vector<int> deliveries; // after it, before the next action: 0 the window manager's turn, 1 the app's
 };
 
-struct Step
+struct WindowStep
 {
     std::vector<Action> burst; // acts in quick succession, then everything settles
 };
@@ -499,16 +499,16 @@ Act followUp (Act a)
     }
 }
 
-std::vector<Step> drawSteps (unsigned seed, int count)
+std::vector<WindowStep> drawSteps (unsigned seed, int count)
 {
     std::mt19937 rng (seed);
     const auto pick = [&rng] (int lo, int hi) { return std::uniform_int_distribution<int> (lo, hi) (rng); };
     const float stateScales[] = { 0.3f, 0.5f, 0.75f, 1.0f, 1.25f, 1.5f, 1.75f, 2.0f, 2.5f };
-    std::vector<Step> steps;
+    std::vector<WindowStep> steps;
 
     for (int i = 0; i < count; ++i)
     {
-        Step step;
+        WindowStep step;
         const auto burst = pick (0, 1) == 0 ? pick (2, 3) : 1;
         for (int j = 0; j < burst; ++j)
         {
@@ -539,7 +539,7 @@ std::vector<Step> drawSteps (unsigned seed, int count)
 }
 
 /** The first step after which a promise fails (-1: none) and what failed. */
-std::pair<int, std::string> runSteps (const std::vector<Step>& steps, bool trace)
+std::pair<int, std::string> runSteps (const std::vector<WindowStep>& steps, bool trace)
 {
     Desktop d;
     for (int i = 0; i < (int) steps.size(); ++i)
@@ -589,7 +589,7 @@ TEST (EditorSizeRuleSearch, DISABLED_RandomWindowEventsLeaveTheContentWholeFilli
             continue;
 
         // Cut to the shortest failing prefix: the steps up to where it failed, then fewer from the front.
-        std::vector<Step> shortest (steps.begin(), steps.begin() + at + 1);
+        std::vector<WindowStep> shortest (steps.begin(), steps.begin() + at + 1);
         for (size_t drop = 0; drop + 1 < shortest.size();)
         {
             auto shorter = shortest;
