@@ -244,18 +244,18 @@ public:
     void paramValueChanged (AutomatableParamListener* source, int id, float) override
     {
         if (dynamic_cast<HidAutomatableParameter*> (source) == nullptr && onPut)
-            onPut (id);
+            onPut (fieldIndexOfParam (id));
     }
 
     void nonAutomatableParamValueChanged (NonAutomatableParamListener* source, int id, const juce::var&) override
     {
-        if (dynamic_cast<HidNonAutomatableParameter*> (source) == nullptr && onPut)
-            onPut (id);
+        if (id == ParamData::selectedChannel && dynamic_cast<HidNonAutomatableParameter*> (source) == nullptr && onPut)
+            onPut (fieldIndexOfParam (-1));
     }
 
     void nonAutomatableParamValueChanged (int, juce::var) override {}
 
-    std::function<void (int)> onPut;
+    std::function<void (int)> onPut;   // the field of the settings report
 
 private:
     TdParamsManager& manager;
@@ -458,13 +458,11 @@ private:
         expected[(size_t) m][(size_t) f].add (f == unit.limitedField ? std::min (v, SimUnit::limitValue) : v);
     }
 
-    /** A value the plug-in puts: where it belongs, and where the link may yet put it as it stands. */
-    void heardPut (int id)
+    /** A value the plug-in puts into field f: where it belongs, and where the link may yet put it as it stands. */
+    void heardPut (int f)
     {
         if (loading || ! connected)
             return;
-
-        const auto f = id == ParamData::selectedChannel ? fieldIndexOfParam (-1) : fieldIndexOfParam (id);
 
         if (f < 0)
             return;
