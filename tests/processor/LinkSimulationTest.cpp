@@ -609,8 +609,15 @@ private:
             trace ("captured " + hex (in));
         }
 
-        if (stateAfter == HidSyncStateMachine::synchronised)
+        if (stateAfter == HidSyncStateMachine::synchronised && ! handshakeDone)
+        {
+            // the handshake has written the plug-in's whole control set into its memory
             handshakeDone = true;
+            const auto frame = pluginFrame();
+
+            for (int f = 0; f < numFields; ++f)
+                expect (pluginMemory(), f, fieldOf (frame, f));
+        }
 
         if (tracing && std::getenv ("SOLVANOR_LINK_SIM_TRACE")[0] == '2')
             trace ("report " + std::to_string (in[0] & 0x0f) + " state " + std::to_string ((int) stateBefore) + "->"
@@ -952,10 +959,8 @@ private:
 
         for (int f = 0; f < numFields; ++f)
         {
-            expect (pluginMemory(), f, fieldOf (frame, f));
-
-            if (unit.inView() != pluginMemory())
-                mayHold (unit.inView(), f, fieldOf (frame, f));
+            mayHold (0, f, fieldOf (frame, f));
+            mayHold (1, f, fieldOf (frame, f));
         }
     }
 
