@@ -266,8 +266,8 @@ private:
 class LinkSimulation
 {
 public:
-    LinkSimulation (std::uint32_t seed, int events, bool trace)
-        : draw { 0x5eed0000ull + seed }, numEvents (events), tracing (trace)
+    LinkSimulation (std::uint32_t seed, int events, int traceLevel)
+        : draw { 0x5eed0000ull + seed }, numEvents (events), tracing (traceLevel > 0), tracingDetails (traceLevel > 1)
     {
         makeProjects();
         plugin = std::make_unique<SolvanePluginInstance> (clock);
@@ -312,6 +312,9 @@ public:
 
         if (! failure)
             quiesce();
+
+        for (const auto& memory : unit.memory)
+            trace (hex (memory));
 
         return failure;
     }
@@ -384,13 +387,22 @@ private:
     static juce::Timer& timerOf (SolvaneHidBridge& bridge) { return (juce::Timer&) bridge; }
 
     //==========================================================================
+    /** An event of the run: part of its hash, printed when tracing. */
     void trace (const std::string& what)
     {
         for (auto c : what)
-            runHash = runHash * 1099511628211ull ^ (std::uint64_t) (unsigned char) c;
+            runHash = (runHash ^ (std::uint64_t) (unsigned char) c) * 1099511628211ull;
 
         if (tracing)
             std::cout << "[" << event << " t=" << clock.nowMs() - startMs << "] " << what << "\n";
+    }
+
+    /** What the link and the unit did within an event: printed with SOLVANOR_LINK_SIM_TRACE=2. */
+    template <typename Text>
+    void detail (Text&& text)
+    {
+        if (tracingDetails)
+            std::cout << "[" << event << " t=" << clock.nowMs() - startMs << "]   " << text() << "\n";
     }
 
     void fail (const std::string& rule, const std::string& detail)
@@ -471,8 +483,7 @@ private:
         const auto m = pluginMemory();
         putsSinceCommand.push_back (f);
 
-        if (tracing && std::getenv ("SOLVANOR_LINK_SIM_TRACE")[0] == '2')
-            trace ("put " + fieldName (f) + " = " + std::to_string (v) + " for " + "AB"[m]);
+        detail ([&] { return "put " + fieldName (f) + " = " + std::to_string (v) + " for " + "AB"[m]; });
 
         // Unsettled which memory it belongs to: the handshake may write the control set into the memory the unit
         // shows; a recall moves the plug-in to the captured memory; a switch on the unit not heard of yet.
@@ -504,8 +515,8 @@ private:
             const auto was = fieldOf (before, f);
             const auto now = fieldOf (after, f);
 
-            if (was != now && tracing && std::getenv ("SOLVANOR_LINK_SIM_TRACE")[0] == '2')
-                trace (std::string ("memory ") + "AB"[m] + " " + fieldName (f) + " " + std::to_string (was) + " -> " + std::to_string (now));
+            if (was != now)
+                detail ([&] { return std::string ("memory ") + "AB"[m] + " " + fieldName (f) + " " + std::to_string (was) + " -> " + std::to_string (now); });
 
             if (was != now && ! knobTurning && ! allowed[(size_t) m][(size_t) f].has (now))
             {
@@ -606,7 +617,7 @@ private:
         {
             captured = in;
             capturedMemory = (in[0] & 0x0f) - 1;
-            trace ("captured " + hex (in));
+            detail ([&] { return "captured " + hex (in); });
         }
 
         if (stateAfter == HidSyncStateMachine::synchronised && ! handshakeDone)
@@ -619,9 +630,8 @@ private:
                 expect (pluginMemory(), f, fieldOf (frame, f));
         }
 
-        if (tracing && std::getenv ("SOLVANOR_LINK_SIM_TRACE")[0] == '2')
-            trace ("report " + std::to_string (in[0] & 0x0f) + " state " + std::to_string ((int) stateBefore) + "->"
-                   + std::to_string ((int) stateAfter) + (replyLength > 0 ? " reply " + std::to_string (reply[0]) + " " + hex (reply) : ""));
+        detail ([&] { return "report " + std::to_string (in[0] & 0x0f) + " state " + std::to_string ((int) stateBefore) + "->"
+                             + std::to_string ((int) stateAfter) + (replyLength > 0 ? " reply " + hex (reply) : ""); });
 
         if (replyLength > 0)
             answer (reply);
@@ -768,7 +778,7 @@ private:
 
         // The captured settings go back into the memory captured, and the plug-in shows them; what was put since the
         // recall was chosen lands over them.
-        trace (std::string ("recall carried out, captured memory ") + "AB"[capturedMemory] + (handshakeDone ? "" : " during the handshake") + " " + hex (*captured));
+        detail ([&] { return std::string ("recall carried out on memory ") + "AB"[capturedMemory] + (handshakeDone ? "" : " during the handshake"); });
         Recalled r;
         r.memory = capturedMemory;
         r.before = unit.memory[(size_t) capturedMemory];
@@ -1068,7 +1078,7 @@ private:
 
     static std::string hex (const Frame& f)
     {
-        return juce::String::toHexString (f.data(), 64, 0).substring (0, 40).toStdString();
+        return juce::String::toHexString (f.data(), 64, 0).toStdString();
     }
 
     static Frame withType (Frame f, int type)
@@ -1080,7 +1090,7 @@ private:
     //==========================================================================
     Draw draw;
     const int numEvents;
-    const bool tracing;
+    const bool tracing, tracingDetails;
     int event = 0;
     std::optional<std::string> failure;
     int failedEvent = 0;
@@ -1137,14 +1147,19 @@ int eventCount()
     return (int) environmentNumber ("SOLVANOR_LINK_SIM_EVENTS").value_or (eventsPerSeed);
 }
 
+int traceLevel()
+{
+    return (int) environmentNumber ("SOLVANOR_LINK_SIM_TRACE").value_or (0);
+}
+
 /** Runs a seed; on a failure, the shortest failing prefix found by event count. */
-std::optional<std::string> runSeed (std::uint32_t seed, int events, bool trace, juce::int64* hash = nullptr)
+std::optional<std::string> runSeed (std::uint32_t seed, int events, juce::int64* hash = nullptr)
 {
     std::optional<std::string> failure;
     int failedAt = 0;
 
     {
-        LinkSimulation run (seed, events, trace);
+        LinkSimulation run (seed, events, traceLevel());
         failure = run.run();
         failedAt = run.failedAt();
 
@@ -1152,17 +1167,17 @@ std::optional<std::string> runSeed (std::uint32_t seed, int events, bool trace, 
             *hash = run.hashOfRun();
     }
 
-    if (! failure || trace)
+    if (! failure || traceLevel() > 0)
         return failure;
 
-    // Shorter prefixes end with the quiet stretch: one may fail earlier.
+    // Each prefix ends with the quiet stretch, so one may fail earlier than the event the whole run failed at.
     int lo = 0, hi = std::min (failedAt, events);
     std::string shortest = *failure;
 
     while (lo + 1 < hi)
     {
         const auto mid = (lo + hi) / 2;
-        LinkSimulation prefix (seed, mid, false);
+        LinkSimulation prefix (seed, mid, 0);
 
         if (auto f = prefix.run())
         {
@@ -1184,10 +1199,9 @@ std::optional<std::string> runSeed (std::uint32_t seed, int events, bool trace, 
 TEST_P (LinkSimulationTest, KeepsBothMemoriesAndThePlugInInStep)
 {
     const auto seed = GetParam();
-    const auto trace = std::getenv ("SOLVANOR_LINK_SIM_TRACE") != nullptr;
     const auto started = std::chrono::steady_clock::now();
     juce::int64 hash = 0;
-    const auto failure = runSeed (seed, eventCount(), trace, &hash);
+    const auto failure = runSeed (seed, eventCount(), &hash);
     const auto seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count();
 
     if (std::getenv ("SOLVANOR_LINK_SIM_SEED") != nullptr || std::getenv ("SOLVANOR_LINK_SIM_SEEDS") != nullptr)
@@ -1195,6 +1209,16 @@ TEST_P (LinkSimulationTest, KeepsBothMemoriesAndThePlugInInStep)
                   << (failure ? ", FAILED" : "") << "\n";
 
     EXPECT_FALSE (failure.has_value()) << *failure;
+}
+
+// A seed replays its run: the same events, the same answers of the link, the same memories at the end.
+TEST_F (LinkSimulationTest, ASeedReplaysItsRun)
+{
+    juce::int64 first = 0, second = 0;
+    const auto a = runSeed (2301, 3000, &first);
+    const auto b = runSeed (2301, 3000, &second);
+    EXPECT_EQ (first, second);
+    EXPECT_EQ (a, b);
 }
 
 std::vector<std::uint32_t> seeds()
