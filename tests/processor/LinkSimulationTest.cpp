@@ -167,10 +167,10 @@ public:
 
         if (type == 0)
         {
-            if (missesSwitches == 0)
+            if (missesSwitches == 0 || (reply[51] & 1) == inView())
                 show (reply[51] & 1);
-            else
-                --missesSwitches;
+            else if (--missesSwitches, onMissedSwitch)
+                onMissedSwitch();
 
             main[56] = reply[56];
             main[57] = reply[57];
@@ -212,6 +212,7 @@ public:
     std::deque<std::pair<juce::int64, Frame>> late;
     int missesSwitches = 0;
     std::function<void (int, const Frame&, const Frame&)> onWrite;
+    std::function<void()> onMissedSwitch;
 
     // "EQ3 R gain" takes no step above this one
     const int limitedField = fieldIndexOfParam (ParamIds::eq3GainR);
@@ -276,6 +277,7 @@ public:
         watch = std::make_unique<WriteWatch> (*manager);
         watch->onPut = [this] (int id) { heardPut (id); };
         unit.onWrite = [this] (int m, const Frame& before, const Frame& after) { unitWrote (m, before, after); };
+        unit.onMissedSwitch = [this] { trace ("switch missed"); unitMisbehaved(); };
 
         // the unit's own settings: each memory a state of its own
         for (int m = 0; m < 2; ++m)
@@ -459,6 +461,7 @@ private:
     /** A value that must stand in memory m. */
     void expect (int m, int f, int v)
     {
+        detail ([&] { return std::string ("expect ") + "AB"[m] + " " + fieldName (f) + " = " + std::to_string (v); });
         allow (m, f, v);
         expected[(size_t) m][(size_t) f].only (f == unit.limitedField ? std::min (v, SimUnit::limitValue) : v);
     }
@@ -654,20 +657,25 @@ private:
         {
             trace ("reply not written");
             bridge()->hidReplyNotWritten();
-            lossSeen = true;
+            unitMisbehaved();
             return;
         }
 
         if (mood == Mood::lossy && r < 350)
         {
             trace ("reply lost");
-            lossSeen = true;
+            unitMisbehaved();
             return;
         }
 
         if (mood == Mood::late || (mood == Mood::lossy && r < 500))
         {
-            unit.carryOutLater (reply, clock.nowMs() + (mood == Mood::late ? lateMs : draw.below (3001)));
+            const auto delay = mood == Mood::late ? lateMs : draw.below (3001);
+
+            if (delay >= HwValueExchange::echoPeriodMs)
+                unitMisbehaved();
+
+            unit.carryOutLater (reply, clock.nowMs() + delay);
             return;
         }
 
@@ -676,6 +684,17 @@ private:
             unit.carryOutLater (reply, clock.nowMs());
         else
             unit.carryOut (reply);
+    }
+
+    /** A unit that loses replies, or carries them out later than the link waits, may leave a memory as it is: the
+        link gives up what it could not deliver. */
+    void unitMisbehaved()
+    {
+        lossSeen = true;
+
+        for (int m = 0; m < 2; ++m)
+            for (int f = 0; f < numFields; ++f)
+                mayHold (m, f, fieldOf (unit.memory[(size_t) m], f));
     }
 
     void wait()
@@ -779,6 +798,9 @@ private:
         // The captured settings go back into the memory captured, and the plug-in shows them; what was put since the
         // recall was chosen lands over them.
         detail ([&] { return std::string ("recall carried out on memory ") + "AB"[capturedMemory] + (handshakeDone ? "" : " during the handshake"); });
+        // What the edits before it still had on its way is replaced by the recall: never sent to the other memory.
+        loosenPending (1 - capturedMemory);
+
         Recalled r;
         r.memory = capturedMemory;
         r.before = unit.memory[(size_t) capturedMemory];
