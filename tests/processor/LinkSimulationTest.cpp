@@ -526,8 +526,11 @@ private:
                 std::ostringstream s;
                 s << "memory " << "AB"[m] << " took " << fieldName (f) << " = " << now << " (was " << was
                   << "), which nothing put there (may hold " << allowed[(size_t) m][(size_t) f].text() << ")";
-                fail ("a value reached a memory that nobody put there", s.str());
-                return;
+
+                if (allowed[(size_t) (1 - m)][(size_t) f].has (now))
+                    return fail ("nothing of one memory goes into the other", s.str() + "; it was put for memory " + "AB"[1 - m]);
+
+                return fail ("a value reached a memory that nobody put there", s.str());
             }
         }
     }
@@ -653,7 +656,7 @@ private:
     {
         const auto r = draw.below (1000);
 
-        if (mood == Mood::lossy && r < 200)
+        if ((mood == Mood::lossy && r < 200) || (mood == Mood::deaf && r < 500))
         {
             trace ("reply not written");
             bridge()->hidReplyNotWritten();
@@ -661,7 +664,7 @@ private:
             return;
         }
 
-        if (mood == Mood::lossy && r < 350)
+        if ((mood == Mood::lossy && r < 350) || mood == Mood::deaf)
         {
             trace ("reply lost");
             unitMisbehaved();
@@ -938,18 +941,19 @@ private:
         unitSwitchUnheard = true;
     }
 
-    enum class Mood { good, late, lossy };
+    enum class Mood { good, late, lossy, deaf };
 
     void changeMood()
     {
-        const auto r = draw.below (10);
-        mood = r < 6 ? Mood::good : r < 8 ? Mood::late : Mood::lossy;
+        const auto r = draw.below (20);
+        mood = r < 11 ? Mood::good : r < 15 ? Mood::late : r < 18 ? Mood::lossy : Mood::deaf;
         lateMs = draw.below (3001);
 
         if (mood == Mood::lossy && draw.chance (200))
             unit.missesSwitches = 1;
 
-        trace (std::string ("unit ") + (mood == Mood::good ? "answers" : mood == Mood::late ? "late " + std::to_string (lateMs) : "loses replies"));
+        trace (std::string ("unit ") + (mood == Mood::good ? "answers" : mood == Mood::late ? "late " + std::to_string (lateMs)
+                                        : mood == Mood::lossy ? "loses replies" : "takes no reply"));
     }
 
     void connectOrDisconnect()
