@@ -559,7 +559,7 @@ private:
             command (draw.chance (500) ? Ids::tdSolvane::undo : Ids::tdSolvane::redo, "undo/redo");
         else if (r < 817)
             load();
-        else if (r < 820)
+        else if (r < 819)
             save();
         else if (r < 867)
             turnKnob();
@@ -784,7 +784,7 @@ private:
             pump();
 
         // a host that saves at once lands the recall in the plug-in
-        if (name == Ids::tdSolvane::revertHardwareSettings && draw.chance (150))
+        if (name == Ids::tdSolvane::revertHardwareSettings && draw.chance (100))
             save();
     }
 
