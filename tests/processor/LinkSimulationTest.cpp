@@ -11,7 +11,8 @@
 //   SOLVANOR_LINK_SIM_SEED=<n>     run only seed n
 //   SOLVANOR_LINK_SIM_EVENTS=<n>   run n events of each seed instead of the build's count
 //   SOLVANOR_LINK_SIM_SEEDS=<a>-<b> run seeds a to b (outside CI: long searches)
-//   SOLVANOR_LINK_SIM_TRACE=1      print every event
+//   SOLVANOR_LINK_SIM_TRACE=1      print every event (=2: what the link and the unit did within each, too)
+//   SOLVANOR_LINK_SIM_KEEP_GOING=1 let a run go on past a broken rule (to time whole runs of a faulty link)
 #include "../hardware/ManualHwClock.h"
 #include "../hardware/ModelFrames.h"
 #include "sim/SimulatedHidBus.h"
@@ -409,7 +410,7 @@ private:
 
     void fail (const std::string& rule, const std::string& detail)
     {
-        if (failure || std::getenv ("LINKSIM_HACK_NOFAIL"))
+        if (failure || keepGoing)
             return;
 
         std::ostringstream s;
@@ -1117,6 +1118,7 @@ private:
     Draw draw;
     const int numEvents;
     const bool tracing, tracingDetails;
+    const bool keepGoing = std::getenv ("SOLVANOR_LINK_SIM_KEEP_GOING") != nullptr;
     int event = 0;
     std::optional<std::string> failure;
     int failedEvent = 0;
