@@ -487,6 +487,9 @@ private:
         const auto m = pluginMemory();
         putsSinceCommand.push_back (f);
 
+        if (pluginSwitchPending)
+            putsWhileSwitchPending.emplace_back (f, v);
+
         detail ([&] { return "put " + fieldName (f) + " = " + std::to_string (v) + " for " + "AB"[m]; });
 
         // Unsettled which memory it belongs to: the handshake may write the control set into the memory the unit
@@ -746,6 +749,14 @@ private:
         const auto m = 1 - pluginMemory();
         trace (std::string ("choose memory ") + "AB"[m]);
         manager->setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (m));
+
+        // Chosen back before the unit ever showed the memory chosen: what was put meanwhile the plug-in still shows,
+        // over the memory in view.
+        if (pluginSwitchPending)
+            for (const auto& [f, v] : putsWhileSwitchPending)
+                mayHold (m, f, v);
+
+        putsWhileSwitchPending.clear();
         pluginSwitchPending = true;
         unitSwitchUnheard = false;
 
@@ -1143,6 +1154,7 @@ private:
     bool knobTurning = false;
     bool recallPending = false;
     bool pluginSwitchPending = false;
+    std::vector<std::pair<int, int>> putsWhileSwitchPending;   // field and value
     bool unitSwitchUnheard = false;
     bool lossSeen = false;
     std::vector<int> putsSinceCommand;
