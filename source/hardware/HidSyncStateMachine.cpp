@@ -36,10 +36,14 @@ HidSyncStateMachine::Step HidSyncStateMachine::onReport (const Report& report) c
         moveTo (revertMainFrame, revertMainSent);
     };
 
+    // A recall ends the handshake if it came first: both sides go on from what the unit holds, so replies build on
+    // its reports from now on, never on a zeroed frame.
+    const auto endRecall = [&] { moveTo (synchronised, revertIdle, controlSetWrittenFlag); };
+
     // The unit never got the captured frames: the exchange goes on and reads what it holds.
     const auto giveUpRecall = [&]
     {
-        moveTo (synchronised, revertIdle);
+        endRecall();
         step.givesUpRecall = true;
     };
 
@@ -186,7 +190,7 @@ HidSyncStateMachine::Step HidSyncStateMachine::onReport (const Report& report) c
                 }
                 else if (report.holdsCapturedSettings || waitedLongest)
                 {
-                    moveTo (synchronised, revertIdle);
+                    endRecall();
                 }
 
                 // Otherwise the unit has not carried out the captured settings yet: the steady exchange would read its
@@ -195,12 +199,12 @@ HidSyncStateMachine::Step HidSyncStateMachine::onReport (const Report& report) c
             else if (mainFrame && ! showsCapturedMemory && stepOf (w) == revertSettingsSent)
             {
                 // Done: the unit holds the captured settings and has left that memory since.
-                moveTo (synchronised, revertIdle);
+                endRecall();
             }
             else if (waitedLongest)
             {
                 if (stepOf (w) == revertSettingsSent)
-                    moveTo (synchronised, revertIdle);
+                    endRecall();
                 else
                     giveUpRecall();
             }

@@ -169,7 +169,8 @@ public:
     /** Any thread: the unit's main frame and settings frame have been captured. */
     bool hasCaptured() const noexcept { return (word.load() & capturedFlag) != 0; }
 
-    /** Any thread: the handshake has written the plug-in's whole control set to the unit. */
+    /** Any thread: the handshake has written the plug-in's whole control set to the unit, or a recall has ended it
+        (both sides go on from what the unit holds). */
     bool hasWrittenControlSet() const noexcept { return (word.load() & controlSetWrittenFlag) != 0; }
 
 private:

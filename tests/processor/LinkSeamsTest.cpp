@@ -1,0 +1,239 @@
+#include "../hardware/ModelFrames.h"
+#include "LinkInstance.h"
+#include "processor/SolvanePluginInstance.h"
+#include "sim/SimulatedHidBus.h"
+
+#include <hardware/HidMainFrame.h>
+#include <hardware/HidSettingsFrame.h>
+#include <hardware/HwGestureTiming.h>
+#include <params/CommandIds.h>
+#include <params/ParamIds.h>
+#include <support/MessageFixture.h>
+
+#include <functional>
+#include <optional>
+
+namespace
+{
+using Report = SimulatedUnit::Report;
+using Sync = HidSyncStateMachine;
+
+/** One plug-in instance and one simulated unit on one hand-moved clock, the unit's reports let go one at a time: every
+    step of the link comes in the order the test gives it. Memory A and memory B of the unit start from the plug-in's
+    own values, with EQ2 L and R gain at 0 dB on A and -4 dB on B (and what onMemoryA says); the plug-in holds A. */
+class LinkSeams : public solvanor::test::MessageFixture
+{
+protected:
+    static constexpr int eq1LeftFrequency = ParamIds::eqFrequency (0, 0);
+    static constexpr int eq1LeftGain = ParamIds::eqGain (0, 0);
+    static constexpr int eq2Left = ParamIds::eqGain (1, 0), eq2Right = ParamIds::eqGain (1, 1);
+
+    void TearDown() override
+    {
+        bus.holdReports (false);
+        clock.advance (HwValueExchange::echoPeriodMs + HwGestureTiming::maxIntervalMs);
+
+        if (plugin != nullptr)
+        {
+            plugin->hidBridge->serviceTimers (clock.nowMs());
+            pumpUntil ([&] { return ! hasOpenGestures (model()); });
+        }
+
+        plugin.reset();
+        pumpPending();
+        bus.unplug (unit);
+    }
+
+    void SetUp() override
+    {
+        plugin = std::make_unique<SolvanePluginInstance> (clock);
+        model().setNonAutomatableParamValue (nullptr, ParamData::connectedDevSn, juce::var ((juce::int64) 1234));
+    }
+
+    /** The unit plugged on the memory given, the plug-in asked to connect; the unit's reports held from then on. */
+    void start (int unitMemory)
+    {
+        unit->setSettings (0, bridge_test::settingsFrame (1, [&] (int id)
+        {
+            if (const auto v = onMemoryA (id))
+                return *v;
+            return id == eq2Left || id == eq2Right ? 0.0f : model().getParamValue (id);
+        }));
+        unit->setSettings (1, bridge_test::settingsFrame (2, [&] (int id)
+        {
+            return id == eq2Left || id == eq2Right ? -4.0f : model().getParamValue (id);
+        }));
+        unit->setActiveMemory (unitMemory);
+        bus.plug (unit);
+
+        ASSERT_TRUE (pumpUntil ([&]
+        {
+            const auto list = plugin->hidManager->getConnectionList();
+            return list->size() == 1 && list->getFirst()->serialNumber >= 0;
+        }));
+
+        bus.holdReports (true);
+        plugin->timerCallback();
+        ASSERT_TRUE (pumpUntil ([&] { return isConnected(); }));
+    }
+
+    /** start, then the handshake to its end. */
+    void startSynchronised (int unitMemory)
+    {
+        start (unitMemory);
+        ASSERT_TRUE (deliverUntil ([&] { return bridge().getSyncState() == Sync::synchronised; }));
+        runFor (HwValueExchange::echoPeriodMs + HwGestureTiming::maxIntervalMs);
+        ASSERT_TRUE (isSettled (bridge()));
+    }
+
+    SolvaneParamsManager& model() { return *plugin->solvaneParamsManager; }
+    SolvaneHidBridge& bridge() { return *plugin->hidBridge; }
+    bool isConnected() { return model().getNonAutomatableParamValue (ParamData::isConnected) == juce::var (true); }
+
+    void lateBy (int ms)
+    {
+        SimulatedUnit::Faults faults;
+        faults.echoDelayMs = ms;
+        unit->setFaults (faults);
+    }
+
+    void command (const juce::Identifier& id)
+    {
+        plugin->sendCommand (std::make_unique<TdCommand> (id));
+        pumpPending();
+    }
+
+    /** Lets n of the unit's reports go, each answered, and runs what they posted. */
+    void deliver (int n)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            bus.deliverReports (1);
+            pumpPending();
+        }
+    }
+
+    template <typename Predicate>
+    bool deliverUntil (Predicate predicate, int maxReports = 200)
+    {
+        for (int i = 0; i < maxReports && ! predicate(); ++i)
+            deliver (1);
+
+        return predicate();
+    }
+
+    /** The clock on by ms, the link's timers run, and a few of the unit's reports. */
+    void tick (int ms)
+    {
+        clock.advance (ms);
+        bridge().serviceTimers (clock.nowMs());
+        pumpPending();
+        deliver (6);
+    }
+
+    /** tick in quarter seconds for as long as given. */
+    void runFor (int ms)
+    {
+        for (int t = 0; t < ms; t += 250)
+            tick (250);
+    }
+
+    int memoryInView() const { return unit->getMainFrame()[51] & 1; }
+    int memoryShown() { return (int) model().getNonAutomatableParamValue (ParamData::hardwareAB); }
+
+    float onUnit (int memory, int id) const
+    {
+        const auto frame = unit->getSettingsFrame (memory);
+        return SolvaneHidCodecs::getLambdaHidIntToFloat (id) (HidSettingsFrame::fieldForParam (id).read (frame.data()));
+    }
+
+    /** The plug-in shows the memory the unit has in view, and every value of it. */
+    ::testing::AssertionResult pluginShowsTheUnit()
+    {
+        if (memoryShown() != memoryInView())
+            return ::testing::AssertionFailure() << "the plug-in shows memory " << memoryShown() << ", the unit " << memoryInView();
+
+        const auto shown = bridge_test::settingsFrameOf (model(), memoryInView() + 1);
+        const auto held = unit->getSettingsFrame (memoryInView());
+        int apart = 0;
+
+        for (size_t i = 1; i < held.size(); ++i)
+            apart += shown[i] != held[i] ? 1 : 0;
+
+        if (apart != 0)
+            return ::testing::AssertionFailure() << apart << " bytes of memory " << memoryInView() << " apart, EQ1 L frequency "
+                                                 << model().getParamValue (eq1LeftFrequency) << " in the plug-in, "
+                                                 << onUnit (memoryInView(), eq1LeftFrequency) << " on the unit";
+
+        return ::testing::AssertionSuccess();
+    }
+
+    /** The plug-in's saved state read into a fresh instance. */
+    std::unique_ptr<SolvanePluginInstance> reopened()
+    {
+        juce::MemoryBlock saved;
+        plugin->getStateInformation (saved);
+        auto fresh = std::make_unique<SolvanePluginInstance>();
+        fresh->solvaneParamsManager->setNonAutomatableParamValue (nullptr, ParamData::shouldBeConnected, juce::var (false));
+        fresh->setStateInformation (saved.getData(), (int) saved.getSize());
+        pumpPending();
+        return fresh;
+    }
+
+    ::testing::AssertionResult savedStateIsShown()
+    {
+        const auto fresh = reopened();
+
+        for (int id = 0; id < ParamData::numAutomatableParams; ++id)
+            if (fresh->solvaneParamsManager->getParamValue (id) != model().getParamValue (id))
+                return ::testing::AssertionFailure() << "id " << id << " saved " << fresh->solvaneParamsManager->getParamValue (id)
+                                                     << ", shown " << model().getParamValue (id);
+
+        if (fresh->solvaneParamsManager->getNonAutomatableParamValue (ParamData::hardwareAB) != juce::var (memoryShown()))
+            return ::testing::AssertionFailure() << "another memory saved";
+
+        return ::testing::AssertionSuccess();
+    }
+
+    ManualHwClock clock;
+    SimulatedHidBus bus;
+    SimulatedHidBus::ScopedDefault useBus { bus };
+    std::shared_ptr<SimulatedUnit> unit = std::make_shared<SimulatedUnit> (1234, 2, clock);
+    std::unique_ptr<SolvanePluginInstance> plugin;
+
+    /** What memory A holds at the start where it differs from the plug-in (EQ2 gains aside). */
+    std::function<std::optional<float> (int id)> onMemoryA = [] (int) { return std::optional<float>(); };
+};
+
+// The unit on B, slow to carry out the handshake's switch to A, and "Recall hardware settings" chosen while the
+// handshake waits for it: the recall ends the handshake. A Reset after it changes only what it resets, on both sides;
+// nothing else of the memory changes.
+TEST_F (LinkSeams, ARecallWhileTheHandshakeWaitsLeavesALaterResetToItsOwnValues)
+{
+    start (1);
+    lateBy (2500);
+    ASSERT_TRUE (deliverUntil ([&] { return bridge().getSyncState() == Sync::sendSettingsFrame; }));
+
+    command (Ids::tdSolvane::revertHardwareSettings);
+    runFor (6000);
+    unit->setFaults ({});
+    runFor (3000);
+    ASSERT_EQ (bridge().getSyncState(), Sync::synchronised);
+    ASSERT_TRUE (pluginShowsTheUnit());
+    const auto memory = memoryInView();
+
+    // EQ1 L gain away from its default, so the Reset (both channels, stereo) has something to send.
+    model().setParamValueInGesture (eq1LeftGain, 6.0f);
+    runFor (3000);
+    ASSERT_EQ (onUnit (memory, eq1LeftGain), 6.0f);
+
+    command (Ids::tdSolvane::resetPreset);
+    runFor (4000);
+
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_EQ (onUnit (memory, eq1LeftGain), 0.0f);
+    EXPECT_EQ (model().getParamValue (eq1LeftFrequency), getDefaultParamValue (eq1LeftFrequency));
+    EXPECT_EQ (onUnit (memory, eq1LeftFrequency), getDefaultParamValue (eq1LeftFrequency));
+    EXPECT_TRUE (savedStateIsShown());
+}
+} // namespace
