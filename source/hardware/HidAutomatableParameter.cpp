@@ -52,6 +52,7 @@ void HidAutomatableParameter::landRecalledValue (int deviceValue)
 
     value = recalled;
     manager.setParamValue (this, id, value);
+    exchange.markToSend (deviceValue);
 }
 
 void HidAutomatableParameter::paramInit (float newValue)

@@ -236,4 +236,31 @@ TEST_F (LinkSeams, ARecallWhileTheHandshakeWaitsLeavesALaterResetToItsOwnValues)
     EXPECT_EQ (onUnit (memory, eq1LeftFrequency), getDefaultParamValue (eq1LeftFrequency));
     EXPECT_TRUE (savedStateIsShown());
 }
+
+// "Recall hardware settings", the host saving at once (the save lands the recall in the plug-in), then no reply of
+// the unit's written for longer than the recall waits: the recall is given up. Once the unit takes replies again, both
+// sides meet, and the saved project holds what the unit holds.
+TEST_F (LinkSeams, ARecallLandedByASaveAndThenGivenUpEndsWithBothSidesAgreeing)
+{
+    onMemoryA = [] (int id) { return id == eq1LeftGain ? std::optional<float> (3.0f) : std::nullopt; };
+    startSynchronised (0);
+    ASSERT_EQ (onUnit (0, eq1LeftGain), 0.0f) << "the handshake wrote the plug-in's value over the unit's 3 dB";
+
+    SimulatedUnit::Faults deaf;
+    deaf.failedWrites = 1000000;
+    unit->setFaults (deaf);
+    command (Ids::tdSolvane::revertHardwareSettings);
+    juce::MemoryBlock saved;
+    plugin->getStateInformation (saved);
+    ASSERT_EQ (model().getParamValue (eq1LeftGain), 3.0f) << "the save landed the recall";
+
+    runFor (Sync::maxWaitMs + 500);
+    ASSERT_EQ (bridge().getRecallsGivenUp(), 1u);
+
+    unit->setFaults ({});
+    runFor (4000);
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_TRUE (isSettled (bridge()));
+    EXPECT_TRUE (savedStateIsShown());
+}
 } // namespace
