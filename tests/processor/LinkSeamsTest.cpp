@@ -263,4 +263,39 @@ TEST_F (LinkSeams, ARecallLandedByASaveAndThenGivenUpEndsWithBothSidesAgreeing)
     EXPECT_TRUE (isSettled (bridge()));
     EXPECT_TRUE (savedStateIsShown());
 }
+
+// DUAL: "Recall hardware settings" and then Reset (left) carried out in one turn of a busy message thread, before the
+// recall's frames went out. The recall stands for the right channel, which the Reset leaves alone, and the left
+// channel holds the Reset's defaults: on both sides, and in the saved project.
+TEST_F (LinkSeams, AResetRightAfterARecallLeavesTheRecallOnTheOtherChannel)
+{
+    static constexpr int eq1RightGain = ParamIds::eqGain (0, 1);
+    onMemoryA = [] (int id) -> std::optional<float>
+    {
+        if (id == ParamIds::eqMode)
+            return 2.0f;   // dual mono
+        if (id == ParamIds::eqGain (0, 1))
+            return -15.0f;
+        if (id == ParamIds::eqGain (0, 0))
+            return 3.0f;
+        return std::nullopt;
+    };
+    model().setParamValueInGesture (ParamIds::eqMode, 2.0f);
+    startSynchronised (0);
+    ASSERT_EQ (onUnit (0, eq1RightGain), 0.0f) << "the handshake wrote the plug-in's value over the unit's";
+
+    plugin->sendCommand (std::make_unique<TdCommand> (Ids::tdSolvane::revertHardwareSettings));
+    plugin->sendCommand (std::make_unique<TdCommand> (Ids::tdSolvane::resetPreset));
+    pumpPending();
+    runFor (4000);
+
+    EXPECT_EQ (model().getParamValue (eq1RightGain), -15.0f);
+    EXPECT_EQ (onUnit (0, eq1RightGain), -15.0f);
+    EXPECT_EQ (model().getParamValue (eq1LeftGain), 0.0f);
+    EXPECT_EQ (onUnit (0, eq1LeftGain), 0.0f);
+    EXPECT_EQ (model().getParamValue (ParamIds::eqMode), 2.0f);
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_TRUE (isSettled (bridge()));
+    EXPECT_TRUE (savedStateIsShown());
+}
 } // namespace
