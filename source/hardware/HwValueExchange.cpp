@@ -28,12 +28,12 @@ std::optional<int> HwValueExchange::getValueToApplyIfCurrent() const noexcept
     return valueOf (s);
 }
 
-void HwValueExchange::serviceEchoTimer (juce::int64 nowMs) noexcept
+bool HwValueExchange::serviceEchoTimer (juce::int64 nowMs) noexcept
 {
     auto deadline = echoDeadline.load();
 
     if (deadline == stopped || nowMs < deadline)
-        return;
+        return false;
 
     auto sent = sentValue.load();
 
@@ -59,15 +59,38 @@ void HwValueExchange::serviceEchoTimer (juce::int64 nowMs) noexcept
                 markToSend (sent);
         }
 
-        return;
+        return false;
     }
 
     // Not echoed: send the same value again, unless a newer one is already on its way (then
     // valueToSend differs from what was sent, or is waiting already).
     if (! needsSend.load() && valueToSend.load() == sent)
+    {
+        if (nowMs - echoWaitSince.load() >= maxEchoWaitMs)
+            return endEchoWait (deadline, sent);
+
         needsSend.store (true);
+    }
 
     echoDeadline.compare_exchange_strong (deadline, nowMs + echoPeriodMs);
+    return false;
+}
+
+bool HwValueExchange::endEchoWait (juce::int64 deadline, int sent) noexcept
+{
+    // Unless the HID thread has sent again or taken the echo meanwhile (it moves the deadline first).
+    if (! echoDeadline.compare_exchange_strong (deadline, stopped) || ! sentValue.compare_exchange_strong (sent, none))
+        return false;
+
+    sentInReply.store (false);
+    const auto reported = lastReported.load();
+    lastHidValue.store (reported);
+
+    if (reported == none)
+        return false;
+
+    hidValueToApply.store (stamped (reported, marks.load()));
+    return true;
 }
 
 bool HwValueExchange::offerDeviceValue (int deviceValue) noexcept
@@ -207,7 +230,12 @@ void HwValueExchange::write (char* report, const HwFrameWriter* writer, int devi
 
     // The deadline before the value: an echo timer that sees the new value sees its new deadline.
     // A drained value awaits its echo like a sent one, but replies carry it only once it is sent.
-    echoDeadline.store (clock.nowMs() + echoPeriodMs);
+    const auto now = clock.nowMs();
+
+    if (sentValue.load() != deviceValue)
+        echoWaitSince.store (now);
+
+    echoDeadline.store (now + echoPeriodMs);
     sentInReply.store (writer != nullptr);
     sentValue.store (deviceValue);
 }

@@ -16,7 +16,8 @@ using HwFrameWriter = std::function<void (char* report, int deviceValue)>;
     Towards the unit: the message thread marks a device value to be sent; the HID thread writes it
     into the next reply, after which it awaits the unit's echo. Until the unit reports it back,
     every reply that other values ask for carries it too, and the echo timer marks it again every
-    second, so a lost or ignored reply is repeated.
+    second, so a lost or ignored reply is repeated; a value never echoed gives way to the unit's after
+    maxEchoWaitMs.
 
     Towards the plug-in: the HID thread offers every device value it reads from a report. A new
     value is taken only while the plug-in has nothing of its own on the way (neither waiting to be
@@ -39,6 +40,11 @@ public:
     static constexpr int none = -1;
     static constexpr int echoPeriodMs = 1000;
 
+    /** The longest a value waits for its echo, sent again every echoPeriodMs: a unit that clamps or refuses it
+        never echoes it. After that the unit's value stands, and the plug-in takes it. Longer than every other wait
+        of the link, and than a unit that carries out replies seconds late needs. */
+    static constexpr int maxEchoWaitMs = 4 * echoPeriodMs;
+
     explicit HwValueExchange (const HwClock& clock = HwClock::system()) noexcept;
     virtual ~HwValueExchange() = default;
 
@@ -55,11 +61,13 @@ public:
 
     /** Message thread: runs the echo timer if it is due at nowMs. A value the unit's last report
         holds is confirmed (a newer value waiting to be sent stays waiting); an unconfirmed one is
-        marked again. A value equal to the unit's earlier one has no echo that tells it apart, but
+        marked again, until it has waited maxEchoWaitMs since it first went out: then the wait ends,
+        and the unit's last reported value is to be applied as taken from the unit (returns true).
+        A value equal to the unit's earlier one has no echo that tells it apart, but
         a report of anything else since (another memory switched in, a knob turned) shows that
         the unit does not hold it; so does one that the HID thread handles while the timer confirms,
         which sends the value again. */
-    void serviceEchoTimer (juce::int64 nowMs) noexcept;
+    bool serviceEchoTimer (juce::int64 nowMs) noexcept;
 
     //==============================================================================
     /** HID thread: a device value read from the unit. Returns true when the plug-in is to take it
@@ -143,6 +151,10 @@ private:
     static int valueOf (juce::uint64 s) noexcept { return (int) (juce::uint32) (s & 0xffffffffu); }
     static juce::uint32 marksOf (juce::uint64 s) noexcept { return (juce::uint32) (s >> 32); }
 
+    /** Message thread: the echo of sent, due at deadline, is waited for no longer; returns whether the unit's last
+        reported value is to be applied. */
+    bool endEchoWait (juce::int64 deadline, int sent) noexcept;
+
     void sendLatest (char* report, const HwFrameWriter* writer) noexcept;
     void write (char* report, const HwFrameWriter* writer, int deviceValue) noexcept;
 
@@ -158,6 +170,7 @@ private:
     std::atomic<bool> sentInReply { false };    // sentValue went out (not drained): replies carry it
     std::atomic<bool> needsSend { false };      // valueToSend goes into the next reply
     std::atomic<juce::int64> echoDeadline { stopped };
+    std::atomic<juce::int64> echoWaitSince { 0 };  // when sentValue first went out
     std::atomic<juce::uint32> marksAtRecall { 0 };  // marks when the last recall was asked for
 
     static_assert (std::atomic<juce::uint64>::is_always_lock_free && std::atomic<juce::int64>::is_always_lock_free,

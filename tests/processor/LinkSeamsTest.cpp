@@ -298,4 +298,34 @@ TEST_F (LinkSeams, AResetRightAfterARecallLeavesTheRecallOnTheOtherChannel)
     EXPECT_TRUE (isSettled (bridge()));
     EXPECT_TRUE (savedStateIsShown());
 }
+
+// A unit that refuses an edit (it takes no reply): the edit is sent again for a while, and after the longest wait the
+// unit's value stands and the plug-in shows it. The link stops sending, and a knob turned on the unit reaches the
+// plug-in.
+TEST_F (LinkSeams, AValueTheUnitNeverEchoesGivesWayToTheUnitsOwn)
+{
+    startSynchronised (0);
+    SimulatedUnit::Faults refusing;
+    refusing.noEcho = true;
+    unit->setFaults (refusing);
+
+    model().setParamValueInGesture (eq1LeftGain, 6.0f);
+    runFor (HwValueExchange::maxEchoWaitMs + HwValueExchange::echoPeriodMs);
+    EXPECT_EQ (model().getParamValue (eq1LeftGain), 0.0f);
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_TRUE (isSettled (bridge()));
+
+    const auto replies = unit->getReplyCount();
+    runFor (3000);
+    EXPECT_EQ (unit->getReplyCount(), replies) << "nothing sent again";
+
+    const auto field = HidSettingsFrame::fieldForParam (eq1LeftGain);
+    unit->setSettingsByte (0, field.byte, (juce::uint8) 200);
+    runFor (500);
+    EXPECT_EQ (model().getParamValue (eq1LeftGain), onUnit (0, eq1LeftGain));
+    EXPECT_NE (model().getParamValue (eq1LeftGain), 0.0f) << "the unit's knob";
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_TRUE (savedStateIsShown());
+}
+
 } // namespace
