@@ -129,7 +129,7 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
                                 && switchIsNewAwayFrom (memoryBefore)
                                 && settings[hardwareABSetting]->getExchange().getSentValue() != reportedMemory.load();
 
-    switchWaiting = switchWaits (type == HidReport::mainFrame);
+    switchWaiting = switchWaits();
     HidSyncStateMachine::Report arrived;
     arrived.type = type;
     arrived.unitSettingsType = unitSettingsType();
@@ -159,6 +159,8 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
 
     if (step.givesUpRecall)
         recallsGivenUp.fetch_add (1);
+
+    loadEndsWith (step);
 
     switch (step.capture)
     {
@@ -612,19 +614,26 @@ void SolvaneHidBridge::unitSwitchedMemory()
     forEachSettingsValue ([] (auto& param) { param.dropForOtherMemory(); });
 }
 
-bool SolvaneHidBridge::switchWaits (bool isMainFrame)
+void SolvaneHidBridge::loadEndsWith (const HidSyncStateMachine::Step& step)
+{
+    // Only a main frame answered with the plug-in's own values carries the load's switch: one a recall answers with
+    // its captured frame, one the handshake or a pause does not answer, or one answered while values kept apart at
+    // the load still wait, leaves the load on its way.
+    if (step.values != HidSyncStateMachine::Step::Values::mainFrame || switchWaiting)
+        return;
+
+    int loadState = loadSent;
+    load.compare_exchange_strong (loadState, noLoad);
+}
+
+bool SolvaneHidBridge::switchWaits()
 {
     // Values kept apart at a load go first; the load stays under way, so its switch does not wait for its own values.
     if (owedValuesWait())
         return true;
 
-    // A load's switch goes out at once, as the main frame after the load's control set was marked.
-    auto loadState = load.load();
-
-    if (isMainFrame && loadState == loadSent)
-        load.compare_exchange_strong (loadState, noLoad);
-
-    const auto loaded = loadState != noLoad;
+    // A load's switch goes out at once, with the main frame that ends the load (loadEndsWith).
+    const auto loaded = load.load() != noLoad;
 
     bool waits = ! loaded && exchangesWith (reportedMemory.load()) && switchIsNewAwayFrom (reportedMemory.load());
 

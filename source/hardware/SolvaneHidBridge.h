@@ -106,7 +106,7 @@ public:
     /** Message thread, after a load: the whole control set and the selected channel go to the unit's active memory,
         as at attachment. A load that switches the unit to its other memory would otherwise send only what it changed,
         and take back from that memory every control it left as it was. Until the unit echoes them, what that memory
-        reports is not taken. The next main frame ends the load begun by loadBegins. */
+        reports is not taken. The next main frame answered with the plug-in's values ends the load begun by loadBegins. */
     void sendWholeControlSet();
 
     /** Message thread: sends the settings captured at attachment back to the unit and the plug-in;
@@ -180,7 +180,11 @@ private:
 
     /** HID thread, before a report is acted on: whether the plug-in's switch to its memory waits
         for values on their way to the memory the unit has in view. */
-    bool switchWaits (bool isMainFrame);
+    bool switchWaits();
+
+    /** HID thread, once a report's step is committed: a load whose control set was marked ends with the first main
+        frame answered with the plug-in's main-frame values, which carries its switch. */
+    void loadEndsWith (const HidSyncStateMachine::Step& step);
 
     /** Any thread: whether what is on its way to this memory goes there now: the exchange is synchronised, or resends a
         reset made while the plug-in held it. Only then does a switch away from it wait, or a load keep values apart. */
@@ -216,7 +220,7 @@ private:
     // Written by both threads (requests on the message thread, steps on the HID thread).
     HidSyncStateMachine sync;
     enum LoadState { noLoad, loadUnderWay, loadSent };
-    std::atomic<int> load { noLoad };  // loadSent is taken back to noLoad by the next main frame
+    std::atomic<int> load { noLoad };  // loadSent is taken back to noLoad by loadEndsWith
     std::atomic<int> resetMemory { -1 };  // the plug-in's memory when the last reset paused the exchange
 
     // The captured settings frame, for a recall that lands from the message thread: written by the HID thread

@@ -328,4 +328,69 @@ TEST_F (LinkSeams, AValueTheUnitNeverEchoesGivesWayToTheUnitsOwn)
     EXPECT_TRUE (savedStateIsShown());
 }
 
+/** How far a recall has gone when a project of memory B is restored. */
+class LinkSeamsRecallThenLoad : public LinkSeams,
+                                public ::testing::WithParamInterface<Sync::RevertStep>
+{
+protected:
+    /** A project saved by another instance bound to the same unit: memory B, EQ2 gain 5 dB on both channels, the rest
+        as the plug-in holds it now. */
+    juce::MemoryBlock projectOfB()
+    {
+        SolvanePluginInstance other;
+        auto& m = *other.solvaneParamsManager;
+        m.setNonAutomatableParamValue (nullptr, ParamData::shouldBeConnected, juce::var (false));
+        for (int id = 0; id < ParamData::numAutomatableParams; ++id)
+            m.setParamValueInGesture (id, id == eq2Left || id == eq2Right ? 5.0f : model().getParamValue (id));
+        m.deliverPendingFollowerMessages();
+        m.setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (1));
+        m.setNonAutomatableParamValue (nullptr, ParamData::connectedDevSn, juce::var ((juce::int64) 1234));
+        m.setNonAutomatableParamValue (nullptr, ParamData::shouldBeConnected, juce::var (true));
+        juce::MemoryBlock state;
+        other.getStateInformation (state);
+        pumpPending();
+        return state;
+    }
+};
+
+// "Recall hardware settings" on memory A, and a project of memory B restored before the recall has ended: the recall
+// lands in A, the project whole in B, and the plug-in and its saved state show B as the project has it.
+TEST_P (LinkSeamsRecallThenLoad, TheRecallLandsInAAndTheProjectInB)
+{
+    onMemoryA = [] (int id) { return id == eq1LeftGain ? std::optional<float> (3.0f) : std::nullopt; };
+    startSynchronised (0);
+    const auto project = projectOfB();
+    const auto projectFrame = [&]
+    {
+        SolvanePluginInstance loaded;
+        loaded.solvaneParamsManager->setNonAutomatableParamValue (nullptr, ParamData::shouldBeConnected, juce::var (false));
+        loaded.setStateInformation (project.getData(), (int) project.getSize());
+        pumpPending();
+        return bridge_test::settingsFrameOf (*loaded.solvaneParamsManager, 2);
+    }();
+
+    command (Ids::tdSolvane::revertHardwareSettings);
+    ASSERT_TRUE (deliverUntil ([&] { return bridge().getRevertStep() == GetParam(); }));
+    plugin->setStateInformation (project.getData(), (int) project.getSize());
+    pumpPending();
+    runFor (5000);
+
+    EXPECT_EQ (memoryInView(), 1);
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_EQ (unit->getSettingsFrame (1), projectFrame) << "the project whole in memory B";
+    EXPECT_EQ (onUnit (1, eq2Left), 5.0f);
+    EXPECT_EQ (onUnit (0, eq1LeftGain), 3.0f) << "the recall in memory A";
+    EXPECT_EQ (onUnit (0, eq2Left), 0.0f);
+    EXPECT_TRUE (isSettled (bridge()));
+    EXPECT_TRUE (savedStateIsShown());
+}
+
+INSTANTIATE_TEST_SUITE_P (Phases, LinkSeamsRecallThenLoad,
+                          ::testing::Values (Sync::revertMainToSend, Sync::revertMainSent, Sync::revertSettingsSent),
+                          [] (const auto& info)
+                          {
+                              return std::string (info.param == Sync::revertMainToSend ? "NothingSent"
+                                                  : info.param == Sync::revertMainSent ? "MainFrameSent"
+                                                                                       : "SettingsSent");
+                          });
 } // namespace
