@@ -193,6 +193,31 @@ void HwValueExchange::dropForOtherMemory() noexcept
         needsSend.store (true);
 }
 
+void HwValueExchange::leaveSentBehind() noexcept
+{
+    const auto sent = sentValue.load();
+
+    if (sent == none || ! sentInReply.load())
+        return;
+
+    // Waiting again with no mark since it went out: the echo timer's resend of the same value.
+    const auto resend = marks.load() == marksAtSend.load() && valueToSend.load() == sent;
+
+    echoDeadline.store (stopped);
+    sentInReply.store (false);
+    sentValue.store (none);
+    lastHidValue.store (none);
+
+    if (resend)
+    {
+        needsSend.store (false);
+
+        // Marked while this ran: an edit after the switch, which goes to the unit.
+        if (marks.load() != marksAtSend.load())
+            needsSend.store (true);
+    }
+}
+
 void HwValueExchange::replyNotWritten() noexcept
 {
     // Only a value replies carry: a drained one never went out and waits for the echo timer. A newer value marked
@@ -224,6 +249,8 @@ void HwValueExchange::write (char* report, const HwFrameWriter* writer, int devi
 {
     if (deviceValue == none)
         return;
+
+    marksAtSend.store (marks.load());
 
     if (writer != nullptr)
         (*writer) (report, deviceValue);

@@ -30,7 +30,7 @@ using HwFrameWriter = std::function<void (char* report, int deviceValue)>;
 
     Threads: markToSend, serviceEchoTimer, drainIfPending, recallRequested, isMarkedSinceRecall and
     the values to apply on the message thread; offerDeviceValue, writeIfPending, settleForRecall,
-    dropForOtherMemory, replyNotWritten and forceWrite on the HID thread (or on the message thread
+    dropForOtherMemory, leaveSentBehind, replyNotWritten and forceWrite on the HID thread (or on the message thread
     while the bridge builds no replies).
     Every field crossing the two is one atomic word; the echo timer is a deadline that both threads
     move by compare-and-swap. Nothing here locks or allocates. */
@@ -107,6 +107,12 @@ public:
         is an edit after the switch and goes to the unit. */
     void dropForOtherMemory() noexcept;
 
+    /** HID thread: the plug-in's memory switch goes out now, without waiting for this value: what went to the memory
+        left in a reply and awaits its echo there stays that memory's. Its echo is awaited no longer and it is not sent
+        again (the echo timer's resend of it included), so it never lands in the memory switched to, whose value is
+        taken. A value marked since it went out goes to the memory switched to. */
+    void leaveSentBehind() noexcept;
+
     /** HID thread: the reply this value last went out in, or was carried in while it awaits its echo, could not be
         written to the unit. It goes with the next reply, rather than once the echo timer finds it unechoed. */
     void replyNotWritten() noexcept;
@@ -166,6 +172,7 @@ private:
     std::atomic<juce::uint64> hidValueToApply { stamped (none, 0) };  // taken from the unit, stamped
     std::atomic<juce::uint32> marks { 0 };      // values the plug-in has marked; message thread writes
     std::atomic<int> valueToSend { none };      // the plug-in's value in device form
+    std::atomic<juce::uint32> marksAtSend { 0 };  // marks when sentValue last went out
     std::atomic<int> sentValue { none };        // written into a reply, awaiting its echo
     std::atomic<bool> sentInReply { false };    // sentValue went out (not drained): replies carry it
     std::atomic<bool> needsSend { false };      // valueToSend goes into the next reply

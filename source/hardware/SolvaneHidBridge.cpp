@@ -338,11 +338,17 @@ bool SolvaneHidBridge::writeMainFrameValues (char* frame)
         {
             // Counted before the write: a switch marked while it is written is taken as new, and may wait.
             const auto marks = (juce::int64) setting.getExchange().getMarkCount();
+            const bool leavesMemoryInView = switchIsNewAwayFrom (reportedMemory.load());
 
             if (setting.shouldUpdate (frame))
             {
                 switchOutAtMarks.store (marks);
                 wrote = true;
+
+                // Out without waiting for what went to the memory in view (a reset's resend or a load let it out):
+                // that stays there, and none of it is sent again into the memory switched to.
+                if (leavesMemoryInView)
+                    forEachSettingsValue ([] (auto& param) { param.leaveSentBehind(); });
             }
         }
     }

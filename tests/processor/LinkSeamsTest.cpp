@@ -328,6 +328,34 @@ TEST_F (LinkSeams, AValueTheUnitNeverEchoesGivesWayToTheUnitsOwn)
     EXPECT_TRUE (savedStateIsShown());
 }
 
+// DUAL, a unit that carries out replies 2.5 s late: EQ2 R 3 dB on A, B chosen (the switch waits for the echo), and
+// Reset (left) half a second later, which lets the switch out. The 3 dB stays A's: it lands there and never in B, which
+// keeps its own EQ2 R; the plug-in and its saved project show B as the unit holds it.
+TEST_F (LinkSeams, AnEditOnItsWayToTheMemoryLeftStaysThereWhenAResetLetsTheSwitchOut)
+{
+    onMemoryA = [] (int id) { return id == ParamIds::eqMode ? std::optional<float> (2.0f) : std::nullopt; };
+    model().setParamValueInGesture (ParamIds::eqMode, 2.0f);   // dual mono
+    startSynchronised (0);
+    lateBy (2500);
+
+    model().setParamValueInGesture (eq2Right, 3.0f);
+    pumpPending();
+    ASSERT_TRUE (deliverUntil ([&] { return bridge().getHardwareParam (eq2Right).getExchange().isAwaitingEcho(); }));
+    model().setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (1));
+    tick (500);
+    command (Ids::tdSolvane::resetPreset);
+    runFor (6000);
+    unit->setFaults ({});
+    runFor (2000);
+
+    EXPECT_EQ (memoryInView(), 1);
+    EXPECT_EQ (onUnit (0, eq2Right), 3.0f) << "memory A";
+    EXPECT_EQ (onUnit (1, eq2Right), -4.0f) << "memory B keeps its own";
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_TRUE (isSettled (bridge()));
+    EXPECT_TRUE (savedStateIsShown());
+}
+
 /** How far a recall has gone when a project of memory B is restored. */
 class LinkSeamsRecallThenLoad : public LinkSeams,
                                 public ::testing::WithParamInterface<Sync::RevertStep>
