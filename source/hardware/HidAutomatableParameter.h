@@ -60,6 +60,10 @@ public:
     void recallRequested() noexcept { exchange.recallRequested(); }
     void settleForRecall() noexcept { exchange.settleForRecall(); }
 
+    /** Message thread as the plug-in's memory switch is chosen, then the HID thread while it waits (HwValueExchange). */
+    void memorySwitchChosen() noexcept { exchange.memorySwitchChosen(); }
+    void writeAwaited (char* report) { exchange.writeAwaited (report, frameWriter); }
+
     /** Message thread: a recall asked for lands in the plug-in now, before a snapshot switch takes the row on show
         away: the unit's recalled value is applied as the unit's own change, unless the plug-in has marked a value
         since the recall was asked for (an edit after it, which goes to the unit after the recall). The value landed

@@ -56,6 +56,10 @@ public:
     void recallRequested() noexcept { exchange.recallRequested(); }
     void settleForRecall() noexcept { exchange.settleForRecall(); }
 
+    /** Message thread as the plug-in's memory switch is chosen, then the HID thread while it waits (HwValueExchange). */
+    void memorySwitchChosen() noexcept { exchange.memorySwitchChosen(); }
+    void writeAwaited (char* report) { exchange.writeAwaited (report, frameWriter); }
+
     /** Any thread: the value last seen (stored by the model or taken from the unit) as an int. */
     int getValueAsInt() const noexcept { return valueAsInt.load(); }
 

@@ -136,14 +136,18 @@ bool HwValueExchange::writeIfPending (char* report, const HwFrameWriter& writer)
         return true;
     }
 
+    writeAwaited (report, writer);
+    return false;
+}
+
+void HwValueExchange::writeAwaited (char* report, const HwFrameWriter& writer) noexcept
+{
     // Still on its way to the unit: the unit's report this reply starts from holds the old value.
     // Confirmed meanwhile by the echo timer, it is what the unit reported anyway.
     const auto awaited = sentValue.load();
 
     if (awaited != none && sentInReply.load())
         writer (report, awaited);
-
-    return false;
 }
 
 bool HwValueExchange::drainIfPending() noexcept

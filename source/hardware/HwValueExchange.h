@@ -96,6 +96,18 @@ public:
     /** Message thread: the plug-in has marked a value since the last recall was asked for (an edit after it). */
     bool isMarkedSinceRecall() const noexcept { return marks.load() != marksAtRecall.load(); }
 
+    /** Message thread, as the plug-in's memory switch is chosen: what is marked from now on belongs to the memory
+        switched to. */
+    void memorySwitchChosen() noexcept { marksAtSwitch.store (marks.load()); }
+
+    /** Any thread: the plug-in has marked a value since its last memory switch was chosen. */
+    bool isMarkedSinceMemorySwitch() const noexcept { return marks.load() != marksAtSwitch.load(); }
+
+    /** HID thread, while a memory switch waits for what is on its way to the memory in view: a reply to that memory
+        carries the value awaiting its echo there, as writeIfPending does, but not a value marked since the switch
+        was chosen, which waits for the memory switched to. */
+    void writeAwaited (char* report, const HwFrameWriter& writer) noexcept;
+
     /** HID thread, before the recalled value is offered: a value marked before recallRequested, waiting to be sent
         or awaiting its echo, is dropped, so no echo wait sends it after the recall and the recalled value is taken,
         whatever the unit held before. A value marked since is an edit after the recall and goes after it. */
@@ -167,6 +179,7 @@ private:
     const HwClock& clock;
 
     // Shared by the HID thread and the message thread, one atomic word each.
+    std::atomic<juce::uint32> marksAtSwitch { 0 };  // marks when the plug-in's last memory switch was chosen
     std::atomic<int> lastHidValue { none };     // last value taken from the unit or confirmed by its echo
     std::atomic<int> lastReported { none };     // last value the unit reported, taken or not
     std::atomic<juce::uint64> hidValueToApply { stamped (none, 0) };  // taken from the unit, stamped

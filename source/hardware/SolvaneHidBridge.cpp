@@ -359,7 +359,16 @@ bool SolvaneHidBridge::writeMainFrameValues (char* frame)
 bool SolvaneHidBridge::writeSettingsValues (char* frame)
 {
     bool wrote = false;
-    forEachSettingsValue ([&] (auto& param) { wrote = param.shouldUpdate (frame) || wrote; });
+
+    forEachSettingsValue ([&] (auto& param)
+    {
+        // While the switch waits, what was marked after it was chosen waits for the memory switched to.
+        if (switchWaiting && param.getExchange().isMarkedSinceMemorySwitch())
+            param.writeAwaited (frame);
+        else
+            wrote = param.shouldUpdate (frame) || wrote;
+    });
+
     return wrote;
 }
 
@@ -522,8 +531,10 @@ void SolvaneHidBridge::timerCallback()
 void SolvaneHidBridge::nonAutomatableParamValueChanged (int, juce::var)
 {
     // What follows an edit made before the switch (its stereo mirror, an auto-Q bandwidth) is part of it: it is
-    // marked now, so the switch waits for it too, rather than landing a turn later in the memory switched to.
+    // marked now, so the switch waits for it too, rather than landing a turn later in the memory switched to. What is
+    // marked after it belongs to the memory switched to.
     manager.deliverPendingFollowerMessages();
+    forEachSettingsValue ([] (auto& param) { param.memorySwitchChosen(); });
 }
 
 int SolvaneHidBridge::unitSettingsType() const noexcept
@@ -645,8 +656,14 @@ bool SolvaneHidBridge::switchWaits()
 
     if (waits)
     {
+        // Of a value marked since the switch was chosen, only what went out before it still goes to the memory in view.
         bool onItsWay = false;
-        forEachSettingsValue ([&] (auto& param) { onItsWay = onItsWay || ! param.getExchange().hasNothingOnItsWay(); });
+        forEachSettingsValue ([&] (auto& param)
+        {
+            const auto& exchange = param.getExchange();
+            const bool toMemoryInView = exchange.isMarkedSinceMemorySwitch() ? exchange.isAwaitingEcho() : ! exchange.hasNothingOnItsWay();
+            onItsWay = onItsWay || toMemoryInView;
+        });
         waits = onItsWay;
     }
 
@@ -665,8 +682,13 @@ bool SolvaneHidBridge::switchWaits()
         return true;
 
     // Given up: the switch goes out now. What is still on its way belongs to the memory left (the unit may yet take
-    // it there, late); sent again after the switch, it would land in the memory switched to.
+    // it there, late); sent again after the switch, it would land in the memory switched to. What was marked since
+    // the switch was chosen goes there.
     switchWaitingSinceMs = -1;
-    forEachSettingsValue ([] (auto& param) { param.dropForOtherMemory(); });
+    forEachSettingsValue ([] (auto& param)
+    {
+        if (! param.getExchange().isMarkedSinceMemorySwitch())
+            param.dropForOtherMemory();
+    });
     return false;
 }

@@ -356,6 +356,34 @@ TEST_F (LinkSeams, AnEditOnItsWayToTheMemoryLeftStaysThereWhenAResetLetsTheSwitc
     EXPECT_TRUE (savedStateIsShown());
 }
 
+// A unit that carries out replies 2.5 s late: EQ2 L 3 dB on A, B chosen (the switch waits for the echo), and half a
+// second later EQ2 L 6 dB, made while the plug-in shows B. The 3 dB lands in A, the 6 dB in B; the plug-in and its
+// saved project show B with the 6 dB.
+TEST_F (LinkSeams, AnEditMadeWhileTheSwitchWaitsGoesToTheMemorySwitchedTo)
+{
+    startSynchronised (0);
+    lateBy (2500);
+
+    model().setParamValueInGesture (eq2Left, 3.0f);
+    pumpPending();
+    ASSERT_TRUE (deliverUntil ([&] { return bridge().getHardwareParam (eq2Left).getExchange().isAwaitingEcho(); }));
+    model().setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (1));
+    tick (500);
+    model().setParamValueInGesture (eq2Left, 6.0f);
+    pumpPending();
+    runFor (6000);
+    unit->setFaults ({});
+    runFor (2000);
+
+    EXPECT_EQ (memoryInView(), 1);
+    EXPECT_EQ (onUnit (0, eq2Left), 3.0f) << "memory A";
+    EXPECT_EQ (onUnit (1, eq2Left), 6.0f) << "memory B";
+    EXPECT_EQ (model().getParamValue (eq2Left), 6.0f);
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_TRUE (isSettled (bridge()));
+    EXPECT_TRUE (savedStateIsShown());
+}
+
 /** How far a recall has gone when a project of memory B is restored. */
 class LinkSeamsRecallThenLoad : public LinkSeams,
                                 public ::testing::WithParamInterface<Sync::RevertStep>
