@@ -220,7 +220,28 @@ HidSyncStateMachine::Step HidSyncStateMachine::onReport (const Report& report) c
             break;
     }
 
+    step.endsLoad = step.values == Values::mainFrame && ! report.switchWaits;
     return step;
+}
+
+HidSyncStateMachine::Wait HidSyncStateMachine::waitBeside (Beside which, bool waiting, juce::int64 nowMs) noexcept
+{
+    auto& since = besideSinceMs[(size_t) which];
+
+    if (! waiting)
+    {
+        since = -1;
+        return Wait::over;
+    }
+
+    if (since < 0)
+        since = nowMs;
+
+    if (nowMs - since < maxWaitMs)
+        return Wait::goesOn;
+
+    since = -1;
+    return Wait::givenUp;
 }
 
 bool HidSyncStateMachine::commit (const Step& step) noexcept
@@ -235,6 +256,12 @@ bool HidSyncStateMachine::commit (const Step& step) noexcept
 
     if (step.asksSwitch)
         switchAskedMs = step.nowMs;
+
+    if (step.endsLoad)
+    {
+        int marked = loadControlSetMarked;
+        load.compare_exchange_strong (marked, noLoad);
+    }
 
     return true;
 }

@@ -125,7 +125,7 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
     // The unit on the other memory while the plug-in's own switch there has not gone out, and none sent there earlier
     // awaits its echo (chosen again since): its own button. A load's switch is excluded: what is on its way then is
     // the load's, for the memory switched to.
-    const bool unitsOwnSwitch = reportedMemory.load() != memoryBefore && load.load() == noLoad
+    const bool unitsOwnSwitch = reportedMemory.load() != memoryBefore && ! sync.isLoadOnItsWay()
                                 && switchIsNewAwayFrom (memoryBefore)
                                 && settings[hardwareABSetting]->getExchange().getSentValue() != reportedMemory.load();
 
@@ -137,6 +137,7 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
     arrived.shownSettingsType = HidReport::settingsTypeForMemory (reportedMemory.load());
     arrived.nowMs = clock.nowMs();
     arrived.holdsCapturedSettings = type == arrived.unitSettingsType && holdsCapturedSettings (in);
+    arrived.switchWaits = switchWaiting;
     const auto step = sync.onReport (arrived);
 
     if (step.isIgnored())
@@ -159,8 +160,6 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
 
     if (step.givesUpRecall)
         recallsGivenUp.fetch_add (1);
-
-    loadEndsWith (step);
 
     switch (step.capture)
     {
@@ -393,7 +392,7 @@ void SolvaneHidBridge::drainPendingSends()
 
 void SolvaneHidBridge::loadBegins() noexcept
 {
-    load = loadUnderWay;
+    sync.loadBegins();
 
     const auto inView = reportedMemory.load();
 
@@ -421,7 +420,7 @@ void SolvaneHidBridge::sendWholeControlSet()
         hardwareParams.getUnchecked (id)->paramInit (manager.getParamValue (id));
 
     settings[selectedChannelSetting]->markToSend (manager.getNonAutomatableParamValue (ParamData::selectedChannel));
-    load = loadSent;
+    sync.loadMarked();
 }
 
 void SolvaneHidBridge::revertHardwareSettings()
@@ -582,19 +581,12 @@ bool SolvaneHidBridge::owedValuesWait()
     if (owed < 0)
         return false;
 
-    if (owed == reportedMemory.load() && exchangesWith (owed))
-    {
-        const auto now = clock.nowMs();
+    const bool stands = owed == reportedMemory.load() && exchangesWith (owed);
 
-        if (owedSinceMs < 0)
-            owedSinceMs = now;
-
-        if (now - owedSinceMs < maxSwitchWaitMs)
-            return true;
-    }
+    if (sync.waitBeside (HidSyncStateMachine::Beside::keptApart, stands, clock.nowMs()) == HidSyncStateMachine::Wait::goesOn)
+        return true;
 
     // Given up: the unit left that memory by itself, a reset or a recall took over, or the unit never took them.
-    owedSinceMs = -1;
     owedMemory.store (-1);
     return false;
 }
@@ -617,7 +609,7 @@ void SolvaneHidBridge::answerWithOwedValues (const juce::uint8* report, char* re
     if (std::memcmp (frame.data(), report, HidReport::size) == 0)
     {
         // The unit holds them: the switch and the load go out with the next main frame.
-        owedSinceMs = -1;
+        sync.endWaitBeside (HidSyncStateMachine::Beside::keptApart);
         owedMemory.store (-1);
         return;
     }
@@ -631,26 +623,14 @@ void SolvaneHidBridge::unitSwitchedMemory()
     forEachSettingsValue ([] (auto& param) { param.dropForOtherMemory(); });
 }
 
-void SolvaneHidBridge::loadEndsWith (const HidSyncStateMachine::Step& step)
-{
-    // Only a main frame answered with the plug-in's own values carries the load's switch: one a recall answers with
-    // its captured frame, one the handshake or a pause does not answer, or one answered while values kept apart at
-    // the load still wait, leaves the load on its way.
-    if (step.values != HidSyncStateMachine::Step::Values::mainFrame || switchWaiting)
-        return;
-
-    int loadState = loadSent;
-    load.compare_exchange_strong (loadState, noLoad);
-}
-
 bool SolvaneHidBridge::switchWaits()
 {
     // Values kept apart at a load go first; the load stays under way, so its switch does not wait for its own values.
     if (owedValuesWait())
         return true;
 
-    // A load's switch goes out at once, with the main frame that ends the load (loadEndsWith).
-    const auto loaded = load.load() != noLoad;
+    // A load's switch goes out at once, with the main frame that ends the load.
+    const auto loaded = sync.isLoadOnItsWay();
 
     bool waits = ! loaded && exchangesWith (reportedMemory.load()) && switchIsNewAwayFrom (reportedMemory.load());
 
@@ -667,24 +647,14 @@ bool SolvaneHidBridge::switchWaits()
         waits = onItsWay;
     }
 
-    if (! waits)
-    {
-        switchWaitingSinceMs = -1;
-        return false;
-    }
+    const auto wait = sync.waitBeside (HidSyncStateMachine::Beside::memorySwitch, waits, clock.nowMs());
 
-    const auto now = clock.nowMs();
-
-    if (switchWaitingSinceMs < 0)
-        switchWaitingSinceMs = now;
-
-    if (now - switchWaitingSinceMs < maxSwitchWaitMs)
-        return true;
+    if (wait != HidSyncStateMachine::Wait::givenUp)
+        return wait == HidSyncStateMachine::Wait::goesOn;
 
     // Given up: the switch goes out now. What is still on its way belongs to the memory left (the unit may yet take
     // it there, late); sent again after the switch, it would land in the memory switched to. What was marked since
     // the switch was chosen goes there.
-    switchWaitingSinceMs = -1;
     forEachSettingsValue ([] (auto& param)
     {
         if (! param.getExchange().isMarkedSinceMemorySwitch())

@@ -52,7 +52,7 @@ public:
     /** The longest a memory switch waits for the values on their way to the memory in view: a
         unit that never echoes, or a value that changes all the time, does not keep it forever.
         Long enough for one resend of a lost reply. */
-    static constexpr int maxSwitchWaitMs = 2 * HwValueExchange::echoPeriodMs;
+    static constexpr int maxSwitchWaitMs = HidSyncStateMachine::maxWaitMs;
 
     /** The seven non-automatable settings the unit stores, in the order they are built. */
     enum Setting
@@ -182,10 +182,6 @@ private:
         for values on their way to the memory the unit has in view. */
     bool switchWaits();
 
-    /** HID thread, once a report's step is committed: a load whose control set was marked ends with the first main
-        frame answered with the plug-in's main-frame values, which carries its switch. */
-    void loadEndsWith (const HidSyncStateMachine::Step& step);
-
     /** Any thread: whether what is on its way to this memory goes there now: the exchange is synchronised, or resends a
         reset made while the plug-in held it. Only then does a switch away from it wait, or a load keep values apart. */
     bool exchangesWith (int memory) const noexcept;
@@ -219,8 +215,6 @@ private:
 
     // Written by both threads (requests on the message thread, steps on the HID thread).
     HidSyncStateMachine sync;
-    enum LoadState { noLoad, loadUnderWay, loadSent };
-    std::atomic<int> load { noLoad };  // loadSent is taken back to noLoad by loadEndsWith
     std::atomic<int> resetMemory { -1 };  // the plug-in's memory when the last reset paused the exchange
 
     // The captured settings frame, for a recall that lands from the message thread: written by the HID thread
@@ -250,8 +244,6 @@ private:
     bool switchWaiting = false;              // for the report being acted on
     HidSyncStateMachine::Step::Values lastReplyValues = HidSyncStateMachine::Step::Values::none;  // of its reply
     bool lastReplyRecalls = false;           // its reply carried a captured frame
-    juce::int64 switchWaitingSinceMs = -1;
-    juce::int64 owedSinceMs = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SolvaneHidBridge)
 };
