@@ -257,6 +257,9 @@ bool HidSyncStateMachine::commit (const Step& step) noexcept
     if (step.asksSwitch)
         switchAskedMs = step.nowMs;
 
+    if (step.givesUpRecall)
+        recallsGivenUp.fetch_add (1);
+
     if (step.endsLoad)
     {
         int marked = loadControlSetMarked;

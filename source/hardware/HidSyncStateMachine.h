@@ -198,6 +198,10 @@ public:
     /** Any thread: a load has begun and not ended. */
     bool isLoadOnItsWay() const noexcept { return load.load() != noLoad; }
 
+    /** Any thread: recalls that ended without the unit having taken the captured frames (every wait for it given
+        up); the exchange went on from what the unit holds. */
+    juce::uint32 getRecallsGivenUp() const noexcept { return recallsGivenUp.load(); }
+
     /** Any thread. */
     SyncState getState() const noexcept { return stateOf (word.load()); }
     RevertStep getRevertStep() const noexcept { return stepOf (word.load()); }
@@ -238,6 +242,8 @@ private:
     // A load: begun and marked on the message thread, ended by a committed step on the HID thread.
     enum LoadState { noLoad, loadUnderWay, loadControlSetMarked };
     std::atomic<int> load { noLoad };
+
+    std::atomic<juce::uint32> recallsGivenUp { 0 };  // committed steps that gave a recall up; HID thread writes
 
     // HID thread only: when the wait for the unit began, and when the recall last asked for its
     // switch. Only states that a committed step leads into read them, after that step set them.

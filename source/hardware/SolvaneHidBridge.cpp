@@ -158,9 +158,6 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
     if (! sync.commit (step))
         return;
 
-    if (step.givesUpRecall)
-        recallsGivenUp.fetch_add (1);
-
     switch (step.capture)
     {
         case Step::Capture::mainFrame: std::memcpy (capturedMainFrame.data(), in, HidReport::size); break;

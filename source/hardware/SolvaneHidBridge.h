@@ -126,7 +126,7 @@ public:
 
     /** Any thread: recalls that ended without the unit having taken the captured frames (every wait for it
         given up); the exchange went on from what the unit holds. */
-    juce::uint32 getRecallsGivenUp() const noexcept { return recallsGivenUp.load(); }
+    juce::uint32 getRecallsGivenUp() const noexcept { return sync.getRecallsGivenUp(); }
 
     SyncState getSyncState() const noexcept { return sync.getState(); }
     HidSyncStateMachine::RevertStep getRevertStep() const noexcept { return sync.getRevertStep(); }
@@ -221,7 +221,6 @@ private:
     // before the capture is committed, read on the message thread once it has been.
     std::array<std::atomic<juce::uint64>, HidReport::size / 8> publishedSettingsCapture {};
     std::atomic<juce::uint32> recallReads { 0 };   // captured settings frames a recall has read; HID thread writes
-    std::atomic<juce::uint32> recallsGivenUp { 0 }; // HID thread writes
 
     // Message thread: a recall asked for whose settings the plug-in has not taken yet, and the reads counted then.
     bool recallToLand = false;

@@ -548,6 +548,7 @@ TEST (SyncStateMachine, RecallSendsAgainWhatTheUnitNeverGotAndSaysWhenItGivesUp)
         Sync sync;
         synchronise (sync);
         sync.requestRevert();
+        juce::uint32 givenUp = 0;
 
         for (const auto& t : c.reports)
         {
@@ -560,6 +561,8 @@ TEST (SyncStateMachine, RecallSendsAgainWhatTheUnitNeverGotAndSaysWhenItGivesUp)
             EXPECT_EQ (step.read, t.read);
             EXPECT_EQ (step.source, t.source);
             EXPECT_EQ (step.givesUpRecall, t.givesUp);
+            givenUp += t.givesUp ? 1 : 0;
+            EXPECT_EQ (sync.getRecallsGivenUp(), givenUp) << "counted";
             EXPECT_EQ (sync.getState(), t.after);
             EXPECT_EQ (sync.getRevertStep(), t.stepAfter);
         }
