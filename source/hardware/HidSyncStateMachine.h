@@ -198,6 +198,10 @@ public:
     /** Any thread: a load has begun and not ended. */
     bool isLoadOnItsWay() const noexcept { return load.load() != noLoad; }
 
+    /** Any thread: recalls that ended without the unit having taken the captured frames (every wait for it given
+        up); the exchange went on from what the unit holds. */
+    juce::uint32 getRecallsGivenUp() const noexcept { return recallsGivenUp.load(); }
+
     /** Any thread. */
     SyncState getState() const noexcept { return stateOf (word.load()); }
     RevertStep getRevertStep() const noexcept { return stepOf (word.load()); }
