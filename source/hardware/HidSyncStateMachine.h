@@ -209,10 +209,6 @@ public:
     /** Any thread: the unit's main frame and settings frame have been captured. */
     bool hasCaptured() const noexcept { return (word.load() & capturedFlag) != 0; }
 
-    /** Any thread: recalls that ended without the unit having taken the captured frames (every wait for it given
-        up); the exchange went on from what the unit holds. */
-    juce::uint32 getRecallsGivenUp() const noexcept { return recallsGivenUp.load(); }
-
     /** Any thread: the handshake has written the plug-in's whole control set to the unit, or a recall has ended it
         (both sides go on from what the unit holds). */
     bool hasWrittenControlSet() const noexcept { return (word.load() & controlSetWrittenFlag) != 0; }
