@@ -129,6 +129,14 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
                                 && switchIsNewAwayFrom (memoryBefore)
                                 && settings[hardwareABSetting]->getExchange().getSentValue() != reportedMemory.load();
 
+    // The unit's own button takes it off the memory a recall was captured from: what the recall landed in the plug-in,
+    // on its way to the unit, belongs to that memory and never goes into the other.
+    const auto stateBefore = sync.getState();
+    const bool leavesRecalledMemory = type == HidReport::mainFrame && reportedMemory.load() != memoryBefore
+                                      && HidReport::settingsTypeForMemory (memoryBefore) == unitSettingsType()
+                                      && (stateBefore == HidSyncStateMachine::revertMainFrame
+                                          || stateBefore == HidSyncStateMachine::revertSettingsFrame);
+
     switchWaiting = switchWaits();
     HidSyncStateMachine::Report arrived;
     arrived.type = type;
@@ -196,6 +204,9 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
             break;
         case Step::Read::nothing: break;
     }
+
+    if (leavesRecalledMemory)
+        unitSwitchedMemory();
 
     Frame frame {};
 

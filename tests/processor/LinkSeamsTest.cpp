@@ -264,6 +264,38 @@ TEST_F (LinkSeams, ARecallLandedByASaveAndThenGivenUpEndsWithBothSidesAgreeing)
     EXPECT_TRUE (savedStateIsShown());
 }
 
+// EQ1 L at 3 dB on A when the plug-in connected (the handshake wrote 0 dB over it), and "Recall hardware settings" landed
+// by a save before the unit answered. The unit takes the captured settings of A, then its own memory button takes it to
+// B before the recall ends: A holds the recalled 3 dB, B keeps its 0 dB, and the plug-in shows B.
+TEST_F (LinkSeams, ARecallLandedByASaveStaysInItsMemoryWhenTheUnitLeavesIt)
+{
+    onMemoryA = [] (int id) { return id == eq1LeftGain ? std::optional<float> (3.0f) : std::nullopt; };
+    startSynchronised (0);
+    ASSERT_EQ (onUnit (1, eq1LeftGain), 0.0f);
+
+    command (Ids::tdSolvane::revertHardwareSettings);
+    juce::MemoryBlock saved;
+    plugin->getStateInformation (saved);
+    ASSERT_EQ (model().getParamValue (eq1LeftGain), 3.0f) << "the save landed the recall";
+
+    ASSERT_TRUE (deliverUntil ([&]
+    {
+        return bridge().getSyncState() == Sync::revertSettingsFrame && bridge().getRevertStep() == Sync::revertSettingsSent;
+    }));
+    ASSERT_EQ (onUnit (0, eq1LeftGain), 3.0f) << "memory A took the captured settings";
+
+    unit->setActiveMemory (1);
+    runFor (4000);
+
+    EXPECT_EQ (memoryInView(), 1);
+    EXPECT_EQ (onUnit (0, eq1LeftGain), 3.0f) << "memory A";
+    EXPECT_EQ (onUnit (1, eq1LeftGain), 0.0f) << "memory B keeps its own";
+    EXPECT_EQ (model().getParamValue (eq1LeftGain), 0.0f);
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_TRUE (isSettled (bridge()));
+    EXPECT_TRUE (savedStateIsShown());
+}
+
 // DUAL: "Recall hardware settings" and then Reset (left) carried out in one turn of a busy message thread, before the
 // recall's frames went out. The recall stands for the right channel, which the Reset leaves alone, and the left
 // channel holds the Reset's defaults: on both sides, and in the saved project.
