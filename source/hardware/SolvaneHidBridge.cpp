@@ -185,13 +185,19 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
     switch (step.read)
     {
         case Step::Read::mainFrame:
+        {
             // Before any settings report of the memory switched to is read or answered. The plug-in does not take the
             // unit's memory while its own switch there waits, but what was on its way to the memory left is dropped
-            // all the same.
-            if ((readMainFrame (in) && reportedMemory.load() != memoryBefore) || unitsOwnSwitch)
+            // all the same. So is what was on its way to the memory the plug-in showed when it takes the unit's other
+            // one instead (a switch there that the unit never carried out, given up): none of it goes into this one.
+            const auto memoryShown = settings[hardwareABSetting]->getValueAsInt();
+
+            if ((readMainFrame (in) && (reportedMemory.load() != memoryBefore || reportedMemory.load() != memoryShown))
+                || unitsOwnSwitch)
                 unitSwitchedMemory();
 
             break;
+        }
         case Step::Read::settingsFrame: readSettingsFrame (in); break;
         case Step::Read::capturedMainFrame:
             settleForRecall (true);
@@ -629,6 +635,9 @@ void SolvaneHidBridge::answerWithOwedValues (const juce::uint8* report, char* re
 void SolvaneHidBridge::unitSwitchedMemory()
 {
     forEachSettingsValue ([] (auto& param) { param.dropForOtherMemory(); });
+
+    // Every field of the memory in view is offered, even where its last report came before the drop.
+    lastSettingsFrame.fill (0);
 }
 
 bool SolvaneHidBridge::switchWaits()

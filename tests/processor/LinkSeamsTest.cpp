@@ -296,6 +296,37 @@ TEST_F (LinkSeams, ARecallLandedByASaveStaysInItsMemoryWhenTheUnitLeavesIt)
     EXPECT_TRUE (savedStateIsShown());
 }
 
+// The unit on B at the handshake (captured there) and switched to A by it; EQ1 L at 3 dB on A. "Recall hardware
+// settings" shows B in the plug-in, but the unit misses every memory switch and stays on A, and a Reset comes before the
+// recall ends. Nothing the plug-in had for B lands in A: A keeps its 3 dB, and the plug-in ends on what the unit shows.
+TEST_F (LinkSeams, AResetDuringARecallWhoseSwitchTheUnitMissedLeavesTheMemoryInViewAlone)
+{
+    startSynchronised (1);
+    ASSERT_EQ (memoryInView(), 0);
+    model().setParamValueInGesture (eq1LeftGain, 3.0f);
+    pumpPending();
+    runFor (HwValueExchange::echoPeriodMs + HwGestureTiming::maxIntervalMs);
+    ASSERT_EQ (onUnit (0, eq1LeftGain), 3.0f);
+
+    SimulatedUnit::Faults missing;
+    missing.missesMemorySwitch = true;
+    unit->setFaults (missing);
+    command (Ids::tdSolvane::revertHardwareSettings);
+    ASSERT_TRUE (deliverUntil ([&] { return memoryShown() == 1; })) << "the recall shows B";
+    ASSERT_EQ (bridge().getSyncState(), Sync::revertMainFrame);
+
+    command (Ids::tdSolvane::resetPreset);
+    runFor (6000);
+    unit->setFaults ({});
+    runFor (2000);
+
+    EXPECT_EQ (memoryInView(), 0);
+    EXPECT_EQ (onUnit (0, eq1LeftGain), 3.0f) << "memory A keeps its own";
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_TRUE (isSettled (bridge()));
+    EXPECT_TRUE (savedStateIsShown());
+}
+
 // DUAL: "Recall hardware settings" and then Reset (left) carried out in one turn of a busy message thread, before the
 // recall's frames went out. The recall stands for the right channel, which the Reset leaves alone, and the left
 // channel holds the Reset's defaults: on both sides, and in the saved project.
