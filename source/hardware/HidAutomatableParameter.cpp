@@ -52,6 +52,7 @@ void HidAutomatableParameter::landRecalledValue (int deviceValue)
 
     value = recalled;
     manager.setParamValue (this, id, value);
+    exchange.markToSend (deviceValue);
 }
 
 void HidAutomatableParameter::paramInit (float newValue)
@@ -71,7 +72,8 @@ void HidAutomatableParameter::paramValueChanged (int, float newValue)
 
 void HidAutomatableParameter::serviceTimers (juce::int64 nowMs)
 {
-    exchange.serviceEchoTimer (nowMs);
+    if (exchange.serviceEchoTimer (nowMs))
+        triggerAsyncUpdate();
 
     if (gesture.endIfDue (nowMs))
         manager.endParamGesture (this, id);

@@ -47,6 +47,7 @@ public:
 
     /** HID thread: the unit switched memories by itself; what is on its way is dropped (HwValueExchange). */
     void dropForOtherMemory() noexcept { exchange.dropForOtherMemory(); }
+    void leaveSentBehind() noexcept { exchange.leaveSentBehind(); }
 
     /** HID thread: the reply that carried this value could not be written; it goes with the next (HwValueExchange). */
     void replyNotWritten() noexcept { exchange.replyNotWritten(); }
@@ -59,9 +60,15 @@ public:
     void recallRequested() noexcept { exchange.recallRequested(); }
     void settleForRecall() noexcept { exchange.settleForRecall(); }
 
+    /** Message thread as the plug-in's memory switch is chosen, then the HID thread while it waits (HwValueExchange). */
+    void memorySwitchChosen() noexcept { exchange.memorySwitchChosen(); }
+    void writeAwaited (char* report) { exchange.writeAwaited (report, frameWriter); }
+
     /** Message thread: a recall asked for lands in the plug-in now, before a snapshot switch takes the row on show
         away: the unit's recalled value is applied as the unit's own change, unless the plug-in has marked a value
-        since the recall was asked for (an edit after it, which goes to the unit after the recall). */
+        since the recall was asked for (an edit after it, which goes to the unit after the recall). The value landed
+        goes to the unit too, after the recall: the plug-in shows it now, and a recall the unit never takes must not
+        leave the two sides apart. */
     void landRecalledValue (int deviceValue);
 
     /** Message thread: a value taken from the unit and not yet applied is applied now, ahead of its turn. */

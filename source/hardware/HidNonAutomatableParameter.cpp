@@ -47,7 +47,8 @@ void HidNonAutomatableParameter::nonAutomatableParamValueChanged (int, juce::var
 
 void HidNonAutomatableParameter::serviceTimers (juce::int64 nowMs)
 {
-    exchange.serviceEchoTimer (nowMs);
+    if (exchange.serviceEchoTimer (nowMs))
+        triggerAsyncUpdate();
 }
 
 void HidNonAutomatableParameter::handleAsyncUpdate()

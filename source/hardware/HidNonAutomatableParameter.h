@@ -43,6 +43,7 @@ public:
 
     /** HID thread: the unit switched memories by itself; what is on its way is dropped (HwValueExchange). */
     void dropForOtherMemory() noexcept { exchange.dropForOtherMemory(); }
+    void leaveSentBehind() noexcept { exchange.leaveSentBehind(); }
 
     /** HID thread: the reply that carried this value could not be written; it goes with the next (HwValueExchange). */
     void replyNotWritten() noexcept { exchange.replyNotWritten(); }
@@ -54,6 +55,10 @@ public:
     /** Message thread, then the HID thread: a recall asked for replaces what is on its way (HwValueExchange). */
     void recallRequested() noexcept { exchange.recallRequested(); }
     void settleForRecall() noexcept { exchange.settleForRecall(); }
+
+    /** Message thread as the plug-in's memory switch is chosen, then the HID thread while it waits (HwValueExchange). */
+    void memorySwitchChosen() noexcept { exchange.memorySwitchChosen(); }
+    void writeAwaited (char* report) { exchange.writeAwaited (report, frameWriter); }
 
     /** Any thread: the value last seen (stored by the model or taken from the unit) as an int. */
     int getValueAsInt() const noexcept { return valueAsInt.load(); }

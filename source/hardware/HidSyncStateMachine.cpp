@@ -36,10 +36,14 @@ HidSyncStateMachine::Step HidSyncStateMachine::onReport (const Report& report) c
         moveTo (revertMainFrame, revertMainSent);
     };
 
+    // A recall ends the handshake if it came first: both sides go on from what the unit holds, so replies build on
+    // its reports from now on, never on a zeroed frame.
+    const auto endRecall = [&] { moveTo (synchronised, revertIdle, controlSetWrittenFlag); };
+
     // The unit never got the captured frames: the exchange goes on and reads what it holds.
     const auto giveUpRecall = [&]
     {
-        moveTo (synchronised, revertIdle);
+        endRecall();
         step.givesUpRecall = true;
     };
 
@@ -186,7 +190,7 @@ HidSyncStateMachine::Step HidSyncStateMachine::onReport (const Report& report) c
                 }
                 else if (report.holdsCapturedSettings || waitedLongest)
                 {
-                    moveTo (synchronised, revertIdle);
+                    endRecall();
                 }
 
                 // Otherwise the unit has not carried out the captured settings yet: the steady exchange would read its
@@ -195,12 +199,12 @@ HidSyncStateMachine::Step HidSyncStateMachine::onReport (const Report& report) c
             else if (mainFrame && ! showsCapturedMemory && stepOf (w) == revertSettingsSent)
             {
                 // Done: the unit holds the captured settings and has left that memory since.
-                moveTo (synchronised, revertIdle);
+                endRecall();
             }
             else if (waitedLongest)
             {
                 if (stepOf (w) == revertSettingsSent)
-                    moveTo (synchronised, revertIdle);
+                    endRecall();
                 else
                     giveUpRecall();
             }
@@ -216,7 +220,28 @@ HidSyncStateMachine::Step HidSyncStateMachine::onReport (const Report& report) c
             break;
     }
 
+    step.endsLoad = step.values == Values::mainFrame && ! report.switchWaits;
     return step;
+}
+
+HidSyncStateMachine::Wait HidSyncStateMachine::waitBeside (Beside which, bool waiting, juce::int64 nowMs) noexcept
+{
+    auto& since = besideSinceMs[(size_t) which];
+
+    if (! waiting)
+    {
+        since = -1;
+        return Wait::over;
+    }
+
+    if (since < 0)
+        since = nowMs;
+
+    if (nowMs - since < maxWaitMs)
+        return Wait::goesOn;
+
+    since = -1;
+    return Wait::givenUp;
 }
 
 bool HidSyncStateMachine::commit (const Step& step) noexcept
@@ -231,6 +256,15 @@ bool HidSyncStateMachine::commit (const Step& step) noexcept
 
     if (step.asksSwitch)
         switchAskedMs = step.nowMs;
+
+    if (step.givesUpRecall)
+        recallsGivenUp.fetch_add (1);
+
+    if (step.endsLoad)
+    {
+        int marked = loadControlSetMarked;
+        load.compare_exchange_strong (marked, noLoad);
+    }
 
     return true;
 }

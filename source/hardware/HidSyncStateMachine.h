@@ -4,6 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <array>
 #include <atomic>
 
 /** The device bridge's synchronisation state: what it does with each report of the unit.
@@ -33,6 +34,9 @@
     that memory still holding other settings comes from a unit that carries out replies later than
     it reports: it is not the unit's own, and the exchange waits (within maxWaitMs) for one holding
     the captured settings before reading or answering that memory again.
+
+    A load the plug-in carries out is followed here too: begun, then its control set marked, it ends
+    with the first main frame answered with the plug-in's own values, which carries its memory switch.
 
     State, recall step, the progress of the handshake and a request counter live in one atomic
     word. A request of the message thread replaces the word outright; the HID thread decides from
@@ -104,6 +108,7 @@ public:
         bool startsWait = false;   ///< a new wait for the unit begins now (maxWaitMs runs from here)
         bool asksSwitch = false;   ///< the recall's switch goes out now (askAgainMs runs from here)
         bool givesUpRecall = false; ///< the recall ends without the unit having been given the captured frames
+        bool endsLoad = false;     ///< a main frame answered with the plug-in's values: it carries a load's switch
 
         /** The report changes nothing, not even the state. */
         bool isIgnored() const noexcept
@@ -124,6 +129,10 @@ public:
         /** A settings report of the captured memory holding every value of the captured settings frame: a unit
             slower than its reports carried out the recall's settings. */
         bool holdsCapturedSettings = false;
+
+        /** The plug-in's memory switch waits for values on their way to the memory in view: a main-frame reply does
+            not carry it. */
+        bool switchWaits = false;
     };
 
     /** How often a recall asks again for a switch the unit has not shown; a switch's reply
@@ -133,6 +142,21 @@ public:
     /** The longest the link waits for the unit to show a memory it was switched to: long enough
         for one switch sent again. */
     static constexpr int maxWaitMs = 2 * HwValueExchange::echoPeriodMs;
+
+    /** The link's waits beside the exchange: the plug-in's memory switch waiting for values on their way to the
+        memory in view, and values kept apart at a load waiting for that memory. */
+    enum class Beside { memorySwitch, keptApart };
+
+    /** What such a wait does with the report in hand. */
+    enum class Wait { over, goesOn, givenUp };
+
+    /** HID thread: whether the wait given goes on at nowMs while what it waits for stands (waiting). It begins at the
+        first report that finds it standing and is given up once it has lasted maxWaitMs; it is over when what it
+        waited for has gone. Given up or over, the next report that finds it standing begins it again. */
+    Wait waitBeside (Beside which, bool waiting, juce::int64 nowMs) noexcept;
+
+    /** HID thread: the wait given is over, ended by the unit (it took what was waited for). */
+    void endWaitBeside (Beside which) noexcept { besideSinceMs[(size_t) which] = -1; }
 
     /** HID thread: what to do with a report. */
     Step onReport (const Report& report) const noexcept;
@@ -162,6 +186,22 @@ public:
     /** Any thread: the unit is gone or detached; the next attachment captures again. */
     void restart() noexcept { request (Request::restart); }
 
+    /** Message thread: a load begins. Until it ends, its memory switch waits for nothing. */
+    void loadBegins() noexcept { load.store (loadUnderWay); }
+
+    /** Message thread: the load's control set is marked. The load ends with the first main frame answered with the
+        plug-in's own main-frame values (Step::endsLoad), which carries its switch: not with one a recall answers
+        with its captured frame, one the handshake or a pause leaves unanswered, or one answered while the switch
+        waits. */
+    void loadMarked() noexcept { load.store (loadControlSetMarked); }
+
+    /** Any thread: a load has begun and not ended. */
+    bool isLoadOnItsWay() const noexcept { return load.load() != noLoad; }
+
+    /** Any thread: recalls that ended without the unit having taken the captured frames (every wait for it given
+        up); the exchange went on from what the unit holds. */
+    juce::uint32 getRecallsGivenUp() const noexcept { return recallsGivenUp.load(); }
+
     /** Any thread. */
     SyncState getState() const noexcept { return stateOf (word.load()); }
     RevertStep getRevertStep() const noexcept { return stepOf (word.load()); }
@@ -169,7 +209,8 @@ public:
     /** Any thread: the unit's main frame and settings frame have been captured. */
     bool hasCaptured() const noexcept { return (word.load() & capturedFlag) != 0; }
 
-    /** Any thread: the handshake has written the plug-in's whole control set to the unit. */
+    /** Any thread: the handshake has written the plug-in's whole control set to the unit, or a recall has ended it
+        (both sides go on from what the unit holds). */
     bool hasWrittenControlSet() const noexcept { return (word.load() & controlSetWrittenFlag) != 0; }
 
 private:
@@ -198,8 +239,17 @@ private:
     // new word.
     std::atomic<juce::uint32> word { 0 };
 
+    // A load: begun and marked on the message thread, ended by a committed step on the HID thread.
+    enum LoadState { noLoad, loadUnderWay, loadControlSetMarked };
+    std::atomic<int> load { noLoad };
+
+    std::atomic<juce::uint32> recallsGivenUp { 0 };  // committed steps that gave a recall up; HID thread writes
+
     // HID thread only: when the wait for the unit began, and when the recall last asked for its
     // switch. Only states that a committed step leads into read them, after that step set them.
     juce::int64 waitSinceMs = 0;
     juce::int64 switchAskedMs = 0;
+
+    // HID thread only: when each wait beside the exchange began; -1 while it does not wait.
+    std::array<juce::int64, 2> besideSinceMs { -1, -1 };
 };

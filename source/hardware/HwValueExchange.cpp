@@ -28,12 +28,12 @@ std::optional<int> HwValueExchange::getValueToApplyIfCurrent() const noexcept
     return valueOf (s);
 }
 
-void HwValueExchange::serviceEchoTimer (juce::int64 nowMs) noexcept
+bool HwValueExchange::serviceEchoTimer (juce::int64 nowMs) noexcept
 {
     auto deadline = echoDeadline.load();
 
     if (deadline == stopped || nowMs < deadline)
-        return;
+        return false;
 
     auto sent = sentValue.load();
 
@@ -59,15 +59,38 @@ void HwValueExchange::serviceEchoTimer (juce::int64 nowMs) noexcept
                 markToSend (sent);
         }
 
-        return;
+        return false;
     }
 
     // Not echoed: send the same value again, unless a newer one is already on its way (then
     // valueToSend differs from what was sent, or is waiting already).
     if (! needsSend.load() && valueToSend.load() == sent)
+    {
+        if (nowMs - echoWaitSince.load() >= maxEchoWaitMs)
+            return endEchoWait (deadline, sent);
+
         needsSend.store (true);
+    }
 
     echoDeadline.compare_exchange_strong (deadline, nowMs + echoPeriodMs);
+    return false;
+}
+
+bool HwValueExchange::endEchoWait (juce::int64 deadline, int sent) noexcept
+{
+    // Unless the HID thread has sent again or taken the echo meanwhile (it moves the deadline first).
+    if (! echoDeadline.compare_exchange_strong (deadline, stopped) || ! sentValue.compare_exchange_strong (sent, none))
+        return false;
+
+    sentInReply.store (false);
+    const auto reported = lastReported.load();
+    lastHidValue.store (reported);
+
+    if (reported == none)
+        return false;
+
+    hidValueToApply.store (stamped (reported, marks.load()));
+    return true;
 }
 
 bool HwValueExchange::offerDeviceValue (int deviceValue) noexcept
@@ -113,14 +136,18 @@ bool HwValueExchange::writeIfPending (char* report, const HwFrameWriter& writer)
         return true;
     }
 
+    writeAwaited (report, writer);
+    return false;
+}
+
+void HwValueExchange::writeAwaited (char* report, const HwFrameWriter& writer) noexcept
+{
     // Still on its way to the unit: the unit's report this reply starts from holds the old value.
     // Confirmed meanwhile by the echo timer, it is what the unit reported anyway.
     const auto awaited = sentValue.load();
 
     if (awaited != none && sentInReply.load())
         writer (report, awaited);
-
-    return false;
 }
 
 bool HwValueExchange::drainIfPending() noexcept
@@ -170,6 +197,31 @@ void HwValueExchange::dropForOtherMemory() noexcept
         needsSend.store (true);
 }
 
+void HwValueExchange::leaveSentBehind() noexcept
+{
+    const auto sent = sentValue.load();
+
+    if (sent == none || ! sentInReply.load())
+        return;
+
+    // Waiting again with no mark since it went out: the echo timer's resend of the same value.
+    const auto resend = marks.load() == marksAtSend.load() && valueToSend.load() == sent;
+
+    echoDeadline.store (stopped);
+    sentInReply.store (false);
+    sentValue.store (none);
+    lastHidValue.store (none);
+
+    if (resend)
+    {
+        needsSend.store (false);
+
+        // Marked while this ran: an edit after the switch, which goes to the unit.
+        if (marks.load() != marksAtSend.load())
+            needsSend.store (true);
+    }
+}
+
 void HwValueExchange::replyNotWritten() noexcept
 {
     // Only a value replies carry: a drained one never went out and waits for the echo timer. A newer value marked
@@ -202,12 +254,19 @@ void HwValueExchange::write (char* report, const HwFrameWriter* writer, int devi
     if (deviceValue == none)
         return;
 
+    marksAtSend.store (marks.load());
+
     if (writer != nullptr)
         (*writer) (report, deviceValue);
 
     // The deadline before the value: an echo timer that sees the new value sees its new deadline.
     // A drained value awaits its echo like a sent one, but replies carry it only once it is sent.
-    echoDeadline.store (clock.nowMs() + echoPeriodMs);
+    const auto now = clock.nowMs();
+
+    if (sentValue.load() != deviceValue)
+        echoWaitSince.store (now);
+
+    echoDeadline.store (now + echoPeriodMs);
     sentInReply.store (writer != nullptr);
     sentValue.store (deviceValue);
 }

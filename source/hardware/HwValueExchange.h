@@ -16,7 +16,8 @@ using HwFrameWriter = std::function<void (char* report, int deviceValue)>;
     Towards the unit: the message thread marks a device value to be sent; the HID thread writes it
     into the next reply, after which it awaits the unit's echo. Until the unit reports it back,
     every reply that other values ask for carries it too, and the echo timer marks it again every
-    second, so a lost or ignored reply is repeated.
+    second, so a lost or ignored reply is repeated; a value never echoed gives way to the unit's after
+    maxEchoWaitMs.
 
     Towards the plug-in: the HID thread offers every device value it reads from a report. A new
     value is taken only while the plug-in has nothing of its own on the way (neither waiting to be
@@ -29,7 +30,7 @@ using HwFrameWriter = std::function<void (char* report, int deviceValue)>;
 
     Threads: markToSend, serviceEchoTimer, drainIfPending, recallRequested, isMarkedSinceRecall and
     the values to apply on the message thread; offerDeviceValue, writeIfPending, settleForRecall,
-    dropForOtherMemory, replyNotWritten and forceWrite on the HID thread (or on the message thread
+    dropForOtherMemory, leaveSentBehind, replyNotWritten and forceWrite on the HID thread (or on the message thread
     while the bridge builds no replies).
     Every field crossing the two is one atomic word; the echo timer is a deadline that both threads
     move by compare-and-swap. Nothing here locks or allocates. */
@@ -38,6 +39,11 @@ class HwValueExchange
 public:
     static constexpr int none = -1;
     static constexpr int echoPeriodMs = 1000;
+
+    /** The longest a value waits for its echo, sent again every echoPeriodMs: a unit that clamps or refuses it
+        never echoes it. After that the unit's value stands, and the plug-in takes it. Longer than every other wait
+        of the link, and than a unit that carries out replies seconds late needs. */
+    static constexpr int maxEchoWaitMs = 4 * echoPeriodMs;
 
     explicit HwValueExchange (const HwClock& clock = HwClock::system()) noexcept;
     virtual ~HwValueExchange() = default;
@@ -55,11 +61,13 @@ public:
 
     /** Message thread: runs the echo timer if it is due at nowMs. A value the unit's last report
         holds is confirmed (a newer value waiting to be sent stays waiting); an unconfirmed one is
-        marked again. A value equal to the unit's earlier one has no echo that tells it apart, but
+        marked again, until it has waited maxEchoWaitMs since it first went out: then the wait ends,
+        and the unit's last reported value is to be applied as taken from the unit (returns true).
+        A value equal to the unit's earlier one has no echo that tells it apart, but
         a report of anything else since (another memory switched in, a knob turned) shows that
         the unit does not hold it; so does one that the HID thread handles while the timer confirms,
         which sends the value again. */
-    void serviceEchoTimer (juce::int64 nowMs) noexcept;
+    bool serviceEchoTimer (juce::int64 nowMs) noexcept;
 
     //==============================================================================
     /** HID thread: a device value read from the unit. Returns true when the plug-in is to take it
@@ -88,6 +96,18 @@ public:
     /** Message thread: the plug-in has marked a value since the last recall was asked for (an edit after it). */
     bool isMarkedSinceRecall() const noexcept { return marks.load() != marksAtRecall.load(); }
 
+    /** Message thread, as the plug-in's memory switch is chosen: what is marked from now on belongs to the memory
+        switched to. */
+    void memorySwitchChosen() noexcept { marksAtSwitch.store (marks.load()); }
+
+    /** Any thread: the plug-in has marked a value since its last memory switch was chosen. */
+    bool isMarkedSinceMemorySwitch() const noexcept { return marks.load() != marksAtSwitch.load(); }
+
+    /** HID thread, while a memory switch waits for what is on its way to the memory in view: a reply to that memory
+        carries the value awaiting its echo there, as writeIfPending does, but not a value marked since the switch
+        was chosen, which waits for the memory switched to. */
+    void writeAwaited (char* report, const HwFrameWriter& writer) noexcept;
+
     /** HID thread, before the recalled value is offered: a value marked before recallRequested, waiting to be sent
         or awaiting its echo, is dropped, so no echo wait sends it after the recall and the recalled value is taken,
         whatever the unit held before. A value marked since is an edit after the recall and goes after it. */
@@ -98,6 +118,12 @@ public:
         switched to, and that memory's value is taken whatever the unit held before. A value marked while this runs
         is an edit after the switch and goes to the unit. */
     void dropForOtherMemory() noexcept;
+
+    /** HID thread: the plug-in's memory switch goes out now, without waiting for this value: what went to the memory
+        left in a reply and awaits its echo there stays that memory's. Its echo is awaited no longer and it is not sent
+        again (the echo timer's resend of it included), so it never lands in the memory switched to, whose value is
+        taken. A value marked since it went out goes to the memory switched to. */
+    void leaveSentBehind() noexcept;
 
     /** HID thread: the reply this value last went out in, or was carried in while it awaits its echo, could not be
         written to the unit. It goes with the next reply, rather than once the echo timer finds it unechoed. */
@@ -143,21 +169,28 @@ private:
     static int valueOf (juce::uint64 s) noexcept { return (int) (juce::uint32) (s & 0xffffffffu); }
     static juce::uint32 marksOf (juce::uint64 s) noexcept { return (juce::uint32) (s >> 32); }
 
+    /** Message thread: the echo of sent, due at deadline, is waited for no longer; returns whether the unit's last
+        reported value is to be applied. */
+    bool endEchoWait (juce::int64 deadline, int sent) noexcept;
+
     void sendLatest (char* report, const HwFrameWriter* writer) noexcept;
     void write (char* report, const HwFrameWriter* writer, int deviceValue) noexcept;
 
     const HwClock& clock;
 
     // Shared by the HID thread and the message thread, one atomic word each.
+    std::atomic<juce::uint32> marksAtSwitch { 0 };  // marks when the plug-in's last memory switch was chosen
     std::atomic<int> lastHidValue { none };     // last value taken from the unit or confirmed by its echo
     std::atomic<int> lastReported { none };     // last value the unit reported, taken or not
     std::atomic<juce::uint64> hidValueToApply { stamped (none, 0) };  // taken from the unit, stamped
     std::atomic<juce::uint32> marks { 0 };      // values the plug-in has marked; message thread writes
     std::atomic<int> valueToSend { none };      // the plug-in's value in device form
+    std::atomic<juce::uint32> marksAtSend { 0 };  // marks when sentValue last went out
     std::atomic<int> sentValue { none };        // written into a reply, awaiting its echo
     std::atomic<bool> sentInReply { false };    // sentValue went out (not drained): replies carry it
     std::atomic<bool> needsSend { false };      // valueToSend goes into the next reply
     std::atomic<juce::int64> echoDeadline { stopped };
+    std::atomic<juce::int64> echoWaitSince { 0 };  // when sentValue first went out
     std::atomic<juce::uint32> marksAtRecall { 0 };  // marks when the last recall was asked for
 
     static_assert (std::atomic<juce::uint64>::is_always_lock_free && std::atomic<juce::int64>::is_always_lock_free,

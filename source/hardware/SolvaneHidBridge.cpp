@@ -125,11 +125,19 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
     // The unit on the other memory while the plug-in's own switch there has not gone out, and none sent there earlier
     // awaits its echo (chosen again since): its own button. A load's switch is excluded: what is on its way then is
     // the load's, for the memory switched to.
-    const bool unitsOwnSwitch = reportedMemory.load() != memoryBefore && load.load() == noLoad
+    const bool unitsOwnSwitch = reportedMemory.load() != memoryBefore && ! sync.isLoadOnItsWay()
                                 && switchIsNewAwayFrom (memoryBefore)
                                 && settings[hardwareABSetting]->getExchange().getSentValue() != reportedMemory.load();
 
-    switchWaiting = switchWaits (type == HidReport::mainFrame);
+    // The unit's own button takes it off the memory a recall was captured from: what the recall landed in the plug-in,
+    // on its way to the unit, belongs to that memory and never goes into the other.
+    const auto stateBefore = sync.getState();
+    const bool leavesRecalledMemory = type == HidReport::mainFrame && reportedMemory.load() != memoryBefore
+                                      && HidReport::settingsTypeForMemory (memoryBefore) == unitSettingsType()
+                                      && (stateBefore == HidSyncStateMachine::revertMainFrame
+                                          || stateBefore == HidSyncStateMachine::revertSettingsFrame);
+
+    switchWaiting = switchWaits();
     HidSyncStateMachine::Report arrived;
     arrived.type = type;
     arrived.unitSettingsType = unitSettingsType();
@@ -137,6 +145,7 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
     arrived.shownSettingsType = HidReport::settingsTypeForMemory (reportedMemory.load());
     arrived.nowMs = clock.nowMs();
     arrived.holdsCapturedSettings = type == arrived.unitSettingsType && holdsCapturedSettings (in);
+    arrived.switchWaits = switchWaiting;
     const auto step = sync.onReport (arrived);
 
     if (step.isIgnored())
@@ -157,9 +166,6 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
     if (! sync.commit (step))
         return;
 
-    if (step.givesUpRecall)
-        recallsGivenUp.fetch_add (1);
-
     switch (step.capture)
     {
         case Step::Capture::mainFrame: std::memcpy (capturedMainFrame.data(), in, HidReport::size); break;
@@ -179,13 +185,19 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
     switch (step.read)
     {
         case Step::Read::mainFrame:
+        {
             // Before any settings report of the memory switched to is read or answered. The plug-in does not take the
             // unit's memory while its own switch there waits, but what was on its way to the memory left is dropped
-            // all the same.
-            if ((readMainFrame (in) && reportedMemory.load() != memoryBefore) || unitsOwnSwitch)
+            // all the same. So is what was on its way to the memory the plug-in showed when it takes the unit's other
+            // one instead (a switch there that the unit never carried out, given up): none of it goes into this one.
+            const auto memoryShown = settings[hardwareABSetting]->getValueAsInt();
+
+            if ((readMainFrame (in) && (reportedMemory.load() != memoryBefore || reportedMemory.load() != memoryShown))
+                || unitsOwnSwitch)
                 unitSwitchedMemory();
 
             break;
+        }
         case Step::Read::settingsFrame: readSettingsFrame (in); break;
         case Step::Read::capturedMainFrame:
             settleForRecall (true);
@@ -198,6 +210,9 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
             break;
         case Step::Read::nothing: break;
     }
+
+    if (leavesRecalledMemory)
+        unitSwitchedMemory();
 
     Frame frame {};
 
@@ -336,11 +351,17 @@ bool SolvaneHidBridge::writeMainFrameValues (char* frame)
         {
             // Counted before the write: a switch marked while it is written is taken as new, and may wait.
             const auto marks = (juce::int64) setting.getExchange().getMarkCount();
+            const bool leavesMemoryInView = switchIsNewAwayFrom (reportedMemory.load());
 
             if (setting.shouldUpdate (frame))
             {
                 switchOutAtMarks.store (marks);
                 wrote = true;
+
+                // Out without waiting for what went to the memory in view (a reset's resend or a load let it out):
+                // that stays there, and none of it is sent again into the memory switched to.
+                if (leavesMemoryInView)
+                    forEachSettingsValue ([] (auto& param) { param.leaveSentBehind(); });
             }
         }
     }
@@ -351,7 +372,16 @@ bool SolvaneHidBridge::writeMainFrameValues (char* frame)
 bool SolvaneHidBridge::writeSettingsValues (char* frame)
 {
     bool wrote = false;
-    forEachSettingsValue ([&] (auto& param) { wrote = param.shouldUpdate (frame) || wrote; });
+
+    forEachSettingsValue ([&] (auto& param)
+    {
+        // While the switch waits, what was marked after it was chosen waits for the memory switched to.
+        if (switchWaiting && param.getExchange().isMarkedSinceMemorySwitch())
+            param.writeAwaited (frame);
+        else
+            wrote = param.shouldUpdate (frame) || wrote;
+    });
+
     return wrote;
 }
 
@@ -376,7 +406,7 @@ void SolvaneHidBridge::drainPendingSends()
 
 void SolvaneHidBridge::loadBegins() noexcept
 {
-    load = loadUnderWay;
+    sync.loadBegins();
 
     const auto inView = reportedMemory.load();
 
@@ -404,7 +434,7 @@ void SolvaneHidBridge::sendWholeControlSet()
         hardwareParams.getUnchecked (id)->paramInit (manager.getParamValue (id));
 
     settings[selectedChannelSetting]->markToSend (manager.getNonAutomatableParamValue (ParamData::selectedChannel));
-    load = loadSent;
+    sync.loadMarked();
 }
 
 void SolvaneHidBridge::revertHardwareSettings()
@@ -514,8 +544,10 @@ void SolvaneHidBridge::timerCallback()
 void SolvaneHidBridge::nonAutomatableParamValueChanged (int, juce::var)
 {
     // What follows an edit made before the switch (its stereo mirror, an auto-Q bandwidth) is part of it: it is
-    // marked now, so the switch waits for it too, rather than landing a turn later in the memory switched to.
+    // marked now, so the switch waits for it too, rather than landing a turn later in the memory switched to. What is
+    // marked after it belongs to the memory switched to.
     manager.deliverPendingFollowerMessages();
+    forEachSettingsValue ([] (auto& param) { param.memorySwitchChosen(); });
 }
 
 int SolvaneHidBridge::unitSettingsType() const noexcept
@@ -563,19 +595,12 @@ bool SolvaneHidBridge::owedValuesWait()
     if (owed < 0)
         return false;
 
-    if (owed == reportedMemory.load() && exchangesWith (owed))
-    {
-        const auto now = clock.nowMs();
+    const bool stands = owed == reportedMemory.load() && exchangesWith (owed);
 
-        if (owedSinceMs < 0)
-            owedSinceMs = now;
-
-        if (now - owedSinceMs < maxSwitchWaitMs)
-            return true;
-    }
+    if (sync.waitBeside (HidSyncStateMachine::Beside::keptApart, stands, clock.nowMs()) == HidSyncStateMachine::Wait::goesOn)
+        return true;
 
     // Given up: the unit left that memory by itself, a reset or a recall took over, or the unit never took them.
-    owedSinceMs = -1;
     owedMemory.store (-1);
     return false;
 }
@@ -598,7 +623,7 @@ void SolvaneHidBridge::answerWithOwedValues (const juce::uint8* report, char* re
     if (std::memcmp (frame.data(), report, HidReport::size) == 0)
     {
         // The unit holds them: the switch and the load go out with the next main frame.
-        owedSinceMs = -1;
+        sync.endWaitBeside (HidSyncStateMachine::Beside::keptApart);
         owedMemory.store (-1);
         return;
     }
@@ -610,48 +635,47 @@ void SolvaneHidBridge::answerWithOwedValues (const juce::uint8* report, char* re
 void SolvaneHidBridge::unitSwitchedMemory()
 {
     forEachSettingsValue ([] (auto& param) { param.dropForOtherMemory(); });
+
+    // Every field of the memory in view is offered, even where its last report came before the drop.
+    lastSettingsFrame.fill (0);
 }
 
-bool SolvaneHidBridge::switchWaits (bool isMainFrame)
+bool SolvaneHidBridge::switchWaits()
 {
     // Values kept apart at a load go first; the load stays under way, so its switch does not wait for its own values.
     if (owedValuesWait())
         return true;
 
-    // A load's switch goes out at once, as the main frame after the load's control set was marked.
-    auto loadState = load.load();
-
-    if (isMainFrame && loadState == loadSent)
-        load.compare_exchange_strong (loadState, noLoad);
-
-    const auto loaded = loadState != noLoad;
+    // A load's switch goes out at once, with the main frame that ends the load.
+    const auto loaded = sync.isLoadOnItsWay();
 
     bool waits = ! loaded && exchangesWith (reportedMemory.load()) && switchIsNewAwayFrom (reportedMemory.load());
 
     if (waits)
     {
+        // Of a value marked since the switch was chosen, only what went out before it still goes to the memory in view.
         bool onItsWay = false;
-        forEachSettingsValue ([&] (auto& param) { onItsWay = onItsWay || ! param.getExchange().hasNothingOnItsWay(); });
+        forEachSettingsValue ([&] (auto& param)
+        {
+            const auto& exchange = param.getExchange();
+            const bool toMemoryInView = exchange.isMarkedSinceMemorySwitch() ? exchange.isAwaitingEcho() : ! exchange.hasNothingOnItsWay();
+            onItsWay = onItsWay || toMemoryInView;
+        });
         waits = onItsWay;
     }
 
-    if (! waits)
-    {
-        switchWaitingSinceMs = -1;
-        return false;
-    }
+    const auto wait = sync.waitBeside (HidSyncStateMachine::Beside::memorySwitch, waits, clock.nowMs());
 
-    const auto now = clock.nowMs();
-
-    if (switchWaitingSinceMs < 0)
-        switchWaitingSinceMs = now;
-
-    if (now - switchWaitingSinceMs < maxSwitchWaitMs)
-        return true;
+    if (wait != HidSyncStateMachine::Wait::givenUp)
+        return wait == HidSyncStateMachine::Wait::goesOn;
 
     // Given up: the switch goes out now. What is still on its way belongs to the memory left (the unit may yet take
-    // it there, late); sent again after the switch, it would land in the memory switched to.
-    switchWaitingSinceMs = -1;
-    forEachSettingsValue ([] (auto& param) { param.dropForOtherMemory(); });
+    // it there, late); sent again after the switch, it would land in the memory switched to. What was marked since
+    // the switch was chosen goes there.
+    forEachSettingsValue ([] (auto& param)
+    {
+        if (! param.getExchange().isMarkedSinceMemorySwitch())
+            param.dropForOtherMemory();
+    });
     return false;
 }

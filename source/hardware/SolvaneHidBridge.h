@@ -52,7 +52,7 @@ public:
     /** The longest a memory switch waits for the values on their way to the memory in view: a
         unit that never echoes, or a value that changes all the time, does not keep it forever.
         Long enough for one resend of a lost reply. */
-    static constexpr int maxSwitchWaitMs = 2 * HwValueExchange::echoPeriodMs;
+    static constexpr int maxSwitchWaitMs = HidSyncStateMachine::maxWaitMs;
 
     /** The seven non-automatable settings the unit stores, in the order they are built. */
     enum Setting
@@ -106,7 +106,7 @@ public:
     /** Message thread, after a load: the whole control set and the selected channel go to the unit's active memory,
         as at attachment. A load that switches the unit to its other memory would otherwise send only what it changed,
         and take back from that memory every control it left as it was. Until the unit echoes them, what that memory
-        reports is not taken. The next main frame ends the load begun by loadBegins. */
+        reports is not taken. The next main frame answered with the plug-in's values ends the load begun by loadBegins. */
     void sendWholeControlSet();
 
     /** Message thread: sends the settings captured at attachment back to the unit and the plug-in;
@@ -126,7 +126,7 @@ public:
 
     /** Any thread: recalls that ended without the unit having taken the captured frames (every wait for it
         given up); the exchange went on from what the unit holds. */
-    juce::uint32 getRecallsGivenUp() const noexcept { return recallsGivenUp.load(); }
+    juce::uint32 getRecallsGivenUp() const noexcept { return sync.getRecallsGivenUp(); }
 
     SyncState getSyncState() const noexcept { return sync.getState(); }
     HidSyncStateMachine::RevertStep getRevertStep() const noexcept { return sync.getRevertStep(); }
@@ -180,7 +180,7 @@ private:
 
     /** HID thread, before a report is acted on: whether the plug-in's switch to its memory waits
         for values on their way to the memory the unit has in view. */
-    bool switchWaits (bool isMainFrame);
+    bool switchWaits();
 
     /** Any thread: whether what is on its way to this memory goes there now: the exchange is synchronised, or resends a
         reset made while the plug-in held it. Only then does a switch away from it wait, or a load keep values apart. */
@@ -215,15 +215,12 @@ private:
 
     // Written by both threads (requests on the message thread, steps on the HID thread).
     HidSyncStateMachine sync;
-    enum LoadState { noLoad, loadUnderWay, loadSent };
-    std::atomic<int> load { noLoad };  // loadSent is taken back to noLoad by the next main frame
     std::atomic<int> resetMemory { -1 };  // the plug-in's memory when the last reset paused the exchange
 
     // The captured settings frame, for a recall that lands from the message thread: written by the HID thread
     // before the capture is committed, read on the message thread once it has been.
     std::array<std::atomic<juce::uint64>, HidReport::size / 8> publishedSettingsCapture {};
     std::atomic<juce::uint32> recallReads { 0 };   // captured settings frames a recall has read; HID thread writes
-    std::atomic<juce::uint32> recallsGivenUp { 0 }; // HID thread writes
 
     // Message thread: a recall asked for whose settings the plug-in has not taken yet, and the reads counted then.
     bool recallToLand = false;
@@ -246,8 +243,6 @@ private:
     bool switchWaiting = false;              // for the report being acted on
     HidSyncStateMachine::Step::Values lastReplyValues = HidSyncStateMachine::Step::Values::none;  // of its reply
     bool lastReplyRecalls = false;           // its reply carried a captured frame
-    juce::int64 switchWaitingSinceMs = -1;
-    juce::int64 owedSinceMs = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SolvaneHidBridge)
 };

@@ -201,14 +201,16 @@ void SolvaneHardwareLink::disconnect (std::unique_ptr<SolvaneHidBridge> bridge)
 
 void SolvaneHardwareLink::resetControls()
 {
+    // What was started before the click (what follows earlier edits, host writes, a recall on its way) lands first,
+    // not over the defaults, and before the pause: a recall the pause takes over has landed in the plug-in by then,
+    // and the unit gets it with what the plug-in sends.
+    settleBeforeTheCommand();
+
     if (hidBridge != nullptr)
     {
         hidBridge->pauseExchange();
         hidBridge->drainPendingSends();
     }
-
-    // what was started before the click (what follows earlier edits, host writes) lands first, not over the defaults
-    settleBeforeTheCommand();
 
     const auto mode = (int) ValueTexts::roundHalfToEven (manager.getParamValue (ParamData::eqModeParamId));
     auto ids = idsToReset (mode, manager.getNonAutomatableParamValue (ParamData::selectedChannel));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace
@@ -162,6 +163,96 @@ void synchronise (Sync& sync)
         feed (sync, type);
 
     ASSERT_EQ (sync.getState(), Sync::synchronised);
+}
+
+// A load's switch goes with the first main frame answered with the plug-in's own main-frame values: that frame ends the
+// load, and no other does.
+TEST (SyncStateMachine, ALoadEndsWithTheFirstMainFrameAnsweredWithThePluginsValues)
+{
+    const auto recallWithItsMainFrameSent = [] (Sync& s)
+    {
+        synchronise (s);
+        s.requestRevert();
+        feed (s, 0);
+    };
+
+    const struct
+    {
+        const char* name;
+        std::function<void (Sync&)> into;
+        bool marked;       // the load's control set is marked
+        bool switchWaits;
+        bool ends;
+    } cases[] = {
+        { "synchronised", synchronise, true, false, true },
+        { "synchronised, the control set not marked yet", synchronise, false, false, false },
+        { "synchronised, the switch waiting", synchronise, true, true, false },
+        { "resend", [] (Sync& s) { synchronise (s); s.requestResend(); }, true, false, true },
+        { "paused", [] (Sync& s) { synchronise (s); s.requestPause(); }, true, false, false },
+        { "recall, nothing sent", [] (Sync& s) { synchronise (s); s.requestRevert(); }, true, false, false },
+        { "recall, its main frame sent", recallWithItsMainFrameSent, true, false, false },
+        { "handshake, capturing", [] (Sync&) {}, true, false, false },
+        { "handshake, its main-frame reply", [] (Sync& s) { feed (s, 0); feed (s, 1); }, true, false, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Sync sync;
+        c.into (sync);
+        sync.loadBegins();
+
+        if (c.marked)
+            sync.loadMarked();
+
+        auto report = reportOf (0);
+        report.switchWaits = c.switchWaits;
+        ASSERT_TRUE (sync.commit (sync.onReport (report)));
+        EXPECT_EQ (sync.isLoadOnItsWay(), ! c.ends);
+    }
+}
+
+// A wait beside the exchange begins with the first report that finds what it waits for standing, goes on for less than
+// the longest wait, and then is given up; gone before that, it is over. Either way, the next standing report begins a
+// new one. The two waits keep their own clocks.
+TEST (SyncStateMachine, AWaitBesideTheExchangeEndsWithinTheLongestWait)
+{
+    using W = Sync::Wait;
+    using B = Sync::Beside;
+
+    const struct
+    {
+        B which;
+        bool waiting;
+        juce::int64 atMs;
+        W expected;
+    } steps[] = {
+        { B::memorySwitch, true, 0, W::goesOn },
+        { B::keptApart, true, 1000, W::goesOn },
+        { B::memorySwitch, true, Sync::maxWaitMs - 1, W::goesOn },
+        { B::memorySwitch, true, Sync::maxWaitMs, W::givenUp },
+        { B::memorySwitch, true, Sync::maxWaitMs + 1, W::goesOn },                  // a new wait
+        { B::keptApart, true, 1000 + Sync::maxWaitMs - 1, W::goesOn },
+        { B::keptApart, false, 1000 + Sync::maxWaitMs - 1, W::over },
+        { B::keptApart, true, 1000 + Sync::maxWaitMs, W::goesOn },                  // a new wait
+        { B::memorySwitch, true, 2 * Sync::maxWaitMs, W::goesOn },
+        { B::memorySwitch, true, 2 * Sync::maxWaitMs + 1, W::givenUp },
+    };
+
+    Sync sync;
+    int index = 0;
+
+    for (const auto& s : steps)
+    {
+        SCOPED_TRACE ("step " + std::to_string (index++));
+        EXPECT_EQ (sync.waitBeside (s.which, s.waiting, s.atMs), s.expected);
+    }
+
+    // Ended by the unit: the next report begins a new wait.
+    Sync fresh;
+    EXPECT_EQ (fresh.waitBeside (B::keptApart, true, 0), W::goesOn);
+    fresh.endWaitBeside (B::keptApart);
+    EXPECT_EQ (fresh.waitBeside (B::keptApart, true, Sync::maxWaitMs), W::goesOn);
 }
 
 TEST (SyncStateMachine, PauseIgnoresEverythingUntilTheResendSequence)
@@ -457,6 +548,7 @@ TEST (SyncStateMachine, RecallSendsAgainWhatTheUnitNeverGotAndSaysWhenItGivesUp)
         Sync sync;
         synchronise (sync);
         sync.requestRevert();
+        juce::uint32 givenUp = 0;
 
         for (const auto& t : c.reports)
         {
@@ -469,6 +561,8 @@ TEST (SyncStateMachine, RecallSendsAgainWhatTheUnitNeverGotAndSaysWhenItGivesUp)
             EXPECT_EQ (step.read, t.read);
             EXPECT_EQ (step.source, t.source);
             EXPECT_EQ (step.givesUpRecall, t.givesUp);
+            givenUp += t.givesUp ? 1 : 0;
+            EXPECT_EQ (sync.getRecallsGivenUp(), givenUp) << "counted";
             EXPECT_EQ (sync.getState(), t.after);
             EXPECT_EQ (sync.getRevertStep(), t.stepAfter);
         }

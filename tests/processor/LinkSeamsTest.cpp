@@ -1,0 +1,515 @@
+#include "../hardware/ModelFrames.h"
+#include "LinkInstance.h"
+#include "processor/SolvanePluginInstance.h"
+#include "sim/SimulatedHidBus.h"
+
+#include <hardware/HidMainFrame.h>
+#include <hardware/HidSettingsFrame.h>
+#include <hardware/HwGestureTiming.h>
+#include <params/CommandIds.h>
+#include <params/ParamIds.h>
+#include <support/MessageFixture.h>
+
+#include <functional>
+#include <optional>
+
+namespace
+{
+using Report = SimulatedUnit::Report;
+using Sync = HidSyncStateMachine;
+
+/** One plug-in instance and one simulated unit on one hand-moved clock, the unit's reports let go one at a time: every
+    step of the link comes in the order the test gives it. Memory A and memory B of the unit start from the plug-in's
+    own values, with EQ2 L and R gain at 0 dB on A and -4 dB on B (and what onMemoryA says); the plug-in holds A. */
+class LinkSeams : public solvanor::test::MessageFixture
+{
+protected:
+    static constexpr int eq1LeftFrequency = ParamIds::eqFrequency (0, 0);
+    static constexpr int eq1LeftGain = ParamIds::eqGain (0, 0);
+    static constexpr int eq2Left = ParamIds::eqGain (1, 0), eq2Right = ParamIds::eqGain (1, 1);
+
+    void TearDown() override
+    {
+        bus.holdReports (false);
+        clock.advance (HwValueExchange::echoPeriodMs + HwGestureTiming::maxIntervalMs);
+
+        if (plugin != nullptr)
+        {
+            plugin->hidBridge->serviceTimers (clock.nowMs());
+            pumpUntil ([&] { return ! hasOpenGestures (model()); });
+        }
+
+        plugin.reset();
+        pumpPending();
+        bus.unplug (unit);
+    }
+
+    void SetUp() override
+    {
+        plugin = std::make_unique<SolvanePluginInstance> (clock);
+        model().setNonAutomatableParamValue (nullptr, ParamData::connectedDevSn, juce::var ((juce::int64) 1234));
+    }
+
+    /** The unit plugged on the memory given, the plug-in asked to connect; the unit's reports held from then on. */
+    void start (int unitMemory)
+    {
+        unit->setSettings (0, bridge_test::settingsFrame (1, [&] (int id)
+        {
+            if (const auto v = onMemoryA (id))
+                return *v;
+            return id == eq2Left || id == eq2Right ? 0.0f : model().getParamValue (id);
+        }));
+        unit->setSettings (1, bridge_test::settingsFrame (2, [&] (int id)
+        {
+            return id == eq2Left || id == eq2Right ? -4.0f : model().getParamValue (id);
+        }));
+        unit->setActiveMemory (unitMemory);
+        bus.plug (unit);
+
+        ASSERT_TRUE (pumpUntil ([&]
+        {
+            const auto list = plugin->hidManager->getConnectionList();
+            return list->size() == 1 && list->getFirst()->serialNumber >= 0;
+        }));
+
+        bus.holdReports (true);
+        plugin->timerCallback();
+        ASSERT_TRUE (pumpUntil ([&] { return isConnected(); }));
+    }
+
+    /** start, then the handshake to its end. */
+    void startSynchronised (int unitMemory)
+    {
+        start (unitMemory);
+        ASSERT_TRUE (deliverUntil ([&] { return bridge().getSyncState() == Sync::synchronised; }));
+        runFor (HwValueExchange::echoPeriodMs + HwGestureTiming::maxIntervalMs);
+        ASSERT_TRUE (isSettled (bridge()));
+    }
+
+    SolvaneParamsManager& model() { return *plugin->solvaneParamsManager; }
+    SolvaneHidBridge& bridge() { return *plugin->hidBridge; }
+    bool isConnected() { return model().getNonAutomatableParamValue (ParamData::isConnected) == juce::var (true); }
+
+    void lateBy (int ms)
+    {
+        SimulatedUnit::Faults faults;
+        faults.echoDelayMs = ms;
+        unit->setFaults (faults);
+    }
+
+    void command (const juce::Identifier& id)
+    {
+        plugin->sendCommand (std::make_unique<TdCommand> (id));
+        pumpPending();
+    }
+
+    /** Lets n of the unit's reports go, each answered, and runs what they posted. */
+    void deliver (int n)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            bus.deliverReports (1);
+            pumpPending();
+        }
+    }
+
+    template <typename Predicate>
+    bool deliverUntil (Predicate predicate, int maxReports = 200)
+    {
+        for (int i = 0; i < maxReports && ! predicate(); ++i)
+            deliver (1);
+
+        return predicate();
+    }
+
+    /** The clock on by ms, the link's timers run, and a few of the unit's reports. */
+    void tick (int ms)
+    {
+        clock.advance (ms);
+        bridge().serviceTimers (clock.nowMs());
+        pumpPending();
+        deliver (6);
+    }
+
+    /** tick in quarter seconds for as long as given. */
+    void runFor (int ms)
+    {
+        for (int t = 0; t < ms; t += 250)
+            tick (250);
+    }
+
+    int memoryInView() const { return unit->getMainFrame()[51] & 1; }
+    int memoryShown() { return (int) model().getNonAutomatableParamValue (ParamData::hardwareAB); }
+
+    float onUnit (int memory, int id) const
+    {
+        const auto frame = unit->getSettingsFrame (memory);
+        return SolvaneHidCodecs::getLambdaHidIntToFloat (id) (HidSettingsFrame::fieldForParam (id).read (frame.data()));
+    }
+
+    /** The plug-in shows the memory the unit has in view, and every value of it. */
+    ::testing::AssertionResult pluginShowsTheUnit()
+    {
+        if (memoryShown() != memoryInView())
+            return ::testing::AssertionFailure() << "the plug-in shows memory " << memoryShown() << ", the unit " << memoryInView();
+
+        const auto shown = bridge_test::settingsFrameOf (model(), memoryInView() + 1);
+        const auto held = unit->getSettingsFrame (memoryInView());
+        int apart = 0;
+
+        for (size_t i = 1; i < held.size(); ++i)
+            apart += shown[i] != held[i] ? 1 : 0;
+
+        if (apart != 0)
+            return ::testing::AssertionFailure() << apart << " bytes of memory " << memoryInView() << " apart, EQ1 L frequency "
+                                                 << model().getParamValue (eq1LeftFrequency) << " in the plug-in, "
+                                                 << onUnit (memoryInView(), eq1LeftFrequency) << " on the unit";
+
+        return ::testing::AssertionSuccess();
+    }
+
+    /** The plug-in's saved state read into a fresh instance. */
+    std::unique_ptr<SolvanePluginInstance> reopened()
+    {
+        juce::MemoryBlock saved;
+        plugin->getStateInformation (saved);
+        auto fresh = std::make_unique<SolvanePluginInstance>();
+        fresh->solvaneParamsManager->setNonAutomatableParamValue (nullptr, ParamData::shouldBeConnected, juce::var (false));
+        fresh->setStateInformation (saved.getData(), (int) saved.getSize());
+        pumpPending();
+        return fresh;
+    }
+
+    ::testing::AssertionResult savedStateIsShown()
+    {
+        const auto fresh = reopened();
+
+        for (int id = 0; id < ParamData::numAutomatableParams; ++id)
+            if (fresh->solvaneParamsManager->getParamValue (id) != model().getParamValue (id))
+                return ::testing::AssertionFailure() << "id " << id << " saved " << fresh->solvaneParamsManager->getParamValue (id)
+                                                     << ", shown " << model().getParamValue (id);
+
+        if (fresh->solvaneParamsManager->getNonAutomatableParamValue (ParamData::hardwareAB) != juce::var (memoryShown()))
+            return ::testing::AssertionFailure() << "another memory saved";
+
+        return ::testing::AssertionSuccess();
+    }
+
+    ManualHwClock clock;
+    SimulatedHidBus bus;
+    SimulatedHidBus::ScopedDefault useBus { bus };
+    std::shared_ptr<SimulatedUnit> unit = std::make_shared<SimulatedUnit> (1234, 2, clock);
+    std::unique_ptr<SolvanePluginInstance> plugin;
+
+    /** What memory A holds at the start where it differs from the plug-in (EQ2 gains aside). */
+    std::function<std::optional<float> (int id)> onMemoryA = [] (int) { return std::optional<float>(); };
+};
+
+// The unit on B, slow to carry out the handshake's switch to A, and "Recall hardware settings" chosen while the
+// handshake waits for it: the recall ends the handshake. A Reset after it changes only what it resets, on both sides;
+// nothing else of the memory changes.
+TEST_F (LinkSeams, ARecallWhileTheHandshakeWaitsLeavesALaterResetToItsOwnValues)
+{
+    start (1);
+    lateBy (2500);
+    ASSERT_TRUE (deliverUntil ([&] { return bridge().getSyncState() == Sync::sendSettingsFrame; }));
+
+    command (Ids::tdSolvane::revertHardwareSettings);
+    runFor (6000);
+    unit->setFaults ({});
+    runFor (3000);
+    ASSERT_EQ (bridge().getSyncState(), Sync::synchronised);
+    ASSERT_TRUE (pluginShowsTheUnit());
+    const auto memory = memoryInView();
+
+    // EQ1 L gain away from its default, so the Reset (both channels, stereo) has something to send.
+    model().setParamValueInGesture (eq1LeftGain, 6.0f);
+    runFor (3000);
+    ASSERT_EQ (onUnit (memory, eq1LeftGain), 6.0f);
+
+    command (Ids::tdSolvane::resetPreset);
+    runFor (4000);
+
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_EQ (onUnit (memory, eq1LeftGain), 0.0f);
+    EXPECT_EQ (model().getParamValue (eq1LeftFrequency), getDefaultParamValue (eq1LeftFrequency));
+    EXPECT_EQ (onUnit (memory, eq1LeftFrequency), getDefaultParamValue (eq1LeftFrequency));
+    EXPECT_TRUE (savedStateIsShown());
+}
+
+// "Recall hardware settings", the host saving at once (the save lands the recall in the plug-in), then no reply of
+// the unit's written for longer than the recall waits: the recall is given up. Once the unit takes replies again, both
+// sides meet, and the saved project holds what the unit holds.
+TEST_F (LinkSeams, ARecallLandedByASaveAndThenGivenUpEndsWithBothSidesAgreeing)
+{
+    onMemoryA = [] (int id) { return id == eq1LeftGain ? std::optional<float> (3.0f) : std::nullopt; };
+    startSynchronised (0);
+    ASSERT_EQ (onUnit (0, eq1LeftGain), 0.0f) << "the handshake wrote the plug-in's value over the unit's 3 dB";
+
+    SimulatedUnit::Faults deaf;
+    deaf.failedWrites = 1000000;
+    unit->setFaults (deaf);
+    command (Ids::tdSolvane::revertHardwareSettings);
+    juce::MemoryBlock saved;
+    plugin->getStateInformation (saved);
+    ASSERT_EQ (model().getParamValue (eq1LeftGain), 3.0f) << "the save landed the recall";
+
+    runFor (Sync::maxWaitMs + 500);
+    ASSERT_EQ (bridge().getRecallsGivenUp(), 1u);
+
+    unit->setFaults ({});
+    runFor (4000);
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_TRUE (isSettled (bridge()));
+    EXPECT_TRUE (savedStateIsShown());
+}
+
+// EQ1 L at 3 dB on A when the plug-in connected (the handshake wrote 0 dB over it), and "Recall hardware settings" landed
+// by a save before the unit answered. The unit takes the captured settings of A, then its own memory button takes it to
+// B before the recall ends: A holds the recalled 3 dB, B keeps its 0 dB, and the plug-in shows B.
+TEST_F (LinkSeams, ARecallLandedByASaveStaysInItsMemoryWhenTheUnitLeavesIt)
+{
+    onMemoryA = [] (int id) { return id == eq1LeftGain ? std::optional<float> (3.0f) : std::nullopt; };
+    startSynchronised (0);
+    ASSERT_EQ (onUnit (1, eq1LeftGain), 0.0f);
+
+    command (Ids::tdSolvane::revertHardwareSettings);
+    juce::MemoryBlock saved;
+    plugin->getStateInformation (saved);
+    ASSERT_EQ (model().getParamValue (eq1LeftGain), 3.0f) << "the save landed the recall";
+
+    ASSERT_TRUE (deliverUntil ([&]
+    {
+        return bridge().getSyncState() == Sync::revertSettingsFrame && bridge().getRevertStep() == Sync::revertSettingsSent;
+    }));
+    ASSERT_EQ (onUnit (0, eq1LeftGain), 3.0f) << "memory A took the captured settings";
+
+    unit->setActiveMemory (1);
+    runFor (4000);
+
+    EXPECT_EQ (memoryInView(), 1);
+    EXPECT_EQ (onUnit (0, eq1LeftGain), 3.0f) << "memory A";
+    EXPECT_EQ (onUnit (1, eq1LeftGain), 0.0f) << "memory B keeps its own";
+    EXPECT_EQ (model().getParamValue (eq1LeftGain), 0.0f);
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_TRUE (isSettled (bridge()));
+    EXPECT_TRUE (savedStateIsShown());
+}
+
+// The unit on B at the handshake (captured there) and switched to A by it; EQ1 L at 3 dB on A. "Recall hardware
+// settings" shows B in the plug-in, but the unit misses every memory switch and stays on A, and a Reset comes before the
+// recall ends. Nothing the plug-in had for B lands in A: A keeps its 3 dB, and the plug-in ends on what the unit shows.
+TEST_F (LinkSeams, AResetDuringARecallWhoseSwitchTheUnitMissedLeavesTheMemoryInViewAlone)
+{
+    startSynchronised (1);
+    ASSERT_EQ (memoryInView(), 0);
+    model().setParamValueInGesture (eq1LeftGain, 3.0f);
+    pumpPending();
+    runFor (HwValueExchange::echoPeriodMs + HwGestureTiming::maxIntervalMs);
+    ASSERT_EQ (onUnit (0, eq1LeftGain), 3.0f);
+
+    SimulatedUnit::Faults missing;
+    missing.missesMemorySwitch = true;
+    unit->setFaults (missing);
+    command (Ids::tdSolvane::revertHardwareSettings);
+    ASSERT_TRUE (deliverUntil ([&] { return memoryShown() == 1; })) << "the recall shows B";
+    ASSERT_EQ (bridge().getSyncState(), Sync::revertMainFrame);
+
+    command (Ids::tdSolvane::resetPreset);
+    runFor (6000);
+    unit->setFaults ({});
+    runFor (2000);
+
+    EXPECT_EQ (memoryInView(), 0);
+    EXPECT_EQ (onUnit (0, eq1LeftGain), 3.0f) << "memory A keeps its own";
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_TRUE (isSettled (bridge()));
+    EXPECT_TRUE (savedStateIsShown());
+}
+
+// DUAL: "Recall hardware settings" and then Reset (left) carried out in one turn of a busy message thread, before the
+// recall's frames went out. The recall stands for the right channel, which the Reset leaves alone, and the left
+// channel holds the Reset's defaults: on both sides, and in the saved project.
+TEST_F (LinkSeams, AResetRightAfterARecallLeavesTheRecallOnTheOtherChannel)
+{
+    static constexpr int eq1RightGain = ParamIds::eqGain (0, 1);
+    onMemoryA = [] (int id) -> std::optional<float>
+    {
+        if (id == ParamIds::eqMode)
+            return 2.0f;   // dual mono
+        if (id == ParamIds::eqGain (0, 1))
+            return -15.0f;
+        if (id == ParamIds::eqGain (0, 0))
+            return 3.0f;
+        return std::nullopt;
+    };
+    model().setParamValueInGesture (ParamIds::eqMode, 2.0f);
+    startSynchronised (0);
+    ASSERT_EQ (onUnit (0, eq1RightGain), 0.0f) << "the handshake wrote the plug-in's value over the unit's";
+
+    plugin->sendCommand (std::make_unique<TdCommand> (Ids::tdSolvane::revertHardwareSettings));
+    plugin->sendCommand (std::make_unique<TdCommand> (Ids::tdSolvane::resetPreset));
+    pumpPending();
+    runFor (4000);
+
+    EXPECT_EQ (model().getParamValue (eq1RightGain), -15.0f);
+    EXPECT_EQ (onUnit (0, eq1RightGain), -15.0f);
+    EXPECT_EQ (model().getParamValue (eq1LeftGain), 0.0f);
+    EXPECT_EQ (onUnit (0, eq1LeftGain), 0.0f);
+    EXPECT_EQ (model().getParamValue (ParamIds::eqMode), 2.0f);
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_TRUE (isSettled (bridge()));
+    EXPECT_TRUE (savedStateIsShown());
+}
+
+// A unit that refuses an edit (it takes no reply): the edit is sent again for a while, and after the longest wait the
+// unit's value stands and the plug-in shows it. The link stops sending, and a knob turned on the unit reaches the
+// plug-in.
+TEST_F (LinkSeams, AValueTheUnitNeverEchoesGivesWayToTheUnitsOwn)
+{
+    startSynchronised (0);
+    SimulatedUnit::Faults refusing;
+    refusing.noEcho = true;
+    unit->setFaults (refusing);
+
+    model().setParamValueInGesture (eq1LeftGain, 6.0f);
+    runFor (HwValueExchange::maxEchoWaitMs + HwValueExchange::echoPeriodMs);
+    EXPECT_EQ (model().getParamValue (eq1LeftGain), 0.0f);
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_TRUE (isSettled (bridge()));
+
+    const auto replies = unit->getReplyCount();
+    runFor (3000);
+    EXPECT_EQ (unit->getReplyCount(), replies) << "nothing sent again";
+
+    const auto field = HidSettingsFrame::fieldForParam (eq1LeftGain);
+    unit->setSettingsByte (0, field.byte, (juce::uint8) 200);
+    runFor (500);
+    EXPECT_EQ (model().getParamValue (eq1LeftGain), onUnit (0, eq1LeftGain));
+    EXPECT_NE (model().getParamValue (eq1LeftGain), 0.0f) << "the unit's knob";
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_TRUE (savedStateIsShown());
+}
+
+// DUAL, a unit that carries out replies 2.5 s late: EQ2 R 3 dB on A, B chosen (the switch waits for the echo), and
+// Reset (left) half a second later, which lets the switch out. The 3 dB stays A's: it lands there and never in B, which
+// keeps its own EQ2 R; the plug-in and its saved project show B as the unit holds it.
+TEST_F (LinkSeams, AnEditOnItsWayToTheMemoryLeftStaysThereWhenAResetLetsTheSwitchOut)
+{
+    onMemoryA = [] (int id) { return id == ParamIds::eqMode ? std::optional<float> (2.0f) : std::nullopt; };
+    model().setParamValueInGesture (ParamIds::eqMode, 2.0f);   // dual mono
+    startSynchronised (0);
+    lateBy (2500);
+
+    model().setParamValueInGesture (eq2Right, 3.0f);
+    pumpPending();
+    ASSERT_TRUE (deliverUntil ([&] { return bridge().getHardwareParam (eq2Right).getExchange().isAwaitingEcho(); }));
+    model().setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (1));
+    tick (500);
+    command (Ids::tdSolvane::resetPreset);
+    runFor (6000);
+    unit->setFaults ({});
+    runFor (2000);
+
+    EXPECT_EQ (memoryInView(), 1);
+    EXPECT_EQ (onUnit (0, eq2Right), 3.0f) << "memory A";
+    EXPECT_EQ (onUnit (1, eq2Right), -4.0f) << "memory B keeps its own";
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_TRUE (isSettled (bridge()));
+    EXPECT_TRUE (savedStateIsShown());
+}
+
+// A unit that carries out replies 2.5 s late: EQ2 L 3 dB on A, B chosen (the switch waits for the echo), and half a
+// second later EQ2 L 6 dB, made while the plug-in shows B. The 3 dB lands in A, the 6 dB in B; the plug-in and its
+// saved project show B with the 6 dB.
+TEST_F (LinkSeams, AnEditMadeWhileTheSwitchWaitsGoesToTheMemorySwitchedTo)
+{
+    startSynchronised (0);
+    lateBy (2500);
+
+    model().setParamValueInGesture (eq2Left, 3.0f);
+    pumpPending();
+    ASSERT_TRUE (deliverUntil ([&] { return bridge().getHardwareParam (eq2Left).getExchange().isAwaitingEcho(); }));
+    model().setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (1));
+    tick (500);
+    model().setParamValueInGesture (eq2Left, 6.0f);
+    pumpPending();
+    runFor (6000);
+    unit->setFaults ({});
+    runFor (2000);
+
+    EXPECT_EQ (memoryInView(), 1);
+    EXPECT_EQ (onUnit (0, eq2Left), 3.0f) << "memory A";
+    EXPECT_EQ (onUnit (1, eq2Left), 6.0f) << "memory B";
+    EXPECT_EQ (model().getParamValue (eq2Left), 6.0f);
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_TRUE (isSettled (bridge()));
+    EXPECT_TRUE (savedStateIsShown());
+}
+
+/** How far a recall has gone when a project of memory B is restored. */
+class LinkSeamsRecallThenLoad : public LinkSeams,
+                                public ::testing::WithParamInterface<Sync::RevertStep>
+{
+protected:
+    /** A project saved by another instance bound to the same unit: memory B, EQ2 gain 5 dB on both channels, the rest
+        as the plug-in holds it now. */
+    juce::MemoryBlock projectOfB()
+    {
+        SolvanePluginInstance other;
+        auto& m = *other.solvaneParamsManager;
+        m.setNonAutomatableParamValue (nullptr, ParamData::shouldBeConnected, juce::var (false));
+        for (int id = 0; id < ParamData::numAutomatableParams; ++id)
+            m.setParamValueInGesture (id, id == eq2Left || id == eq2Right ? 5.0f : model().getParamValue (id));
+        m.deliverPendingFollowerMessages();
+        m.setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (1));
+        m.setNonAutomatableParamValue (nullptr, ParamData::connectedDevSn, juce::var ((juce::int64) 1234));
+        m.setNonAutomatableParamValue (nullptr, ParamData::shouldBeConnected, juce::var (true));
+        juce::MemoryBlock state;
+        other.getStateInformation (state);
+        pumpPending();
+        return state;
+    }
+};
+
+// "Recall hardware settings" on memory A, and a project of memory B restored before the recall has ended: the recall
+// lands in A, the project whole in B, and the plug-in and its saved state show B as the project has it.
+TEST_P (LinkSeamsRecallThenLoad, TheRecallLandsInAAndTheProjectInB)
+{
+    onMemoryA = [] (int id) { return id == eq1LeftGain ? std::optional<float> (3.0f) : std::nullopt; };
+    startSynchronised (0);
+    const auto project = projectOfB();
+    const auto projectFrame = [&]
+    {
+        SolvanePluginInstance loaded;
+        loaded.solvaneParamsManager->setNonAutomatableParamValue (nullptr, ParamData::shouldBeConnected, juce::var (false));
+        loaded.setStateInformation (project.getData(), (int) project.getSize());
+        pumpPending();
+        return bridge_test::settingsFrameOf (*loaded.solvaneParamsManager, 2);
+    }();
+
+    command (Ids::tdSolvane::revertHardwareSettings);
+    ASSERT_TRUE (deliverUntil ([&] { return bridge().getRevertStep() == GetParam(); }));
+    plugin->setStateInformation (project.getData(), (int) project.getSize());
+    pumpPending();
+    runFor (5000);
+
+    EXPECT_EQ (memoryInView(), 1);
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_EQ (unit->getSettingsFrame (1), projectFrame) << "the project whole in memory B";
+    EXPECT_EQ (onUnit (1, eq2Left), 5.0f);
+    EXPECT_EQ (onUnit (0, eq1LeftGain), 3.0f) << "the recall in memory A";
+    EXPECT_EQ (onUnit (0, eq2Left), 0.0f);
+    EXPECT_TRUE (isSettled (bridge()));
+    EXPECT_TRUE (savedStateIsShown());
+}
+
+INSTANTIATE_TEST_SUITE_P (Phases, LinkSeamsRecallThenLoad,
+                          ::testing::Values (Sync::revertMainToSend, Sync::revertMainSent, Sync::revertSettingsSent),
+                          [] (const auto& info)
+                          {
+                              return std::string (info.param == Sync::revertMainToSend ? "NothingSent"
+                                                  : info.param == Sync::revertMainSent ? "MainFrameSent"
+                                                                                       : "SettingsSent");
+                          });
+} // namespace
