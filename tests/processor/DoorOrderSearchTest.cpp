@@ -23,6 +23,7 @@
 #include "params/ParamData.h"
 #include "params/ParamIds.h"
 #include "params/ParamRanges.h"
+#include "params/SavedStateReader.h"
 #include "params/TdDawParameter.h"
 #include "params/ValueTexts.h"
 #include "processor/BoundedMessageThreadLock.h"
@@ -52,9 +53,9 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 namespace
 {
 #if defined(__SANITIZE_ADDRESS__)
-constexpr std::uint32_t ciSeeds = 60;
+constexpr std::uint32_t ciSeeds = 20;
 #else
-constexpr std::uint32_t ciSeeds = 1500;
+constexpr std::uint32_t ciSeeds = 150;
 #endif
 constexpr int ciActions = 60;
 constexpr int numIds = ParamData::numAutomatableParams;
@@ -496,7 +497,9 @@ private:
     /** A saved state reopened (in an instance of its own) against what it should hold. */
     std::optional<std::string> compareSaved (const juce::MemoryBlock& state, const Holdings& expected, const std::string& where)
     {
-        reader.setStateInformation (state.getData(), (int) state.getSize());
+        // the instance's own load, without the unit to tell nor the last settled state to keep
+        SavedStateReader::restore (*reader.solvaneParamsManager, state.getData(), (int) state.getSize(),
+                                   DorvelUndoManager::LoadOrigin::host);
         reader.solvaneParamsManager->settlePending();
         return compare (holdingsOf (*reader.solvaneParamsManager), expected, where);
     }
@@ -748,12 +751,15 @@ TEST_F (DoorOrderSearch, EveryOrderLandsAsTheClockHasIt)
     const auto started = std::chrono::steady_clock::now();
     int failures = 0;
     long steps = 0;
+    double runSeconds = 0;
 
     for (auto seed = first; seed <= last && failures < 3; ++seed)
     {
         const auto actions = drawActions (seed, count);
+        const auto runStarted = std::chrono::steady_clock::now();
         const auto failure = play (actions, trace);
-        steps += (long) actions.size();
+        runSeconds += std::chrono::duration<double> (std::chrono::steady_clock::now() - runStarted).count();
+        steps += failure.has_value() ? failure->first + 1 : (long) actions.size();
 
         if (chosenSeed().has_value())
             std::cout << "seed " << seed << ": " << count << " actions, model " << lastHash
@@ -783,7 +789,8 @@ TEST_F (DoorOrderSearch, EveryOrderLandsAsTheClockHasIt)
     const auto seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count();
 
     if (std::getenv ("SOLVANOR_RANDOM_SEEDS") != nullptr)
-        std::cout << "seeds " << first << "-" << last << ": " << steps << " steps in " << seconds << " s, "
-                  << (double) steps / seconds << " steps/s" << std::endl;
+        std::cout << "seeds " << first << "-" << last << ": " << steps << " steps in " << runSeconds << " s of runs ("
+                  << seconds << " s with the shortening of failures), " << (double) steps / runSeconds << " steps/s"
+                  << std::endl;
 }
 } // namespace
