@@ -123,6 +123,7 @@ public:
     explicit Reference (const std::function<float (int, float)>& snapToLegal) : snap (snapToLegal) {}
 
     Holdings now;
+    Holdings fallback;   // what a save that cannot have the message thread returns: the state as last settled
     std::array<float, numIds> clipboard {};
     bool clipboardFilled = false;
 
@@ -223,6 +224,39 @@ private:
     }
 
     std::function<float (int, float)> snap;
+};
+
+/** The reference as the actions made so far leave it. Writes the host makes to one id collapse into its latest
+    while none has landed (the host parameter holds one value): the latest takes the place of those before it, which
+    are taken out of the log, and the reference is made again from the rest. */
+class ReferenceLog
+{
+public:
+    explicit ReferenceLog (const Reference& start) : base (start), current (start) {}
+
+    const Reference& get() const noexcept { return current; }
+
+    /** Applies an action's part in the reference; its place in the log. */
+    size_t record (std::function<void (Reference&)> action)
+    {
+        action (current);
+        log.push_back ({ true, std::move (action) });
+        return log.size() - 1;
+    }
+
+    void takeOut (size_t index)
+    {
+        log[index].first = false;
+        current = base;
+
+        for (auto& [kept, action] : log)
+            if (kept)
+                action (current);
+    }
+
+private:
+    Reference base, current;
+    std::vector<std::pair<bool, std::function<void (Reference&)>>> log;
 };
 
 //==============================================================================
@@ -339,17 +373,15 @@ class SequenceRun
 public:
     SequenceRun (SolvanePluginInstance& readerInstance, bool traceSteps)
         : reader (readerInstance), trace (traceSteps),
-          reference ([this] (int id, float v) { return manager().getAutomatableParameter (id)->snapToLegalValue (v); })
+          reference (startOf (manager()))
     {
         solvanor_pump();
         manager().getUndoManager().setClock ([this] { return undoNow; });
-        reference.now = holdingsOf (manager());
-        fallback = reference.now;
+        pendingHostWrite.fill (-1);
 
         juce::MemoryBlock initial;
         instance.getStateInformation (initial);
-        saved.push_back ({ initial, reference.now });
-        fallback = reference.now;
+        saved.push_back ({ initial, reference.get().now });
     }
 
     ~SequenceRun()
@@ -406,6 +438,14 @@ private:
         while (juce::dispatchNextMessageOnSystemQueue (true))
         {
         }
+    }
+
+    static Reference startOf (SolvaneParamsManager& m)
+    {
+        Reference start ([&m] (int id, float v) { return m.getAutomatableParameter (id)->snapToLegalValue (v); });
+        start.now = holdingsOf (m);
+        start.fallback = start.now;
+        return start;
     }
 
     static Holdings holdingsOf (SolvaneParamsManager& m)
@@ -473,20 +513,20 @@ private:
 
     std::optional<std::string> compareModel (const std::string& where)
     {
-        if (auto failure = compare (holdingsOf (manager()), reference.now, where))
+        if (auto failure = compare (holdingsOf (manager()), reference.get().now, where))
             return failure;
 
         for (int id = 0; id < numIds; ++id)
         {
             const auto readBack = hostParameter (id).getValue();
-            const auto expected = positionOf (id, reference.now.values[(size_t) id]);
+            const auto expected = positionOf (id, reference.get().now.values[(size_t) id]);
 
             if (! (readBack == expected))
             {
                 std::ostringstream out;
                 out << "the host's read-back of " << ParamData::paramName[(size_t) id] << " is " << readBack
                     << " (the value " << hostParameter (id).getSnappedRealValue (readBack) << "), expected " << expected
-                    << " (the value " << reference.now.values[(size_t) id] << ")";
+                    << " (the value " << reference.get().now.values[(size_t) id] << ")";
                 return out.str();
             }
         }
@@ -510,24 +550,35 @@ private:
             manager().endParamGesture (nullptr, std::exchange (dragId, -1));
     }
 
+    void edit (int id, float value)
+    {
+        reference.record ([id, value] (Reference& r) { r.write (id, value, Reference::Writer::edit); });
+    }
+
     void hostWrite (int id, float value, bool fromItsThread)
     {
         auto& parameter = hostParameter (id);
         const auto position = positionOf (id, value);
+
+        const auto replacesOneWaiting = parameter.hasPendingHostWrite() && pendingHostWrite[(size_t) id] >= 0;
 
         if (fromItsThread)
             onAHostThread ([&] { parameter.setValue (position); });
         else
             parameter.setValue (position);
 
-        reference.write (id, value, Reference::Writer::host);
+        if (replacesOneWaiting)
+            reference.takeOut ((size_t) pendingHostWrite[(size_t) id]);
+
+        const auto index = reference.record ([id, value] (Reference& r) { r.write (id, value, Reference::Writer::host); });
+        pendingHostWrite[(size_t) id] = fromItsThread ? (int) index : -1;
     }
 
     void carryOut (const juce::Identifier& command)
     {
-        if (command == Ids::tdSolvane::copy) reference.copy();
-        else if (command == Ids::tdSolvane::paste) reference.paste();
-        else reference.reset();
+        if (command == Ids::tdSolvane::copy) reference.record ([] (Reference& r) { r.copy(); });
+        else if (command == Ids::tdSolvane::paste) reference.record ([] (Reference& r) { r.paste(); });
+        else reference.record ([] (Reference& r) { r.reset(); });
     }
 
     const std::pair<juce::MemoryBlock, Holdings>* savedState (int which)
@@ -547,7 +598,7 @@ private:
         {
             case Action::edit:
                 manager().setParamValueInGesture (id, levelValue (id, a.level));
-                reference.write (id, levelValue (id, a.level), Reference::Writer::edit);
+                edit (id, levelValue (id, a.level));
                 break;
 
             case Action::dragBegin:
@@ -559,7 +610,7 @@ private:
                 if (dragId >= 0)
                 {
                     manager().setParamValue (nullptr, dragId, levelValue (dragId, a.level));
-                    reference.write (dragId, levelValue (dragId, a.level), Reference::Writer::edit);
+                    edit (dragId, levelValue (dragId, a.level));
                 }
                 break;
 
@@ -596,12 +647,12 @@ private:
 
             case Action::snapshotSwitch:
                 manager().setParamValueInGesture (snapshotId, (float) (a.which % numSwitchedSnapshots));
-                reference.write (snapshotId, (float) (a.which % numSwitchedSnapshots), Reference::Writer::edit);
+                edit (snapshotId, (float) (a.which % numSwitchedSnapshots));
                 break;
 
             case Action::channelMode:
                 manager().setParamValueInGesture (eqModeId, (float) (a.which % 3));
-                reference.write (eqModeId, (float) (a.which % 3), Reference::Writer::edit);
+                edit (eqModeId, (float) (a.which % 3));
                 break;
 
             case Action::save:
@@ -609,16 +660,16 @@ private:
                 juce::MemoryBlock state;
                 instance.getStateInformation (state);
                 handOverMayWait = false;
-                saved.push_back ({ state, reference.now });
-                fallback = reference.now;
-                return compareSaved (state, reference.now, "the state saved");
+                saved.push_back ({ state, reference.get().now });
+                reference.record ([] (Reference& r) { r.fallback = r.now; });
+                return compareSaved (state, reference.get().now, "the state saved");
             }
 
             case Action::saveTimedOut:
             {
                 juce::MemoryBlock state;
                 onAHostThread ([&] { instance.getStateInformation (state); }, true);
-                return compareSaved (state, fallback, "the state saved when the save timed out (the last settled)");
+                return compareSaved (state, reference.get().fallback, "the state saved when the save timed out (the last settled)");
             }
 
             case Action::restore:
@@ -644,8 +695,7 @@ private:
                 if (state != nullptr)
                 {
                     endDrag();
-                    reference.now = state->second;
-                    fallback = state->second;
+                    reference.record ([holdings = state->second] (Reference& r) { r.now = r.fallback = holdings; });
                 }
 
                 break;
@@ -661,8 +711,8 @@ private:
     SolvanePluginInstance instance;
     SolvanePluginInstance& reader;
     const bool trace;
-    Reference reference;
-    Holdings fallback;                                          // what a save that times out returns
+    ReferenceLog reference;
+    std::array<int, numIds> pendingHostWrite {};                // the log's host write that may still wait, by id
     std::vector<std::pair<juce::MemoryBlock, Holdings>> saved;  // every state saved, with what it should hold
     int dragId = -1;
     bool handOverMayWait = false;                               // a restore handed over may not have landed yet
