@@ -16,6 +16,8 @@
 //   SOLVANOR_RANDOM_SEEDS=<a>-<b> run seeds a to b (a long run), and print how many steps per second it made
 //   SOLVANOR_RANDOM_ACTIONS=<n>   n actions per seed instead of the build's count (the first n of each seed's run)
 //   SOLVANOR_RANDOM_TRACE=1       print every action as it is made, with a hash of the model after it
+//   SOLVANOR_RANDOM_SURVEY=1      list every failing seed with its step and what it found, without shortening
+//   SOLVANOR_RANDOM_LEAVE_OUT=<kind>,...  draw no action of these kinds (a hunt for one fault past another)
 // A failing seed prints the step that failed, the replay's environment and the shortest failing sequence it finds
 // (its prefix up to the failure, then without each action that the failure does not need).
 #include "params/AutoQSetter.h"
@@ -803,7 +805,9 @@ TEST_F (DoorOrderSearch, EveryOrderLandsAsTheClockHasIt)
     long steps = 0;
     double runSeconds = 0;
 
-    for (auto seed = first; seed <= last && failures < 3; ++seed)
+    const auto survey = std::getenv ("SOLVANOR_RANDOM_SURVEY") != nullptr;
+
+    for (auto seed = first; seed <= last && (survey || failures < 3); ++seed)
     {
         const auto actions = drawActions (seed, count);
         const auto runStarted = std::chrono::steady_clock::now();
@@ -820,6 +824,13 @@ TEST_F (DoorOrderSearch, EveryOrderLandsAsTheClockHasIt)
 
         ++failures;
         const auto [at, what] = *failure;
+
+        if (survey)
+        {
+            std::cout << "seed " << seed << " failed at step " << at << ": " << what << std::endl;
+            continue;
+        }
+
         std::vector<Action> prefix (actions.begin(), actions.begin() + std::min ((int) actions.size(), at + 1));
         const auto shortest = shorten (prefix);
         std::ostringstream out;
@@ -837,6 +848,9 @@ TEST_F (DoorOrderSearch, EveryOrderLandsAsTheClockHasIt)
     }
 
     const auto seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count();
+
+    if (survey)
+        EXPECT_EQ (failures, 0);
 
     if (std::getenv ("SOLVANOR_RANDOM_SEEDS") != nullptr)
         std::cout << "seeds " << first << "-" << last << ": " << steps << " steps in " << runSeconds << " s of runs ("
