@@ -57,7 +57,7 @@ namespace
 #if defined(__SANITIZE_ADDRESS__)
 constexpr std::uint32_t ciSeeds = 20;
 #else
-constexpr std::uint32_t ciSeeds = 150;
+constexpr std::uint32_t ciSeeds = 200;
 #endif
 constexpr int ciActions = 60;
 constexpr int numIds = ParamData::numAutomatableParams;
@@ -756,12 +756,12 @@ int actionCount()
 class DoorOrderSearch : public ::testing::Test
 {
 protected:
-    std::optional<std::pair<int, std::string>> play (const std::vector<Action>& actions, bool trace = false)
+    std::optional<std::pair<int, std::string>> play (const std::vector<Action>& actions, bool hash = false)
     {
-        SequenceRun run (reader, trace);
+        SequenceRun run (reader, hash && std::getenv ("SOLVANOR_RANDOM_TRACE") != nullptr);
         auto result = run.play (actions);
 
-        if (trace || chosenSeed().has_value())
+        if (hash || chosenSeed().has_value())
             lastHash = run.hashOfModel();
 
         return result;
@@ -796,6 +796,14 @@ protected:
 TEST_F (DoorOrderSearch, EveryOrderLandsAsTheClockHasIt)
 {
     ASSERT_TRUE (timersHeld.wasPossible) << "the timers must be held before JUCE starts";
+
+    // a timer due at once, which must never fire: no run may depend on when the machine gets to a timer
+    struct Witness final : juce::Timer
+    {
+        void timerCallback() override { ++fired; }
+        int fired = 0;
+    } witness;
+    witness.startTimer (1);
 
     const auto [first, last] = seedRange();
     const auto count = actionCount();
@@ -851,6 +859,18 @@ TEST_F (DoorOrderSearch, EveryOrderLandsAsTheClockHasIt)
 
     if (survey)
         EXPECT_EQ (failures, 0);
+
+    // a seed replays: its first run again leaves the same model
+    {
+        const auto actions = drawActions (first, count);
+        play (actions, true);
+        const auto firstHash = lastHash;
+        play (actions, true);
+        EXPECT_EQ (lastHash, firstHash) << "two runs of seed " << first << " left different models";
+    }
+
+    witness.stopTimer();
+    EXPECT_EQ (witness.fired, 0) << "a timer fired during the runs";
 
     if (std::getenv ("SOLVANOR_RANDOM_SEEDS") != nullptr)
         std::cout << "seeds " << first << "-" << last << ": " << steps << " steps in " << runSeconds << " s of runs ("
