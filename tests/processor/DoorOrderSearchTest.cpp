@@ -305,6 +305,12 @@ const juce::Identifier& commandOf (int which)
     return *names[which % 3];
 }
 
+// which: 11 for refused bytes, else the state saved that many saves before the last (counted round)
+std::string restored (int which)
+{
+    return which == 11 ? "refused bytes" : "the state saved " + std::to_string (which) + " saves before the last";
+}
+
 std::string describe (const Action& a)
 {
     const auto id = std::string (ParamData::paramName[(size_t) editedIds[a.id]]);
@@ -327,8 +333,8 @@ std::string describe (const Action& a)
         case Action::channelMode:       return std::string ("channel mode ") + (a.which % 3 == 0 ? "STEREO" : a.which % 3 == 1 ? "M-S" : "DUAL");
         case Action::save:              return "host saves on the message thread";
         case Action::saveTimedOut:      return "host saves from its thread, message thread busy (timed out)";
-        case Action::restore:           return "host restores saved state #-" + std::to_string (a.which) + " on the message thread";
-        case Action::restoreHandedOver: return "host restores saved state #-" + std::to_string (a.which) + " from its thread, handed over";
+        case Action::restore:           return "host restores " + restored (a.which) + " on the message thread";
+        case Action::restoreHandedOver: return "host restores " + restored (a.which) + " from its thread, handed over";
         case Action::numKinds:          break;
     }
 
@@ -377,7 +383,7 @@ public:
         : reader (readerInstance), trace (traceSteps),
           reference (startOf (manager()))
     {
-        solvanor_pump();
+        pumpAll();
         manager().getUndoManager().setClock ([this] { return undoNow; });
         pendingHostWrite.fill (-1);
 
@@ -412,7 +418,7 @@ public:
         // at the end everything lands
         endDrag();
         manager().applyPendingHostWrites();
-        solvanor_pump();
+        pumpAll();
         handOverMayWait = false;
 
         if (auto failure = compareModel ("the model once everything landed"))
@@ -435,7 +441,7 @@ public:
 private:
     SolvaneParamsManager& manager() { return *instance.solvaneParamsManager; }
 
-    static void solvanor_pump()
+    static void pumpAll()
     {
         while (juce::dispatchNextMessageOnSystemQueue (true))
         {
@@ -634,7 +640,7 @@ private:
                 break;
 
             case Action::allTurns:
-                solvanor_pump();
+                pumpAll();
                 handOverMayWait = false;
                 break;
 
