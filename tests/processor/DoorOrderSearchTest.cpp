@@ -305,6 +305,16 @@ const juce::Identifier& commandOf (int which)
     return *names[which % 3];
 }
 
+/** The real value of one of a few levels of an id: a switch is off or on, the rest spread over the range. */
+float levelValue (int id, int level)
+{
+    if (id == ParamIds::eq1AutoQL || id == ParamIds::eq1AutoQR)
+        return (float) (level % 2);
+
+    const auto range = ParamRanges::getRangeForParam (id);
+    return (float) ParamRanges::snapToLegalValue (range, range.convertFrom0to1 ((double) level / (numLevels - 1)));
+}
+
 // which: 11 for refused bytes, else the state saved that many saves before the last (counted round)
 std::string restored (int which)
 {
@@ -314,16 +324,16 @@ std::string restored (int which)
 std::string describe (const Action& a)
 {
     const auto id = std::string (ParamData::paramName[(size_t) editedIds[a.id]]);
-    const auto level = std::to_string (a.level);
+    const auto level = juce::String (levelValue (editedIds[a.id], a.level)).toStdString();
 
     switch (a.kind)
     {
-        case Action::edit:              return "edit " + id + " to level " + level;
+        case Action::edit:              return "edit " + id + " to " + level;
         case Action::dragBegin:         return "drag begins on " + id;
-        case Action::dragMove:          return "drag moves to level " + level;
+        case Action::dragMove:          return "drag moves to level " + std::to_string (a.level);
         case Action::dragEnd:           return "drag ends";
-        case Action::hostWriteNow:      return "host writes " + id + " level " + level + " on the message thread";
-        case Action::hostWriteWaiting:  return "host writes " + id + " level " + level + " from its thread (waits)";
+        case Action::hostWriteNow:      return "host writes " + id + " " + level + " on the message thread";
+        case Action::hostWriteWaiting:  return "host writes " + id + " " + level + " from its thread (waits)";
         case Action::hostWritePump:     return "host write pump's turn";
         case Action::messageTurn:       return "one message-thread turn";
         case Action::allTurns:          return "message thread runs until idle";
@@ -469,17 +479,6 @@ private:
     }
 
     TdDawParameter& hostParameter (int id) { return *dynamic_cast<TdDawParameter*> (manager().getHostParameter (id)); }
-
-    /** The real value of one of a few levels of an id. */
-    float levelValue (int id, int level)
-    {
-        // a switch is off or on
-        if (id == ParamIds::eq1AutoQL || id == ParamIds::eq1AutoQR)
-            return (float) (level % 2);
-
-        const auto& range = hostParameter (id).getRange();
-        return (float) ParamRanges::snapToLegalValue (range, range.convertFrom0to1 ((double) level / (numLevels - 1)));
-    }
 
     float positionOf (int id, float realValue)
     {
