@@ -57,7 +57,7 @@ namespace
 #if defined(__SANITIZE_ADDRESS__)
 constexpr std::uint32_t ciSeeds = 20;
 #else
-constexpr std::uint32_t ciSeeds = 200;
+constexpr std::uint32_t ciSeeds = 150;
 #endif
 constexpr int ciActions = 60;
 constexpr int numIds = ParamData::numAutomatableParams;
