@@ -820,7 +820,10 @@ TEST_F (DoorOrderSearch, EveryOrderLandsAsTheClockHasIt)
 
     const auto survey = std::getenv ("SOLVANOR_RANDOM_SURVEY") != nullptr;
 
-    for (auto seed = first; seed <= last && (survey || failures < 3); ++seed)
+    // shortening a failure replays its prefix once for each action in it: the test command shortens one
+    const auto failuresShortened = std::getenv ("SOLVANOR_RANDOM_SEEDS") != nullptr ? 3 : 1;
+
+    for (auto seed = first; seed <= last && (survey || failures < failuresShortened); ++seed)
     {
         const auto actions = drawActions (seed, count);
         const auto runStarted = std::chrono::steady_clock::now();
