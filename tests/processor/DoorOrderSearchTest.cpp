@@ -3,7 +3,8 @@
 // message thread, menu-bar commands and presses, snapshot switches, channel modes, saves and restores, on the message
 // thread, handed over or timed out) and plays it on one plug-in instance. A small reference model applies the same
 // actions at once, in the order they were made, with what follows them (stereo mirrors, auto-Q bandwidths, a switch's
-// recall, a return to stereo's copy). Every saved state must hold what the reference held at the save; whenever
+// recall, a return to stereo's copy). Every saved state must hold what the reference held at the save, and the host
+// is told nothing from inside its save; whenever
 // nothing is on its way, the model and the host's read-back must hold what the reference holds.
 //
 // Everything runs on the test's thread, which is the message thread. A host's thread is a thread that makes its one
@@ -385,6 +386,27 @@ std::vector<Action> drawActions (std::uint32_t seed, int count)
 }
 
 //==============================================================================
+/** The host's side of the plug-in's calls: what it is told while it saves, which must be nothing (a host may take a
+    lock of its own, or mark its project changed, when told). */
+struct HostListening final : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { hear ("a change of", index); }
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { hear ("a gesture begin on", index); }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { hear ("a gesture end on", index); }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    void hear (const char* what, int index)
+    {
+        if (saving && toldInsideSave.empty())
+            toldInsideSave = std::string ("the host was told ") + what + " " + ParamData::paramName[(size_t) index]
+                             + " from inside its save";
+    }
+
+    std::atomic<bool> saving { false };
+    std::string toldInsideSave;   // read once the save has returned
+};
+
+//==============================================================================
 /** One run of a sequence of actions on a fresh instance, checked after every step. */
 class SequenceRun
 {
@@ -396,6 +418,7 @@ public:
         pumpAll();
         manager().getUndoManager().setClock ([this] { return undoNow; });
         pendingHostWrite.fill (-1);
+        instance.addListener (&host);
 
         juce::MemoryBlock initial;
         instance.getStateInformation (initial);
@@ -404,6 +427,7 @@ public:
 
     ~SequenceRun()
     {
+        instance.removeListener (&host);
         manager().getUndoManager().setClock ([last = undoNow] { return last; });
     }
 
@@ -665,8 +689,14 @@ private:
             case Action::save:
             {
                 juce::MemoryBlock state;
+                host.saving = true;
                 instance.getStateInformation (state);
+                host.saving = false;
                 handOverMayWait = false;
+
+                if (! host.toldInsideSave.empty())
+                    return host.toldInsideSave;
+
                 saved.push_back ({ state, reference.get().now });
                 reference.record ([] (Reference& r) { r.fallback = r.now; });
                 return compareSaved (state, reference.get().now, "the state saved");
@@ -675,7 +705,13 @@ private:
             case Action::saveTimedOut:
             {
                 juce::MemoryBlock state;
+                host.saving = true;
                 onAHostThread ([&] { instance.getStateInformation (state); }, true);
+                host.saving = false;
+
+                if (! host.toldInsideSave.empty())
+                    return host.toldInsideSave;
+
                 return compareSaved (state, reference.get().fallback, "the state saved when the save timed out (the last settled)");
             }
 
@@ -716,6 +752,7 @@ private:
     }
 
     SolvanePluginInstance instance;
+    HostListening host;
     SolvanePluginInstance& reader;
     const bool trace;
     ReferenceLog reference;
