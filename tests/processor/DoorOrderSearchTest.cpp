@@ -699,7 +699,12 @@ private:
 
                 saved.push_back ({ state, reference.get().now });
                 reference.record ([] (Reference& r) { r.fallback = r.now; });
-                return compareSaved (state, reference.get().now, "the state saved");
+
+                // what was started before the save has landed: the model and the host's read-back hold it too
+                if (auto failure = compareSaved (state, reference.get().now, "the state saved"))
+                    return failure;
+
+                return compareModel ("the model after a save");
             }
 
             case Action::saveTimedOut:
