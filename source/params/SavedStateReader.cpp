@@ -29,7 +29,8 @@ void writeInGesture (SolvaneParamsManager& manager, int id, float value)
 } // namespace
 
 bool SavedStateReader::restore (SolvaneParamsManager& manager, const void* data, int sizeInBytes,
-                                DorvelUndoManager::LoadOrigin origin, const Around& around)
+                                DorvelUndoManager::LoadOrigin origin, const Around& around,
+                                std::optional<std::uint64_t> startedAt)
 {
     if (data == nullptr || sizeInBytes <= 0)
         return false;
@@ -37,7 +38,11 @@ bool SavedStateReader::restore (SolvaneParamsManager& manager, const void* data,
     // The menu-bar commands clicked, the recall chosen and the host writes made before the load act first, as their
     // turns would, so the load always wins over them; linked values and bandwidths land in the step of their edit.
     // The bytes are read once, over the rows as those leave them.
-    manager.settlePending();
+    if (startedAt.has_value())
+        manager.settleBefore (*startedAt - 1);
+    else
+        manager.settlePending();
+
     auto content = SavedStateContent::read (data, (size_t) sizeInBytes, manager.getPreset().snapshots);
 
     if (! content)

@@ -2,7 +2,9 @@
 
 #include "DorvelUndoManager.h"
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 class SolvaneParamsManager;
 class SavedStateContent;
@@ -34,9 +36,11 @@ public:
         std::function<void()> afterLoad;
     };
 
-    /** The one load of saved bytes: settle, read once, load. False when the bytes load nothing. */
+    /** The one load of saved bytes: settle, read once, load. False when the bytes load nothing. A load started
+        earlier than now (startedAt, the number it took on the model's clock) lands only what was started before it. */
     static bool restore (SolvaneParamsManager& manager, const void* data, int sizeInBytes,
-                         DorvelUndoManager::LoadOrigin origin, const Around& around = {});
+                         DorvelUndoManager::LoadOrigin origin, const Around& around = {},
+                         std::optional<std::uint64_t> startedAt = std::nullopt);
 
     /** The load of content already read, over the model as it stands; for a caller that has settled what was on its
         way and read the bytes itself (read them after settling: the rows a state leaves out are the model's). */

@@ -180,12 +180,22 @@ void SolvaneParamsManager::setParamValue (AutomatableParamListener* source, int 
     if (slot == nullptr || ! std::isfinite (value))
         return;
 
+    // a host's restore handed over before this edit (a user's, the host's, the unit's) lands first, not over it later
+    if (isAnEditOfItsOwn (source) && hasActionOnItsWay())
+        settlePending();
+
     const auto snapped = slot->snapToLegalValue (value);
 
     // A write that changes nothing as things stand (a curve node writing back its handle's record) is no edit: were
     // the commands clicked before it carried out first, it would land its value over theirs, outside any gesture.
     if (isAnEditOfItsOwn (source) && ! isTheUnitsSetting (source) && differs (snapped, slot->value))
+    {
         carryOutQueuedCommands();
+
+        // a host write made before the edit lands before it, never over it a turn later
+        if (getOldestPendingHostWrite (latestSequence()).first != nullptr)
+            settlePending();
+    }
 
     if (id == ParamData::eqModeParamId)
     {

@@ -51,6 +51,10 @@ void TdDawParameter::setValue (float newPosition)
     if (juce::MessageManager::existsAndIsLockedByCurrentThread())
     {
         hostWritePending.store (false, std::memory_order_release);
+
+        // what the host started before (a restore handed over) lands first; the write then stands over it
+        manager.settleBefore (manager.latestSequence());
+        value.store (newPosition);
         applyHostPosition();
         return;
     }

@@ -30,7 +30,17 @@ public:
     explicit HeldHostNotices (TdParamsManager& m) : manager (m) {}
     ~HeldHostNotices() override { cancelPendingUpdate(); }
 
-    void add (int id, HostNotice notice) { held.push_back ({ id, notice }); }
+    void add (int id, HostNotice notice, bool changedValuesOnly)
+    {
+        if (changedValuesOnly)
+        {
+            if (notice != HostNotice::change
+                || std::find (held.begin(), held.end(), std::pair<int, HostNotice> { id, notice }) != held.end())
+                return;
+        }
+
+        held.push_back ({ id, notice });
+    }
 
     // the turn is posted once the hold ends: the host hears nothing before its call has returned
     void tellLater()
@@ -55,20 +65,26 @@ private:
 };
 
 //==============================================================================
-TdParamsManager::HostNoticeHold::HostNoticeHold (TdParamsManager& m) : manager (m)
+TdParamsManager::HostNoticeHold::HostNoticeHold (TdParamsManager& m, Told t) : manager (m), told (t)
 {
     ++manager.hostNoticeHolds;
+
+    if (told == Told::changedValues)
+        ++manager.changedValuesOnlyHolds;
 }
 
 TdParamsManager::HostNoticeHold::~HostNoticeHold()
 {
+    if (told == Told::changedValues)
+        --manager.changedValuesOnlyHolds;
+
     if (--manager.hostNoticeHolds == 0)
         manager.heldHostNotices->tellLater();
 }
 
 void TdParamsManager::holdHostNotice (int id, HostNotice notice)
 {
-    heldHostNotices->add (id, notice);
+    heldHostNotices->add (id, notice, changedValuesOnlyHolds > 0);
 }
 
 //==============================================================================
@@ -256,6 +272,14 @@ bool TdParamsManager::hasPendingFollowerMessagesOfAGesture() const
 {
     return std::any_of (followers.begin(), followers.end(),
                         [] (const Follower* f) { return f->hasPendingThatFollowsAGesture(); });
+}
+
+bool TdParamsManager::hasActionOnItsWay() const
+{
+    return std::any_of (followers.begin(), followers.end(), [] (const Follower* f)
+    {
+        return f->isAnActionOfItsOwn() && f->getOldestPendingSequence().has_value();
+    });
 }
 
 std::pair<TdParamsManager::Follower*, std::uint64_t> TdParamsManager::getOldestFollower() const

@@ -195,6 +195,10 @@ public:
 
         /** Whether a message not yet applied follows an edit made inside a gesture. */
         virtual bool hasPendingThatFollowsAGesture() const = 0;
+
+        /** Whether the message on its way is an action of its own (a host's restore handed over), which any later
+            edit lets land first, rather than what follows an edit. */
+        virtual bool isAnActionOfItsOwn() const { return false; }
     };
 
     /** Followers register while they live. */
@@ -223,6 +227,9 @@ public:
     /** The door: what was started with a number no greater than the one given lands now, oldest first. A follower
         whose message has its turn calls it first. The base lands nothing: it keeps no order among kinds. */
     virtual void settleBefore (std::uint64_t /*sequence*/) {}
+
+    /** Whether a follower's message on its way is an action of its own (Follower::isAnActionOfItsOwn). */
+    bool hasActionOnItsWay() const;
 
     /** Whether a follower message still on its way follows an edit made inside a gesture: an edit's step. */
     bool hasPendingFollowerMessagesOfAGesture() const;
@@ -260,11 +267,16 @@ public:
     class HostNoticeHold
     {
     public:
-        explicit HostNoticeHold (TdParamsManager& m);
+        /** What the host hears once the hold ends: every notice in order (a save), or only the values that
+            changed, once each, as changes without gestures (a host's restore: the host set them, no hand moved). */
+        enum class Told { everything, changedValues };
+
+        explicit HostNoticeHold (TdParamsManager& m, Told told = Told::everything);
         ~HostNoticeHold();
 
     private:
         TdParamsManager& manager;
+        const Told told;
         JUCE_DECLARE_NON_COPYABLE (HostNoticeHold)
     };
 
@@ -315,6 +327,7 @@ private:
     std::atomic<std::uint64_t> clock { 0 };
     std::unique_ptr<HostWritePump> hostWritePump;
     int hostNoticeHolds = 0;
+    int changedValuesOnlyHolds = 0;
     std::unique_ptr<HeldHostNotices> heldHostNotices;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TdParamsManager)

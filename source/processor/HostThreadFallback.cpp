@@ -1,7 +1,9 @@
 #include "HostThreadFallback.h"
 
+#include "params/SavedStateContent.h"
+
 HostThreadFallback::HostThreadFallback (std::function<void (juce::MemoryBlock&)> w, std::function<std::uint64_t()> c,
-                                        std::function<void (const juce::MemoryBlock&)> r)
+                                        std::function<void (const juce::MemoryBlock&, std::uint64_t)> r)
     : write (std::move (w)), changeCount (std::move (c)), restore (std::move (r))
 {
     startTimer (refreshIntervalMs);
@@ -37,24 +39,32 @@ void HostThreadFallback::copyLastSettled (juce::MemoryBlock& destData) const
     destData = lastSettled;
 }
 
-void HostThreadFallback::handOver (const void* data, int sizeInBytes)
+bool HostThreadFallback::handOver (const void* data, int sizeInBytes, std::uint64_t sequence)
 {
     if (data == nullptr || sizeInBytes <= 0)
-        return;
+        return false;
+
+    // Bytes the state reader refuses would load nothing: they never stand as the state a save returns. Read on the
+    // host's thread against any table; the rows a state leaves out do not decide whether it is one.
+    if (! SavedStateContent::read (data, (size_t) sizeInBytes, SavedStateContent::SnapshotTable {}).has_value())
+        return false;
 
     {
         const juce::ScopedLock hold (lock);
         handedOver.replaceAll (data, (size_t) sizeInBytes);
         lastSettled = handedOver;
         restorePending = true;
+        handedOverSequence = sequence;
     }
 
     triggerAsyncUpdate();
+    return true;
 }
 
 void HostThreadFallback::restoreHandedOver()
 {
     juce::MemoryBlock bytes;
+    std::uint64_t sequence = 0;
 
     {
         const juce::ScopedLock hold (lock);
@@ -64,9 +74,16 @@ void HostThreadFallback::restoreHandedOver()
 
         bytes = std::move (handedOver);
         handedOver.reset();
+        sequence = handedOverSequence;
     }
 
-    restore (bytes);
+    restore (bytes, sequence);
+}
+
+std::optional<std::uint64_t> HostThreadFallback::getOldestPendingSequence() const
+{
+    const juce::ScopedLock hold (lock);
+    return restorePending ? std::optional<std::uint64_t> (handedOverSequence) : std::nullopt;
 }
 
 void HostThreadFallback::handleAsyncUpdate()

@@ -1,25 +1,33 @@
 #pragma once
 
+#include "params/TdParamsManager.h"
+
 #include <juce_events/juce_events.h>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 /** What a save or restore from a host's thread gets when it could not have the message thread in time: a save
     returns the state as last settled on the message thread, kept here (after every save and load, and once a
     second while the model changes); a restore is handed to the message thread, which loads it on a turn of its
     own, and meanwhile stands as the last settled state.
 
+    A restore handed over keeps the number the host's call took on the model's clock: it is on its way like a
+    follower's message, so what the host does after it (a write, a save) lets it land first, and on its own turn it
+    lands only what was started before it.
+
     take, write (the latest restore handed over) and the timer's refresh: message thread, or a host thread that holds
     the message manager lock. copyLastSettled and handOver: any thread. */
 class HostThreadFallback : private juce::Timer,
-                           private juce::AsyncUpdater
+                           private juce::AsyncUpdater,
+                           public TdParamsManager::Follower
 {
 public:
     /** write: the state's bytes as the model stands; changeCount: moves whenever the model may have changed;
-        restore: loads bytes handed over. */
+        restore: loads bytes handed over, with the number of the host's call. */
     HostThreadFallback (std::function<void (juce::MemoryBlock&)> write, std::function<std::uint64_t()> changeCount,
-                        std::function<void (const juce::MemoryBlock&)> restore);
+                        std::function<void (const juce::MemoryBlock&, std::uint64_t)> restore);
     ~HostThreadFallback() override;
 
     /** The state as it stands now becomes the last settled one. */
@@ -31,13 +39,21 @@ public:
     /** The last settled state (or the restore handed over since). */
     void copyLastSettled (juce::MemoryBlock& destData) const;
 
-    /** A restore that could not have the message thread: loaded on a later turn of it. */
-    void handOver (const void* data, int sizeInBytes);
+    /** A restore that could not have the message thread, with the number its call took: loaded on a later turn of
+        it, or sooner when something started after it needs it landed. Bytes of no known form, or damaged ones, are
+        refused at once (false): they change nothing, the state as last settled included. */
+    bool handOver (const void* data, int sizeInBytes, std::uint64_t sequence);
 
     /** Loads a restore handed over and not loaded yet, now: what a host does after it comes first. */
     void restoreHandedOver();
 
     static constexpr int refreshIntervalMs = 1000;
+
+    // the restore handed over, as a message on its way
+    std::optional<std::uint64_t> getOldestPendingSequence() const override;
+    void applyOldestPending() override { restoreHandedOver(); }
+    bool hasPendingThatFollowsAGesture() const override { return false; }
+    bool isAnActionOfItsOwn() const override { return true; }
 
 private:
     void timerCallback() override;
@@ -45,11 +61,12 @@ private:
 
     std::function<void (juce::MemoryBlock&)> write;
     std::function<std::uint64_t()> changeCount;
-    std::function<void (const juce::MemoryBlock&)> restore;
+    std::function<void (const juce::MemoryBlock&, std::uint64_t)> restore;
 
     juce::CriticalSection lock;
     juce::MemoryBlock lastSettled;          // under lock
     juce::MemoryBlock handedOver;           // under lock
     bool restorePending = false;            // under lock
+    std::uint64_t handedOverSequence = 0;   // under lock
     std::uint64_t changeCountSettled = 0;   // message thread
 };

@@ -37,11 +37,12 @@ SolvanePluginInstance::SolvanePluginInstance (const HwClock& hardwareClock)
                       }),
       dspEqManager (*paramsManager, *this),
       msMatrix (*paramsManager),
-      hostThreadFallback ([this] (juce::MemoryBlock& block) { SolvaneStateWriter::write (*solvaneParamsManager, block); },
+      hostThreadFallback ([this] (juce::MemoryBlock& block) { stateBytes.write (*solvaneParamsManager, block); },
                           [this] { return solvaneParamsManager->getChangeCount(); },
-                          [this] (const juce::MemoryBlock& block)
+                          [this] (const juce::MemoryBlock& block, std::uint64_t sequence)
                           {
-                              loadState (block.getData(), (int) block.getSize(), DorvelUndoManager::LoadOrigin::host);
+                              loadState (block.getData(), (int) block.getSize(), DorvelUndoManager::LoadOrigin::host,
+                                         sequence);
                           })
 {
     hardwareLink.setBridge (hardwareLink.makeBridge());
@@ -51,6 +52,10 @@ SolvanePluginInstance::SolvanePluginInstance (const HwClock& hardwareClock)
     setSequenceSource ([manager = solvaneParamsManager] { return manager->nextSequence(); });
     addCommandListener (solvaneParamsManager);
     solvaneParamsManager->setCommandQueue (this);
+    solvaneParamsManager->addFollower (&hostThreadFallback);
+
+    // the audition's decisions follow the model from now on, so a prepare needs no message thread
+    dspEqManager.addAllParamListeners();
     startTimer (connectionPeriodMs);
     hostThreadFallback.settled();
 }
@@ -59,6 +64,7 @@ SolvanePluginInstance::~SolvanePluginInstance()
 {
     lockMessageThreadForTeardown();
     solvaneParamsManager->setCommandQueue (nullptr);
+    solvaneParamsManager->removeFollower (&hostThreadFallback);
 
     // The bridge is disconnected and deleted first, so no unit reports to a processor being
     // taken apart; the last instance to go takes the connection manager and its thread with it.
@@ -77,18 +83,34 @@ juce::StringArray SolvanePluginInstance::getAlternateDisplayNames() const
 //==============================================================================
 void SolvanePluginInstance::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
-    // Hosts may prepare on a thread of their own; the model belongs to the message thread.
-    const juce::MessageManagerLock messageThreadLock;
-
+    // Hosts may prepare on a thread of their own while the message thread waits for them. The filters need no
+    // message thread: the audition's decisions are kept current in them since construction, so they stand at them
+    // once prepared (a host that prepares again during an audition must not hear what it silenced fade back out).
     const auto layout = getBusesLayout();
     const auto numInputs = layout.getMainInputChannels();
     const auto numOutputs = layout.getMainOutputChannels();
     msCapable = numInputs == 2 && numOutputs == 2;
 
+    dspEqManager.getDspEq().prepare (sampleRate, maximumExpectedSamplesPerBlock, juce::jmin (numOutputs, 2),
+                                     dspEqManager.getRoutingMode());
+    msMatrix.prepare (sampleRate, maximumExpectedSamplesPerBlock);
+    preparedBlockSize = maximumExpectedSamplesPerBlock;
+
+    // The analyser belongs to the message thread: it is prepared there, waiting for it at most as a save does, or
+    // on its next turn.
+    analyserPreparation.request (sampleRate, maximumExpectedSamplesPerBlock, numInputs, numOutputs);
+    const BoundedMessageThreadLock messageThreadLock (hostThreadWaitLimitMs);
+
+    if (messageThreadLock.isLocked())
+        analyserPreparation.prepareNow();
+}
+
+void SolvanePluginInstance::prepareAnalyser (double sampleRate, int blockSize, int numInputs, int numOutputs)
+{
     const auto route = static_cast<int> (paramsManager->getNonAutomatableParamValue (ParamData::analyserIoRouteId));
     TdFftBufferSetLayout analyserLayout;
     analyserLayout.sampleRate = static_cast<std::int32_t> (sampleRate);
-    analyserLayout.blockSize = maximumExpectedSamplesPerBlock;
+    analyserLayout.blockSize = blockSize;
     analyserLayout.appendLayout (true, numInputs, route == 0 || route == 2);
     analyserLayout.appendLayout (false, numOutputs, route == 1 || route == 2);
 
@@ -98,15 +120,30 @@ void SolvanePluginInstance::prepareToPlay (double sampleRate, int maximumExpecte
     fftProcessor.setWindowType (fftProcessor.getWindowType());
     fftProcessor.setRoutingMode (fftProcessor.getRoutingMode());
     fftProcessor.setThreadEnabled (fftProcessor.isThreadEnabled());
+}
 
-    // The audition's decisions first, so that the filters stand at them once prepared: a host that
-    // prepares again during an audition must not hear what it silenced fade back out.
-    dspEqManager.addAllParamListeners();
-    dspEqManager.getDspEq().prepare (sampleRate, maximumExpectedSamplesPerBlock, juce::jmin (numOutputs, 2),
-                                     dspEqManager.getRoutingMode());
-    msMatrix.prepare (sampleRate, maximumExpectedSamplesPerBlock);
+//==============================================================================
+void SolvanePluginInstance::AnalyserPreparation::request (double sampleRate, int blockSize, int numInputs, int numOutputs)
+{
+    {
+        const juce::ScopedLock hold (lock);
+        requested = Request { sampleRate, blockSize, numInputs, numOutputs };
+    }
 
-    preparedBlockSize = maximumExpectedSamplesPerBlock;
+    triggerAsyncUpdate();
+}
+
+void SolvanePluginInstance::AnalyserPreparation::prepareNow()
+{
+    std::optional<Request> taken;
+
+    {
+        const juce::ScopedLock hold (lock);
+        taken = std::exchange (requested, std::nullopt);
+    }
+
+    if (taken.has_value())
+        owner.prepareAnalyser (taken->sampleRate, taken->blockSize, taken->numInputs, taken->numOutputs);
 }
 
 void SolvanePluginInstance::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -207,7 +244,7 @@ void SolvanePluginInstance::getStateInformation (juce::MemoryBlock& destData)
         // of them once its save has returned: it may take a lock of its own, or mark the project changed, when told.
         const TdParamsManager::HostNoticeHold toldLater (*solvaneParamsManager);
         solvaneParamsManager->settlePending();
-        SolvaneStateWriter::write (*solvaneParamsManager, destData);
+        stateBytes.write (*solvaneParamsManager, destData);
     }
 
     hostThreadFallback.settledAs (destData);
@@ -223,16 +260,19 @@ void SolvanePluginInstance::setStateInformation (const void* data, int sizeInByt
     loadState (data, sizeInBytes, DorvelUndoManager::LoadOrigin::host);
 }
 
-bool SolvanePluginInstance::loadState (const void* data, int sizeInBytes, DorvelUndoManager::LoadOrigin origin)
+bool SolvanePluginInstance::loadState (const void* data, int sizeInBytes, DorvelUndoManager::LoadOrigin origin,
+                                       std::optional<std::uint64_t> handedOverAt)
 {
+    // The host's call takes its place on the clock when it is made, before it waits.
+    const auto calledAt = handedOverAt.has_value() ? *handedOverAt : solvaneParamsManager->nextSequence();
+
     // As above: a host thread restores only while it holds the message thread, and hands the restore over to it
     // when it cannot have it in time.
     const BoundedMessageThreadLock messageThreadLock (hostThreadWaitLimitMs);
 
     if (! messageThreadLock.isLocked())
     {
-        hostThreadFallback.handOver (data, sizeInBytes);
-        return true;
+        return hostThreadFallback.handOver (data, sizeInBytes, calledAt);
     }
 
     // one handed over before lands first, this one over it
@@ -241,8 +281,26 @@ bool SolvanePluginInstance::loadState (const void* data, int sizeInBytes, Dorvel
     // What was started before the load acts first, on what stood when it was started, and before the unit hears of
     // the load; the load then stands over it. Bytes the state reader refuses load nothing: the unit hears of no load,
     // so a memory switch waiting for edits on their way keeps waiting, and nothing is sent over what it holds.
+    // A restore handed over lands only what was started before the host's call: what came after it stands over it.
+    // A host's restore is the host's call, like a save: the host is told nothing from inside it, and afterwards
+    // hears the values that changed as changes, without gestures. A preset the user loads is told as it lands.
+    std::optional<TdParamsManager::HostNoticeHold> toldAfterTheRestore;
+    const auto hostsRestore = origin == DorvelUndoManager::LoadOrigin::host;
+
     const auto loaded = SavedStateReader::restore (*solvaneParamsManager, data, sizeInBytes, origin,
-                                                   { [this] { announceLoadToTheUnit(); }, [this] { sendLoadedStateToTheUnit(); } });
+                                                   { [&]
+                                                     {
+                                                         if (hostsRestore)
+                                                             toldAfterTheRestore.emplace (*solvaneParamsManager,
+                                                                                          TdParamsManager::HostNoticeHold::Told::changedValues);
+                                                         announceLoadToTheUnit();
+                                                     },
+                                                     [&]
+                                                     {
+                                                         sendLoadedStateToTheUnit();
+                                                         toldAfterTheRestore.reset();
+                                                     } },
+                                                   handedOverAt);
 
     if (loaded)
         hostThreadFallback.settled();

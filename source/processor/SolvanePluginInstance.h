@@ -5,13 +5,16 @@
 #include "SVE_DspEqManager.h"
 #include "SVE_MsMatrix.h"
 #include "SolvaneHardwareLink.h"
+#include "SolvaneStateWriter.h"
 #include "TdPluginInstance.h"
 #include "analyser/TdFftProcessor.h"
 #include "params/CommandManager.h"
 #include "params/SolvaneParamsManager.h"
 #include "params/ThreadBarierNonAutomatableParameter.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class SolvaneHidManager;
@@ -31,8 +34,9 @@ class SolvaneHidManager;
 
     Threads: construction, destruction, createEditor, the timer and the command fallback on the
     message thread (a host thread constructing or destroying the instance holds the message manager
-    lock); prepareToPlay and the state calls on any host thread (they take the message manager lock
-    for the model); processBlock on the host's audio thread.
+    lock); prepareToPlay and the state calls on any host thread (the state calls take the message
+    manager lock for the model, prepareToPlay only for the analyser, each waiting for it at most
+    hostThreadWaitLimitMs); processBlock on the host's audio thread.
 */
 class SolvanePluginInstance final : public TdPluginInstance,
                                     public juce::Timer,
@@ -96,11 +100,13 @@ private:
     void processChunk (juce::AudioBuffer<float>& buffer) noexcept;
 
     /** A host's restore or the user's preset file, on any thread (it takes the message manager lock, or hands
-        the restore over to the message thread when it cannot have it in time, and returns true): the state
+        the restore over to the message thread when it cannot have it in time, and returns true unless its bytes are
+        refused at once): the state
         reader's one load (what was started before it lands, the state is read once and loaded), announced to the
         unit before and sent to it whole after. Bytes the state reader refuses change nothing, and false is
         returned. */
-    bool loadState (const void* data, int sizeInBytes, DorvelUndoManager::LoadOrigin origin);
+    bool loadState (const void* data, int sizeInBytes, DorvelUndoManager::LoadOrigin origin,
+                    std::optional<std::uint64_t> handedOverAt = std::nullopt);
 
     /** Before a load, message thread: a memory switch the load brings goes to the unit at once. */
     void announceLoadToTheUnit();
@@ -110,6 +116,39 @@ private:
 
     // Set by prepareToPlay; longer host blocks are processed in chunks of this size.
     int preparedBlockSize = 0;
+
+    /** Message thread: the analyser's layout for the rate, block size and channels prepared. */
+    void prepareAnalyser (double sampleRate, int blockSize, int numInputs, int numOutputs);
+
+    /** The analyser's part of the last prepare, carried out on the message thread: at once when the preparing thread
+        has it, else on its next turn. request: any thread; prepareNow: message thread, or a thread that holds it. */
+    class AnalyserPreparation : private juce::AsyncUpdater
+    {
+    public:
+        explicit AnalyserPreparation (SolvanePluginInstance& o) : owner (o) {}
+        ~AnalyserPreparation() override { cancelPendingUpdate(); }
+
+        void request (double sampleRate, int blockSize, int numInputs, int numOutputs);
+        void prepareNow();
+
+    private:
+        struct Request
+        {
+            double sampleRate;
+            int blockSize, numInputs, numOutputs;
+        };
+
+        void handleAsyncUpdate() override { prepareNow(); }
+
+        SolvanePluginInstance& owner;
+        juce::CriticalSection lock;
+        std::optional<Request> requested;   // under lock
+    };
+
+    AnalyserPreparation analyserPreparation { *this };
+
+    // the bytes of the last save, given again while the model holds the same
+    SolvaneStateWriter::Cache stateBytes;
 
     // last, so that its timer and turns end first
     HostThreadFallback hostThreadFallback;

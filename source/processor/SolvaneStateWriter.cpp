@@ -50,3 +50,34 @@ void SolvaneStateWriter::write (const SolvaneParamsManager& manager, juce::Memor
     juce::MemoryOutputStream out (destData, false);
     createTree (manager).writeToStream (out);
 }
+
+bool SolvaneStateWriter::Cache::holds (const SolvaneParamsManager& manager) const
+{
+    if (! filled || rows != manager.getPreset().snapshots)
+        return false;
+
+    for (int n = 0, k = 0; n < SavedStateFormat::numSettings; ++n)
+        if (SavedStateFormat::isWrittenSetting (n))
+            if (! settings[(size_t) k++].equalsWithSameType (manager.getNonAutomatableParamValue (n)))
+                return false;
+
+    return true;
+}
+
+void SolvaneStateWriter::Cache::write (const SolvaneParamsManager& manager, juce::MemoryBlock& destData)
+{
+    if (! holds (manager))
+    {
+        SolvaneStateWriter::write (manager, bytes);
+        rows = manager.getPreset().snapshots;
+        settings.clear();
+
+        for (int n = 0; n < SavedStateFormat::numSettings; ++n)
+            if (SavedStateFormat::isWrittenSetting (n))
+                settings.push_back (manager.getNonAutomatableParamValue (n).clone());
+
+        filled = true;
+    }
+
+    destData = bytes;
+}

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "params/DorvelPreset.h"
+
 #include <juce_data_structures/juce_data_structures.h>
+
+#include <vector>
 
 class SolvaneParamsManager;
 
@@ -18,4 +22,23 @@ public:
 
     /** Replaces whatever destData held with the state's bytes; destData ends as long as they are. */
     static void write (const SolvaneParamsManager& manager, juce::MemoryBlock& destData);
+
+    /** The bytes written last with what they were written from (the rows and the settings written): a save of a
+        model that holds the same gives the same bytes without writing them again. A host that saves from inside
+        every notice of a Reset saves hundreds of times, mostly over a model that has not changed. Message thread
+        (or a host thread that holds the message manager lock). */
+    class Cache
+    {
+    public:
+        /** As SolvaneStateWriter::write. */
+        void write (const SolvaneParamsManager& manager, juce::MemoryBlock& destData);
+
+    private:
+        bool holds (const SolvaneParamsManager& manager) const;
+
+        DorvelPreset::SnapshotTable rows {};
+        std::vector<juce::var> settings;
+        juce::MemoryBlock bytes;
+        bool filled = false;
+    };
 };

@@ -76,6 +76,9 @@
 #include <tuple>
 #include <utility>
 
+#include <pthread.h>
+#include <time.h>
+
 using namespace solvanor::test;
 
 namespace
@@ -167,11 +170,14 @@ public:
     std::uint64_t value = 14695981039346656037ull;
 };
 
-/** Ends the process with a message when the message thread has not come back from an action for a minute: a
-    message loop that never returns (a value posted again and again) would otherwise hang the run until CTest's time
-    limit, and say nothing of where. The message thread beats after every action; the watchdog's own thread waits.
-    It watches the run only, from its beginning on: the fixture's set-up (the units found, the editor opened)
-    takes as long as the machine makes it, and CTest's time limit covers it. */
+/** Ends the process with a message when the message thread has spent a minute of its own time on one action without
+    coming back: a message loop that never returns (a value posted again and again) keeps it running, and would
+    otherwise hang the run until CTest's time limit, and say nothing of where. The message thread's CPU time measures
+    its progress: on a loaded machine, or under a sanitizer, an action that is merely slow waits for the processor
+    without using it, where a wall-clock limit fired on a busy machine. A thread blocked for ever uses none: CTest's
+    time limit ends that. The message thread beats after every action; the watchdog's own thread waits. It watches
+    the run only, from its beginning on: the fixture's set-up (the units found, the editor opened) takes as long as
+    the machine makes it, and CTest's time limit covers it. */
 class LoopWatchdog
 {
 public:
@@ -191,7 +197,7 @@ public:
     void beat (int action, const std::string& name)
     {
         const std::lock_guard<std::mutex> lock (mutex);
-        lastBeat = std::chrono::steady_clock::now();
+        cpuAtLastBeat = cpuTimeOfTheMessageThread();
         what = std::to_string (action) + " (" + name + ")";
     }
 
@@ -199,21 +205,28 @@ public:
     void begin()
     {
         const std::lock_guard<std::mutex> lock (mutex);
-        lastBeat = std::chrono::steady_clock::now();
-        armed = true;
+        armed = ::pthread_getcpuclockid (::pthread_self(), &messageThreadClock) == 0;
+        cpuAtLastBeat = cpuTimeOfTheMessageThread();
     }
 
 private:
+    std::chrono::nanoseconds cpuTimeOfTheMessageThread() const
+    {
+        timespec t {};
+        ::clock_gettime (messageThreadClock, &t);
+        return std::chrono::seconds (t.tv_sec) + std::chrono::nanoseconds (t.tv_nsec);
+    }
+
     void watch()
     {
         std::unique_lock<std::mutex> lock (mutex);
         while (! stopping)
         {
             wake.wait_for (lock, std::chrono::seconds (1));
-            if (! stopping && armed && std::chrono::steady_clock::now() - lastBeat > limit)
+            if (! stopping && armed && cpuTimeOfTheMessageThread() - cpuAtLastBeat > limit)
             {
-                std::cerr << "the message loop has not returned for " << limit.count() << " s, after action " << what
-                          << std::endl;
+                std::cerr << "the message thread has spent " << limit.count() << " s of its own time without returning, "
+                          << "after action " << what << std::endl;
                 std::_Exit (3);
             }
         }
@@ -222,7 +235,8 @@ private:
     static constexpr std::chrono::seconds limit { 60 };
     std::mutex mutex;
     std::condition_variable wake;
-    std::chrono::steady_clock::time_point lastBeat = std::chrono::steady_clock::now();
+    clockid_t messageThreadClock {};
+    std::chrono::nanoseconds cpuAtLastBeat {};
     std::string what = "none yet";
     bool armed = false;
     bool stopping = false;
