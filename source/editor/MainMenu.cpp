@@ -155,11 +155,12 @@ MainMenu::MainMenu (SolvaneParamsManager& manager, SolvanePluginInstance& p, Fra
 
     auditionButton.setTitle ("Audition");
 
-    // A press anywhere on the bar first carries out the commands clicked before it that still wait for their turn:
-    // the button finds what they enable (Paste after the first Copy, Redo after Undo) and the state they leave.
+    // A press anywhere on the bar is an action: what was started before it (the commands clicked, host writes, what
+    // follows the edits, a recall) lands first, through the model's door, so the button finds what they enable (Paste
+    // after the first Copy, Redo after Undo) and the state they leave.
     for (auto* child : getChildren())
         if (auto* button = dynamic_cast<MenuBarButton*> (child))
-            button->onMouseDownFunc = [this] { processor.deliverQueuedCommands(); };
+            button->onMouseDownFunc = [this] { paramsManager.settlePending(); };
 
     paramsManager.addParamListener (this, ParamData::snapshotParamId, TdParamsManager::callBackNow);
 

@@ -13,9 +13,10 @@ void CommandManager::sendCommand (std::unique_ptr<TdCommand> command)
     if (command == nullptr)
         return;
 
-    lastNumber = sequenceSource ? juce::jmax (lastNumber + 1, sequenceSource()) : lastNumber + 1;
-    queue.push_back ({ lastNumber, std::move (command) });
-    postTurn (lastNumber);
+    // the number comes from the one clock alone: every command takes a place among host writes and followers
+    const auto number = sequenceSource();
+    queue.push_back ({ number, std::move (command) });
+    postTurn (number);
 }
 
 void CommandManager::postTurn (std::uint64_t number)

@@ -23,7 +23,7 @@ public:
     virtual ~CommandManager();
 
     /** Where a command sent takes its number: the clock that orders it among everything else started (the parameter
-        model's), or by default a count of its own. Set before the first command is sent. */
+        model's). A manager on its own, with none set, counts its commands. Set before the first command is sent. */
     void setSequenceSource (std::function<std::uint64_t()> source) { sequenceSource = std::move (source); }
 
     /** Queues the command for delivery on a later turn. */
@@ -84,10 +84,9 @@ private:
 
     juce::Array<CommandListener*> listeners;
     std::deque<Queued> queue;
-    std::uint64_t lastNumber = 0;
     bool delivering = false;
     std::optional<std::uint64_t> numberBeingCarriedOut;
-    std::function<std::uint64_t()> sequenceSource;
+    std::function<std::uint64_t()> sequenceSource = [count = std::uint64_t { 0 }]() mutable { return ++count; };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (CommandManager)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CommandManager)
