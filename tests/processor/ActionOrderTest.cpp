@@ -88,6 +88,7 @@ struct EditCase
     const char* name;
     bool inAGesture;
     bool hostWritesItBack;
+    float userValue = 9.0f;
 };
 
 void PrintTo (const EditCase& c, std::ostream* os) { *os << c.name; }
@@ -97,8 +98,9 @@ class OlderHostWrite : public HostAndPlugIn,
 {
 };
 
-// The host's thread writes -3 dB, then the user sets 9 dB before the write's turn: the write was made first and lands
-// first; the user's value stands in the model, in what the host reads and in the project.
+// The host's thread writes -3 dB, then the user sets 9 dB (or the 0 dB the model still shows) before the write's turn:
+// the write was made first and lands first; the user's value stands in the model, in what the host reads and in the
+// project.
 TEST_P (OlderHostWrite, NeverLandsOverANewerEdit)
 {
     const auto& c = GetParam();
@@ -106,25 +108,27 @@ TEST_P (OlderHostWrite, NeverLandsOverANewerEdit)
 
     if (c.inAGesture)
     {
-        manager().setParamValueInGesture (gainL, 9.0f);
+        manager().setParamValueInGesture (gainL, c.userValue);
     }
     else
     {
-        manager().setParamValue (nullptr, gainL, 9.0f);
+        manager().setParamValue (nullptr, gainL, c.userValue);
     }
 
     if (c.hostWritesItBack)
-        hostWriteFromItsThread (gainL, 9.0f);
+        hostWriteFromItsThread (gainL, c.userValue);
 
     ASSERT_TRUE (hostWritesLanded());
     pumpPending();
-    EXPECT_TRUE (allHold (gainL, 9.0f));
+    EXPECT_TRUE (allHold (gainL, c.userValue));
 }
 
 INSTANTIATE_TEST_SUITE_P (Edits, OlderHostWrite,
                           ::testing::Values (EditCase { "Gesture", true, false }, EditCase { "SingleWrite", false, false },
                                              EditCase { "GestureTheHostWritesBack", true, true },
-                                             EditCase { "SingleWriteTheHostWritesBack", false, true }),
+                                             EditCase { "SingleWriteTheHostWritesBack", false, true },
+                                             EditCase { "GestureToTheValueOnShow", true, false, 0.0f },
+                                             EditCase { "SingleWriteOfTheValueOnShow", false, false, 0.0f }),
                           [] (const auto& info) { return std::string (info.param.name); });
 } // namespace
 
