@@ -134,6 +134,37 @@ INSTANTIATE_TEST_SUITE_P (Edits, OlderHostWrite,
 
 namespace
 {
+class SameWriteAgain : public HostAndPlugIn,
+                       public ::testing::WithParamInterface<bool>
+{
+};
+
+// The host writes -3 dB from its thread, the user switches to snapshot 2 (which holds 0 dB) before the recall's turn,
+// and the host writes -3 dB again (from its thread, or on the message thread): the write came after the switch, so
+// it stands over the recall, though what the host read back still said -3 dB when it wrote.
+TEST_P (SameWriteAgain, StandsOverTheRecallStartedBeforeIt)
+{
+    hostWriteFromItsThread (gainL, -3.0f);
+    manager().setParamValueInGesture (ParamData::snapshotParamId, 1.0f);
+
+    if (GetParam())
+        hostWriteFromItsThread (gainL, -3.0f);
+    else
+        hostParameter (gainL).setValue (positionOf (gainL, -3.0f));
+
+    ASSERT_TRUE (hostWritesLanded());
+    pumpPending();
+    pumpPending();
+    EXPECT_EQ (manager().getParamValue (ParamData::snapshotParamId), 1.0f);
+    EXPECT_TRUE (allHold (gainL, -3.0f));
+}
+
+INSTANTIATE_TEST_SUITE_P (Writes, SameWriteAgain, ::testing::Bool(),
+                          [] (const auto& info) { return std::string (info.param ? "FromTheHostsThread" : "OnTheMessageThread"); });
+} // namespace
+
+namespace
+{
 class RestoreHandedOver : public HostAndPlugIn,
                           public ::testing::WithParamInterface<bool>
 {
