@@ -165,6 +165,54 @@ INSTANTIATE_TEST_SUITE_P (Writes, SameWriteAgain, ::testing::Bool(),
 
 namespace
 {
+/** An edit whose follower (a stereo mirror, an auto-Q bandwidth) is still on its way, then the user's edit of the id
+    it will write. */
+struct FollowerCase
+{
+    const char* name;
+    bool autoQOn;
+    int firstId;
+    float firstValue;
+    int laterId;
+    float laterValue;
+};
+
+void PrintTo (const FollowerCase& c, std::ostream* os) { *os << c.name; }
+
+class OlderFollower : public HostAndPlugIn,
+                      public ::testing::WithParamInterface<FollowerCase>
+{
+};
+
+// The follower was set off before the later edit: it lands first, and the later edit stands over it.
+TEST_P (OlderFollower, NeverLandsOverANewerEdit)
+{
+    const auto& c = GetParam();
+
+    if (c.autoQOn)
+    {
+        // in DUAL MONO, so that only the rule follows the gain
+        manager().setParamValueInGesture (ParamIds::eqMode, 1.0f);
+        manager().setParamValueInGesture (ParamIds::eq1AutoQL, 1.0f);
+        pumpPending();
+        pumpPending();
+    }
+
+    manager().setParamValueInGesture (c.firstId, c.firstValue);
+    manager().setParamValueInGesture (c.laterId, c.laterValue);
+    pumpPending();
+    pumpPending();
+    EXPECT_TRUE (allHold (c.laterId, c.laterValue));
+}
+
+INSTANTIATE_TEST_SUITE_P (Followers, OlderFollower,
+                          ::testing::Values (FollowerCase { "Mirror", false, gainL, -7.5f, ParamIds::eq1GainR, -15.0f },
+                                             FollowerCase { "AutoQBandwidth", true, gainL, 9.0f, ParamIds::eq1BandwidthL, 7.0f }),
+                          [] (const auto& info) { return std::string (info.param.name); });
+} // namespace
+
+namespace
+{
 class RestoreHandedOver : public HostAndPlugIn,
                           public ::testing::WithParamInterface<bool>
 {
