@@ -53,13 +53,17 @@ void TdDawParameter::setValue (float newPosition)
     // atomics: safe on the audio thread, where the write is handed over instead.
     if (juce::MessageManager::existsAndIsLockedByCurrentThread())
     {
+        // its own write still waiting collapses into this one
         hostWritePending.store (false, std::memory_order_release);
 
         // What the host started before (a restore handed over, a recall) lands first; the write then stands over
-        // it. Whether it changes anything is judged only then: the position read back may be about to change.
+        // it. Whether it changes anything is judged only then, against the model: the position read back may be
+        // a write collapsed here, or about to change.
         manager.settleBefore (manager.latestSequence());
+        const auto shown = positionOf (ParamRanges::snapToLegalValue (range, (double) manager.getParamValue (id)));
+        value.store (newPosition);
 
-        if (value.exchange (newPosition) == newPosition)
+        if (shown == newPosition)
             return;
 
         applyHostPosition();

@@ -159,6 +159,16 @@ TEST_P (SameWriteAgain, StandsOverTheRecallStartedBeforeIt)
     EXPECT_TRUE (allHold (gainL, -3.0f));
 }
 
+// The same write on the message thread while the host's thread's write still waits: the value lands.
+TEST_F (SameWriteAgain, OnTheMessageThreadWhileTheSameWriteWaits)
+{
+    hostWriteFromItsThread (gainL, -3.0f);
+    hostParameter (gainL).setValue (positionOf (gainL, -3.0f));
+    ASSERT_TRUE (hostWritesLanded());
+    pumpPending();
+    EXPECT_TRUE (allHold (gainL, -3.0f));
+}
+
 INSTANTIATE_TEST_SUITE_P (Writes, SameWriteAgain, ::testing::Bool(),
                           [] (const auto& info) { return std::string (info.param ? "FromTheHostsThread" : "OnTheMessageThread"); });
 } // namespace
