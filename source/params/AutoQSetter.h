@@ -41,6 +41,7 @@ private:
     void applyOldestPending() override { apply (pending.takeOldest()); }
     void apply (const juce::String& text);
     bool hasPendingThatFollowsAGesture() const override { return pending.holdsOneThatFollowsAGesture(); }
+    bool mayWriteOnItsWay (int id) const override { return pending.holdsWriteOf (id); }
 
     TdParamsManager& manager;
     const int gainId;

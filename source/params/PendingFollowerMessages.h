@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LinkerActionMessage.h"
+
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
@@ -20,6 +22,16 @@ public:
     void posted (std::uint64_t sequence, const juce::String& text, bool followsAGesture)
     {
         pending.push_back ({ sequence, text, followsAGesture });
+    }
+
+    /** Whether a message still to be applied writes a value of the id. */
+    bool holdsWriteOf (int id) const
+    {
+        return std::any_of (pending.begin(), pending.end(), [id] (const Message& m)
+        {
+            const auto message = m.withdrawn ? std::nullopt : LinkerActionMessage::fromString (m.text);
+            return message.has_value() && message->command == LinkerActionMessage::setValue && message->id == id;
+        });
     }
 
     bool holdsOneThatFollowsAGesture() const

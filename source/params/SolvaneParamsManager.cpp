@@ -184,6 +184,15 @@ void SolvaneParamsManager::setParamValue (AutomatableParamListener* source, int 
     if (isAnEditOfItsOwn (source) && hasActionOnItsWay())
         settlePending();
 
+    // so does a mirror or an auto-Q bandwidth set off before it on this id: the edit stands over it
+    if (isAnEditOfItsOwn (source) && ! isTheUnitsSetting (source) && hasFollowerWriteOnItsWay (id))
+        settlePending();
+
+    // a host write on this id made before the edit lands first: an edit to the value on show is still a change then
+    if (isAnEditOfItsOwn (source) && ! isTheUnitsSetting (source))
+        if (auto* daw = dynamic_cast<TdDawParameter*> (getHostParameter (id)); daw != nullptr && daw->hasPendingHostWrite())
+            settlePending();
+
     const auto snapped = slot->snapToLegalValue (value);
 
     // A write that changes nothing as things stand (a curve node writing back its handle's record) is no edit: were

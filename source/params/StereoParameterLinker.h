@@ -68,6 +68,11 @@ private:
     }
     bool hasPendingThatFollowsAGesture() const override { return pending.holdsOneThatFollowsAGesture(); }
 
+    bool mayWriteOnItsWay (int id) const override
+    {
+        return pending.holdsWriteOf (id);
+    }
+
     /** Applies a message this linker posted; followsAGesture as it was posted. */
     void apply (const juce::String& text, bool followsAGesture);
 

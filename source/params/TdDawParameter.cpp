@@ -15,6 +15,8 @@ TdDawParameter::TdDawParameter (TdParamsManager& m, int paramId, const juce::Str
 
 TdDawParameter::~TdDawParameter() = default;
 
+thread_local const TdDawParameter* TdDawParameter::beingToldToHost = nullptr;
+
 float TdDawParameter::positionOf (double realValue) const
 {
     // beyond an end, infinities included, is at that end; NaN has no place in the range
@@ -42,7 +44,8 @@ void TdDawParameter::setValue (float newPosition)
     if (! std::isfinite (newPosition))
         return;
 
-    if (value.exchange (newPosition) == newPosition)
+    // our own notice to the host carries the position just stored: nothing travels back into the model
+    if (beingToldToHost == this)
         return;
 
     // On the message thread (or a host thread holding it) the write takes effect at once, so a host that
@@ -50,14 +53,26 @@ void TdDawParameter::setValue (float newPosition)
     // atomics: safe on the audio thread, where the write is handed over instead.
     if (juce::MessageManager::existsAndIsLockedByCurrentThread())
     {
+        // its own write still waiting collapses into this one
         hostWritePending.store (false, std::memory_order_release);
 
-        // what the host started before (a restore handed over) lands first; the write then stands over it
+        // What the host started before (a restore handed over, a recall) lands first; the write then stands over
+        // it. Whether it changes anything is judged only then, against the model: the position read back may be
+        // a write collapsed here, or about to change.
         manager.settleBefore (manager.latestSequence());
+        const auto shown = positionOf (ParamRanges::snapToLegalValue (range, (double) manager.getParamValue (id)));
         value.store (newPosition);
+
+        if (shown == newPosition)
+            return;
+
         applyHostPosition();
         return;
     }
+
+    // Off the message thread the position read back may be stale (something on its way will change it), so even
+    // a write of the same position takes its place in the order; it changes nothing when nothing came before it.
+    value.store (newPosition);
 
     // kept apart from the position shown: a change of the model landing before this write must not replace it
     pendingPosition.store (newPosition, std::memory_order_relaxed);
@@ -176,7 +191,8 @@ void TdDawParameter::paramValueChanged (int, float newValue)
         return;
     }
 
-    // the stored position makes setValue inside see no change, so nothing travels back into the model
+    // the setValue inside passes nothing back into the model
+    const juce::ScopedValueSetter<const TdDawParameter*> telling (beingToldToHost, this);
     setValueNotifyingHost (position);
 }
 

@@ -84,6 +84,9 @@ private:
 
     // written by the host on any thread, read on the message thread
     std::atomic<float> value { 0.0f };
+
+    // the parameter whose own notice to the host runs on this thread (setValueNotifyingHost calls setValue)
+    static thread_local const TdDawParameter* beingToldToHost;
     std::atomic<float> pendingPosition { 0.0f };
     std::atomic<bool> hostWritePending { false };
     std::atomic<std::uint64_t> hostWriteSequence { 0 };

@@ -282,6 +282,11 @@ bool TdParamsManager::hasActionOnItsWay() const
     });
 }
 
+bool TdParamsManager::hasFollowerWriteOnItsWay (int id) const
+{
+    return std::any_of (followers.begin(), followers.end(), [id] (const Follower* f) { return f->mayWriteOnItsWay (id); });
+}
+
 std::pair<TdParamsManager::Follower*, std::uint64_t> TdParamsManager::getOldestFollower() const
 {
     Follower* oldest = nullptr;

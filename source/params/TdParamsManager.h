@@ -199,6 +199,9 @@ public:
         /** Whether the message on its way is an action of its own (a host's restore handed over), which any later
             edit lets land first, rather than what follows an edit. */
         virtual bool isAnActionOfItsOwn() const { return false; }
+
+        /** Whether a message on its way may write the id: a later edit of it lets that land first. */
+        virtual bool mayWriteOnItsWay (int /*id*/) const { return false; }
     };
 
     /** Followers register while they live. */
@@ -230,6 +233,9 @@ public:
 
     /** Whether a follower's message on its way is an action of its own (Follower::isAnActionOfItsOwn). */
     bool hasActionOnItsWay() const;
+
+    /** Whether a follower's message on its way may write the id (Follower::mayWriteOnItsWay). */
+    bool hasFollowerWriteOnItsWay (int id) const;
 
     /** Whether a follower message still on its way follows an edit made inside a gesture: an edit's step. */
     bool hasPendingFollowerMessagesOfAGesture() const;

@@ -1,9 +1,20 @@
 #include "BoundedMessageThreadLock.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+
+namespace
+{
+std::atomic<bool> giveUpAtOnce { false };
+} // namespace
+
+void BoundedMessageThreadLock::setGiveUpAtOnce (bool giveUp) noexcept
+{
+    giveUpAtOnce.store (giveUp);
+}
 
 BoundedMessageThreadLock::BoundedMessageThreadLock (int timeoutMs)
 {
@@ -17,6 +28,9 @@ BoundedMessageThreadLock::BoundedMessageThreadLock (int timeoutMs)
         locked = true;
         return;
     }
+
+    if (giveUpAtOnce.load())
+        return;
 
     // A watch that stops the wait once the time has passed; told to end as soon as the wait is over either way.
     std::mutex mutex;

@@ -14,6 +14,10 @@ public:
 
     bool isLocked() const noexcept { return locked; }
 
+    /** Tests: while set, a thread other than the message thread gives up at once, as it does when the message thread
+        stays busy past any limit, so that a test can make the hand-over without waiting out the time. Any thread. */
+    static void setGiveUpAtOnce (bool giveUp) noexcept;
+
 private:
     juce::MessageManager::Lock lock;
     bool locked = false;

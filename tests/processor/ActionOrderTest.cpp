@@ -88,6 +88,7 @@ struct EditCase
     const char* name;
     bool inAGesture;
     bool hostWritesItBack;
+    float userValue = 9.0f;
 };
 
 void PrintTo (const EditCase& c, std::ostream* os) { *os << c.name; }
@@ -97,8 +98,9 @@ class OlderHostWrite : public HostAndPlugIn,
 {
 };
 
-// The host's thread writes -3 dB, then the user sets 9 dB before the write's turn: the write was made first and lands
-// first; the user's value stands in the model, in what the host reads and in the project.
+// The host's thread writes -3 dB, then the user sets 9 dB (or the 0 dB the model still shows) before the write's turn:
+// the write was made first and lands first; the user's value stands in the model, in what the host reads and in the
+// project.
 TEST_P (OlderHostWrite, NeverLandsOverANewerEdit)
 {
     const auto& c = GetParam();
@@ -106,25 +108,116 @@ TEST_P (OlderHostWrite, NeverLandsOverANewerEdit)
 
     if (c.inAGesture)
     {
-        manager().setParamValueInGesture (gainL, 9.0f);
+        manager().setParamValueInGesture (gainL, c.userValue);
     }
     else
     {
-        manager().setParamValue (nullptr, gainL, 9.0f);
+        manager().setParamValue (nullptr, gainL, c.userValue);
     }
 
     if (c.hostWritesItBack)
-        hostWriteFromItsThread (gainL, 9.0f);
+        hostWriteFromItsThread (gainL, c.userValue);
 
     ASSERT_TRUE (hostWritesLanded());
     pumpPending();
-    EXPECT_TRUE (allHold (gainL, 9.0f));
+    EXPECT_TRUE (allHold (gainL, c.userValue));
 }
 
 INSTANTIATE_TEST_SUITE_P (Edits, OlderHostWrite,
                           ::testing::Values (EditCase { "Gesture", true, false }, EditCase { "SingleWrite", false, false },
                                              EditCase { "GestureTheHostWritesBack", true, true },
-                                             EditCase { "SingleWriteTheHostWritesBack", false, true }),
+                                             EditCase { "SingleWriteTheHostWritesBack", false, true },
+                                             EditCase { "GestureToTheValueOnShow", true, false, 0.0f },
+                                             EditCase { "SingleWriteOfTheValueOnShow", false, false, 0.0f }),
+                          [] (const auto& info) { return std::string (info.param.name); });
+} // namespace
+
+namespace
+{
+class SameWriteAgain : public HostAndPlugIn,
+                       public ::testing::WithParamInterface<bool>
+{
+};
+
+// The host writes -3 dB from its thread, the user switches to snapshot 2 (which holds 0 dB) before the recall's turn,
+// and the host writes -3 dB again (from its thread, or on the message thread): the write came after the switch, so
+// it stands over the recall, though what the host read back still said -3 dB when it wrote.
+TEST_P (SameWriteAgain, StandsOverTheRecallStartedBeforeIt)
+{
+    hostWriteFromItsThread (gainL, -3.0f);
+    manager().setParamValueInGesture (ParamData::snapshotParamId, 1.0f);
+
+    if (GetParam())
+        hostWriteFromItsThread (gainL, -3.0f);
+    else
+        hostParameter (gainL).setValue (positionOf (gainL, -3.0f));
+
+    ASSERT_TRUE (hostWritesLanded());
+    pumpPending();
+    pumpPending();
+    EXPECT_EQ (manager().getParamValue (ParamData::snapshotParamId), 1.0f);
+    EXPECT_TRUE (allHold (gainL, -3.0f));
+}
+
+// The same write on the message thread while the host's thread's write still waits: the value lands.
+TEST_F (SameWriteAgain, OnTheMessageThreadWhileTheSameWriteWaits)
+{
+    hostWriteFromItsThread (gainL, -3.0f);
+    hostParameter (gainL).setValue (positionOf (gainL, -3.0f));
+    ASSERT_TRUE (hostWritesLanded());
+    pumpPending();
+    EXPECT_TRUE (allHold (gainL, -3.0f));
+}
+
+INSTANTIATE_TEST_SUITE_P (Writes, SameWriteAgain, ::testing::Bool(),
+                          [] (const auto& info) { return std::string (info.param ? "FromTheHostsThread" : "OnTheMessageThread"); });
+} // namespace
+
+namespace
+{
+/** An edit whose follower (a stereo mirror, an auto-Q bandwidth) is still on its way, then the user's edit of the id
+    it will write. */
+struct FollowerCase
+{
+    const char* name;
+    bool autoQOn;
+    int firstId;
+    float firstValue;
+    int laterId;
+    float laterValue;
+};
+
+void PrintTo (const FollowerCase& c, std::ostream* os) { *os << c.name; }
+
+class OlderFollower : public HostAndPlugIn,
+                      public ::testing::WithParamInterface<FollowerCase>
+{
+};
+
+// The follower was set off before the later edit: it lands first, and the later edit stands over it.
+TEST_P (OlderFollower, NeverLandsOverANewerEdit)
+{
+    const auto& c = GetParam();
+
+    if (c.autoQOn)
+    {
+        // in DUAL MONO, so that only the rule follows the gain
+        manager().setParamValueInGesture (ParamIds::eqMode, 1.0f);
+        manager().setParamValueInGesture (ParamIds::eq1AutoQL, 1.0f);
+        pumpPending();
+        pumpPending();
+    }
+
+    manager().setParamValueInGesture (c.firstId, c.firstValue);
+    manager().setParamValueInGesture (c.laterId, c.laterValue);
+    pumpPending();
+    pumpPending();
+    EXPECT_TRUE (allHold (c.laterId, c.laterValue));
+}
+
+INSTANTIATE_TEST_SUITE_P (Followers, OlderFollower,
+                          ::testing::Values (FollowerCase { "Mirror", false, gainL, -7.5f, ParamIds::eq1GainR, -15.0f },
+                                             FollowerCase { "AutoQBandwidth", true, gainL, 9.0f, ParamIds::eq1BandwidthL, 7.0f }),
                           [] (const auto& info) { return std::string (info.param.name); });
 } // namespace
 
