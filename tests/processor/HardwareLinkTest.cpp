@@ -42,6 +42,10 @@ protected:
         return unit;
     }
 
+    /** A clock for a test to move by hand. A member, so that it outlives the instances: they go in TearDown,
+        and their HID thread reads the clock until then. */
+    ManualHwClock handClock;
+
     LinkInstance& addInstance (const HwClock& clock = HwClock::system())
     {
         instances.push_back (std::make_unique<LinkInstance> (clock));
@@ -129,7 +133,7 @@ TEST_F (HardwareLink, PluginChangeIsEchoedAndConfirmed)
 {
     // the echo timer stands still: on a loaded machine an echo may come more than a second after the value went
     // out, and the value is then rightly sent again
-    ManualHwClock clock;
+    auto& clock = handClock;
     auto unit = plug (1234);
     auto& instance = addInstance (clock);
     ASSERT_TRUE (waitForSerials (instance, 1));
@@ -149,7 +153,7 @@ TEST_F (HardwareLink, PluginChangeIsEchoedAndConfirmed)
 
 TEST_F (HardwareLink, IgnoredValueIsSentAgainAfterASecond)
 {
-    ManualHwClock clock;
+    auto& clock = handClock;
     auto unit = plug (1234);
     auto& instance = addInstance (clock);
     ASSERT_TRUE (waitForSerials (instance, 1));
