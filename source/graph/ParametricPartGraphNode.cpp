@@ -168,6 +168,11 @@ void ParametricPartGraphNode::applyDragRecord (const juce::Array<juce::var>& rec
     if (! (f > 0.0f && std::isfinite (f) && std::isfinite (g) && std::isfinite (q)))
         return;
 
+    // The record carries the bandwidth the handle shows, which a drag does not change: written only when it differs
+    // from the model's. With auto-Q on, the gain's write sets the bandwidth by its rule, and an unchanged bandwidth
+    // written after it would put the old one back over it.
+    const auto bandwidthChanged = ! same (q, manager.getParamValue (bandwidthId));
+
     frequency = f;
     gain = g;
     bandwidth = q;
@@ -176,7 +181,8 @@ void ParametricPartGraphNode::applyDragRecord (const juce::Array<juce::var>& rec
     {
         const ParameterBurst burst (*this);
         manager.setParamValue (this, gainId, gain);
-        manager.setParamValue (this, bandwidthId, bandwidth);
+        if (bandwidthChanged)
+            manager.setParamValue (this, bandwidthId, bandwidth);
         manager.setParamValue (this, frequencyId, frequency);
     }
 

@@ -9,6 +9,8 @@
 #include <graph/LpfPartGraphNode.h>
 #include <graph/ParametricPartGraphNode.h>
 #include <graph/SectionCurves.h>
+#include <params/AutoQSetter.h>
+#include <params/ParamIds.h>
 #include <support/ParamRecorder.h>
 
 #include <gmock/gmock.h>
@@ -307,6 +309,38 @@ TEST_F (SectionCurves_, BellRecordDrawsUnsnappedAndWritesGainBandwidthFrequencyA
     drag (record ({ 2000.0, 6.0 }, ParamData::eq1L));
     EXPECT_TRUE (recorder.valuesWritten (eqId (0, 1)).empty());
     EXPECT_FLOAT_EQ (eq1.getFrequency(), 1000.0f);
+}
+
+TEST_F (SectionCurves_, HandleDragOfTheGainKeepsTheAutoQBandwidthByItsRule)
+{
+    // A handle's drag moves frequency and gain; its record carries the bandwidth the handle shows, which the drag
+    // does not change. With auto-Q on, each gain it writes sets the bandwidth by the rule: the record must not write
+    // the bandwidth it carried back over it, move after move.
+    const auto gainId = ParamIds::eqGain (2, 0);
+    const auto bandwidthId = ParamIds::eqBandwidth (2, 0);
+    set (engage, 1.0f);
+    set (ParamIds::eqAutoQ (2, 0), 1.0f);
+    set (gainId, 0.0f);
+    pumpPending();
+
+    auto ruleFor = [&] (float gain)
+    { return manager.getAutomatableParameter (bandwidthId)->snapToLegalValue (AutoQSetter::bandwidthForGain (gain)); };
+    ASSERT_EQ (manager.getParamValue (bandwidthId), ruleFor (0.0f));
+
+    manager.beginParamGesture (nullptr, ParamIds::eqFrequency (2, 0));
+    manager.beginParamGesture (nullptr, gainId);
+    for (const auto gain : { 1.6f, 3.4f, -6.2f, 12.4f })
+    {
+        drag (record ({ 2000.0, (double) gain, (double) manager.getParamValue (bandwidthId) }, ParamData::eq3L));
+        pumpPending();
+        EXPECT_EQ (manager.getParamValue (gainId), gain);
+        EXPECT_EQ (manager.getParamValue (bandwidthId), ruleFor (gain)) << "after the move to " << gain << " dB";
+        EXPECT_EQ (manager.getParamValue (ParamIds::eqAutoQ (2, 0)), 1.0f);
+    }
+    manager.endParamGesture (nullptr, gainId);
+    manager.endParamGesture (nullptr, ParamIds::eqFrequency (2, 0));
+    pumpPending();
+    EXPECT_EQ (manager.getParamValue (bandwidthId), ruleFor (12.4f));
 }
 
 TEST_F (SectionCurves_, ParametricHandleIsAWholeColumnAndAFractionalRow)
