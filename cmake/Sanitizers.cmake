@@ -14,3 +14,22 @@ if(SOLVANOR_SANITIZE)
         add_link_options(-fuse-ld=lld)
     endif()
 endif()
+
+# ThreadSanitizer, for the programs whose code runs on more than one thread (the link's, the parameters', the
+# saved state's and the processor's). It cannot share a process with AddressSanitizer, so it is a build of its
+# own, made by hand (tests/support/tsan.supp says how to run it). JUCE is instrumented too: a lock or an atomic
+# TSan does not see would be reported as a race in the code that relies on it. -O1 keeps the programs fast
+# enough with frames still readable.
+if(SOLVANOR_SANITIZE_THREAD)
+    if(SOLVANOR_SANITIZE)
+        message(FATAL_ERROR "SOLVANOR_SANITIZE and SOLVANOR_SANITIZE_THREAD are separate builds")
+    endif()
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -O1 -g1)
+    add_link_options(-fsanitize=thread)
+
+    include(CheckLinkerFlag)
+    check_linker_flag(CXX -fuse-ld=lld SOLVANOR_HAVE_LLD)
+    if(SOLVANOR_HAVE_LLD)
+        add_link_options(-fuse-ld=lld)
+    endif()
+endif()

@@ -32,9 +32,9 @@ juce::int64 fuzzSeed()
 }
 
 // The limit is on the loading thread's CPU time, so that a loaded machine running tests in
-// parallel does not count against a case; address-sanitized code runs several times slower.
-// A quadratic reader took seconds on the crafted cases, far above either limit.
-#if defined(__SANITIZE_ADDRESS__)
+// parallel does not count against a case; sanitized code (address or thread) runs several times
+// slower. A quadratic reader took seconds on the crafted cases, far above either limit.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr double fuzzCaseLimitMs = 500.0;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
