@@ -17,9 +17,10 @@ endif()
 
 # ThreadSanitizer, for the programs whose code runs on more than one thread (the link's, the parameters', the
 # saved state's and the processor's). It cannot share a process with AddressSanitizer, so it is a build of its
-# own, made by hand (tests/support/tsan.supp says how to run it). JUCE is instrumented too: a lock or an atomic
-# TSan does not see would be reported as a race in the code that relies on it. -O1 keeps the programs fast
-# enough with frames still readable.
+# own, made by hand: configure with -DSOLVANOR_SANITIZE_THREAD=ON (Debug), build the programs wanted, and run
+# them with TSAN_OPTIONS="halt_on_error=0 second_deadlock_stack=1". JUCE is instrumented too: a lock or an
+# atomic TSan does not see would be reported as a race in the code that relies on it. -O1 keeps the programs
+# fast enough with frames still readable.
 if(SOLVANOR_SANITIZE_THREAD)
     if(SOLVANOR_SANITIZE)
         message(FATAL_ERROR "SOLVANOR_SANITIZE and SOLVANOR_SANITIZE_THREAD are separate builds")
