@@ -3361,13 +3361,30 @@ protected:
         };
 
         const auto alreadyStereo = command == "STEREO" && channelMode() == 0;
-        // Undo greyed out as it is clicked (nothing in the history yet, the recall still on its way): the click does
-        // nothing, and the recall stands
-        const auto undoGreyed = command == "Undo" && ! menuBar.getToolbarButton (TdMainMenu::undoButtonIndex).isEnabled();
-        if (undoGreyed)
-            lastAction += " (Undo greyed out)";
+        // Undo greyed out as it is pressed (nothing in the history yet): the click does nothing, and the recall stands.
+        // A press on the menu bar first lands what is on its way, the recall among it: a recall that lands as a step
+        // enables Undo under the pointer, and the click takes it back. The button is judged as the press found it.
+        auto undoGreyed = false;
         if (command == "Undo")
-            clickIfShowing (menuBar.getToolbarButton (TdMainMenu::undoButtonIndex));
+        {
+            auto& undoButton = menuBar.getToolbarButton (TdMainMenu::undoButtonIndex);
+            const auto greyedBefore = ! undoButton.isEnabled();
+            undoGreyed = greyedBefore;
+            if (undoButton.isShowing())
+            {
+                const auto p = pointIn (undoButton);
+                if (p != lastPointer)
+                    mouse (p, {});
+                mouse (p, juce::ModifierKeys().withFlags (juce::ModifierKeys::leftButtonModifier));
+                undoGreyed = ! undoButton.isEnabled();
+                mouse (p, {});
+            }
+
+            if (undoGreyed)
+                lastAction += " (Undo greyed out)";
+            else if (greyedBefore)
+                lastAction += " (Undo greyed out until the press landed the recall)";
+        }
         else if (command == "Copy")
             clickIfShowing (menuBar.getToolbarButton (TdMainMenu::copyButtonIndex));
         else if (! alreadyStereo)
