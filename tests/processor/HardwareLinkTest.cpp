@@ -841,6 +841,21 @@ protected:
                                     [] (const Report& r) { return (r[0] & 0x0f) == 0 && (r[51] & 1) == 0; });
     }
 
+    /** Moves the clock and runs at once what falls due on it: the instances' echo and gesture timers, and what those
+        set off on the message thread. The bridges' own timers would run them whenever they next fire in real time,
+        before or after the test's next step as the machine's pace has it; what they set off moves things on (a
+        gesture's end lands a recall on its way, whose values then await their echo on this clock). */
+    void advance (int ms)
+    {
+        clock.advance (ms);
+
+        for (auto& instance : instances)
+            if (instance->hidBridge != nullptr)
+                instance->hidBridge->serviceTimers (clock.nowMs());
+
+        pumpPending();
+    }
+
     ManualHwClock clock;
 };
 
@@ -904,10 +919,10 @@ TEST_F (HardwareLinkByHand, ARecallWhoseSwitchTheUnitMissesEndsAndTheExchangeGoe
                 unit->setFaults (missing);
         }
 
-        clock.advance (Sync::askAgainMs);
+        advance (Sync::askAgainMs);
         EXPECT_TRUE (deliverUntil ([&] { return switchesToA (*unit, repliesBefore) >= 2; })) << "the switch asked again";
 
-        clock.advance (Sync::maxWaitMs);
+        advance (Sync::maxWaitMs);
         bus.holdReports (false);
         ASSERT_TRUE (pumpUntil ([&] { return instance.hidBridge->getSyncState() == Sync::synchronised; }, 20000))
             << "the recall has ended";
