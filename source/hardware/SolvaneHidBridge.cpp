@@ -640,8 +640,35 @@ void SolvaneHidBridge::unitSwitchedMemory()
     lastSettingsFrame.fill (0);
 }
 
+bool SolvaneHidBridge::switchIsBackToMemoryInView (int memoryInView) const noexcept
+{
+    const auto& memorySwitch = settings[hardwareABSetting]->getExchange();
+    return memorySwitch.isWaitingToSend() && memorySwitch.getValueToSend() == memoryInView
+           && memorySwitch.isAwaitingEcho() && memorySwitch.getSentValue() != memoryInView
+           && (juce::int64) memorySwitch.getMarkCount() != switchOutAtMarks.load();
+}
+
 bool SolvaneHidBridge::switchWaits()
 {
+    // The memory in view chosen again while the switch away from it went out and the unit never showed the memory
+    // switched to: what was marked for that memory meanwhile never reached it, and none of it goes into this one. What
+    // was marked since the memory in view was chosen belongs here. A load's values go with its switch, to its memory.
+    const auto state = sync.getState();
+    const bool exchanging = state == HidSyncStateMachine::synchronised || state == HidSyncStateMachine::resendMainFrame
+                            || state == HidSyncStateMachine::resendSettingsFrame;
+
+    if (exchanging && ! sync.isLoadOnItsWay() && switchIsBackToMemoryInView (reportedMemory.load()))
+    {
+        forEachSettingsValue ([] (auto& param)
+        {
+            if (! param.getExchange().isMarkedSinceMemorySwitch())
+                param.dropForOtherMemory();
+        });
+
+        // Every field of the memory in view is offered again: the plug-in takes what the unit holds there.
+        lastSettingsFrame.fill (0);
+    }
+
     // Values kept apart at a load go first; the load stays under way, so its switch does not wait for its own values.
     if (owedValuesWait())
         return true;

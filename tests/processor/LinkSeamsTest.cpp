@@ -447,6 +447,34 @@ TEST_F (LinkSeams, AnEditMadeWhileTheSwitchWaitsGoesToTheMemorySwitchedTo)
     EXPECT_TRUE (savedStateIsShown());
 }
 
+// B chosen, and the unit misses the switch: it stays on A. EQ2 L 6 dB made while the plug-in shows B waits for B; then
+// A chosen again, the memory the unit shows. The 6 dB was B's: it never lands in A, which keeps its 0 dB, and the
+// plug-in and its saved project show A as the unit holds it.
+TEST_F (LinkSeams, AnEditForAMemoryTheUnitNeverShowedStaysOutOfTheOneItShows)
+{
+    startSynchronised (0);
+    SimulatedUnit::Faults missing;
+    missing.missesMemorySwitch = true;
+    unit->setFaults (missing);
+
+    model().setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (1));
+    tick (250);
+    ASSERT_EQ (memoryInView(), 0) << "the switch missed";
+    model().setParamValueInGesture (eq2Left, 6.0f);
+    tick (250);
+    model().setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (0));
+    unit->setFaults ({});
+    runFor (6000);
+
+    EXPECT_EQ (memoryInView(), 0);
+    EXPECT_EQ (onUnit (0, eq2Left), 0.0f) << "memory A keeps its own";
+    EXPECT_EQ (onUnit (1, eq2Left), -4.0f) << "memory B never showed";
+    EXPECT_EQ (model().getParamValue (eq2Left), 0.0f);
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_TRUE (isSettled (bridge()));
+    EXPECT_TRUE (savedStateIsShown());
+}
+
 /** How far a recall has gone when a project of memory B is restored. */
 class LinkSeamsRecallThenLoad : public LinkSeams,
                                 public ::testing::WithParamInterface<Sync::RevertStep>
