@@ -640,24 +640,27 @@ void SolvaneHidBridge::unitSwitchedMemory()
     lastSettingsFrame.fill (0);
 }
 
-bool SolvaneHidBridge::switchIsBackToMemoryInView (int memoryInView) const noexcept
+bool SolvaneHidBridge::switchIsToMemoryInViewFromOther (int memoryInView) const noexcept
 {
+    // The memory the link last knew the plug-in and the unit on: the one its switch went out for, or the last it took.
     const auto& memorySwitch = settings[hardwareABSetting]->getExchange();
+    const auto known = memorySwitch.isAwaitingEcho() ? memorySwitch.getSentValue() : memorySwitch.getLastHidValue();
     return memorySwitch.isWaitingToSend() && memorySwitch.getValueToSend() == memoryInView
-           && memorySwitch.isAwaitingEcho() && memorySwitch.getSentValue() != memoryInView
+           && (known == 0 || known == 1) && known != memoryInView
            && (juce::int64) memorySwitch.getMarkCount() != switchOutAtMarks.load();
 }
 
 bool SolvaneHidBridge::switchWaits()
 {
-    // The memory in view chosen again while the switch away from it went out and the unit never showed the memory
-    // switched to: what was marked for that memory meanwhile never reached it, and none of it goes into this one. What
-    // was marked since the memory in view was chosen belongs here. A load's values go with its switch, to its memory.
+    // The memory in view chosen while the link knew the plug-in on the other one, which the unit does not show (the
+    // plug-in's switch there never carried out, or the unit's own button back not heard of yet): what was marked for
+    // that memory never reached it, and none of it goes into this one. What was marked since the memory in view was
+    // chosen belongs here (a load's control set, marked after its switch, among it).
     const auto state = sync.getState();
     const bool exchanging = state == HidSyncStateMachine::synchronised || state == HidSyncStateMachine::resendMainFrame
                             || state == HidSyncStateMachine::resendSettingsFrame;
 
-    if (exchanging && ! sync.isLoadOnItsWay() && switchIsBackToMemoryInView (reportedMemory.load()))
+    if (exchanging && switchIsToMemoryInViewFromOther (reportedMemory.load()))
     {
         forEachSettingsValue ([] (auto& param)
         {

@@ -191,9 +191,10 @@ private:
         written, the unit slow to carry it out) is no new switch and waits for nothing. */
     bool switchIsNewAwayFrom (int memoryInView) const noexcept;
 
-    /** Any thread: the plug-in chose the memory given, the one in view, again: its switch away from it went out and the
-        unit has not shown the memory switched to. Once the switch back has gone out, this no longer holds. */
-    bool switchIsBackToMemoryInView (int memoryInView) const noexcept;
+    /** Any thread: the plug-in chose the memory given, the one in view, while the link knew it on the other memory (its
+        switch there went out unanswered, or the unit's own button away from there is not heard of yet). Once the
+        switch has gone out, this no longer holds. */
+    bool switchIsToMemoryInViewFromOther (int memoryInView) const noexcept;
 
     /** HID thread: whether values kept apart by loadBegins still wait for the memory in view (and with them the
         switch and the load); gives them up once the unit has left that memory or after maxSwitchWaitMs. */

@@ -475,6 +475,34 @@ TEST_F (LinkSeams, AnEditForAMemoryTheUnitNeverShowedStaysOutOfTheOneItShows)
     EXPECT_TRUE (savedStateIsShown());
 }
 
+// EQ2 L 6 dB on A, then Reset: between its main-frame reply and A's settings report the unit's own button takes it to
+// B, and EQ2 L 3 dB is made while the plug-in still shows A; then B chosen, the memory the unit shows. Neither the
+// Reset nor the 3 dB was B's: B keeps its own -4 dB, A its 6 dB, and the plug-in and its saved project show B.
+TEST_F (LinkSeams, TheMemoryTheUnitsButtonTookChosenUnheardKeepsItsOwnValues)
+{
+    startSynchronised (0);
+    model().setParamValueInGesture (eq2Left, 6.0f);
+    runFor (HwValueExchange::echoPeriodMs + HwGestureTiming::maxIntervalMs);
+    ASSERT_EQ (onUnit (0, eq2Left), 6.0f);
+
+    command (Ids::tdSolvane::resetPreset);
+    ASSERT_TRUE (deliverUntil ([&] { return bridge().getSyncState() == Sync::resendSettingsFrame; }));
+    unit->setActiveMemory (1);
+    model().setParamValueInGesture (eq2Left, 3.0f);
+    pumpPending();
+    deliver (2);
+    model().setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (1));
+    runFor (6000);
+
+    EXPECT_EQ (memoryInView(), 1);
+    EXPECT_EQ (onUnit (1, eq2Left), -4.0f) << "memory B keeps its own";
+    EXPECT_EQ (onUnit (0, eq2Left), 6.0f) << "memory A";
+    EXPECT_EQ (model().getParamValue (eq2Left), -4.0f);
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_TRUE (isSettled (bridge()));
+    EXPECT_TRUE (savedStateIsShown());
+}
+
 /** How far a recall has gone when a project of memory B is restored. */
 class LinkSeamsRecallThenLoad : public LinkSeams,
                                 public ::testing::WithParamInterface<Sync::RevertStep>
