@@ -389,7 +389,27 @@ bool SolvaneHidBridge::writeSettingsValues (char* frame)
 void SolvaneHidBridge::pauseExchange()
 {
     resetMemory = (int) manager.getNonAutomatableParamValue (ParamData::hardwareAB);
+
+    // A recall that has sent its switch to the captured memory, which the unit does not show yet, asks for it again
+    // while it lasts; the pause ends it. The plug-in shows that memory and the reset is made there.
+    const auto state = sync.getState();
+    const auto step = sync.getRevertStep();
+    const auto captured = HidReport::settingsTypeForMemory (resetMemory.load()) == unitSettingsType();
+    recallSwitchOwed = captured && reportedMemory.load() != resetMemory.load()
+                       && ((state == HidSyncStateMachine::revertMainFrame
+                            && (step == HidSyncStateMachine::revertMainSent || step == HidSyncStateMachine::revertMainLost))
+                           || state == HidSyncStateMachine::revertSettingsFrame);
     sync.requestPause();
+}
+
+void SolvaneHidBridge::resendPendingValues()
+{
+    // The switch the recall no longer asks for goes with the resend's main frame, after the drain, so the resend reaches
+    // the memory it was made in.
+    if (std::exchange (recallSwitchOwed, false))
+        settings[hardwareABSetting]->markToSend (juce::var (resetMemory.load()));
+
+    sync.requestResend();
 }
 
 void SolvaneHidBridge::drainPendingSends()

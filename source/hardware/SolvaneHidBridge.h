@@ -94,7 +94,7 @@ public:
         plug-in holds at the pause. */
     void pauseExchange();
     void drainPendingSends();
-    void resendPendingValues() noexcept { sync.requestResend(); }
+    void resendPendingValues();
 
     /** Message thread, before a load writes the model: a memory switch the load brings does not wait for the values
         the load replaces; they go with the switch to the memory switched to. Values on their way to the memory in view
@@ -229,6 +229,7 @@ private:
 
     // Message thread: a recall asked for whose settings the plug-in has not taken yet, and the reads counted then.
     bool recallToLand = false;
+    bool recallSwitchOwed = false;   // a reset paused a recall whose switch the unit had not shown
     juce::uint32 readsAtRecall = 0;
 
     // HID thread only.

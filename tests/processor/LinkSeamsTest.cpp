@@ -503,6 +503,37 @@ TEST_F (LinkSeams, TheMemoryTheUnitsButtonTookChosenUnheardKeepsItsOwnValues)
     EXPECT_TRUE (savedStateIsShown());
 }
 
+// As above, but the unit misses only the recall's switch and answers again before the Reset: the plug-in shows B, the
+// Reset is made there, and its resend takes the unit to B. B takes the Reset's 0 dB over its -4 dB, A keeps its 3 dB,
+// and the plug-in and its saved project show B.
+TEST_F (LinkSeams, AResetDuringARecallWhoseSwitchTheUnitMissedGoesToTheRecalledMemory)
+{
+    startSynchronised (1);
+    ASSERT_EQ (memoryInView(), 0);
+    model().setParamValueInGesture (eq1LeftGain, 3.0f);
+    pumpPending();
+    runFor (HwValueExchange::echoPeriodMs + HwGestureTiming::maxIntervalMs);
+    ASSERT_EQ (onUnit (0, eq1LeftGain), 3.0f);
+
+    SimulatedUnit::Faults missing;
+    missing.missesMemorySwitch = true;
+    unit->setFaults (missing);
+    command (Ids::tdSolvane::revertHardwareSettings);
+    ASSERT_TRUE (deliverUntil ([&] { return memoryShown() == 1; })) << "the recall shows B";
+    ASSERT_EQ (bridge().getSyncState(), Sync::revertMainFrame);
+    unit->setFaults ({});
+
+    command (Ids::tdSolvane::resetPreset);
+    runFor (6000);
+
+    EXPECT_EQ (memoryInView(), 1);
+    EXPECT_EQ (onUnit (1, eq2Left), 0.0f) << "memory B took the Reset";
+    EXPECT_EQ (onUnit (0, eq1LeftGain), 3.0f) << "memory A keeps its own";
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_TRUE (isSettled (bridge()));
+    EXPECT_TRUE (savedStateIsShown());
+}
+
 /** How far a recall has gone when a project of memory B is restored. */
 class LinkSeamsRecallThenLoad : public LinkSeams,
                                 public ::testing::WithParamInterface<Sync::RevertStep>
