@@ -426,11 +426,13 @@ void SolvaneHidBridge::drainPendingSends()
 
 void SolvaneHidBridge::loadBegins() noexcept
 {
+    // A load still on its way: what it marked goes with its switch, to its memory, and this one replaces it there.
+    const auto loadOnItsWay = sync.isLoadOnItsWay();
     sync.loadBegins();
 
     const auto inView = reportedMemory.load();
 
-    if (owedMemory.load() >= 0 || ! exchangesWith (inView) || ! switchIsNewAwayFrom (inView))
+    if (loadOnItsWay || owedMemory.load() >= 0 || ! exchangesWith (inView) || ! switchIsNewAwayFrom (inView))
         return;
 
     // What is on its way is the last value marked: one awaiting its echo was the last marked when it went out.

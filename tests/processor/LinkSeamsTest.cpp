@@ -591,6 +591,25 @@ TEST_P (LinkSeamsRecallThenLoad, TheRecallLandsInAAndTheProjectInB)
     EXPECT_TRUE (savedStateIsShown());
 }
 
+// A project of memory B restored twice in a row (a host restoring again), before the unit took anything of the first:
+// the second restore keeps nothing of the first apart for A. The project lands whole in B; A keeps its own 0 dB.
+TEST_F (LinkSeamsRecallThenLoad, AProjectRestoredTwiceLandsWholeInItsMemory)
+{
+    startSynchronised (0);
+    const auto project = projectOfB();
+    plugin->setStateInformation (project.getData(), (int) project.getSize());
+    plugin->setStateInformation (project.getData(), (int) project.getSize());
+    pumpPending();
+    runFor (5000);
+
+    EXPECT_EQ (memoryInView(), 1);
+    EXPECT_EQ (onUnit (1, eq2Left), 5.0f);
+    EXPECT_EQ (onUnit (0, eq2Left), 0.0f) << "memory A keeps its own";
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_TRUE (isSettled (bridge()));
+    EXPECT_TRUE (savedStateIsShown());
+}
+
 INSTANTIATE_TEST_SUITE_P (Phases, LinkSeamsRecallThenLoad,
                           ::testing::Values (Sync::revertMainToSend, Sync::revertMainSent, Sync::revertSettingsSent),
                           [] (const auto& info)
