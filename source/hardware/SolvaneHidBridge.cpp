@@ -389,7 +389,27 @@ bool SolvaneHidBridge::writeSettingsValues (char* frame)
 void SolvaneHidBridge::pauseExchange()
 {
     resetMemory = (int) manager.getNonAutomatableParamValue (ParamData::hardwareAB);
+
+    // A recall that has sent its switch to the captured memory, which the unit does not show yet, asks for it again
+    // while it lasts; the pause ends it. The plug-in shows that memory and the reset is made there.
+    const auto state = sync.getState();
+    const auto step = sync.getRevertStep();
+    const auto captured = HidReport::settingsTypeForMemory (resetMemory.load()) == unitSettingsType();
+    recallSwitchOwed = captured && reportedMemory.load() != resetMemory.load()
+                       && ((state == HidSyncStateMachine::revertMainFrame
+                            && (step == HidSyncStateMachine::revertMainSent || step == HidSyncStateMachine::revertMainLost))
+                           || state == HidSyncStateMachine::revertSettingsFrame);
     sync.requestPause();
+}
+
+void SolvaneHidBridge::resendPendingValues()
+{
+    // The switch the recall no longer asks for goes with the resend's main frame, after the drain, so the resend reaches
+    // the memory it was made in.
+    if (std::exchange (recallSwitchOwed, false))
+        settings[hardwareABSetting]->markToSend (juce::var (resetMemory.load()));
+
+    sync.requestResend();
 }
 
 void SolvaneHidBridge::drainPendingSends()
@@ -406,11 +426,13 @@ void SolvaneHidBridge::drainPendingSends()
 
 void SolvaneHidBridge::loadBegins() noexcept
 {
+    // A load still on its way: what it marked goes with its switch, to its memory, and this one replaces it there.
+    const auto loadOnItsWay = sync.isLoadOnItsWay();
     sync.loadBegins();
 
     const auto inView = reportedMemory.load();
 
-    if (owedMemory.load() >= 0 || ! exchangesWith (inView) || ! switchIsNewAwayFrom (inView))
+    if (loadOnItsWay || owedMemory.load() >= 0 || ! exchangesWith (inView) || ! switchIsNewAwayFrom (inView))
         return;
 
     // What is on its way is the last value marked: one awaiting its echo was the last marked when it went out.
@@ -640,8 +662,38 @@ void SolvaneHidBridge::unitSwitchedMemory()
     lastSettingsFrame.fill (0);
 }
 
+bool SolvaneHidBridge::switchIsToMemoryInViewFromOther (int memoryInView) const noexcept
+{
+    // The memory the link last knew the plug-in and the unit on: the one its switch went out for, or the last it took.
+    const auto& memorySwitch = settings[hardwareABSetting]->getExchange();
+    const auto known = memorySwitch.isAwaitingEcho() ? memorySwitch.getSentValue() : memorySwitch.getLastHidValue();
+    return memorySwitch.isWaitingToSend() && memorySwitch.getValueToSend() == memoryInView
+           && (known == 0 || known == 1) && known != memoryInView
+           && (juce::int64) memorySwitch.getMarkCount() != switchOutAtMarks.load();
+}
+
 bool SolvaneHidBridge::switchWaits()
 {
+    // The memory in view chosen while the link knew the plug-in on the other one, which the unit does not show (the
+    // plug-in's switch there never carried out, or the unit's own button back not heard of yet): what was marked for
+    // that memory never reached it, and none of it goes into this one. What was marked since the memory in view was
+    // chosen belongs here (a load's control set, marked after its switch, among it).
+    const auto state = sync.getState();
+    const bool exchanging = state == HidSyncStateMachine::synchronised || state == HidSyncStateMachine::resendMainFrame
+                            || state == HidSyncStateMachine::resendSettingsFrame;
+
+    if (exchanging && switchIsToMemoryInViewFromOther (reportedMemory.load()))
+    {
+        forEachSettingsValue ([] (auto& param)
+        {
+            if (! param.getExchange().isMarkedSinceMemorySwitch())
+                param.dropForOtherMemory();
+        });
+
+        // Every field of the memory in view is offered again: the plug-in takes what the unit holds there.
+        lastSettingsFrame.fill (0);
+    }
+
     // Values kept apart at a load go first; the load stays under way, so its switch does not wait for its own values.
     if (owedValuesWait())
         return true;

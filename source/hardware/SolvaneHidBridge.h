@@ -94,7 +94,7 @@ public:
         plug-in holds at the pause. */
     void pauseExchange();
     void drainPendingSends();
-    void resendPendingValues() noexcept { sync.requestResend(); }
+    void resendPendingValues();
 
     /** Message thread, before a load writes the model: a memory switch the load brings does not wait for the values
         the load replaces; they go with the switch to the memory switched to. Values on their way to the memory in view
@@ -191,6 +191,11 @@ private:
         written, the unit slow to carry it out) is no new switch and waits for nothing. */
     bool switchIsNewAwayFrom (int memoryInView) const noexcept;
 
+    /** Any thread: the plug-in chose the memory given, the one in view, while the link knew it on the other memory (its
+        switch there went out unanswered, or the unit's own button away from there is not heard of yet). Once the
+        switch has gone out, this no longer holds. */
+    bool switchIsToMemoryInViewFromOther (int memoryInView) const noexcept;
+
     /** HID thread: whether values kept apart by loadBegins still wait for the memory in view (and with them the
         switch and the load); gives them up once the unit has left that memory or after maxSwitchWaitMs. */
     bool owedValuesWait();
@@ -224,6 +229,7 @@ private:
 
     // Message thread: a recall asked for whose settings the plug-in has not taken yet, and the reads counted then.
     bool recallToLand = false;
+    bool recallSwitchOwed = false;   // a reset paused a recall whose switch the unit had not shown
     juce::uint32 readsAtRecall = 0;
 
     // HID thread only.

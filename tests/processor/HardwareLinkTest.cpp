@@ -841,6 +841,38 @@ protected:
                                     [] (const Report& r) { return (r[0] & 0x0f) == 0 && (r[51] & 1) == 0; });
     }
 
+    /** Moves the clock and runs at once what falls due on it: the instances' echo and gesture timers, and what those
+        set off on the message thread. The bridges' own timers would run them whenever they next fire in real time,
+        before or after the test's next step as the machine's pace has it; what they set off moves things on (a
+        gesture's end lands a recall on its way, whose values then await their echo on this clock). */
+    void advance (int ms)
+    {
+        clock.advance (ms);
+
+        for (auto& instance : instances)
+            if (instance->hidBridge != nullptr)
+                instance->hidBridge->serviceTimers (clock.nowMs());
+
+        pumpPending();
+    }
+
+    /** Waits until pred holds, the clock moved on by an echo period whenever it does not hold within a while, up to
+        the longest echo wait and a period more: a value the unit holds already when it is sent has no echo that tells
+        it apart, and only the echo timer confirms it, a period later on this clock. */
+    template <typename Predicate>
+    bool untilWithinTheLongestEchoWait (Predicate pred)
+    {
+        for (int period = 0; period <= HwValueExchange::maxEchoWaitMs / HwValueExchange::echoPeriodMs; ++period)
+        {
+            if (pumpUntil (pred, 2000))
+                return true;
+
+            advance (HwValueExchange::echoPeriodMs);
+        }
+
+        return pumpUntil (pred, 20000);
+    }
+
     ManualHwClock clock;
 };
 
@@ -904,10 +936,10 @@ TEST_F (HardwareLinkByHand, ARecallWhoseSwitchTheUnitMissesEndsAndTheExchangeGoe
                 unit->setFaults (missing);
         }
 
-        clock.advance (Sync::askAgainMs);
+        advance (Sync::askAgainMs);
         EXPECT_TRUE (deliverUntil ([&] { return switchesToA (*unit, repliesBefore) >= 2; })) << "the switch asked again";
 
-        clock.advance (Sync::maxWaitMs);
+        advance (Sync::maxWaitMs);
         bus.holdReports (false);
         ASSERT_TRUE (pumpUntil ([&] { return instance.hidBridge->getSyncState() == Sync::synchronised; }, 20000))
             << "the recall has ended";
@@ -927,12 +959,13 @@ TEST_F (HardwareLinkByHand, ARecallWhoseSwitchTheUnitMissesEndsAndTheExchangeGoe
         const auto gain = (int) SolvaneHidCodecs::getLambdaHidFloatToInt (27) (manager.getParamValue (27));
         const auto newGain = (gain + 40) % 251;
         manager.setParamValueInGesture (27, SolvaneHidCodecs::getLambdaHidIntToFloat (27) (newGain));
-        EXPECT_TRUE (pumpUntil ([&] { return unit->getSettingsFrame (memory)[14] == newGain; }, 20000)) << "the edit reaches the unit";
-        ASSERT_TRUE (pumpUntil ([&] { return isSettled (*instance.hidBridge); }, 20000));
+        EXPECT_TRUE (untilWithinTheLongestEchoWait ([&] { return unit->getSettingsFrame (memory)[14] == newGain; }))
+            << "the edit reaches the unit";
+        ASSERT_TRUE (untilWithinTheLongestEchoWait ([&] { return isSettled (*instance.hidBridge); }));
 
         const auto knob = (juce::uint8) ((unit->getSettingsFrame (memory)[17] + 40) % 251);  // "EQ3 L gain"
         unit->setSettingsByte (memory, 17, knob);
-        EXPECT_TRUE (pumpUntil ([&] { return manager.getParamValue (35) == SolvaneHidCodecs::getLambdaHidIntToFloat (35) (knob); }, 20000))
+        EXPECT_TRUE (untilWithinTheLongestEchoWait ([&] { return manager.getParamValue (35) == SolvaneHidCodecs::getLambdaHidIntToFloat (35) (knob); }))
             << "the unit's knob reaches the plug-in";
 
         clock.advance (HwGestureTiming::maxIntervalMs);  // the unit's gestures end

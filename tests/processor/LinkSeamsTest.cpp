@@ -447,6 +447,93 @@ TEST_F (LinkSeams, AnEditMadeWhileTheSwitchWaitsGoesToTheMemorySwitchedTo)
     EXPECT_TRUE (savedStateIsShown());
 }
 
+// B chosen, and the unit misses the switch: it stays on A. EQ2 L 6 dB made while the plug-in shows B waits for B; then
+// A chosen again, the memory the unit shows. The 6 dB was B's: it never lands in A, which keeps its 0 dB, and the
+// plug-in and its saved project show A as the unit holds it.
+TEST_F (LinkSeams, AnEditForAMemoryTheUnitNeverShowedStaysOutOfTheOneItShows)
+{
+    startSynchronised (0);
+    SimulatedUnit::Faults missing;
+    missing.missesMemorySwitch = true;
+    unit->setFaults (missing);
+
+    model().setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (1));
+    tick (250);
+    ASSERT_EQ (memoryInView(), 0) << "the switch missed";
+    model().setParamValueInGesture (eq2Left, 6.0f);
+    tick (250);
+    model().setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (0));
+    unit->setFaults ({});
+    runFor (6000);
+
+    EXPECT_EQ (memoryInView(), 0);
+    EXPECT_EQ (onUnit (0, eq2Left), 0.0f) << "memory A keeps its own";
+    EXPECT_EQ (onUnit (1, eq2Left), -4.0f) << "memory B never showed";
+    EXPECT_EQ (model().getParamValue (eq2Left), 0.0f);
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_TRUE (isSettled (bridge()));
+    EXPECT_TRUE (savedStateIsShown());
+}
+
+// EQ2 L 6 dB on A, then Reset: between its main-frame reply and A's settings report the unit's own button takes it to
+// B, and EQ2 L 3 dB is made while the plug-in still shows A; then B chosen, the memory the unit shows. Neither the
+// Reset nor the 3 dB was B's: B keeps its own -4 dB, A its 6 dB, and the plug-in and its saved project show B.
+TEST_F (LinkSeams, TheMemoryTheUnitsButtonTookChosenUnheardKeepsItsOwnValues)
+{
+    startSynchronised (0);
+    model().setParamValueInGesture (eq2Left, 6.0f);
+    runFor (HwValueExchange::echoPeriodMs + HwGestureTiming::maxIntervalMs);
+    ASSERT_EQ (onUnit (0, eq2Left), 6.0f);
+
+    command (Ids::tdSolvane::resetPreset);
+    ASSERT_TRUE (deliverUntil ([&] { return bridge().getSyncState() == Sync::resendSettingsFrame; }));
+    unit->setActiveMemory (1);
+    model().setParamValueInGesture (eq2Left, 3.0f);
+    pumpPending();
+    deliver (2);
+    model().setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (1));
+    runFor (6000);
+
+    EXPECT_EQ (memoryInView(), 1);
+    EXPECT_EQ (onUnit (1, eq2Left), -4.0f) << "memory B keeps its own";
+    EXPECT_EQ (onUnit (0, eq2Left), 6.0f) << "memory A";
+    EXPECT_EQ (model().getParamValue (eq2Left), -4.0f);
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_TRUE (isSettled (bridge()));
+    EXPECT_TRUE (savedStateIsShown());
+}
+
+// As above, but the unit misses only the recall's switch and answers again before the Reset: the plug-in shows B, the
+// Reset is made there, and its resend takes the unit to B. B takes the Reset's 0 dB over its -4 dB, A keeps its 3 dB,
+// and the plug-in and its saved project show B.
+TEST_F (LinkSeams, AResetDuringARecallWhoseSwitchTheUnitMissedGoesToTheRecalledMemory)
+{
+    startSynchronised (1);
+    ASSERT_EQ (memoryInView(), 0);
+    model().setParamValueInGesture (eq1LeftGain, 3.0f);
+    pumpPending();
+    runFor (HwValueExchange::echoPeriodMs + HwGestureTiming::maxIntervalMs);
+    ASSERT_EQ (onUnit (0, eq1LeftGain), 3.0f);
+
+    SimulatedUnit::Faults missing;
+    missing.missesMemorySwitch = true;
+    unit->setFaults (missing);
+    command (Ids::tdSolvane::revertHardwareSettings);
+    ASSERT_TRUE (deliverUntil ([&] { return memoryShown() == 1; })) << "the recall shows B";
+    ASSERT_EQ (bridge().getSyncState(), Sync::revertMainFrame);
+    unit->setFaults ({});
+
+    command (Ids::tdSolvane::resetPreset);
+    runFor (6000);
+
+    EXPECT_EQ (memoryInView(), 1);
+    EXPECT_EQ (onUnit (1, eq2Left), 0.0f) << "memory B took the Reset";
+    EXPECT_EQ (onUnit (0, eq1LeftGain), 3.0f) << "memory A keeps its own";
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_TRUE (isSettled (bridge()));
+    EXPECT_TRUE (savedStateIsShown());
+}
+
 /** How far a recall has gone when a project of memory B is restored. */
 class LinkSeamsRecallThenLoad : public LinkSeams,
                                 public ::testing::WithParamInterface<Sync::RevertStep>
@@ -500,6 +587,25 @@ TEST_P (LinkSeamsRecallThenLoad, TheRecallLandsInAAndTheProjectInB)
     EXPECT_EQ (onUnit (1, eq2Left), 5.0f);
     EXPECT_EQ (onUnit (0, eq1LeftGain), 3.0f) << "the recall in memory A";
     EXPECT_EQ (onUnit (0, eq2Left), 0.0f);
+    EXPECT_TRUE (isSettled (bridge()));
+    EXPECT_TRUE (savedStateIsShown());
+}
+
+// A project of memory B restored twice in a row (a host restoring again), before the unit took anything of the first:
+// the second restore keeps nothing of the first apart for A. The project lands whole in B; A keeps its own 0 dB.
+TEST_F (LinkSeamsRecallThenLoad, AProjectRestoredTwiceLandsWholeInItsMemory)
+{
+    startSynchronised (0);
+    const auto project = projectOfB();
+    plugin->setStateInformation (project.getData(), (int) project.getSize());
+    plugin->setStateInformation (project.getData(), (int) project.getSize());
+    pumpPending();
+    runFor (5000);
+
+    EXPECT_EQ (memoryInView(), 1);
+    EXPECT_EQ (onUnit (1, eq2Left), 5.0f);
+    EXPECT_EQ (onUnit (0, eq2Left), 0.0f) << "memory A keeps its own";
+    EXPECT_TRUE (pluginShowsTheUnit());
     EXPECT_TRUE (isSettled (bridge()));
     EXPECT_TRUE (savedStateIsShown());
 }

@@ -13,6 +13,7 @@
 //   SOLVANOR_LINK_SIM_SEEDS=<a>-<b> run seeds a to b (outside CI: long searches)
 //   SOLVANOR_LINK_SIM_TRACE=1      print every event (=2: what the link and the unit did within each, too)
 //   SOLVANOR_LINK_SIM_KEEP_GOING=1 let a run go on past a broken rule (to time whole runs of a faulty link)
+//   SOLVANOR_LINK_SIM_SURVEY=1     report each failing seed's first broken rule without looking for a shorter prefix
 #include "../hardware/ManualHwClock.h"
 #include "../hardware/ModelFrames.h"
 #include "sim/SimulatedHidBus.h"
@@ -1207,7 +1208,7 @@ std::optional<std::string> runSeed (std::uint32_t seed, int events, juce::int64*
             *hash = run.hashOfRun();
     }
 
-    if (! failure || traceLevel() > 0)
+    if (! failure || traceLevel() > 0 || std::getenv ("SOLVANOR_LINK_SIM_SURVEY") != nullptr)
         return failure;
 
     // Each prefix ends with the quiet stretch, so one may fail earlier than the event the whole run failed at.
