@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <typeinfo>
 
 #include <unistd.h>
 
@@ -170,7 +171,21 @@ protected:
         const auto pressedBefore = source.getLastMouseDownTime();
         ASSERT_EQ (std::system (down ? "xdotool mousedown 1" : "xdotool mouseup 1"), 0);
         ASSERT_TRUE (pumpUntil ([&] { return down ? source.getLastMouseDownTime() != pressedBefore : ! source.isDragging(); }, 20000))
-            << (down ? "the press" : "the release") << " never came";
+            << (down ? "the press" : "the release") << " never came; " << pointerState();
+    }
+
+    /** Where the X server and JUCE have the pointer, for a failure's message. */
+    juce::String pointerState()
+    {
+        auto source = juce::Desktop::getInstance().getMainMouseSource();
+        juce::ChildProcess x;
+        const auto xSays = x.start ("xdotool getmouselocation") ? x.readAllProcessOutput().trim() : juce::String ("?");
+        auto* under = source.getComponentUnderMouse();
+        return "X: " + xSays + " (the window 0x" + juce::String::toHexString ((juce::pointer_sized_int) window->getPeer()->getNativeHandle())
+               + " at " + window->getScreenBounds().toString() + "); JUCE: at " + source.getScreenPosition().toString()
+               + (source.isDragging() ? ", a button down" : ", no button down") + ", over "
+               + (under == nullptr ? juce::String ("nothing") : under->getName() + " " + typeid (*under).name())
+               + (window->getPeer()->isFocused() ? ", focused" : ", not focused");
     }
 
     /** The real pointer pressed at `from` (screen), then moved by `by` in steps and held there. The window manager
@@ -632,10 +647,7 @@ TEST_F (StandaloneUnderWindowManager, APixelsWobbleOnTheCornerOfTheMaximisedWind
 // The window manager sizes the window and the editor answers, but fullscreen reaches the window manager before the
 // answer: fullscreen off gives the window manager's size back, which is a size of a new episode, answered again, and
 // the window ends at the scale chosen (not kept as if the answer to it had been refused).
-// Disabled in the test command: it failed once in the sanitizer pass on a loaded machine (the window never went
-// fullscreen), not yet traced; the rule's step table holds the same answer without a display. Run it with
-// --gtest_also_run_disabled_tests.
-TEST_F (StandaloneUnderWindowManager, DISABLED_ASizeGivenBackAfterFullscreenIsAnsweredAgain)
+TEST_F (StandaloneUnderWindowManager, ASizeGivenBackAfterFullscreenIsAnsweredAgain)
 {
     const auto wm = windowManagerProcess();
     ASSERT_GT (wm, 0) << "no openbox beside the test";
