@@ -686,3 +686,43 @@ TEST_F (StandaloneUnderWindowManager, ASizeGivenBackAfterFullscreenIsAnsweredAga
     EXPECT_TRUE (back()) << "editor " << editor.getBounds().toString() << " shown " << editor.getShownScale();
     EXPECT_DOUBLE_EQ ((double) manager().getNonAutomatableParamValue (ParamData::scaleFactor), 1.0);
 }
+
+// Pictures of the screen (by hand: SOLVANOR_PICTURES=<folder>): restored, maximised, restored again, fullscreen, a state
+// at 200 % loaded over the open window.
+TEST_F (StandaloneUnderWindowManager, DISABLED_Pictures)
+{
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("SOLVANOR_PICTURES", "/tmp");
+    auto& editor = openWindow();
+    manager().setNonAutomatableParamValue (nullptr, ParamData::scaleFactor, 1.0);
+    pumpPending();
+    const auto shoot = [&] (const char* name)
+    {
+        pumpUntil ([] { return false; }, 1500);
+        window->repaint();
+        pumpUntil ([] { return false; }, 500);
+        const auto line = "import -window root " + folder + "/" + name + ".png";
+        EXPECT_EQ (std::system (line.toRawUTF8()), 0);
+        std::cout << name << ": window " << window->getScreenBounds().toString() << " editor " << editor.getBounds().toString()
+                  << " shown " << editor.getShownScale() << " chosen "
+                  << (double) manager().getNonAutomatableParamValue (ParamData::scaleFactor) << " " << editorWholeInTheWindow (editor) << std::endl;
+    };
+    shoot ("restored");
+    windowManager ("wmctrl -i -b add,maximized_vert,maximized_horz -r");
+    shoot ("maximised");
+    windowManager ("wmctrl -i -b remove,maximized_vert,maximized_horz -r");
+    shoot ("restored-after-maximise");
+    windowManager ("wmctrl -i -b add,fullscreen -r");
+    shoot ("fullscreen");
+    windowManager ("wmctrl -i -b remove,fullscreen -r");
+    shoot ("restored-after-fullscreen");
+    {
+        SolvanePluginInstance saved;
+        saved.solvaneParamsManager->setNonAutomatableParamValue (nullptr, ParamData::scaleFactor, 2.0);
+        juce::MemoryBlock state;
+        saved.getStateInformation (state);
+        window->getAudioProcessor()->setStateInformation (state.getData(), (int) state.getSize());
+    }
+    shoot ("state-at-200");
+    manager().setNonAutomatableParamValue (nullptr, ParamData::snapshotVisible, true);
+    shoot ("state-at-200-bar-open");
+}
