@@ -57,6 +57,14 @@ float EditorSizeRule::refusedScaleDrawn (float s, juce::Point<int> size, int bas
     return juce::jmin (s, fitOf (size, baseHeight));
 }
 
+bool EditorSizeRule::fillsScreen (juce::Rectangle<int> window, juce::Rectangle<int> userArea)
+{
+    // A window manager places a maximised or fullscreen window exactly: edge to edge, to the pixel.
+    const auto across = window.getX() == userArea.getX() && window.getRight() == userArea.getRight();
+    const auto down = window.getY() == userArea.getY() && window.getBottom() == userArea.getBottom();
+    return userArea.contains (window) && (across || down);
+}
+
 bool EditorSizeRule::follows (WindowEvent event, float now, float next)
 {
     // A ten-thousandth apart is the same scale (a float's rounding between two ways to the same size).
@@ -107,12 +115,19 @@ EditorSizeRule::Decision EditorSizeRule::decide (const Given& g)
     // The standalone window's window manager: the whole screen (maximised, fullscreen) is kept, the content whole at
     // the scale it fits, with no answer to land after the user has restored the window. Any other size it hands over
     // (one read back before it granted the editor's own, a restore to an older size, its own resize) is answered
-    // with the chosen scale's size.
+    // with the chosen scale's size; so is a window held on one side only (maximised vertically) that the window
+    // manager made too narrow or too low for the smallest scale, whose free side then takes the answer.
     if (g.format == Format::standalone)
     {
         const auto target = limited (juce::jmin (d.chosen, room));
+        const auto tooSmall = fit < minScale;
 
-        if (! g.fillsScreen && ! near (sizeFor (target, g.baseHeight), g.size))
+        // Within a rounding of the target is the target's, unless it reaches past the screen's room, where a pixel
+        // more leaves the window's edge off the screen.
+        const auto largest = sizeFor (room, g.baseHeight);
+        const auto beyondRoom = g.size.x > largest.x || g.size.y > largest.y;
+
+        if ((! g.fillsScreen || tooSmall) && (beyondRoom || ! near (sizeFor (target, g.baseHeight), g.size)))
         {
             d.answer = sizeFor (target, g.baseHeight);
             d.answerShown = drawnScale (target, g.baseHeight);

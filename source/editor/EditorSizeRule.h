@@ -64,6 +64,11 @@ public:
         drawn at it only as far as the window's size holds it, never past the window. */
     static float refusedScaleDrawn (float s, juce::Point<int> size, int baseHeight);
 
+    /** Whether the standalone window, as its bounds on the screen show it, is held by its window manager to the
+        user area (maximised, one way or both, or fullscreen): inside it and reaching both its edges one way. A window
+        a pixel short of an edge is the user's own size. */
+    static bool fillsScreen (juce::Rectangle<int> window, juce::Rectangle<int> userArea);
+
     /** What the window the editor is in did. */
     enum class WindowEvent
     {
@@ -92,6 +97,9 @@ public:
         std::optional<juce::Point<int>> answer; // the size to ask for once the call that gave the size returned
         float answerShown = 1.25f;            // the scale drawn once the answer is the window's size
         juce::Point<int> answered;            // the size still answered after it: an answer ends with its size
+
+        /** The scale shown once the decision has landed: the answer's, when there is one. */
+        float settled() const noexcept { return answer.has_value() ? answerShown : shown; }
 
         bool operator== (const Decision& o) const
         {

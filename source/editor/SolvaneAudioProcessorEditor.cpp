@@ -133,7 +133,17 @@ void SolvaneAudioProcessorEditor::calculatePluginHeightAndResizeIt (bool withSna
     }
 
     if (scale < minScale || scale > maxScale)
+    {
+        // A scale the window refuses leaves its size. An answer on its way was decided for the other bar (the bar
+        // opened or closed meanwhile): done with. The content is drawn as far as the size holds.
+        givenSize = lastAnswered = answerFor = {};
+        cancelPendingUpdate();
+
+        if (getWidth() > 0 && getHeight() > 0)
+            show (EditorSizeRule::refusedScaleDrawn (scale, { getWidth(), getHeight() }, baseHeight));
+
         return;
+    }
 
     // The editor's own size from here on: a size from outside and its answer are done with.
     givenSize = lastAnswered = answerFor = {};
@@ -216,15 +226,9 @@ EditorSizeRule::Decision SolvaneAudioProcessorEditor::decideFor (juce::Point<int
     {
         const auto window = getTopLevelComponent()->getScreenBounds();
 
-        // Maximised or fullscreen: inside the user area, from edge to edge one way at least (a window larger than
-        // the screen is not).
+        // Maximised or fullscreen, as the window's bounds show it.
         if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (window))
-        {
-            const auto area = display->userArea;
-            g.fillsScreen = area.expanded (EditorSizeRule::tolerance).contains (window)
-                            && (window.getWidth() >= area.getWidth() - EditorSizeRule::tolerance
-                                || window.getHeight() >= area.getHeight() - EditorSizeRule::tolerance);
-        }
+            g.fillsScreen = EditorSizeRule::fillsScreen (window, display->userArea);
     }
 
     return EditorSizeRule::decide (g);
@@ -288,7 +292,9 @@ void SolvaneAudioProcessorEditor::windowMoved()
         return;
     }
 
-    if (const auto d = decideFor (givenSize); EditorSizeRule::follows (EditorSizeRule::WindowEvent::moved, shownScale, d.shown))
+    // A size from outside is decided again where the window now stands: followed when what it ends at, its answer
+    // once landed included, shows more (moved up, where the chosen scale fits again).
+    if (const auto d = decideFor (givenSize); EditorSizeRule::follows (EditorSizeRule::WindowEvent::moved, shownScale, d.settled()))
         take (d, givenSize);
 }
 

@@ -322,9 +322,7 @@ private:
 
     bool fillsScreen() const
     {
-        const auto window = appFrame();
-        return screenArea.expanded (Rule::tolerance).contains (window)
-               && (window.getWidth() >= screenArea.getWidth() - Rule::tolerance || window.getHeight() >= screenArea.getHeight() - Rule::tolerance);
+        return Rule::fillsScreen (appFrame(), screenArea);
     }
 
     Rule::Decision decideFor (Size size) const
@@ -395,7 +393,7 @@ private:
             return;
         }
 
-        if (const auto d = decideFor (givenSize); Rule::follows (Rule::WindowEvent::moved, shown, d.shown))
+        if (const auto d = decideFor (givenSize); Rule::follows (Rule::WindowEvent::moved, shown, d.settled()))
             take (d, givenSize);
     }
 
@@ -421,9 +419,11 @@ private:
 
     void sizeItself()
     {
-        // A scale the window refuses leaves its size, drawn as far as the size holds.
+        // A scale the window refuses leaves its size, drawn as far as the size holds; an answer on its way (decided
+        // for the other bar) is done with.
         if (chosen < Rule::minScale || chosen > Rule::maxScale)
         {
+            givenSize = lastAnswered = answerFor = {};
             shown = Rule::refusedScaleDrawn (chosen, { content.getWidth(), content.getHeight() }, baseHeight);
             return;
         }
@@ -569,15 +569,12 @@ int fromEnvironment (const char* name, int otherwise)
 }
 } // namespace
 
-// Disabled in the test command while it still finds faults of the rule that are not yet mended (a window that
-// does not grow back after a move, a narrow vertical maximise, a move while the editor's own resize is on its
-// way); run it with --gtest_also_run_disabled_tests.
-TEST (EditorSizeRuleSearch, DISABLED_RandomWindowEventsLeaveTheContentWholeFillingTheWindowAtTheScaleChosen)
+TEST (EditorSizeRuleSearch, RandomWindowEventsLeaveTheContentWholeFillingTheWindowAtTheScaleChosen)
 {
     const auto stepsPerSeed = fromEnvironment ("SOLVANOR_SIZE_SEARCH_STEPS", 40);
     const auto replay = fromEnvironment ("SOLVANOR_SIZE_SEARCH_SEED", -1);
     const auto first = replay >= 0 ? replay : 1;
-    const auto count = replay >= 0 ? 1 : fromEnvironment ("SOLVANOR_SIZE_SEARCH_SEEDS", 1000);
+    const auto count = replay >= 0 ? 1 : fromEnvironment ("SOLVANOR_SIZE_SEARCH_SEEDS", 2000);
     const auto maxReported = fromEnvironment ("SOLVANOR_SIZE_SEARCH_FAILURES", 3);
     int failed = 0;
 

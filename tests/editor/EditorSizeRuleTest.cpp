@@ -132,7 +132,9 @@ INSTANTIATE_TEST_SUITE_P (
         RuleCase { "the old, larger size read back while the corner's smaller ask is on its way", Format::standalone, { 1500, 885 }, 590, 1.0f, roomClosed, {}, false, 1.0f, 1.5f, Size { 1000, 590 } },
         RuleCase { "the old size read back while the bar's own ask is on its way", Format::standalone, { 1250, 738 }, 680, 1.25f, 1.5f, {}, false, 1.25f, 738.0f / 680.0f, Size { 1250, 850 } },
         RuleCase { "the old size read back again: the ask refused", Format::standalone, { 1250, 738 }, 680, 1.25f, 1.5f, { 1250, 738 }, false, 1.25f, 738.0f / 680.0f, std::nullopt },
-        RuleCase { "made smaller by the window manager than the screen's room for the chosen", Format::standalone, { 1000, 590 }, 590, 2.0f, roomClosed, {}, false, 2.0f, 1.0f, Size { 1831, 1080 } }));
+        RuleCase { "made smaller by the window manager than the screen's room for the chosen", Format::standalone, { 1000, 590 }, 590, 2.0f, roomClosed, {}, false, 2.0f, 1.0f, Size { 1831, 1080 } },
+        RuleCase { "maximised vertically, made narrower than the smallest scale", Format::standalone, { 336, 1016 }, 590, 1.0f, roomClosed, {}, true, 1.0f, 0.5f, Size { 1000, 590 } },
+        RuleCase { "a pixel beyond the room where the window manager put it", Format::standalone, { 1493, 1015 }, 680, 1.49297f, 1014.0f / 680.0f, {}, false, 1.49297f, 1.491f, Size { 1491, 1014 } }));
 
 TEST (EditorSizeRuleOwn, TheEditorsOwnScaleIsTheChosenWithinTheLimitsAndTheScreen)
 {
@@ -296,6 +298,48 @@ TEST (EditorSizeRuleWindow, AMoveOnlyRaisesAShowingOnlyLowersARefusedScaleStaysI
     {
         SCOPED_TRACE (f.name);
         EXPECT_EQ (EditorSizeRule::follows (f.event, f.now, f.next), f.follows);
+    }
+
+    {
+        // Moved up with a size from outside kept (1421 x 966, where the screen held 1.42 of the 1.75 chosen): the
+        // answer shows more there, so the move is followed, by that answer.
+        SCOPED_TRACE ("moved up, a size from outside answered with more");
+        EditorSizeRule::Given g;
+        g.size = { 1421, 966 };
+        g.baseHeight = 680;
+        g.chosen = 1.75f;
+        g.screenRoom = 1006.0f / 680.0f;
+        g.format = Format::standalone;
+        const auto d = EditorSizeRule::decide (g);
+        ASSERT_TRUE (d.answer.has_value());
+        EXPECT_EQ (*d.answer, Size (1479, 1006));
+        EXPECT_NEAR (d.settled(), 1.479f, 1.0e-3f);
+        EXPECT_TRUE (EditorSizeRule::follows (Event::moved, 1.42059f, d.settled()));
+    }
+
+    // Maximised (one way or both) or fullscreen, from the window's bounds: edge to edge in the user area, exactly.
+    struct Fills
+    {
+        const char* name;
+        juce::Rectangle<int> window;
+        bool fills;
+    };
+
+    const juce::Rectangle<int> area { 0, 0, 1920, 1080 };
+    const Fills fills[] = {
+        { "maximised", { 0, 0, 1920, 1080 }, true },
+        { "maximised vertically", { 87, 0, 1075, 1080 }, true },
+        { "maximised horizontally", { 0, 300, 1920, 654 }, true },
+        { "restored a pixel short of the screen's height", { 87, 1, 1075, 1079 }, false },
+        { "restored as tall as the screen less two pixels", { 87, 0, 1075, 1078 }, false },
+        { "larger than the screen", { -10, -10, 1940, 1100 }, false },
+        { "a normal window", { 100, 50, 1008, 654 }, false },
+    };
+
+    for (const auto& f : fills)
+    {
+        SCOPED_TRACE (f.name);
+        EXPECT_EQ (EditorSizeRule::fillsScreen (f.window, area), f.fills);
     }
 
     struct Refused

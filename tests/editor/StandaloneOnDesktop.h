@@ -21,6 +21,7 @@ class StandaloneOnDesktop : public WindowFixture
 protected:
     void TearDown() override
     {
+        desktopEvents.stopTimer();
         window.reset();
         pumpUntil ([] { return juce::ComponentPeer::getNumPeers() == 0; });
         pumpPending();
@@ -31,6 +32,8 @@ protected:
         window = std::make_unique<juce::StandaloneFilterWindow> ("Solvanor", juce::Colours::black, nullptr, false);
         window->setTopLeftPosition (100, 50);
         window->setVisible (true);
+        if (! quietDesktop())
+            desktopEvents.startTimer (100);
         pumpPending();
         auto* e = dynamic_cast<SolvaneAudioProcessorEditor*> (window->getAudioProcessor()->getActiveEditor());
         EXPECT_NE (e, nullptr);
@@ -76,9 +79,32 @@ protected:
         return EditorSize::contentFillsWindow (e, manager());
     }
 
+    /** A live desktop sends a window's client a steady stream of events (pointer motion, property changes, a
+        compositor's). JUCE reads its X connection only when the socket has data, and its paint reads events ahead
+        into Xlib's queue while it looks for its own completion events: an event read so (a configure notice, the
+        real pointer's press) would wait there for the next one, which on a quiet test display may never come. The
+        fixture sends the window's client a harmless event ten times a second, as a desktop's traffic would. */
+    struct DesktopEvents : juce::Timer
+    {
+        explicit DesktopEvents (StandaloneOnDesktop& o) : owner (o) {}
+
+        void timerCallback() override
+        {
+            if (owner.window != nullptr)
+                if (auto* peer = owner.window->getPeer())
+                    wakeJuceFor (peer->getNativeHandle());
+        }
+
+        StandaloneOnDesktop& owner;
+    };
+
+    /** SOLVANOR_QUIET_DESKTOP=1: no such stream, to trace what waits in Xlib's queue. */
+    static bool quietDesktop() { return juce::SystemStats::getEnvironmentVariable ("SOLVANOR_QUIET_DESKTOP", {}) == "1"; }
+
     SimulatedHidBus bus;
     SimulatedHidBus::ScopedDefault useBus { bus };
     std::unique_ptr<juce::StandaloneFilterWindow> window;
     juce::int64 time = 1000000;
+    DesktopEvents desktopEvents { *this };
 };
 } // namespace solvanor::test

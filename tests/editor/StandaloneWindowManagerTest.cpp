@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <typeinfo>
 
 #include <unistd.h>
 
@@ -170,7 +171,21 @@ protected:
         const auto pressedBefore = source.getLastMouseDownTime();
         ASSERT_EQ (std::system (down ? "xdotool mousedown 1" : "xdotool mouseup 1"), 0);
         ASSERT_TRUE (pumpUntil ([&] { return down ? source.getLastMouseDownTime() != pressedBefore : ! source.isDragging(); }, 20000))
-            << (down ? "the press" : "the release") << " never came";
+            << (down ? "the press" : "the release") << " never came; " << pointerState();
+    }
+
+    /** Where the X server and JUCE have the pointer, for a failure's message. */
+    juce::String pointerState()
+    {
+        auto source = juce::Desktop::getInstance().getMainMouseSource();
+        juce::ChildProcess x;
+        const auto xSays = x.start ("xdotool getmouselocation") ? x.readAllProcessOutput().trim() : juce::String ("?");
+        auto* under = source.getComponentUnderMouse();
+        return "X: " + xSays + " (the window 0x" + juce::String::toHexString ((juce::pointer_sized_int) window->getPeer()->getNativeHandle())
+               + " at " + window->getScreenBounds().toString() + "); JUCE: at " + source.getScreenPosition().toString()
+               + (source.isDragging() ? ", a button down" : ", no button down") + ", over "
+               + (under == nullptr ? juce::String ("nothing") : under->getName() + " " + typeid (*under).name())
+               + (window->getPeer()->isFocused() ? ", focused" : ", not focused");
     }
 
     /** The real pointer pressed at `from` (screen), then moved by `by` in steps and held there. The window manager
@@ -632,10 +647,7 @@ TEST_F (StandaloneUnderWindowManager, APixelsWobbleOnTheCornerOfTheMaximisedWind
 // The window manager sizes the window and the editor answers, but fullscreen reaches the window manager before the
 // answer: fullscreen off gives the window manager's size back, which is a size of a new episode, answered again, and
 // the window ends at the scale chosen (not kept as if the answer to it had been refused).
-// Disabled in the test command: it failed once in the sanitizer pass on a loaded machine (the window never went
-// fullscreen), not yet traced; the rule's step table holds the same answer without a display. Run it with
-// --gtest_also_run_disabled_tests.
-TEST_F (StandaloneUnderWindowManager, DISABLED_ASizeGivenBackAfterFullscreenIsAnsweredAgain)
+TEST_F (StandaloneUnderWindowManager, ASizeGivenBackAfterFullscreenIsAnsweredAgain)
 {
     const auto wm = windowManagerProcess();
     ASSERT_GT (wm, 0) << "no openbox beside the test";
@@ -673,4 +685,44 @@ TEST_F (StandaloneUnderWindowManager, DISABLED_ASizeGivenBackAfterFullscreenIsAn
     pumpUntil ([] { return false; }, 1000);
     EXPECT_TRUE (back()) << "editor " << editor.getBounds().toString() << " shown " << editor.getShownScale();
     EXPECT_DOUBLE_EQ ((double) manager().getNonAutomatableParamValue (ParamData::scaleFactor), 1.0);
+}
+
+// Pictures of the screen (by hand: SOLVANOR_PICTURES=<folder>): restored, maximised, restored again, fullscreen, a state
+// at 200 % loaded over the open window.
+TEST_F (StandaloneUnderWindowManager, DISABLED_Pictures)
+{
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("SOLVANOR_PICTURES", "/tmp");
+    auto& editor = openWindow();
+    manager().setNonAutomatableParamValue (nullptr, ParamData::scaleFactor, 1.0);
+    pumpPending();
+    const auto shoot = [&] (const char* name)
+    {
+        pumpUntil ([] { return false; }, 1500);
+        window->repaint();
+        pumpUntil ([] { return false; }, 500);
+        const auto line = "import -window root " + folder + "/" + name + ".png";
+        EXPECT_EQ (std::system (line.toRawUTF8()), 0);
+        std::cout << name << ": window " << window->getScreenBounds().toString() << " editor " << editor.getBounds().toString()
+                  << " shown " << editor.getShownScale() << " chosen "
+                  << (double) manager().getNonAutomatableParamValue (ParamData::scaleFactor) << " " << editorWholeInTheWindow (editor) << std::endl;
+    };
+    shoot ("restored");
+    windowManager ("wmctrl -i -b add,maximized_vert,maximized_horz -r");
+    shoot ("maximised");
+    windowManager ("wmctrl -i -b remove,maximized_vert,maximized_horz -r");
+    shoot ("restored-after-maximise");
+    windowManager ("wmctrl -i -b add,fullscreen -r");
+    shoot ("fullscreen");
+    windowManager ("wmctrl -i -b remove,fullscreen -r");
+    shoot ("restored-after-fullscreen");
+    {
+        SolvanePluginInstance saved;
+        saved.solvaneParamsManager->setNonAutomatableParamValue (nullptr, ParamData::scaleFactor, 2.0);
+        juce::MemoryBlock state;
+        saved.getStateInformation (state);
+        window->getAudioProcessor()->setStateInformation (state.getData(), (int) state.getSize());
+    }
+    shoot ("state-at-200");
+    manager().setNonAutomatableParamValue (nullptr, ParamData::snapshotVisible, true);
+    shoot ("state-at-200-bar-open");
 }

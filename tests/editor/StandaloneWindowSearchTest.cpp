@@ -462,6 +462,11 @@ protected:
         {
             apart << "the X window is " << x.toString() << ", JUCE's " << window->getScreenBounds().toString();
 
+            // Whether the notice waits in Xlib's queue: an event that carries no geometry makes JUCE read it.
+            wakeJuceFor (window->getPeer()->getNativeHandle());
+            const auto woken = pumpUntil ([&] { return window->getScreenBounds() == x; }, 2000);
+            apart << (woken ? " (JUCE's after a wake " : " (not after a wake: JUCE's ") << window->getScreenBounds().toString() << ")";
+
             // Whether JUCE missed a notice: told of one now, it reads the window's geometry again.
             sendConfigureNotice (window->getPeer()->getNativeHandle());
             pumpUntil ([&] { return window->getScreenBounds() == x; }, 2000);
