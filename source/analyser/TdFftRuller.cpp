@@ -17,28 +17,39 @@ juce::String TdFftRuller::levelLabelText (float db)
     return juce::String ((double) db);
 }
 
+// Each readout picks its form by the value as it will read, so rounding never shows the form of the
+// band below it ("100.0", "1000", "10.00k" or "-100.0"), and a value that reads zero has no sign.
 juce::String TdFftRuller::levelReadoutText (float db)
 {
-    if (std::abs (db) < 100.0f)
-        return juce::String (db, 1);
+    if (! std::isfinite (db))
+        return {};
+
+    const auto sign = db < 0.0f ? -1.0 : 1.0;
+
+    if (const auto tenths = std::nearbyint (std::abs ((double) db) * 10.0); tenths < 1000.0)
+        return juce::String (tenths == 0.0 ? 0.0 : sign * tenths / 10.0, 1);
 
     return juce::String ((int) std::nearbyint (db));
 }
 
 juce::String TdFftRuller::frequencyReadoutText (float hz)
 {
-    const auto magnitude = std::abs (hz);
+    if (! std::isfinite (hz))
+        return {};
 
-    if (magnitude < 100.0f)
-        return juce::String (hz, 1);
+    const auto sign = hz < 0.0f ? -1.0 : 1.0;
+    const auto magnitude = std::abs ((double) hz);
 
-    if (magnitude < 1000.0f)
-        return juce::String ((int) std::nearbyint (hz));
+    if (const auto tenths = std::nearbyint (magnitude * 10.0); tenths < 1000.0)
+        return juce::String (tenths == 0.0 ? 0.0 : sign * tenths / 10.0, 1);
 
-    if (magnitude < 10000.0f)
-        return juce::String (hz / 1000.0f, 2) + "k";
+    if (const auto whole = std::nearbyint (magnitude); whole < 1000.0)
+        return juce::String ((int) (sign * whole));
 
-    return juce::String (hz / 1000.0f, 1) + "k";
+    if (const auto hundredthsOfK = std::nearbyint (magnitude / 10.0); hundredthsOfK < 1000.0)
+        return juce::String (sign * hundredthsOfK / 100.0, 2) + "k";
+
+    return juce::String (sign * std::nearbyint (magnitude / 100.0) / 10.0, 1) + "k";
 }
 
 float TdFftRuller::levelAtRow (float row) const noexcept

@@ -36,10 +36,11 @@ public:
     /** Default double-to-text form of a level label (-10, not -10.0). */
     static juce::String levelLabelText (float db);
 
-    /** The level readout: one decimal while |v| < 100, else the nearest integer. */
+    /** The level readout: one decimal while it reads below 100 in size (-12.3), else the nearest
+        integer (-104). */
     static juce::String levelReadoutText (float db);
 
-    /** The frequency readout: 56.3, 563, 5.63k, 12.5k. */
+    /** The frequency readout to three figures, "k" once from 1 kHz up: 56.3, 563, 5.63k, 12.5k. */
     static juce::String frequencyReadoutText (float hz);
 
     /** Level of a row, and frequency of a column, on the current ranges. */

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 class FftRullerTest : public solvanor::test::MessageFixture
@@ -47,16 +49,42 @@ TEST_F (FftRullerTest, LevelReadoutTexts)
 {
     struct Case { float db; const char* text; };
     for (const auto& c : { Case { -12.34f, "-12.3" }, Case { -104.2f, "-104" }, Case { -100.0f, "-100" },
-                           Case { -99.94f, "-99.9" }, Case { 0.0f, "0.0" }, Case { -90.0f, "-90.0" } })
+                           Case { -99.94f, "-99.9" }, Case { -99.96f, "-100" }, Case { 0.0f, "0.0" },
+                           Case { -0.04f, "0.0" }, Case { -0.06f, "-0.1" }, Case { -90.0f, "-90.0" },
+                           Case { 3.25f, "3.2" }, Case { -119.6f, "-120" } })
         EXPECT_EQ (TdFftRuller::levelReadoutText (c.db), juce::String (c.text)) << c.db;
 }
 
 TEST_F (FftRullerTest, FrequencyReadoutTexts)
 {
     struct Case { float hz; const char* text; };
-    for (const auto& c : { Case { 9.0f, "9.0" }, Case { 56.3f, "56.3" }, Case { 563.2f, "563" },
-                           Case { 5630.0f, "5.63k" }, Case { 12500.0f, "12.5k" }, Case { 50000.0f, "50.0k" } })
+    for (const auto& c : { Case { 9.0f, "9.0" }, Case { 20.0f, "20.0" }, Case { 56.3f, "56.3" }, Case { 99.94f, "99.9" },
+                           Case { 99.96f, "100" }, Case { 563.2f, "563" }, Case { 999.4f, "999" }, Case { 999.6f, "1.00k" },
+                           Case { 1000.0f, "1.00k" }, Case { 1734.0f, "1.73k" }, Case { 5630.0f, "5.63k" },
+                           Case { 9994.0f, "9.99k" }, Case { 9996.0f, "10.0k" }, Case { 12500.0f, "12.5k" },
+                           Case { 20000.0f, "20.0k" }, Case { 50000.0f, "50.0k" } })
         EXPECT_EQ (TdFftRuller::frequencyReadoutText (c.hz), juce::String (c.text)) << c.hz;
+}
+
+// Every frequency the chart shows between 20 Hz and 20 kHz, in steps of a 96th of an octave, reads to three figures
+// with its unit letter once (from 1 kHz up), and reads back within half of its last figure.
+TEST_F (FftRullerTest, FrequencyReadoutsReadToThreeFiguresAcrossTheAudioBand)
+{
+    for (auto hz = 20.0; hz <= 20000.0 * 1.0001; hz *= std::pow (2.0, 1.0 / 96.0))
+    {
+        const auto text = TdFftRuller::frequencyReadoutText ((float) hz);
+        SCOPED_TRACE (juce::String (hz, 3) + " Hz reads " + text);
+
+        const auto kilo = text.endsWithChar ('k');
+        const auto number = kilo ? text.dropLastCharacters (1) : text;
+        EXPECT_TRUE (number.containsOnly ("0123456789.")) << "one unit letter, at the end";
+        EXPECT_EQ (number.removeCharacters (".").trimCharactersAtStart ("0").length(), 3) << "three figures";
+        EXPECT_EQ (kilo, hz >= 999.5);
+
+        const auto decimals = number.containsChar ('.') ? number.length() - 1 - number.indexOfChar ('.') : 0;
+        const auto lastFigure = std::pow (10.0, -decimals) * (kilo ? 1000.0 : 1.0);
+        EXPECT_NEAR (number.getDoubleValue() * (kilo ? 1000.0 : 1.0), hz, lastFigure / 2.0 + 1.0e-6 * hz);
+    }
 }
 
 TEST_F (FftRullerTest, CursorEdgesReadTheRanges)
