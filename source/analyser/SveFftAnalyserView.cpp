@@ -278,6 +278,14 @@ void SveFftAnalyserView::nonAutomatableParamValueChanged (int id, juce::var valu
             mouseOverChart = (bool) value;
             ruler.cursorVisible = mouseOverChart && cursorRangeX.contains (cursorX) && cursorRangeY.contains (cursorY);
 
+            // The readout shows the last cursor position, which may have come while the mouse was away.
+            if (ruler.cursorVisible)
+            {
+                ruler.cursorX = cursorX;
+                ruler.cursorY = cursorY;
+                updateReadout();
+            }
+
             // The parent paints the readouts, over its other children and past this view's edges.
             if (auto* parent = getParentComponent())
                 parent->repaint (readoutBefore.getUnion (ruler.getCursorReadoutBounds()));
@@ -332,6 +340,7 @@ void SveFftAnalyserView::applyZoom (const juce::var& value)
     ruler.linesDirty.store (true);
     ruler.specialDirty.store (true);
     chartBuilder.setDbRange (z, juce::jmax (0.0f, z));
+    updateReadout();
 
     // The labels change even while no curve moves.
     repaint();
@@ -380,7 +389,7 @@ void SveFftAnalyserView::applyCursor (const juce::var& value)
         {
             ruler.cursorY = cursorY;
             ruler.cursorX = cursorX;
-            ruler.cursorDirty = true;
+            updateReadout();
         }
     }
     else
@@ -403,7 +412,32 @@ void SveFftAnalyserView::switchAnalyser()
     setVisible (on);
     updateVBlankAttachment (on);
     ruler.showDbReadout = on;
-    ruler.cursorDirty = true;
+    updateReadout();
+}
+
+void SveFftAnalyserView::keepReadoutClearOf (juce::Rectangle<float> alongLeft, juce::Rectangle<float> alongBottom)
+{
+    parentLabelsAlongLeft = alongLeft;
+    parentLabelsAlongBottom = alongBottom;
+    updateReadout();
+}
+
+void SveFftAnalyserView::updateReadout()
+{
+    auto& placement = ruler.readoutPlacement;
+    placement.chart = getBounds().toFloat();
+    placement.leftLabels = parentLabelsAlongLeft;
+    placement.bottomLabels = parentLabelsAlongBottom;
+
+    // The level labels show with the analyser, down this view's left edge.
+    if (ruler.showDbReadout)
+        placement.leftLabels = placement.leftLabels.getUnion (juce::Rectangle<float>::leftTopRightBottom (
+            ruler.originX + ruler.labelBox.x + 10.0f, placement.chart.getY(), ruler.getLevelLabelsRight(),
+            placement.chart.getBottom()));
+
+    placement.frequencySize = { ruler.frequencyReadoutBox.w, ruler.frequencyReadoutBox.h };
+    placement.levelSize = { ruler.dbReadoutBox.w, ruler.dbReadoutBox.h };
+    ruler.updateCursorReadout();
 }
 
 //==============================================================================
@@ -435,7 +469,6 @@ void SveFftAnalyserView::resized()
     ruler.dbBubble = makeBubble (ruler.dbReadoutBox.w, ruler.dbReadoutBox.h);
 
     ruler.lineThickness = 0.28175f;
-    ruler.cursorDirty = true;
     ruler.linesDirty.store (true);
     ruler.specialDirty.store (true);
 
@@ -443,6 +476,7 @@ void SveFftAnalyserView::resized()
     ruler.dbReadoutY = (float) getY();
     ruler.frequencyReadoutX = (float) getX();
     ruler.frequencyReadoutY = (float) getY() + 1.3f * f;
+    updateReadout();
 }
 
 juce::Image SveFftAnalyserView::makeBubble (float w, float h)

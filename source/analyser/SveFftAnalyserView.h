@@ -44,6 +44,10 @@ public:
 
     bool isFrameCallbackAttached() const noexcept { return vblankAttachment != nullptr; }
 
+    /** What lies along the chart's left and bottom edges in the parent (axis labels, buttons), for the cursor
+        readout to keep clear of, besides this view's own level labels. */
+    void keepReadoutClearOf (juce::Rectangle<float> alongLeft, juce::Rectangle<float> alongBottom);
+
     /** Whether the last display frame asked for a repaint. */
     bool didLastFrameRepaint() const noexcept { return lastFrameRepainted; }
 
@@ -70,6 +74,7 @@ private:
     void applyRoute (int route);
     void applyCursor (const juce::var& value);
     void switchAnalyser();
+    void updateReadout();
     static juce::Image makeBubble (float w, float h);
 
     FrameClock& frameClock;
@@ -79,6 +84,9 @@ private:
 
     // The curves as last asked to be shown (empty when not shown), to tell a moving frame from a still one.
     std::array<juce::Path, 2> shownPaths;
+
+    // What the cursor readout keeps clear of in the parent, as its owner last said.
+    juce::Rectangle<float> parentLabelsAlongLeft, parentLabelsAlongBottom;
     bool lastFrameRepainted = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SveFftAnalyserView)

@@ -44,9 +44,21 @@ void SveFftRuller::updateCoursorTextPath (juce::Path& path)
     path.clear();
 
     if (showDbReadout)
-        addLevelReadout (path);
+        addLevelReadout (path, juce::Justification::centred);
 
     addFrequencyReadout (path);
+}
+
+void SveFftRuller::placeCursorReadout()
+{
+    const auto boxes = readoutPlacement.place ({ originX + cursorX, originY + cursorY });
+    frequencyReadoutShown = boxes.frequency;
+    levelReadoutShown = showDbReadout ? boxes.level : juce::Rectangle<float>();
+}
+
+float SveFftRuller::getLevelLabelsRight() const noexcept
+{
+    return originX + labelBox.x + 10.0f + labelBox.w;
 }
 
 juce::Rectangle<int> SveFftRuller::getCursorReadoutBounds() const
@@ -54,43 +66,6 @@ juce::Rectangle<int> SveFftRuller::getCursorReadoutBounds() const
     if (! cursorVisible)
         return {};
 
-    const auto rectangleOf = [] (Box b) { return juce::Rectangle<float> (b.x, b.y, b.w, b.h); };
-    auto area = rectangleOf (frequencyReadoutArea());
-
-    if (showDbReadout)
-    {
-        // The bubble lies 5 pixels right of the text's box.
-        const auto db = rectangleOf (dbReadoutArea());
-        area = area.getUnion (db.withWidth (db.getWidth() + 5.0f));
-    }
-
-    // The text last drawn, which may still sit where the cursor was before.
-    if (! cursorTextPath.isEmpty())
-        area = area.getUnion (cursorTextPath.getBounds());
-
+    auto area = frequencyReadoutShown.getUnion (levelReadoutShown).getUnion (cursorTextPath.getBounds());
     return area.getSmallestIntegerContainer().expanded (1);
-}
-
-void SveFftRuller::drawRullerOnlyCursor (juce::Graphics& g)
-{
-    if (! cursorVisible)
-        return;
-
-    if (cursorDirty)
-    {
-        updateCoursorTextPath (cursorTextPath);
-        cursorDirty = false;
-    }
-
-    drawBubble (g, frequencyBubble, frequencyReadoutArea());
-
-    if (showDbReadout)
-    {
-        auto area = dbReadoutArea();
-        area.x += 5.0f;
-        drawBubble (g, dbBubble, area);
-    }
-
-    g.setColour (cursorTextColour);
-    g.fillPath (cursorTextPath);
 }

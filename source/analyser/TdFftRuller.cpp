@@ -75,7 +75,6 @@ void TdFftRuller::setChartRulerBounds (const int&, const int&, const int& w, con
     textDirty.store (true);
     linesDirty.store (true);
     specialDirty.store (true);
-    cursorDirty = true;
 }
 
 void TdFftRuller::updateTextPath (juce::Path& path)
@@ -164,30 +163,43 @@ TdFftRuller::Box TdFftRuller::frequencyReadoutArea() const noexcept
              frequencyReadoutBox.w, frequencyReadoutBox.h };
 }
 
-void TdFftRuller::addLevelReadout (juce::Path& path) const
+void TdFftRuller::addLevelReadout (juce::Path& path, juce::Justification justification) const
 {
-    const auto area = dbReadoutArea();
-    td_path_helpers::addTextToPath (path, readoutFont, levelReadoutText (levelAtRow (cursorY)), area.x, area.y, area.w,
-                                    area.h, juce::Justification::centredRight);
+    const auto& area = levelReadoutShown;
+    td_path_helpers::addTextToPath (path, readoutFont, levelReadoutText (levelAtRow (cursorY)), area.getX(),
+                                    area.getY(), area.getWidth(), area.getHeight(), justification);
 }
 
 void TdFftRuller::addFrequencyReadout (juce::Path& path) const
 {
-    const auto area = frequencyReadoutArea();
-    td_path_helpers::addTextToPath (path, readoutFont, frequencyReadoutText (frequencyAtColumn (cursorX)), area.x,
-                                    area.y, area.w, area.h, juce::Justification::centred);
+    const auto& area = frequencyReadoutShown;
+    td_path_helpers::addTextToPath (path, readoutFont, frequencyReadoutText (frequencyAtColumn (cursorX)), area.getX(),
+                                    area.getY(), area.getWidth(), area.getHeight(), juce::Justification::centred);
+}
+
+void TdFftRuller::placeCursorReadout()
+{
+    const auto rectangleOf = [] (Box b) { return juce::Rectangle<float> (b.x, b.y, b.w, b.h); };
+    frequencyReadoutShown = rectangleOf (frequencyReadoutArea());
+    levelReadoutShown = rectangleOf (dbReadoutArea());
 }
 
 void TdFftRuller::updateCoursorTextPath (juce::Path& path)
 {
     path.clear();
-    addLevelReadout (path);
+    addLevelReadout (path, juce::Justification::centredRight);
     addFrequencyReadout (path);
 }
 
-void TdFftRuller::drawBubble (juce::Graphics& g, const juce::Image& bubble, Box area)
+void TdFftRuller::updateCursorReadout()
 {
-    if (! bubble.isValid())
+    placeCursorReadout();
+    updateCoursorTextPath (cursorTextPath);
+}
+
+void TdFftRuller::drawBubble (juce::Graphics& g, const juce::Image& bubble, juce::Rectangle<float> area)
+{
+    if (! bubble.isValid() || area.isEmpty())
         return;
 
     if (bubble.getWidth() == 0)
@@ -196,7 +208,7 @@ void TdFftRuller::drawBubble (juce::Graphics& g, const juce::Image& bubble, Box 
         return;
     }
 
-    g.drawImage (bubble, { area.x, area.y, area.w, area.h }, juce::RectanglePlacement::stretchToFit);
+    g.drawImage (bubble, area, juce::RectanglePlacement::stretchToFit);
 }
 
 void TdFftRuller::drawRullerOnlyCursor (juce::Graphics& g)
@@ -204,14 +216,8 @@ void TdFftRuller::drawRullerOnlyCursor (juce::Graphics& g)
     if (! cursorVisible)
         return;
 
-    if (cursorDirty)
-    {
-        updateCoursorTextPath (cursorTextPath);
-        cursorDirty = false;
-    }
-
-    drawBubble (g, frequencyBubble, frequencyReadoutArea());
-    drawBubble (g, dbBubble, dbReadoutArea());
+    drawBubble (g, frequencyBubble, frequencyReadoutShown);
+    drawBubble (g, dbBubble, levelReadoutShown);
     g.setColour (cursorTextColour);
     g.fillPath (cursorTextPath);
 }

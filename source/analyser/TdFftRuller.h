@@ -8,7 +8,8 @@
     is held as glyph outlines and rebuilt only when a dirty flag asks for it.
 
     The owner sets the ranges, boxes, fonts, readout anchors, cursor state and bubble images
-    directly and raises the dirty flags.
+    directly and raises the dirty flags; after any change the cursor readout shows, it calls
+    updateCursorReadout(), so that painting only draws the readout built there.
 
     Message thread only. */
 class TdFftRuller
@@ -24,11 +25,16 @@ public:
 
     virtual void setChartRulerBounds (const int& x, const int& y, const int& width, const int& height);
     virtual void drawRullerOnlySpecial (juce::Graphics& g);
+    /** Draws the readout last built by updateCursorReadout(), while the cursor is visible. */
     virtual void drawRullerOnlyCursor (juce::Graphics& g);
     virtual void updateTextPath (juce::Path& path);
     virtual void updateLinesPath (juce::Path& path);
     virtual void updateCoursorTextPath (juce::Path& path);
     virtual void updateSpecialPath (juce::Path& path);
+
+    /** Places the readout's bubbles and builds its text outlines for the cursor, ranges, boxes and
+        fonts as they now stand. */
+    virtual void updateCursorReadout();
 
     /** 5 dB below a 40 dB range, 10 dB below 100 dB, else 20 dB. */
     static float labelStep (float rangeDb) noexcept;
@@ -58,13 +64,15 @@ public:
     juce::Font labelFont { 20.0f }, readoutFont { 20.0f };
     float lineThickness = 0.25f;
     std::atomic<bool> textDirty { false }, linesDirty { false }, specialDirty { false };
-    bool cursorDirty = false;
     juce::Path linesPath, textPath, specialPath, cursorTextPath;
     bool cursorVisible = false;
     float cursorY = 0.0f, cursorX = 0.0f;
     float dbReadoutX = 0.0f, dbReadoutY = 0.0f;
     float frequencyReadoutX = 0.0f, frequencyReadoutY = 0.0f;
     juce::Image frequencyBubble, dbBubble;
+
+    /** Where the readout's bubbles and texts lie (empty: not shown), as last built. */
+    juce::Rectangle<float> frequencyReadoutShown, levelReadoutShown;
 
 protected:
     template <typename Fn>
@@ -83,11 +91,14 @@ protected:
         }
     }
 
-    void addLevelReadout (juce::Path& path) const;
+    /** Sets frequencyReadoutShown and levelReadoutShown for the cursor as it stands. */
+    virtual void placeCursorReadout();
+
+    void addLevelReadout (juce::Path& path, juce::Justification justification) const;
     void addFrequencyReadout (juce::Path& path) const;
     Box frequencyReadoutArea() const noexcept;
     Box dbReadoutArea() const noexcept;
-    static void drawBubble (juce::Graphics& g, const juce::Image& bubble, Box area);
+    static void drawBubble (juce::Graphics& g, const juce::Image& bubble, juce::Rectangle<float> area);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TdFftRuller)
 };

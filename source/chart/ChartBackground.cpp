@@ -36,6 +36,19 @@ float ChartBackground::frequencyToX (float hz) noexcept
     return (std::log10 (hz) - std::log10 (9.0f)) / decadesPerPixel;
 }
 
+juce::Rectangle<float> ChartBackground::decibelLabelArea() noexcept
+{
+    return { 0.0f, firstLabelTop, decibelLabelWidth, 5.0f * rowSpacing + labelHeight };
+}
+
+juce::Rectangle<float> ChartBackground::frequencyLabelArea() noexcept
+{
+    // 20 Hz to 20 kHz
+    const auto left = frequencyToX (20.0f) + frequencyLabelOffset;
+    const auto right = frequencyToX (20000.0f) + frequencyLabelOffset + frequencyLabelWidth;
+    return { left, lineBottom, right - left, labelHeight };
+}
+
 float ChartBackground::lineThicknessForStep (int m) noexcept
 {
     // finer steps of a decade get thinner lines; the decade line itself is the thickest

@@ -33,6 +33,11 @@ public:
     /** The x, in this component, of a frequency on the chart's axis, before the chart's offset of 42.5. */
     static float frequencyToX (float hz) noexcept;
 
+    /** The boxes the decibel labels, and the frequency labels, are laid out in (their glyphs lie inside), in this
+        component. */
+    static juce::Rectangle<float> decibelLabelArea() noexcept;
+    static juce::Rectangle<float> frequencyLabelArea() noexcept;
+
     /** The stroke width of the line of the m-th step of a decade (m = 1 for the decade lines, 2 to 9). */
     static float lineThicknessForStep (int m) noexcept;
 

@@ -209,4 +209,9 @@ void ChartPanelView::resized()
     meters[1]->setBounds (outputMeterBounds);
     zoomButton.setBounds (zoomButtonX, chartPanel.getBottom() - 14, zoomButtonWidth, zoomButtonHeight);
     keepOnTop (zoomButton);
+
+    // The cursor readout keeps clear of the grid's labels and of the button in the chart's corner.
+    const auto grid = background.getPosition().toFloat();
+    analyserView.keepReadoutClearOf ((ChartBackground::decibelLabelArea() + grid).getUnion (zoomButton.getBounds().toFloat()),
+                                     ChartBackground::frequencyLabelArea() + grid);
 }

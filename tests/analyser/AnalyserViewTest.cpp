@@ -254,18 +254,38 @@ TEST_F (AnalyserViewTest, CursorReadoutShowsOnlyInsideItsRangeWhileOverTheChart)
     EXPECT_EQ (view->cursorX, 300.0f);
 }
 
-TEST_F (AnalyserViewTest, ReadoutBoxesSitAgainstTheChartEdges)
+// The readout is built as the cursor, the zoom or the analyser switch reaches the view, never in a paint: it is
+// ready before any paint, follows a zoom while the cursor rests, and lies in the chart right of the level labels.
+TEST_F (AnalyserViewTest, TheReadoutIsBuiltAsItsStateArrives)
 {
     makeView();
     auto& r = view->ruler;
-    const auto fy = r.frequencyReadoutBox.y + r.frequencyReadoutY;
-    EXPECT_NEAR (fy, 389.8f, 0.05f);
-    EXPECT_NEAR (fy + r.frequencyReadoutBox.h, 412.3f, 0.05f);
-    const auto dx = r.dbReadoutBox.x + r.dbReadoutX;
-    EXPECT_NEAR (dx, 130.6f, 0.05f);
-    EXPECT_NEAR (dx + r.dbReadoutBox.w, 165.8f, 0.05f);
+    const auto chart = view->getBounds().toFloat();
     EXPECT_TRUE (r.frequencyBubble.isValid());
     EXPECT_EQ (r.dbBubble.getWidth(), 35);
+
+    set (ParamData::mouseOverChart, true);
+    set (ParamData::chartCursorXyCoord, juce::Array<juce::var> { 500.0f, 100.0f });
+    ASSERT_TRUE (r.cursorVisible);
+    ASSERT_FALSE (r.cursorTextPath.isEmpty()) << "built before any paint";
+    const auto boxes = r.readoutPlacement.place ({ 620.0f, 115.0f });
+    EXPECT_EQ (r.frequencyReadoutShown, boxes.frequency);
+    EXPECT_EQ (r.levelReadoutShown, boxes.level);
+    EXPECT_TRUE (chart.contains (r.frequencyReadoutShown.getUnion (r.levelReadoutShown)));
+    EXPECT_GT (r.levelReadoutShown.getX(), r.getLevelLabelsRight());
+
+    const auto atMinus90 = r.cursorTextPath;
+    set (ParamData::analyserZoom, -30.0);
+    EXPECT_NE (r.cursorTextPath, atMinus90) << "the level under the resting cursor changed with the zoom";
+    const auto afterZoom = r.cursorTextPath;
+    r.updateCursorReadout();
+    EXPECT_EQ (r.cursorTextPath, afterZoom) << "nothing left to build";
+
+    // Analyser off: the level labels and the level readout go, the frequency readout stays.
+    set (ParamData::analyserOnOff, false);
+    EXPECT_TRUE (r.levelReadoutShown.isEmpty());
+    EXPECT_TRUE (r.frequencyReadoutShown.contains (r.cursorTextPath.getBounds()));
+    EXPECT_EQ (r.readoutPlacement.leftLabels, juce::Rectangle<float>());
 }
 
 TEST_F (AnalyserViewTest, ToneAtHalfAmplitudeReachesItsRowAtOneKilohertz)

@@ -124,19 +124,26 @@ TEST_F (FftRullerTest, TopLabelReadsZeroNeverMinusZero)
     EXPECT_EQ (ruler.topLabelPath.getBounds(), zero.getBounds());
 }
 
-TEST_F (FftRullerTest, ReadoutPathHoldsTheLevelOnlyWhileShown)
+TEST_F (FftRullerTest, ReadoutTextsLieInTheirBubblesAndTheLevelOnlyWhileShown)
 {
     ruler.readoutFont = ruler.readoutFont.withHeight (f);
-    ruler.dbReadoutBox = { 0.0f, -0.6f * f, 2.5f * f, 1.2f * f };
-    ruler.frequencyReadoutBox = { -1.25f * f, 379.0f - 1.6f * f, 2.5f * f, 1.6f * f };
+    ruler.readoutPlacement.chart = { 120.0f, 15.0f, 1038.0f, 379.0f };
+    ruler.readoutPlacement.frequencySize = { 2.5f * f, 1.6f * f };
+    ruler.readoutPlacement.levelSize = { 2.5f * f, 1.2f * f };
     ruler.cursorX = 500.0f;
     ruler.cursorY = 100.0f;
 
-    juce::Path both, frequencyOnly;
-    ruler.updateCoursorTextPath (both);
-    ruler.showDbReadout = false;
-    ruler.updateCoursorTextPath (frequencyOnly);
+    ruler.updateCursorReadout();
+    const auto both = ruler.cursorTextPath;
+    const auto expected = ruler.readoutPlacement.place ({ 620.0f, 115.0f });
+    EXPECT_EQ (ruler.frequencyReadoutShown, expected.frequency);
+    EXPECT_EQ (ruler.levelReadoutShown, expected.level);
+    EXPECT_TRUE (ruler.frequencyReadoutShown.getUnion (ruler.levelReadoutShown).contains (both.getBounds()));
+    EXPECT_TRUE (ruler.levelReadoutShown.intersects (both.getBounds()));
 
-    EXPECT_GT (both.getBounds().getHeight(), frequencyOnly.getBounds().getHeight());
-    EXPECT_GT (frequencyOnly.getBounds().getY(), 379.0f - 1.6f * f - 1.0f);
+    ruler.showDbReadout = false;
+    ruler.updateCursorReadout();
+    EXPECT_TRUE (ruler.levelReadoutShown.isEmpty());
+    EXPECT_FALSE (ruler.cursorTextPath.isEmpty());
+    EXPECT_TRUE (ruler.frequencyReadoutShown.contains (ruler.cursorTextPath.getBounds()));
 }
