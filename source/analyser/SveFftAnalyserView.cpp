@@ -340,6 +340,7 @@ void SveFftAnalyserView::applyZoom (const juce::var& value)
     ruler.linesDirty.store (true);
     ruler.specialDirty.store (true);
     chartBuilder.setDbRange (z, juce::jmax (0.0f, z));
+    updateLabels();
     updateReadout();
 
     // The labels change even while no curve moves.
@@ -415,6 +416,13 @@ void SveFftAnalyserView::switchAnalyser()
     updateReadout();
 }
 
+void SveFftAnalyserView::updateLabels()
+{
+    // The parent paints the top label over its children: both paths are ready before any paint.
+    if (ruler.textDirty.exchange (false))
+        ruler.updateTextPath (ruler.textPath);
+}
+
 void SveFftAnalyserView::keepReadoutClearOf (juce::Rectangle<float> alongLeft, juce::Rectangle<float> alongBottom)
 {
     parentLabelsAlongLeft = alongLeft;
@@ -476,6 +484,7 @@ void SveFftAnalyserView::resized()
     ruler.dbReadoutY = (float) getY();
     ruler.frequencyReadoutX = (float) getX();
     ruler.frequencyReadoutY = (float) getY() + 1.3f * f;
+    updateLabels();
     updateReadout();
 }
 
@@ -525,9 +534,6 @@ void SveFftAnalyserView::paint (juce::Graphics& g)
         g.setColour (i == 0 ? inputLineColour : outputLineColour);
         curveStrokes[i].stroke (g, builder.paths[i], i == 0 ? inputStroke : outputStroke, getLocalBounds());
     }
-
-    if (ruler.textDirty.exchange (false))
-        ruler.updateTextPath (ruler.textPath);
 
     g.setColour (ruler.textColour);
     rulerTextFill.fill (g, ruler.textPath, getLocalBounds());

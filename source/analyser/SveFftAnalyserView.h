@@ -75,6 +75,7 @@ private:
     void applyCursor (const juce::var& value);
     void switchAnalyser();
     void updateReadout();
+    void updateLabels();
     static juce::Image makeBubble (float w, float h);
 
     FrameClock& frameClock;

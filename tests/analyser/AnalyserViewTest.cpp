@@ -254,6 +254,22 @@ TEST_F (AnalyserViewTest, CursorReadoutShowsOnlyInsideItsRangeWhileOverTheChart)
     EXPECT_EQ (view->cursorX, 300.0f);
 }
 
+// The level labels, and the top label the chart area view paints over its children, are built with the layout and
+// with every zoom, before any paint.
+TEST_F (AnalyserViewTest, LabelsAreBuiltBeforeAnyPaint)
+{
+    makeView();
+    auto& r = view->ruler;
+    ASSERT_FALSE (r.textPath.isEmpty());
+    ASSERT_FALSE (r.topLabelPath.isEmpty());
+    EXPECT_TRUE (view->getBounds().toFloat().contains (r.topLabelPath.getBounds()));
+
+    const auto at90 = r.textPath;
+    set (ParamData::analyserZoom, -30.0);
+    EXPECT_NE (r.textPath, at90);
+    EXPECT_FALSE (r.textDirty.load());
+}
+
 // The readout is built as the cursor, the zoom or the analyser switch reaches the view, never in a paint: it is
 // ready before any paint, follows a zoom while the cursor rests, and lies in the chart right of the level labels.
 TEST_F (AnalyserViewTest, TheReadoutIsBuiltAsItsStateArrives)
