@@ -85,10 +85,10 @@ private:
 
     // The curves as last asked to be shown (empty when not shown), to tell a moving frame from a still one.
     std::array<juce::Path, 2> shownPaths;
+    bool lastFrameRepainted = false;
 
     // What the cursor readout keeps clear of in the parent, as its owner last said.
     juce::Rectangle<float> parentLabelsAlongLeft, parentLabelsAlongBottom;
-    bool lastFrameRepainted = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SveFftAnalyserView)
 };

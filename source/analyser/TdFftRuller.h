@@ -34,7 +34,7 @@ public:
 
     /** Places the readout's bubbles and builds its text outlines for the cursor, ranges, boxes and
         fonts as they now stand. */
-    virtual void updateCursorReadout();
+    void updateCursorReadout();
 
     /** 5 dB below a 40 dB range, 10 dB below 100 dB, else 20 dB. */
     static float labelStep (float rangeDb) noexcept;
