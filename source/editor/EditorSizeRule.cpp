@@ -127,8 +127,8 @@ EditorSizeRule::Decision EditorSizeRule::decide (const Given& g)
         const auto target = limited (juce::jmin (d.chosen, room));
         const auto tooSmall = fit < minScale;
 
-        // Within a rounding of the target is the target's, unless it reaches past the screen's room, where a pixel
-        // more leaves the window's edge off the screen.
+        // The window is the app's own: no host rounds its size, so a size a pixel off the target's is not the
+        // target's (kept, it would show the content a little larger than chosen).
         const auto largest = sizeFor (room, g.baseHeight);
         const auto pastAcross = g.size.x > largest.x;
         const auto pastDown = g.size.y > largest.y;
@@ -136,7 +136,7 @@ EditorSizeRule::Decision EditorSizeRule::decide (const Given& g)
         const auto down = holdsDown (g.window);
         const auto kept = (across || down) && ! tooSmall && ! (! across && pastAcross) && ! (! down && pastDown);
 
-        if (! kept && (pastAcross || pastDown || ! near (sizeFor (target, g.baseHeight), g.size)))
+        if (! kept && sizeFor (target, g.baseHeight) != g.size)
         {
             d.answer = sizeFor (target, g.baseHeight);
             d.answerShown = drawnScale (target, g.baseHeight);

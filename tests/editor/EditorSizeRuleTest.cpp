@@ -139,6 +139,7 @@ INSTANTIATE_TEST_SUITE_P (
         RuleCase { "maximised down, moved past the screen's right edge", Format::standalone, { 1635, 1016 }, 590, 1.649f, 592.0f / 1000.0f, {}, maximisedDown, 1.649f, 0.592f, Size { 592, 349 } },
         RuleCase { "maximised down, made wider than the content at the screen's height", Format::standalone, { 1900, 1016 }, 590, 1.0f, 1016.0f / 590.0f, {}, maximisedDown, 1.0f, 1016.0f / 590.0f, Size { 1000, 590 } },
         RuleCase { "maximised down at the scale chosen", Format::standalone, { 1000, 1016 }, 590, 1.0f, 1016.0f / 590.0f, {}, maximisedDown, 1.0f, 1.0f, std::nullopt },
+        RuleCase { "the window manager's size two pixels off the chosen's", Format::standalone, { 1523, 899 }, 590, 1.52064f, roomClosed, {}, normal, 1.52064f, 1.523f, Size { 1521, 897 } },
         RuleCase { "as large as the screen, not maximised (fullscreen off left the screen's size)", Format::standalone, { 1920, 1080 }, 590, 1.0f, roomClosed, {}, normal, 1.0f, 1.8305f, Size { 1000, 590 } },
         RuleCase { "as high as the screen, not maximised", Format::standalone, { 1075, 1061 }, 590, 1.0f, roomClosed, {}, normal, 1.0f, 1.075f, Size { 1000, 590 } },
         RuleCase { "maximised, the answer refused", Format::standalone, { 1920, 1061 }, 590, 1.0f, roomClosed, { 1920, 1061 }, normal, 1.0f, 1.798f, std::nullopt },
