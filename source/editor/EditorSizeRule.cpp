@@ -134,7 +134,7 @@ EditorSizeRule::Decision EditorSizeRule::decide (const Given& g)
         const auto pastDown = g.size.y > largest.y;
         const auto across = holdsAcross (g.window);
         const auto down = holdsDown (g.window);
-        const auto kept = (across || down) && ! tooSmall && ! (! across && pastAcross) && ! (! down && pastDown);
+        const auto kept = (across || down) && ! tooSmall && (across || ! pastAcross) && (down || ! pastDown);
 
         if (! kept && sizeFor (target, g.baseHeight) != g.size)
         {
