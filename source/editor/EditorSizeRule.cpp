@@ -9,6 +9,14 @@ float limited (float s)
 {
     return juce::jlimit (EditorSizeRule::minScale, EditorSizeRule::maxScale, s);
 }
+
+// Whether a window event that would show `next` instead of `now` is followed: a move only ever up, a first showing only
+// ever down. A ten-thousandth apart is the same scale (a float's rounding between two ways to the same size).
+bool follows (EditorSizeRule::WindowEvent event, float now, float next)
+{
+    constexpr float same = 1.0e-4f;
+    return event == EditorSizeRule::WindowEvent::moved ? next > now + same : next < now - same;
+}
 } // namespace
 
 juce::Point<int> EditorSizeRule::sizeFor (float s, int baseHeight)
@@ -57,19 +65,14 @@ float EditorSizeRule::refusedScaleDrawn (float s, juce::Point<int> size, int bas
     return juce::jmin (s, fitOf (size, baseHeight));
 }
 
-bool EditorSizeRule::fillsScreen (juce::Rectangle<int> window, juce::Rectangle<int> userArea)
+bool EditorSizeRule::holdsAcross (WindowState state)
 {
-    // A window manager places a maximised or fullscreen window exactly: edge to edge, to the pixel.
-    const auto across = window.getX() == userArea.getX() && window.getRight() == userArea.getRight();
-    const auto down = window.getY() == userArea.getY() && window.getBottom() == userArea.getBottom();
-    return userArea.contains (window) && (across || down);
+    return state.maximisedAcross || state.fullscreen;
 }
 
-bool EditorSizeRule::follows (WindowEvent event, float now, float next)
+bool EditorSizeRule::holdsDown (WindowState state)
 {
-    // A ten-thousandth apart is the same scale (a float's rounding between two ways to the same size).
-    constexpr float same = 1.0e-4f;
-    return event == WindowEvent::moved ? next > now + same : next < now - same;
+    return state.maximisedDown || state.fullscreen;
 }
 
 juce::Point<int> EditorSizeRule::ownSize (float chosen, float screenRoom, int baseHeight)
@@ -112,22 +115,28 @@ EditorSizeRule::Decision EditorSizeRule::decide (const Given& g)
     if (g.size == g.lastAnswered)
         return d;
 
-    // The standalone window's window manager: the whole screen (maximised, fullscreen) is kept, the content whole at
-    // the scale it fits, with no answer to land after the user has restored the window. Any other size it hands over
-    // (one read back before it granted the editor's own, a restore to an older size, its own resize) is answered
-    // with the chosen scale's size; so is a window held on one side only (maximised vertically) that the window
-    // manager made too narrow or too low for the smallest scale, whose free side then takes the answer.
+    // The standalone window's window manager: a size it holds (maximised, fullscreen, as it says) is kept, the
+    // content whole at the scale it fits, with no answer to land after the user has restored the window. Any other
+    // size it hands over (one read back before it granted the editor's own, a restore to an older size, its own
+    // resize, one as large as the screen but neither maximised nor fullscreen) is answered with the chosen scale's
+    // size; so is a window held on one side only (maximised vertically) whose free side the window manager made too
+    // small for the smallest scale or that reaches past the screen's room (moved past the screen's edge): the free
+    // side then takes the answer.
     if (g.format == Format::standalone)
     {
         const auto target = limited (juce::jmin (d.chosen, room));
         const auto tooSmall = fit < minScale;
 
-        // Within a rounding of the target is the target's, unless it reaches past the screen's room, where a pixel
-        // more leaves the window's edge off the screen.
+        // The window is the app's own: no host rounds its size, so a size a pixel off the target's is not the
+        // target's (kept, it would show the content a little larger than chosen).
         const auto largest = sizeFor (room, g.baseHeight);
-        const auto beyondRoom = g.size.x > largest.x || g.size.y > largest.y;
+        const auto pastAcross = g.size.x > largest.x;
+        const auto pastDown = g.size.y > largest.y;
+        const auto across = holdsAcross (g.window);
+        const auto down = holdsDown (g.window);
+        const auto kept = (across || down) && ! tooSmall && (across || ! pastAcross) && (down || ! pastDown);
 
-        if ((! g.fillsScreen || tooSmall) && (beyondRoom || ! near (sizeFor (target, g.baseHeight), g.size)))
+        if (! kept && sizeFor (target, g.baseHeight) != g.size)
         {
             d.answer = sizeFor (target, g.baseHeight);
             d.answerShown = drawnScale (target, g.baseHeight);
@@ -154,4 +163,19 @@ EditorSizeRule::Decision EditorSizeRule::decide (const Given& g)
 
     d.answer = own;
     return d;
+}
+
+EditorSizeRule::Follow EditorSizeRule::afterWindowEvent (WindowEvent event, float shown, const Given& g)
+{
+    // The window's own size: the chosen scale as far as the screen holds it there (a first showing looks at nothing
+    // else: a size from outside comes after it).
+    if (g.size.isOrigin() || event == WindowEvent::shown)
+    {
+        if (g.chosen < minScale || g.chosen > maxScale)
+            return Follow::keep;
+
+        return follows (event, shown, ownScale (g.chosen, g.screenRoom, g.baseHeight)) ? Follow::ownSize : Follow::keep;
+    }
+
+    return follows (event, shown, decide (g).settled()) ? Follow::decision : Follow::keep;
 }

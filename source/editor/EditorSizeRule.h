@@ -64,10 +64,19 @@ public:
         drawn at it only as far as the window's size holds it, never past the window. */
     static float refusedScaleDrawn (float s, juce::Point<int> size, int baseHeight);
 
-    /** Whether the standalone window, as its bounds on the screen show it, is held by its window manager to the
-        user area (maximised, one way or both, or fullscreen): inside it and reaching both its edges one way. A window
-        a pixel short of an edge is the user's own size. */
-    static bool fillsScreen (juce::Rectangle<int> window, juce::Rectangle<int> userArea);
+    /** What the window manager says of the standalone window, in its own words (the window's state, never guessed
+        from its bounds): maximised one way or both, or fullscreen. */
+    struct WindowState
+    {
+        bool maximisedAcross = false;
+        bool maximisedDown = false;
+        bool fullscreen = false;
+    };
+
+    /** Whether the window manager holds the window's width (maximised across, or fullscreen) and its height
+        (maximised down, or fullscreen): the size it gives a side it holds is kept rather than answered. */
+    static bool holdsAcross (WindowState state);
+    static bool holdsDown (WindowState state);
 
     /** What the window the editor is in did. */
     enum class WindowEvent
@@ -76,8 +85,13 @@ public:
         shown   // shown first on a screen: the scale shown only ever falls to what that screen holds
     };
 
-    /** Whether the editor follows its window's event by showing `next` instead of `now`. */
-    static bool follows (WindowEvent event, float now, float next);
+    /** What the editor does after its window's event. */
+    enum class Follow
+    {
+        keep,     // it shows what it shows
+        ownSize,  // it sizes itself for the chosen scale
+        decision  // it takes the decision for the size from outside in force, decided again where the window is now
+    };
 
     struct Given
     {
@@ -86,7 +100,7 @@ public:
         float chosen = 1.25f;           // the chosen scale now
         float screenRoom = maxScale;    // the largest scale the screen holds where the window stands
         Format format = Format::plugin;
-        bool fillsScreen = false;       // the window is maximised or fullscreen (standalone)
+        WindowState window;             // what the window manager says of the window (standalone)
         juce::Point<int> lastAnswered;  // the size last answered, while no other size came since (none: 0 x 0)
     };
 
@@ -107,6 +121,13 @@ public:
                    && answered == o.answered;
         }
     };
+
+    /** The editor's window moved or was first shown, the editor showing `shown`; `given` is the size in force (0 x 0
+        while the editor's own is) with the chosen scale and the room where the window stands now. A move is followed
+        only where it shows more (the chosen scale's own size, or the size from outside decided again, its answer once
+        landed included); the first showing only where the chosen scale's own size shows less. A chosen scale the
+        window refuses leaves the window as it is. */
+    static Follow afterWindowEvent (WindowEvent event, float shown, const Given& given);
 
     /** A size given from outside. Only a host's frame (the plug-in format) is a choice: the standalone window's
         sizes from outside (a window manager's, one read back) never are; its border and the corner choose through

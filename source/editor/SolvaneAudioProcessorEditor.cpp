@@ -1,5 +1,6 @@
 #include "editor/SolvaneAudioProcessorEditor.h"
 
+#include "editor/WindowManagerState.h"
 #include "lookandfeel/GuiColours.h"
 #include "lookandfeel/OwnPopupMenus.h"
 #include "lookandfeel/PointerPresence.h"
@@ -212,7 +213,7 @@ void SolvaneAudioProcessorEditor::placeCorner()
     resizeCorner.setBounds (area.getRight() - side, area.getBottom() - side, side, side);
 }
 
-EditorSizeRule::Decision SolvaneAudioProcessorEditor::decideFor (juce::Point<int> size) const
+EditorSizeRule::Given SolvaneAudioProcessorEditor::givenFor (juce::Point<int> size) const
 {
     EditorSizeRule::Given g;
     g.size = size;
@@ -222,16 +223,16 @@ EditorSizeRule::Decision SolvaneAudioProcessorEditor::decideFor (juce::Point<int
     g.format = format();
     g.lastAnswered = lastAnswered;
 
-    if (g.format == EditorSizeRule::Format::standalone && getPeer() != nullptr)
-    {
-        const auto window = getTopLevelComponent()->getScreenBounds();
+    // Maximised or fullscreen, as the window manager says.
+    if (auto* peer = getPeer(); peer != nullptr && g.format == EditorSizeRule::Format::standalone)
+        g.window = WindowManagerState::of (*peer);
 
-        // Maximised or fullscreen, as the window's bounds show it.
-        if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (window))
-            g.fillsScreen = EditorSizeRule::fillsScreen (window, display->userArea);
-    }
+    return g;
+}
 
-    return EditorSizeRule::decide (g);
+EditorSizeRule::Decision SolvaneAudioProcessorEditor::decideFor (juce::Point<int> size) const
+{
+    return EditorSizeRule::decide (givenFor (size));
 }
 
 void SolvaneAudioProcessorEditor::take (const EditorSizeRule::Decision& d, juce::Point<int> size)
@@ -280,22 +281,8 @@ void SolvaneAudioProcessorEditor::windowMoved()
     if (sizingItself || followingOutside || lastBaseHeight <= 0 || shownScale <= 0.0f)
         return;
 
-    // Only ever up, to what the size or the chosen scale holds where the window now stands (a window manager moves a
-    // maximised window after resizing it): a window moved down by its user keeps its scale.
-    if (givenSize.isOrigin())
-    {
-        if (getScale() >= minScale && getScale() <= maxScale
-            && EditorSizeRule::follows (EditorSizeRule::WindowEvent::moved, shownScale,
-                                        EditorSizeRule::ownScale (getScale(), screenRoom(), lastBaseHeight)))
-            sizeItself();
-
-        return;
-    }
-
-    // A size from outside is decided again where the window now stands: followed when what it ends at, its answer
-    // once landed included, shows more (moved up, where the chosen scale fits again).
-    if (const auto d = decideFor (givenSize); EditorSizeRule::follows (EditorSizeRule::WindowEvent::moved, shownScale, d.settled()))
-        take (d, givenSize);
+    // Decided where the window now stands (a window manager moves a maximised window after resizing it).
+    follow (EditorSizeRule::WindowEvent::moved);
 }
 
 void SolvaneAudioProcessorEditor::windowShown()
@@ -313,10 +300,20 @@ void SolvaneAudioProcessorEditor::windowShown()
         borderDrag.attachTo (getTopLevelComponent());
 
     // Where the window opens, the screen may hold less than what it shows (a state saved on a larger screen).
-    if (getScale() >= minScale && getScale() <= maxScale && lastBaseHeight > 0
-        && EditorSizeRule::follows (EditorSizeRule::WindowEvent::shown, shownScale,
-                                    EditorSizeRule::ownScale (getScale(), screenRoom(), lastBaseHeight)))
-        sizeItself();
+    if (lastBaseHeight > 0)
+        follow (EditorSizeRule::WindowEvent::shown);
+}
+
+void SolvaneAudioProcessorEditor::follow (EditorSizeRule::WindowEvent event)
+{
+    const auto g = givenFor (givenSize);
+
+    switch (EditorSizeRule::afterWindowEvent (event, shownScale, g))
+    {
+        case EditorSizeRule::Follow::ownSize:  sizeItself(); break;
+        case EditorSizeRule::Follow::decision: take (EditorSizeRule::decide (g), givenSize); break;
+        case EditorSizeRule::Follow::keep:     break;
+    }
 }
 
 void SolvaneAudioProcessorEditor::parentHierarchyChanged()

@@ -99,6 +99,7 @@ private:
 
     /** The size rule's decision for a size given from outside, and taking it (the chosen scale a frame the user
         dragged wrote, the scale shown, the answer sent after the call). */
+    EditorSizeRule::Given givenFor (juce::Point<int> size) const;
     EditorSizeRule::Decision decideFor (juce::Point<int> size) const;
     void take (const EditorSizeRule::Decision& d, juce::Point<int> size);
     void followSizeFromOutside();
@@ -112,6 +113,9 @@ private:
     /** The first time the editor shows on a window (a peer): the chosen scale, shown as large as the screen where the
         window opens holds. */
     void windowShown();
+
+    /** What the rule makes of the window's event, done. */
+    void follow (EditorSizeRule::WindowEvent event);
 
     /** Hears the window the editor is in. */
     struct WindowWatch final : juce::ComponentListener

@@ -320,12 +320,18 @@ private:
     // The window's bounds as the app knows them: the last notice's, or its own size since.
     Rect appFrame() const { return frameAround (content); }
 
-    bool fillsScreen() const
+    // What the window manager says of the window when the app reads it: its state as it is now.
+    Rule::WindowState windowState() const
     {
-        return Rule::fillsScreen (appFrame(), screenArea);
+        return { maxH, maxV, full };
     }
 
     Rule::Decision decideFor (Size size) const
+    {
+        return Rule::decide (givenFor (size));
+    }
+
+    Rule::Given givenFor (Size size) const
     {
         Rule::Given g;
         g.size = size;
@@ -333,9 +339,9 @@ private:
         g.chosen = chosen;
         g.screenRoom = roomAt (appFrame(), baseHeight);
         g.format = Rule::Format::standalone;
-        g.fillsScreen = fillsScreen();
+        g.window = windowState();
         g.lastAnswered = lastAnswered;
-        return Rule::decide (g);
+        return g;
     }
 
     void take (const Rule::Decision& d, Size size)
@@ -385,16 +391,14 @@ private:
 
     void windowMoved()
     {
-        if (givenSize.isOrigin())
-        {
-            if (chosen >= Rule::minScale && chosen <= Rule::maxScale
-                && Rule::follows (Rule::WindowEvent::moved, shown, Rule::ownScale (chosen, roomAt (appFrame(), baseHeight), baseHeight)))
-                sizeItself();
-            return;
-        }
+        const auto g = givenFor (givenSize);
 
-        if (const auto d = decideFor (givenSize); Rule::follows (Rule::WindowEvent::moved, shown, d.settled()))
-            take (d, givenSize);
+        switch (Rule::afterWindowEvent (Rule::WindowEvent::moved, shown, g))
+        {
+            case Rule::Follow::ownSize: sizeItself(); break;
+            case Rule::Follow::decision: take (Rule::decide (g), givenSize); break;
+            case Rule::Follow::keep: break;
+        }
     }
 
     void appAnswer()

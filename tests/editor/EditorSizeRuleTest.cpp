@@ -16,6 +16,13 @@ using Size = juce::Point<int>;
 constexpr float roomClosed = 1080.0f / 590.0f;
 constexpr float roomOpen = 1080.0f / 680.0f;
 
+// What the window manager says of the standalone window.
+constexpr EditorSizeRule::WindowState normal {};
+constexpr EditorSizeRule::WindowState maximised { true, true, false };
+constexpr EditorSizeRule::WindowState maximisedAcross { true, false, false };
+constexpr EditorSizeRule::WindowState maximisedDown { false, true, false };
+constexpr EditorSizeRule::WindowState fullscreen { false, false, true };
+
 struct RuleCase
 {
     const char* name;
@@ -25,7 +32,7 @@ struct RuleCase
     float chosen;
     float room;
     Size lastAnswered;
-    bool fillsScreen;
+    EditorSizeRule::WindowState window;
     // expected
     float chosenAfter;
     float shown;
@@ -57,7 +64,7 @@ TEST_P (SizeRule, DecidesTheScalesAndTheAnswer)
     g.screenRoom = c.room;
     g.format = c.format;
     g.lastAnswered = c.lastAnswered;
-    g.fillsScreen = c.fillsScreen;
+    g.window = c.window;
 
     const auto d = EditorSizeRule::decide (g);
 
@@ -95,46 +102,55 @@ INSTANTIATE_TEST_SUITE_P (
     Sizes, SizeRule,
     ::testing::Values (
         // A host's frame (VST3, or a host that sets the size) is the user's choice, within the screen.
-        RuleCase { "a frame of the shape", Format::plugin, { 1600, 944 }, 590, 1.25f, roomClosed, {}, false, 1.6f, 1.6f, std::nullopt },
-        RuleCase { "a smaller frame of the shape", Format::plugin, { 800, 472 }, 590, 1.25f, roomClosed, {}, false, 0.8f, 0.8f, std::nullopt },
-        RuleCase { "a wider frame", Format::plugin, { 1400, 738 }, 590, 1.25f, roomClosed, {}, false, 738.0f / 590.0f, 1.251f, Size { 1251, 738 } },
-        RuleCase { "a frame rounded a pixel off the shape", Format::plugin, { 1483, 874 }, 590, 1.25f, roomClosed, {}, false, 874.0f / 590.0f, 1.481f, std::nullopt },
-        RuleCase { "a frame an odd pixel wide", Format::plugin, { 1201, 708 }, 590, 1.25f, roomClosed, {}, false, 1.2f, 1.2f, std::nullopt },
-        RuleCase { "a frame an odd pixel high, bar open", Format::plugin, { 1200, 817 }, 680, 1.25f, roomOpen, {}, false, 1.2f, 1.2f, std::nullopt },
-        RuleCase { "a frame beyond the limits and the screen", Format::plugin, { 3000, 1770 }, 590, 1.25f, roomClosed, {}, false, roomClosed, 1.8305f, Size { 1831, 1080 } },
-        RuleCase { "a frame too small for the smallest scale", Format::plugin, { 200, 118 }, 590, 1.25f, roomClosed, {}, false, 0.5f, 0.5f, Size { 500, 295 } },
-        RuleCase { "a maximised frame", Format::plugin, { 1920, 1061 }, 590, 1.0f, roomClosed, {}, false, 1061.0f / 590.0f, 1.798f, Size { 1798, 1061 } },
-        RuleCase { "a maximised frame kept after the answer", Format::plugin, { 1920, 1061 }, 590, 1.798f, roomClosed, { 1920, 1061 }, false, 1061.0f / 590.0f, 1.798f, std::nullopt },
-        RuleCase { "a maximised frame low on the screen", Format::plugin, { 1920, 1061 }, 590, 1.0f, 880.0f / 590.0f, { 1920, 1061 }, false, 880.0f / 590.0f, 880.0f / 590.0f, std::nullopt },
-        RuleCase { "the frame dragged back to the size it had before a smaller size was chosen", Format::plugin, { 1831, 1080 }, 590, 0.75f, roomClosed, {}, false, roomClosed, 1.8305f, std::nullopt },
-        RuleCase { "a frame of the shape with the bar open", Format::plugin, { 1600, 1088 }, 680, 1.25f, 2.0f, {}, false, 1.6f, 1.6f, std::nullopt },
+        RuleCase { "a frame of the shape", Format::plugin, { 1600, 944 }, 590, 1.25f, roomClosed, {}, normal, 1.6f, 1.6f, std::nullopt },
+        RuleCase { "a smaller frame of the shape", Format::plugin, { 800, 472 }, 590, 1.25f, roomClosed, {}, normal, 0.8f, 0.8f, std::nullopt },
+        RuleCase { "a wider frame", Format::plugin, { 1400, 738 }, 590, 1.25f, roomClosed, {}, normal, 738.0f / 590.0f, 1.251f, Size { 1251, 738 } },
+        RuleCase { "a frame rounded a pixel off the shape", Format::plugin, { 1483, 874 }, 590, 1.25f, roomClosed, {}, normal, 874.0f / 590.0f, 1.481f, std::nullopt },
+        RuleCase { "a frame an odd pixel wide", Format::plugin, { 1201, 708 }, 590, 1.25f, roomClosed, {}, normal, 1.2f, 1.2f, std::nullopt },
+        RuleCase { "a frame an odd pixel high, bar open", Format::plugin, { 1200, 817 }, 680, 1.25f, roomOpen, {}, normal, 1.2f, 1.2f, std::nullopt },
+        RuleCase { "a frame beyond the limits and the screen", Format::plugin, { 3000, 1770 }, 590, 1.25f, roomClosed, {}, normal, roomClosed, 1.8305f, Size { 1831, 1080 } },
+        RuleCase { "a frame too small for the smallest scale", Format::plugin, { 200, 118 }, 590, 1.25f, roomClosed, {}, normal, 0.5f, 0.5f, Size { 500, 295 } },
+        RuleCase { "a maximised frame", Format::plugin, { 1920, 1061 }, 590, 1.0f, roomClosed, {}, normal, 1061.0f / 590.0f, 1.798f, Size { 1798, 1061 } },
+        RuleCase { "a maximised frame kept after the answer", Format::plugin, { 1920, 1061 }, 590, 1.798f, roomClosed, { 1920, 1061 }, normal, 1061.0f / 590.0f, 1.798f, std::nullopt },
+        RuleCase { "a maximised frame low on the screen", Format::plugin, { 1920, 1061 }, 590, 1.0f, 880.0f / 590.0f, { 1920, 1061 }, normal, 880.0f / 590.0f, 880.0f / 590.0f, std::nullopt },
+        RuleCase { "the frame dragged back to the size it had before a smaller size was chosen", Format::plugin, { 1831, 1080 }, 590, 0.75f, roomClosed, {}, normal, roomClosed, 1.8305f, std::nullopt },
+        RuleCase { "a frame of the shape with the bar open", Format::plugin, { 1600, 1088 }, 680, 1.25f, 2.0f, {}, normal, 1.6f, 1.6f, std::nullopt },
 
         // An LV2 host keeps an answer as its frame's smallest: its frame never raises the scale, and only a frame too
         // small or beyond the screen is answered.
-        RuleCase { "the grown frame kept after a Ctrl-click on the corner", Format::lv2, { 1411, 833 }, 590, 1.0f, roomClosed, {}, false, 1.0f, 1.0f, std::nullopt },
-        RuleCase { "a wider frame", Format::lv2, { 1800, 910 }, 590, 1.25f, roomClosed, {}, false, 1.25f, 1.25f, std::nullopt },
-        RuleCase { "a maximised frame", Format::lv2, { 1920, 1061 }, 590, 1.25f, roomClosed, {}, false, 1.25f, 1.25f, std::nullopt },
-        RuleCase { "a smaller frame", Format::lv2, { 1000, 700 }, 590, 1.25f, roomClosed, {}, false, 1.25f, 1.0f, std::nullopt },
-        RuleCase { "a smaller frame, bar open", Format::lv2, { 1250, 738 }, 680, 1.25f, roomOpen, {}, false, 1.25f, 738.0f / 680.0f, std::nullopt },
-        RuleCase { "a frame too small for the smallest scale", Format::lv2, { 400, 236 }, 590, 1.25f, roomClosed, {}, false, 1.25f, 0.5f, Size { 500, 295 } },
-        RuleCase { "a frame beyond the screen", Format::lv2, { 2400, 1416 }, 590, 2.0f, roomClosed, {}, false, 2.0f, 1.8305f, Size { 1831, 1080 } },
+        RuleCase { "the grown frame kept after a Ctrl-click on the corner", Format::lv2, { 1411, 833 }, 590, 1.0f, roomClosed, {}, normal, 1.0f, 1.0f, std::nullopt },
+        RuleCase { "a wider frame", Format::lv2, { 1800, 910 }, 590, 1.25f, roomClosed, {}, normal, 1.25f, 1.25f, std::nullopt },
+        RuleCase { "a maximised frame", Format::lv2, { 1920, 1061 }, 590, 1.25f, roomClosed, {}, normal, 1.25f, 1.25f, std::nullopt },
+        RuleCase { "a smaller frame", Format::lv2, { 1000, 700 }, 590, 1.25f, roomClosed, {}, normal, 1.25f, 1.0f, std::nullopt },
+        RuleCase { "a smaller frame, bar open", Format::lv2, { 1250, 738 }, 680, 1.25f, roomOpen, {}, normal, 1.25f, 738.0f / 680.0f, std::nullopt },
+        RuleCase { "a frame too small for the smallest scale", Format::lv2, { 400, 236 }, 590, 1.25f, roomClosed, {}, normal, 1.25f, 0.5f, Size { 500, 295 } },
+        RuleCase { "a frame beyond the screen", Format::lv2, { 2400, 1416 }, 590, 2.0f, roomClosed, {}, normal, 2.0f, 1.8305f, Size { 1831, 1080 } },
 
         // The standalone window: no size from outside is a choice (its border and the corner choose by their drags),
         // not even one that comes while the user holds the button.
-        RuleCase { "the old size read back while the user drags the corner or the border", Format::standalone, { 1000, 590 }, 590, 1.2f, roomClosed, {}, false, 1.2f, 1.0f, Size { 1200, 708 } },
-        RuleCase { "the window manager's resize while the user holds the title bar", Format::standalone, { 1692, 866 }, 590, 1.1f, roomClosed, {}, false, 1.1f, 866.0f / 590.0f, Size { 1100, 649 } },
-        RuleCase { "a size answered before, given back after another came (fullscreen on and off)", Format::standalone, { 599, 860 }, 590, 1.0f, roomClosed, {}, false, 1.0f, 0.599f, Size { 1000, 590 } },
-        RuleCase { "maximised by the window manager", Format::standalone, { 1920, 1061 }, 590, 1.0f, roomClosed, {}, true, 1.0f, 1.798f, std::nullopt },
-        RuleCase { "fullscreen", Format::standalone, { 1920, 1080 }, 590, 1.25f, roomClosed, {}, true, 1.25f, 1.8305f, std::nullopt },
-        RuleCase { "maximised, the answer refused", Format::standalone, { 1920, 1061 }, 590, 1.0f, roomClosed, { 1920, 1061 }, false, 1.0f, 1.798f, std::nullopt },
-        RuleCase { "made wider by the window manager", Format::standalone, { 1800, 590 }, 590, 1.0f, roomClosed, {}, false, 1.0f, 1.0f, Size { 1000, 590 } },
-        RuleCase { "the size at opening handed back after fullscreen", Format::standalone, { 1250, 738 }, 590, 1.0f, roomClosed, {}, false, 1.0f, 1.25f, Size { 1000, 590 } },
-        RuleCase { "the old, larger size read back while the corner's smaller ask is on its way", Format::standalone, { 1500, 885 }, 590, 1.0f, roomClosed, {}, false, 1.0f, 1.5f, Size { 1000, 590 } },
-        RuleCase { "the old size read back while the bar's own ask is on its way", Format::standalone, { 1250, 738 }, 680, 1.25f, 1.5f, {}, false, 1.25f, 738.0f / 680.0f, Size { 1250, 850 } },
-        RuleCase { "the old size read back again: the ask refused", Format::standalone, { 1250, 738 }, 680, 1.25f, 1.5f, { 1250, 738 }, false, 1.25f, 738.0f / 680.0f, std::nullopt },
-        RuleCase { "made smaller by the window manager than the screen's room for the chosen", Format::standalone, { 1000, 590 }, 590, 2.0f, roomClosed, {}, false, 2.0f, 1.0f, Size { 1831, 1080 } },
-        RuleCase { "maximised vertically, made narrower than the smallest scale", Format::standalone, { 336, 1016 }, 590, 1.0f, roomClosed, {}, true, 1.0f, 0.5f, Size { 1000, 590 } },
-        RuleCase { "a pixel beyond the room where the window manager put it", Format::standalone, { 1493, 1015 }, 680, 1.49297f, 1014.0f / 680.0f, {}, false, 1.49297f, 1.491f, Size { 1491, 1014 } }));
+        RuleCase { "the old size read back while the user drags the corner or the border", Format::standalone, { 1000, 590 }, 590, 1.2f, roomClosed, {}, normal, 1.2f, 1.0f, Size { 1200, 708 } },
+        RuleCase { "the window manager's resize while the user holds the title bar", Format::standalone, { 1692, 866 }, 590, 1.1f, roomClosed, {}, normal, 1.1f, 866.0f / 590.0f, Size { 1100, 649 } },
+        RuleCase { "a size answered before, given back after another came (fullscreen on and off)", Format::standalone, { 599, 860 }, 590, 1.0f, roomClosed, {}, normal, 1.0f, 0.599f, Size { 1000, 590 } },
+        RuleCase { "maximised by the window manager", Format::standalone, { 1920, 1061 }, 590, 1.0f, roomClosed, {}, maximised, 1.0f, 1.798f, std::nullopt },
+        RuleCase { "fullscreen", Format::standalone, { 1920, 1080 }, 590, 1.25f, roomClosed, {}, fullscreen, 1.25f, 1.8305f, std::nullopt },
+        RuleCase { "fullscreen, the bar open", Format::standalone, { 1920, 1080 }, 680, 1.0f, roomOpen, {}, fullscreen, 1.0f, 1.588f, std::nullopt },
+        RuleCase { "maximised across only", Format::standalone, { 1920, 590 }, 590, 1.0f, roomClosed, {}, maximisedAcross, 1.0f, 1.0f, std::nullopt },
+        RuleCase { "maximised by a window manager that leaves a margin", Format::standalone, { 1900, 1040 }, 590, 1.0f, roomClosed, {}, maximised, 1.0f, 1040.0f / 590.0f, std::nullopt },
+        RuleCase { "maximised down, moved past the screen's right edge", Format::standalone, { 1635, 1016 }, 590, 1.649f, 592.0f / 1000.0f, {}, maximisedDown, 1.649f, 0.592f, Size { 592, 349 } },
+        RuleCase { "maximised down, made wider than the content at the screen's height", Format::standalone, { 1900, 1016 }, 590, 1.0f, 1016.0f / 590.0f, {}, maximisedDown, 1.0f, 1016.0f / 590.0f, Size { 1000, 590 } },
+        RuleCase { "maximised down at the scale chosen", Format::standalone, { 1000, 1016 }, 590, 1.0f, 1016.0f / 590.0f, {}, maximisedDown, 1.0f, 1.0f, std::nullopt },
+        RuleCase { "the window manager's size two pixels off the chosen's", Format::standalone, { 1523, 899 }, 590, 1.52064f, roomClosed, {}, normal, 1.52064f, 1.523f, Size { 1521, 897 } },
+        RuleCase { "as large as the screen, not maximised (fullscreen off left the screen's size)", Format::standalone, { 1920, 1080 }, 590, 1.0f, roomClosed, {}, normal, 1.0f, 1.8305f, Size { 1000, 590 } },
+        RuleCase { "as high as the screen, not maximised", Format::standalone, { 1075, 1061 }, 590, 1.0f, roomClosed, {}, normal, 1.0f, 1.075f, Size { 1000, 590 } },
+        RuleCase { "maximised, the answer refused", Format::standalone, { 1920, 1061 }, 590, 1.0f, roomClosed, { 1920, 1061 }, normal, 1.0f, 1.798f, std::nullopt },
+        RuleCase { "made wider by the window manager", Format::standalone, { 1800, 590 }, 590, 1.0f, roomClosed, {}, normal, 1.0f, 1.0f, Size { 1000, 590 } },
+        RuleCase { "the size at opening handed back after fullscreen", Format::standalone, { 1250, 738 }, 590, 1.0f, roomClosed, {}, normal, 1.0f, 1.25f, Size { 1000, 590 } },
+        RuleCase { "the old, larger size read back while the corner's smaller ask is on its way", Format::standalone, { 1500, 885 }, 590, 1.0f, roomClosed, {}, normal, 1.0f, 1.5f, Size { 1000, 590 } },
+        RuleCase { "the old size read back while the bar's own ask is on its way", Format::standalone, { 1250, 738 }, 680, 1.25f, 1.5f, {}, normal, 1.25f, 738.0f / 680.0f, Size { 1250, 850 } },
+        RuleCase { "the old size read back again: the ask refused", Format::standalone, { 1250, 738 }, 680, 1.25f, 1.5f, { 1250, 738 }, normal, 1.25f, 738.0f / 680.0f, std::nullopt },
+        RuleCase { "made smaller by the window manager than the screen's room for the chosen", Format::standalone, { 1000, 590 }, 590, 2.0f, roomClosed, {}, normal, 2.0f, 1.0f, Size { 1831, 1080 } },
+        RuleCase { "maximised vertically, made narrower than the smallest scale", Format::standalone, { 336, 1016 }, 590, 1.0f, roomClosed, {}, maximisedDown, 1.0f, 0.5f, Size { 1000, 590 } },
+        RuleCase { "a pixel beyond the room where the window manager put it", Format::standalone, { 1493, 1015 }, 680, 1.49297f, 1014.0f / 680.0f, {}, normal, 1.49297f, 1.491f, Size { 1491, 1014 } }));
 
 TEST (EditorSizeRuleOwn, TheEditorsOwnScaleIsTheChosenWithinTheLimitsAndTheScreen)
 {
@@ -178,16 +194,16 @@ TEST (EditorSizeRuleAnswered, AnAnswerEndsWithTheSizeItAnswered)
     {
         const char* name;
         Size given;
-        bool fillsScreen;
+        EditorSizeRule::WindowState window;
         std::optional<Size> answer;
     };
 
     const Step steps[] = {
-        { "the window manager's size", { 599, 860 }, false, Size { 1000, 590 } },
-        { "read back: the answer refused", { 599, 860 }, false, std::nullopt },
-        { "fullscreen", { 1920, 1080 }, true, std::nullopt },
-        { "fullscreen off: the old size back", { 599, 860 }, false, Size { 1000, 590 } },
-        { "the answer granted", { 1000, 590 }, false, std::nullopt },
+        { "the window manager's size", { 599, 860 }, normal, Size { 1000, 590 } },
+        { "read back: the answer refused", { 599, 860 }, normal, std::nullopt },
+        { "fullscreen", { 1920, 1080 }, fullscreen, std::nullopt },
+        { "fullscreen off: the old size back", { 599, 860 }, normal, Size { 1000, 590 } },
+        { "the answer granted", { 1000, 590 }, normal, std::nullopt },
     };
 
     Size lastAnswered;
@@ -200,7 +216,7 @@ TEST (EditorSizeRuleAnswered, AnAnswerEndsWithTheSizeItAnswered)
         g.chosen = 1.0f;
         g.screenRoom = roomClosed;
         g.format = Format::standalone;
-        g.fillsScreen = step.fillsScreen;
+        g.window = step.window;
         g.lastAnswered = lastAnswered;
 
         const auto d = EditorSizeRule::decide (g);
@@ -276,70 +292,76 @@ TEST (EditorSizeRuleDrags, TheCornerMovesByTheTravelAndTheBorderGivesTheContents
 TEST (EditorSizeRuleWindow, AMoveOnlyRaisesAShowingOnlyLowersARefusedScaleStaysInTheWindow)
 {
     using Event = EditorSizeRule::WindowEvent;
+    using Follow = EditorSizeRule::Follow;
 
-    struct Follow
+    struct AfterEvent
     {
         const char* name;
         Event event;
-        float now, next;
-        bool follows;
+        float shown;      // the scale shown now
+        Size inForce;     // the size from outside in force (0 x 0: the editor's own)
+        int baseHeight;
+        float chosen, room;
+        EditorSizeRule::WindowState window;
+        Follow follow;
+        float settled;    // the scale shown after it
     };
 
-    const Follow follows[] = {
-        { "moved up the screen: more room", Event::moved, 1.49f, 1.83f, true },
-        { "moved down the screen by its user: less room, kept", Event::moved, 1.83f, 1.49f, false },
-        { "moved, the same scale a float's rounding away", Event::moved, 1.25f, 1.25005f, false },
-        { "shown on a smaller screen than the state's", Event::shown, 2.0f, 1.83f, true },
-        { "shown where more would fit: the chosen kept", Event::shown, 1.25f, 1.83f, false },
-        { "shown, the same scale", Event::shown, 1.25f, 1.24995f, false },
+    const AfterEvent events[] = {
+        { "moved up the screen: more room", Event::moved, 1.49f, {}, 590, 2.0f, roomClosed, normal, Follow::ownSize, 1.8305f },
+        { "moved down the screen by its user: less room, kept", Event::moved, 1.83f, {}, 590, 2.0f, 880.0f / 590.0f, normal, Follow::keep, 1.83f },
+        { "moved, the same scale a float's rounding away", Event::moved, 1.24995f, {}, 590, 1.25f, roomClosed, normal, Follow::keep, 1.24995f },
+        { "moved, a chosen scale the window refuses", Event::moved, 1.25f, {}, 590, 2.5f, roomClosed, normal, Follow::keep, 1.25f },
+        { "moved up, a size from outside answered with more", Event::moved, 1.42059f, { 1421, 966 }, 680, 1.75f, 1006.0f / 680.0f, normal, Follow::decision, 1.479f },
+        { "moved up maximised: the held size shows more", Event::moved, 880.0f / 590.0f, { 1920, 1061 }, 590, 1.0f, roomClosed, maximised, Follow::decision, 1.798f },
+        { "moved down maximised: kept", Event::moved, 1.798f, { 1920, 1061 }, 590, 1.0f, 880.0f / 590.0f, maximised, Follow::keep, 1.798f },
+        { "shown on a smaller screen than the state's", Event::shown, 2.0f, {}, 590, 2.0f, roomClosed, normal, Follow::ownSize, 1.8305f },
+        { "shown where more would fit: the chosen kept", Event::shown, 1.0f, {}, 590, 1.25f, roomClosed, normal, Follow::keep, 1.0f },
+        { "shown, the same scale", Event::shown, 1.25f, {}, 590, 1.25f, roomClosed, normal, Follow::keep, 1.25f },
+        { "shown, a chosen scale the window refuses", Event::shown, 1.25f, {}, 590, 0.3f, roomClosed, normal, Follow::keep, 1.25f },
     };
 
-    for (const auto& f : follows)
+    for (const auto& e : events)
     {
-        SCOPED_TRACE (f.name);
-        EXPECT_EQ (EditorSizeRule::follows (f.event, f.now, f.next), f.follows);
-    }
-
-    {
-        // Moved up with a size from outside kept (1421 x 966, where the screen held 1.42 of the 1.75 chosen): the
-        // answer shows more there, so the move is followed, by that answer.
-        SCOPED_TRACE ("moved up, a size from outside answered with more");
+        SCOPED_TRACE (e.name);
         EditorSizeRule::Given g;
-        g.size = { 1421, 966 };
-        g.baseHeight = 680;
-        g.chosen = 1.75f;
-        g.screenRoom = 1006.0f / 680.0f;
+        g.size = e.inForce;
+        g.baseHeight = e.baseHeight;
+        g.chosen = e.chosen;
+        g.screenRoom = e.room;
         g.format = Format::standalone;
-        const auto d = EditorSizeRule::decide (g);
-        ASSERT_TRUE (d.answer.has_value());
-        EXPECT_EQ (*d.answer, Size (1479, 1006));
-        EXPECT_NEAR (d.settled(), 1.479f, 1.0e-3f);
-        EXPECT_TRUE (EditorSizeRule::follows (Event::moved, 1.42059f, d.settled()));
+        g.window = e.window;
+
+        const auto follow = EditorSizeRule::afterWindowEvent (e.event, e.shown, g);
+        EXPECT_EQ (follow, e.follow);
+
+        const auto settled = follow == Follow::ownSize    ? EditorSizeRule::ownScale (e.chosen, e.room, e.baseHeight)
+                             : follow == Follow::decision ? EditorSizeRule::decide (g).settled()
+                                                          : e.shown;
+        EXPECT_NEAR (settled, e.settled, 1.0e-3f);
     }
 
-    // Maximised (one way or both) or fullscreen, from the window's bounds: edge to edge in the user area, exactly.
-    struct Fills
+    // Held by the window manager: what it says of the window, whatever the window's bounds.
+    struct Held
     {
         const char* name;
-        juce::Rectangle<int> window;
-        bool fills;
+        EditorSizeRule::WindowState state;
+        bool across, down;
     };
 
-    const juce::Rectangle<int> area { 0, 0, 1920, 1080 };
-    const Fills fills[] = {
-        { "maximised", { 0, 0, 1920, 1080 }, true },
-        { "maximised vertically", { 87, 0, 1075, 1080 }, true },
-        { "maximised horizontally", { 0, 300, 1920, 654 }, true },
-        { "restored a pixel short of the screen's height", { 87, 1, 1075, 1079 }, false },
-        { "restored as tall as the screen less two pixels", { 87, 0, 1075, 1078 }, false },
-        { "larger than the screen", { -10, -10, 1940, 1100 }, false },
-        { "a normal window", { 100, 50, 1008, 654 }, false },
+    const Held helds[] = {
+        { "maximised", maximised, true, true },
+        { "maximised across", maximisedAcross, true, false },
+        { "maximised down", maximisedDown, false, true },
+        { "fullscreen", fullscreen, true, true },
+        { "neither", normal, false, false },
     };
 
-    for (const auto& f : fills)
+    for (const auto& h : helds)
     {
-        SCOPED_TRACE (f.name);
-        EXPECT_EQ (EditorSizeRule::fillsScreen (f.window, area), f.fills);
+        SCOPED_TRACE (h.name);
+        EXPECT_EQ (EditorSizeRule::holdsAcross (h.state), h.across);
+        EXPECT_EQ (EditorSizeRule::holdsDown (h.state), h.down);
     }
 
     struct Refused

@@ -205,21 +205,21 @@ protected:
     /** Counts the editor's size changes at least minWidth wide (all are listed). */
     struct Resizes : juce::ComponentListener
     {
-        explicit Resizes (int minWidthToCount = 0) : minWidth (minWidthToCount) {}
+        explicit Resizes (int minWidthToCount = 0, int minHeightToCount = 0) : minWidth (minWidthToCount), minHeight (minHeightToCount) {}
 
         void componentMovedOrResized (juce::Component& c, bool, bool wasResized) override
         {
             if (! wasResized)
                 return;
 
-            if (c.getWidth() >= minWidth)
+            if (c.getWidth() >= minWidth && c.getHeight() >= minHeight)
                 ++count;
 
             if (++listed <= 12)
                 sizes << " " << c.getWidth() << "x" << c.getHeight();
         }
 
-        const int minWidth;
+        const int minWidth, minHeight;
         int count = 0, listed = 0;
         juce::String sizes;
     };
@@ -685,6 +685,111 @@ TEST_F (StandaloneUnderWindowManager, ASizeGivenBackAfterFullscreenIsAnsweredAga
     pumpUntil ([] { return false; }, 1000);
     EXPECT_TRUE (back()) << "editor " << editor.getBounds().toString() << " shown " << editor.getShownScale();
     EXPECT_DOUBLE_EQ ((double) manager().getNonAutomatableParamValue (ParamData::scaleFactor), 1.0);
+}
+
+// The window manager sizes the window edge to edge of the screen, one way or both, without maximising it (a tiling
+// key, a restore or fullscreen off that leaves the screen's size): the window is the editor's, answered at the scale
+// chosen. Only the window manager's own word (maximised, fullscreen) keeps a size it gives, never the window's bounds.
+TEST_F (StandaloneUnderWindowManager, AWindowEdgeToEdgeNeitherMaximisedNorFullscreenComesBackToTheScaleChosen)
+{
+    struct EdgeToEdge
+    {
+        const char* name;
+        const char* geometry;  // wmctrl's gravity, x, y, width, height
+        int minWidth, minHeight;
+    };
+
+    const EdgeToEdge sizes[] = {
+        { "as large as the screen", "0,0,0,1920,1080", 1900, 1000 },
+        { "as high as the screen", "0,400,0,1108,1080", 0, 1000 },
+        { "as wide as the screen", "0,0,300,1920,600", 1900, 0 },
+    };
+
+    auto& editor = openWindow();
+    manager().setNonAutomatableParamValue (nullptr, ParamData::scaleFactor, 1.1);
+    pumpPending();
+    ASSERT_TRUE (pumpUntil ([&] { return editor.getWidth() == 1100 && editorFillsTheWindow (editor).isEmpty(); }, 20000))
+        << "editor " << editor.getBounds().toString() << " " << editorFillsTheWindow (editor);
+
+    for (const auto& size : sizes)
+    {
+        SCOPED_TRACE (size.name);
+        window->repaint();
+        pumpUntil ([] { return false; }, 200);
+
+        // The window manager's size reached the editor (asked again while the window manager drops it, as it may just
+        // after the window's own resize).
+        Resizes given (size.minWidth, size.minHeight);
+        editor.addComponentListener (&given);
+
+        for (int ask = 0; ask < 5 && given.count == 0; ++ask)
+        {
+            windowManager ("wmctrl -i -r", juce::String ("-e ") + size.geometry);
+            pumpUntil ([&] { return given.count > 0; }, 4000);
+        }
+
+        EXPECT_GT (given.count, 0) << "the window manager's size never came: window " << window->getScreenBounds().toString();
+
+        const auto back = [&] { return editor.getWidth() == 1100 && editorFillsTheWindow (editor).isEmpty(); };
+        EXPECT_TRUE (pumpUntil (back, 20000)) << "window " << window->getScreenBounds().toString() << " editor "
+                                              << editor.getBounds().toString() << " shown " << editor.getShownScale();
+        pumpUntil ([] { return false; }, 1000);
+        editor.removeComponentListener (&given);
+        EXPECT_TRUE (back()) << "window " << window->getScreenBounds().toString() << " shown " << editor.getShownScale()
+                             << "; the editor's sizes:" << given.sizes;
+        EXPECT_NEAR ((double) manager().getNonAutomatableParamValue (ParamData::scaleFactor), 1.1, 1.0e-6);
+    }
+}
+
+// Maximised, then fullscreen: the window manager holds the window's size, the content whole at the largest scale that
+// fits in it, and the scale chosen stays the one saved; the app closed so and opened again opens at the scale chosen.
+TEST_F (StandaloneUnderWindowManager, MaximisedOrFullscreenTheSizeIsKeptAndTheScaleChosenIsWhatIsSaved)
+{
+    struct Held
+    {
+        const char* name;
+        const char* on;
+    };
+
+    const Held helds[] = {
+        { "maximised", "wmctrl -i -b add,maximized_vert,maximized_horz -r" },
+        { "fullscreen", "wmctrl -i -b add,fullscreen -r" },
+    };
+
+    for (const auto& held : helds)
+    {
+        SCOPED_TRACE (held.name);
+        auto& editor = openWindow();
+        manager().setNonAutomatableParamValue (nullptr, ParamData::scaleFactor, 1.1);
+        pumpPending();
+        ASSERT_TRUE (pumpUntil ([&] { return editor.getWidth() == 1100 && editorFillsTheWindow (editor).isEmpty(); }, 20000))
+            << "editor " << editor.getBounds().toString() << " " << editorFillsTheWindow (editor);
+        window->repaint();
+        pumpUntil ([] { return false; }, 200);
+
+        windowManager (held.on);
+        const auto kept = [&] { return window->getHeight() >= 1070 && window->getWidth() == 1920 && editorWholeInTheWindow (editor).isEmpty(); };
+        EXPECT_TRUE (pumpUntil (kept, 20000)) << "window " << window->getScreenBounds().toString() << " " << editorWholeInTheWindow (editor);
+        pumpUntil ([] { return false; }, 1000);
+        EXPECT_TRUE (kept()) << "window " << window->getScreenBounds().toString() << " " << editorWholeInTheWindow (editor);
+        EXPECT_GT (editor.getShownScale(), 1.7f);
+        EXPECT_NEAR ((double) manager().getNonAutomatableParamValue (ParamData::scaleFactor), 1.1, 1.0e-6);
+
+        // Closed as it is: the state the app keeps, opened again in a fresh window.
+        stateToRestore.reset();
+        window->getAudioProcessor()->getStateInformation (stateToRestore);
+        window.reset();
+        ASSERT_TRUE (pumpUntil ([] { return juce::ComponentPeer::getNumPeers() == 0; }, 20000));
+
+        auto& reopened = openWindow();
+        const auto atChosen = [&] { return reopened.getWidth() == 1100 && editorFillsTheWindow (reopened).isEmpty(); };
+        EXPECT_TRUE (pumpUntil (atChosen, 20000)) << "reopened: editor " << reopened.getBounds().toString() << " "
+                                                  << editorFillsTheWindow (reopened);
+        EXPECT_NEAR ((double) manager().getNonAutomatableParamValue (ParamData::scaleFactor), 1.1, 1.0e-6);
+        stateToRestore.reset();
+        window.reset();
+        ASSERT_TRUE (pumpUntil ([] { return juce::ComponentPeer::getNumPeers() == 0; }, 20000));
+    }
 }
 
 // Pictures of the screen (by hand: SOLVANOR_PICTURES=<folder>): restored, maximised, restored again, fullscreen, a state
