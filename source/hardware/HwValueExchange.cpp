@@ -150,6 +150,15 @@ void HwValueExchange::writeAwaited (char* report, const HwFrameWriter& writer) n
         writer (report, awaited);
 }
 
+int HwValueExchange::getValueForMemoryInView() const noexcept
+{
+    if (! isMarkedSinceMemorySwitch())
+        return hasNothingOnItsWay() ? none : valueToSend.load();
+
+    const auto awaited = sentValue.load();
+    return sentInReply.load() ? awaited : none;
+}
+
 bool HwValueExchange::drainIfPending() noexcept
 {
     if (! needsSend.load())

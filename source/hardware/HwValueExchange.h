@@ -103,6 +103,12 @@ public:
     /** Any thread: the plug-in has marked a value since its last memory switch was chosen. */
     bool isMarkedSinceMemorySwitch() const noexcept { return marks.load() != marksAtSwitch.load(); }
 
+    /** Any thread, while a memory switch waits: the device value on its way to the memory in view, or none. That is
+        the last value marked before the switch was chosen while it waits to be sent or awaits its echo; of a value
+        marked since, which belongs to the memory switched to, only an earlier one a reply carried there and whose
+        echo is awaited. */
+    int getValueForMemoryInView() const noexcept;
+
     /** HID thread, while a memory switch waits for what is on its way to the memory in view: a reply to that memory
         carries the value awaiting its echo there, as writeIfPending does, but not a value marked since the switch
         was chosen, which waits for the memory switched to. */

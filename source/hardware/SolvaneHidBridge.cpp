@@ -435,13 +435,13 @@ void SolvaneHidBridge::loadBegins() noexcept
     if (loadOnItsWay || owedMemory.load() >= 0 || ! exchangesWith (inView) || ! switchIsNewAwayFrom (inView))
         return;
 
-    // What is on its way is the last value marked: one awaiting its echo was the last marked when it went out.
+    // Only what is on its way to the memory in view: a value marked since the switch was chosen is the memory switched
+    // to's, and the load replaces it there.
     bool any = false;
     size_t index = 0;
     forEachSettingsValue ([&] (auto& param)
     {
-        const auto& exchange = param.getExchange();
-        const auto owed = exchange.hasNothingOnItsWay() ? HwValueExchange::none : exchange.getValueToSend();
+        const auto owed = param.getExchange().getValueForMemoryInView();
         owedValues[index++].store (owed);
         any = any || owed != HwValueExchange::none;
     });

@@ -610,6 +610,44 @@ TEST_F (LinkSeamsRecallThenLoad, AProjectRestoredTwiceLandsWholeInItsMemory)
     EXPECT_TRUE (savedStateIsShown());
 }
 
+// A unit that carries out replies 2.5 s late: EQ2 L 3 dB on A, B chosen (the switch waits for the echo), EQ3 L -8 dB made
+// while the plug-in shows B, and then a project of memory B restored. The 3 dB still goes to A before the switch; the
+// -8 dB was B's, and the project replaces it there: it never reaches A, which keeps its own EQ3 L. The project lands
+// whole in B, and the plug-in and its saved state show B as the project has it.
+TEST_F (LinkSeamsRecallThenLoad, AnEditForTheMemorySwitchedToStaysOutOfTheMemoryLeftWhenAProjectIsRestored)
+{
+    static constexpr int eq3Left = ParamIds::eqGain (2, 0);
+    startSynchronised (0);
+    const auto project = projectOfB();
+    const auto ownEq3 = onUnit (0, eq3Left);
+    lateBy (2500);
+
+    model().setParamValueInGesture (eq2Left, 3.0f);
+    pumpPending();
+    ASSERT_TRUE (deliverUntil ([&] { return bridge().getHardwareParam (eq2Left).getExchange().isAwaitingEcho(); }));
+    model().setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (1));
+    tick (250);
+    model().setParamValueInGesture (eq3Left, -8.0f);
+    pumpPending();
+    tick (250);
+    ASSERT_EQ (memoryInView(), 0) << "the switch waits for the 3 dB";
+
+    plugin->setStateInformation (project.getData(), (int) project.getSize());
+    pumpPending();
+    runFor (6000);
+    unit->setFaults ({});
+    runFor (2000);
+
+    EXPECT_EQ (memoryInView(), 1);
+    EXPECT_EQ (onUnit (0, eq2Left), 3.0f) << "memory A";
+    EXPECT_EQ (onUnit (0, eq3Left), ownEq3) << "memory A keeps its own EQ3 L";
+    EXPECT_EQ (onUnit (1, eq2Left), 5.0f) << "the project in memory B";
+    EXPECT_EQ (onUnit (1, eq3Left), ownEq3) << "the project's EQ3 L in memory B";
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_TRUE (isSettled (bridge()));
+    EXPECT_TRUE (savedStateIsShown());
+}
+
 INSTANTIATE_TEST_SUITE_P (Phases, LinkSeamsRecallThenLoad,
                           ::testing::Values (Sync::revertMainToSend, Sync::revertMainSent, Sync::revertSettingsSent),
                           [] (const auto& info)
