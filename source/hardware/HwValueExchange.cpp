@@ -18,6 +18,16 @@ void HwValueExchange::markToSend (int deviceValue) noexcept
     marks.store (marks.load() + 1);
 }
 
+void HwValueExchange::markRecalled (int deviceValue) noexcept
+{
+    markToSend (deviceValue);
+
+    // Nothing was marked since the recall, so nothing since a switch chosen after it: the switch waits for this value
+    // as for an edit made before it, which goes to the memory in view.
+    if (switchSinceRecall.load())
+        marksAtSwitch.store (marks.load());
+}
+
 std::optional<int> HwValueExchange::getValueToApplyIfCurrent() const noexcept
 {
     const auto s = hidValueToApply.load();

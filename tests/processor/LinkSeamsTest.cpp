@@ -503,6 +503,32 @@ TEST_F (LinkSeams, TheMemoryTheUnitsButtonTookChosenUnheardKeepsItsOwnValues)
     EXPECT_TRUE (savedStateIsShown());
 }
 
+// EQ1 L at 3 dB on A when the plug-in connected (the handshake wrote 0 dB over it): "Recall hardware settings", B chosen
+// before the unit answered, and then a save of the host lands the recall in the plug-in. The recalled 3 dB is A's: A
+// holds it, B keeps its own 0 dB, and the plug-in and its saved project show B as the unit holds it.
+TEST_F (LinkSeams, ARecallLandedAfterTheOtherMemoryWasChosenStaysInTheMemoryRecalled)
+{
+    onMemoryA = [] (int id) { return id == eq1LeftGain ? std::optional<float> (3.0f) : std::nullopt; };
+    startSynchronised (0);
+    ASSERT_EQ (onUnit (0, eq1LeftGain), 0.0f) << "the handshake wrote the plug-in's value over the unit's 3 dB";
+
+    command (Ids::tdSolvane::revertHardwareSettings);
+    model().setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (1));
+    juce::MemoryBlock saved;
+    plugin->getStateInformation (saved);
+    ASSERT_EQ (model().getParamValue (eq1LeftGain), 3.0f) << "the save landed the recall";
+
+    runFor (6000);
+
+    EXPECT_EQ (memoryInView(), 1);
+    EXPECT_EQ (onUnit (0, eq1LeftGain), 3.0f) << "memory A took the recall";
+    EXPECT_EQ (onUnit (1, eq1LeftGain), 0.0f) << "memory B keeps its own";
+    EXPECT_EQ (model().getParamValue (eq1LeftGain), 0.0f);
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_TRUE (isSettled (bridge()));
+    EXPECT_TRUE (savedStateIsShown());
+}
+
 // As above, but the unit misses only the recall's switch and answers again before the Reset: the plug-in shows B, the
 // Reset is made there, and its resend takes the unit to B. B takes the Reset's 0 dB over its -4 dB, A keeps its 3 dB,
 // and the plug-in and its saved project show B.
