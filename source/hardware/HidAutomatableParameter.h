@@ -48,6 +48,7 @@ public:
     /** HID thread: the unit switched memories by itself; what is on its way is dropped (HwValueExchange). */
     void dropForOtherMemory() noexcept { exchange.dropForOtherMemory(); }
     void leaveSentBehind() noexcept { exchange.leaveSentBehind(); }
+    bool dropRecalled() noexcept { return exchange.dropRecalled(); }
 
     /** HID thread: the reply that carried this value could not be written; it goes with the next (HwValueExchange). */
     void replyNotWritten() noexcept { exchange.replyNotWritten(); }

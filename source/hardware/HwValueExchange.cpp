@@ -26,6 +26,17 @@ void HwValueExchange::markRecalled (int deviceValue) noexcept
     // as for an edit made before it, which goes to the memory in view.
     if (switchSinceRecall.load())
         marksAtSwitch.store (marks.load());
+
+    marksAtLanding.store (marks.load());
+}
+
+bool HwValueExchange::dropRecalled() noexcept
+{
+    if (marks.load() != marksAtLanding.load() || hasNothingOnItsWay())
+        return false;
+
+    dropForOtherMemory();
+    return true;
 }
 
 std::optional<int> HwValueExchange::getValueToApplyIfCurrent() const noexcept

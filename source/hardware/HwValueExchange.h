@@ -30,7 +30,7 @@ using HwFrameWriter = std::function<void (char* report, int deviceValue)>;
 
     Threads: markToSend, markRecalled, serviceEchoTimer, drainIfPending, recallRequested, isMarkedSinceRecall and
     the values to apply on the message thread; offerDeviceValue, writeIfPending, settleForRecall,
-    dropForOtherMemory, leaveSentBehind, replyNotWritten and forceWrite on the HID thread (or on the message thread
+    dropForOtherMemory, dropRecalled, leaveSentBehind, replyNotWritten and forceWrite on the HID thread (or on the message thread
     while the bridge builds no replies).
     Every field crossing the two is one atomic word; the echo timer is a deadline that both threads
     move by compare-and-swap. Nothing here locks or allocates. */
@@ -101,6 +101,11 @@ public:
         goes to the unit as markToSend does. It belongs to the memory recalled: a memory switch chosen after the recall
         does not take it to the memory switched to. */
     void markRecalled (int deviceValue) noexcept;
+
+    /** HID thread: a report of a memory other than the one recalled. The recall's value landed by markRecalled, still
+        on its way with nothing marked since, is the recalled memory's: it is dropped as dropForOtherMemory does, and
+        the unit's value is taken. Returns whether it was. */
+    bool dropRecalled() noexcept;
 
     /** Message thread: the plug-in has marked a value since the last recall was asked for (an edit after it). */
     bool isMarkedSinceRecall() const noexcept { return marks.load() != marksAtRecall.load(); }
@@ -212,6 +217,7 @@ private:
     std::atomic<juce::int64> echoWaitSince { 0 };  // when sentValue first went out
     std::atomic<juce::uint32> marksAtRecall { 0 };  // marks when the last recall was asked for
     std::atomic<bool> switchSinceRecall { false };  // a memory switch chosen since the last recall was asked for
+    std::atomic<juce::uint32> marksAtLanding { ~0u };  // marks when a recall's value last landed
 
     static_assert (std::atomic<juce::uint64>::is_always_lock_free && std::atomic<juce::int64>::is_always_lock_free,
                    "the HID thread takes no lock");

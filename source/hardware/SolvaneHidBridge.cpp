@@ -122,6 +122,19 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
     if (type == HidReport::mainFrame)
         reportedMemory = HidMainFrame::hardwareAB.read (in) != 0 ? 1 : 0;
 
+    // What a recall landed in the plug-in goes only to the memory recalled: a report of the other one drops it, and
+    // the plug-in takes what the unit holds there.
+    if ((type == HidReport::settingsMemoryA || type == HidReport::settingsMemoryB) && type != unitSettingsType() && sync.hasCaptured())
+    {
+        bool dropped = false;
+
+        for (int id = 0; id < numReportedParams; ++id)
+            dropped = hardwareParams.getUnchecked (id)->dropRecalled() || dropped;
+
+        if (dropped)
+            lastSettingsFrame.fill (0);
+    }
+
     // The unit on the other memory while the plug-in's own switch there has not gone out, and none sent there earlier
     // awaits its echo (chosen again since): its own button. A load's switch is excluded: what is on its way then is
     // the load's, for the memory switched to.

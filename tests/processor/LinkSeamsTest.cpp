@@ -529,6 +529,29 @@ TEST_F (LinkSeams, ARecallLandedAfterTheOtherMemoryWasChosenStaysInTheMemoryReca
     EXPECT_TRUE (savedStateIsShown());
 }
 
+// DUAL, the unit on B at the handshake (captured there, EQ2 R -4 dB) and switched to A by it: "Recall hardware settings"
+// and then Reset (left) carried out in one turn of a busy message thread, before the recall's frames went out. What the
+// recall landed in the plug-in was B's: none of it goes into A, which keeps its 0 dB on the right channel.
+TEST_F (LinkSeams, AResetRightAfterARecallOfTheOtherMemoryKeepsTheRecallOutOfTheMemoryInView)
+{
+    onMemoryA = [] (int id) { return id == ParamIds::eqMode ? std::optional<float> (2.0f) : std::nullopt; };
+    model().setParamValueInGesture (ParamIds::eqMode, 2.0f);   // dual mono
+    startSynchronised (1);
+    ASSERT_EQ (memoryInView(), 0);
+    ASSERT_EQ (onUnit (0, eq2Right), 0.0f);
+
+    plugin->sendCommand (std::make_unique<TdCommand> (Ids::tdSolvane::revertHardwareSettings));
+    plugin->sendCommand (std::make_unique<TdCommand> (Ids::tdSolvane::resetPreset));
+    pumpPending();
+    runFor (6000);
+
+    EXPECT_EQ (onUnit (0, eq2Right), 0.0f) << "memory A keeps its own";
+    EXPECT_EQ (onUnit (1, eq2Right), -4.0f) << "memory B";
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_TRUE (isSettled (bridge()));
+    EXPECT_TRUE (savedStateIsShown());
+}
+
 // As above, but the unit misses only the recall's switch and answers again before the Reset: the plug-in shows B, the
 // Reset is made there, and its resend takes the unit to B. B takes the Reset's 0 dB over its -4 dB, A keeps its 3 dB,
 // and the plug-in and its saved project show B.
