@@ -752,10 +752,13 @@ private:
         manager->setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (m));
 
         // Chosen back before the unit ever showed the memory chosen: what was put meanwhile the plug-in still shows,
-        // over the memory in view.
+        // over the memory in view, and the memory it was put for, never shown, may keep what it holds.
         if (pluginSwitchPending)
             for (const auto& [f, v] : putsWhileSwitchPending)
+            {
                 mayHold (m, f, v);
+                mayHold (1 - m, f, fieldOf (unit.memory[(size_t) (1 - m)], f));
+            }
 
         putsWhileSwitchPending.clear();
         pluginSwitchPending = true;
