@@ -469,6 +469,7 @@ void SolvaneHidBridge::sendWholeControlSet()
         hardwareParams.getUnchecked (id)->paramInit (manager.getParamValue (id));
 
     settings[selectedChannelSetting]->markToSend (manager.getNonAutomatableParamValue (ParamData::selectedChannel));
+    loadMemory.store ((int) manager.getNonAutomatableParamValue (ParamData::hardwareAB));
     sync.loadMarked();
 }
 
@@ -695,7 +696,14 @@ bool SolvaneHidBridge::switchWaits()
     const bool exchanging = state == HidSyncStateMachine::synchronised || state == HidSyncStateMachine::resendMainFrame
                             || state == HidSyncStateMachine::resendSettingsFrame;
 
-    if (exchanging && switchIsToMemoryInViewFromOther (reportedMemory.load()))
+    // So was a load's control set for the other memory when the memory in view is chosen again before the load's
+    // switch went out: that memory never showed, and none of it goes into this one.
+    const auto& memorySwitch = settings[hardwareABSetting]->getExchange();
+    const bool loadChosenAway = sync.isLoadOnItsWay() && loadMemory.load() != reportedMemory.load()
+                                && memorySwitch.isWaitingToSend() && memorySwitch.getValueToSend() == reportedMemory.load()
+                                && (juce::int64) memorySwitch.getMarkCount() != switchOutAtMarks.load();
+
+    if (exchanging && (switchIsToMemoryInViewFromOther (reportedMemory.load()) || loadChosenAway))
     {
         forEachSettingsValue ([] (auto& param)
         {

@@ -697,6 +697,28 @@ TEST_F (LinkSeamsRecallThenLoad, AnEditForTheMemorySwitchedToStaysOutOfTheMemory
     EXPECT_TRUE (savedStateIsShown());
 }
 
+// A project of memory B restored, and A chosen again before the unit took anything of it: the project was B's and never
+// reached it. None of it goes into A, which keeps its own 0 dB; B keeps its -4 dB, and the plug-in and its saved state
+// show A as the unit holds it.
+TEST_F (LinkSeamsRecallThenLoad, AProjectOfTheOtherMemoryChosenAwayFromBeforeItLeftStaysOutOfTheMemoryInView)
+{
+    startSynchronised (0);
+    const auto project = projectOfB();
+    plugin->setStateInformation (project.getData(), (int) project.getSize());
+    pumpPending();
+    ASSERT_EQ (memoryShown(), 1);
+    model().setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (0));
+    pumpPending();
+    runFor (5000);
+
+    EXPECT_EQ (memoryInView(), 0);
+    EXPECT_EQ (onUnit (0, eq2Left), 0.0f) << "memory A keeps its own";
+    EXPECT_EQ (onUnit (1, eq2Left), -4.0f) << "memory B never showed";
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_TRUE (isSettled (bridge()));
+    EXPECT_TRUE (savedStateIsShown());
+}
+
 INSTANTIATE_TEST_SUITE_P (Phases, LinkSeamsRecallThenLoad,
                           ::testing::Values (Sync::revertMainToSend, Sync::revertMainSent, Sync::revertSettingsSent),
                           [] (const auto& info)
