@@ -444,16 +444,8 @@ void SolvaneHidBridge::loadBegins() noexcept
     sync.loadBegins();
 
     const auto inView = reportedMemory.load();
-    const auto& memorySwitch = settings[hardwareABSetting]->getExchange();
-    const bool switchWaitsNow = switchIsNewAwayFrom (inView);
 
-    // With no switch on its way, the plug-in holds the memory in view: what is on its way goes there, unless the load
-    // turns out to be of that memory too (sendWholeControlSet).
-    const bool onMemoryInView = ! switchWaitsNow && ! memorySwitch.isWaitingToSend() && ! memorySwitch.isAwaitingEcho()
-                                && settings[hardwareABSetting]->getValueAsInt() == inView;
-    owedWithoutSwitch = false;
-
-    if (loadOnItsWay || owedMemory.load() >= 0 || ! exchangesWith (inView) || ! (switchWaitsNow || onMemoryInView))
+    if (loadOnItsWay || owedMemory.load() >= 0 || ! exchangesWith (inView) || ! switchIsNewAwayFrom (inView))
         return;
 
     // Only what is on its way to the memory in view: a value marked since the switch was chosen is the memory switched
@@ -462,18 +454,13 @@ void SolvaneHidBridge::loadBegins() noexcept
     size_t index = 0;
     forEachSettingsValue ([&] (auto& param)
     {
-        const auto& exchange = param.getExchange();
-        const auto owed = switchWaitsNow ? exchange.getValueForMemoryInView()
-                                         : exchange.hasNothingOnItsWay() ? HwValueExchange::none : exchange.getValueToSend();
+        const auto owed = param.getExchange().getValueForMemoryInView();
         owedValues[index++].store (owed);
         any = any || owed != HwValueExchange::none;
     });
 
     if (any)
-    {
-        owedWithoutSwitch = onMemoryInView;
         owedMemory.store (inView);
-    }
 }
 
 void SolvaneHidBridge::sendWholeControlSet()
@@ -483,11 +470,6 @@ void SolvaneHidBridge::sendWholeControlSet()
 
     settings[selectedChannelSetting]->markToSend (manager.getNonAutomatableParamValue (ParamData::selectedChannel));
     loadMemory.store ((int) manager.getNonAutomatableParamValue (ParamData::hardwareAB));
-
-    // A load of the memory in view replaces there what was on its way to it.
-    if (std::exchange (owedWithoutSwitch, false) && owedMemory.load() == loadMemory.load())
-        owedMemory.store (-1);
-
     sync.loadMarked();
 }
 

@@ -719,26 +719,6 @@ TEST_F (LinkSeamsRecallThenLoad, AProjectOfTheOtherMemoryChosenAwayFromBeforeItL
     EXPECT_TRUE (savedStateIsShown());
 }
 
-// EQ2 L 3 dB made on A, and a project of memory B restored before the unit took it (no switch waited yet): the 3 dB
-// was A's and goes there first; the project lands whole in B, and the plug-in and its saved state show B.
-TEST_F (LinkSeamsRecallThenLoad, AnEditNotYetSentGoesToItsMemoryBeforeAProjectOfTheOther)
-{
-    startSynchronised (0);
-    const auto project = projectOfB();
-    model().setParamValueInGesture (eq2Left, 3.0f);
-    pumpPending();
-    plugin->setStateInformation (project.getData(), (int) project.getSize());
-    pumpPending();
-    runFor (5000);
-
-    EXPECT_EQ (memoryInView(), 1);
-    EXPECT_EQ (onUnit (0, eq2Left), 3.0f) << "memory A took the edit";
-    EXPECT_EQ (onUnit (1, eq2Left), 5.0f) << "the project in memory B";
-    EXPECT_TRUE (pluginShowsTheUnit());
-    EXPECT_TRUE (isSettled (bridge()));
-    EXPECT_TRUE (savedStateIsShown());
-}
-
 INSTANTIATE_TEST_SUITE_P (Phases, LinkSeamsRecallThenLoad,
                           ::testing::Values (Sync::revertMainToSend, Sync::revertMainSent, Sync::revertSettingsSent),
                           [] (const auto& info)
