@@ -52,7 +52,7 @@ void HidAutomatableParameter::landRecalledValue (int deviceValue)
 
     value = recalled;
     manager.setParamValue (this, id, value);
-    exchange.markToSend (deviceValue);
+    exchange.markRecalled (deviceValue);
 }
 
 void HidAutomatableParameter::paramInit (float newValue)

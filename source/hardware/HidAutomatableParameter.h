@@ -48,6 +48,7 @@ public:
     /** HID thread: the unit switched memories by itself; what is on its way is dropped (HwValueExchange). */
     void dropForOtherMemory() noexcept { exchange.dropForOtherMemory(); }
     void leaveSentBehind() noexcept { exchange.leaveSentBehind(); }
+    bool dropRecalled() noexcept { return exchange.dropRecalled(); }
 
     /** HID thread: the reply that carried this value could not be written; it goes with the next (HwValueExchange). */
     void replyNotWritten() noexcept { exchange.replyNotWritten(); }
@@ -67,8 +68,8 @@ public:
     /** Message thread: a recall asked for lands in the plug-in now, before a snapshot switch takes the row on show
         away: the unit's recalled value is applied as the unit's own change, unless the plug-in has marked a value
         since the recall was asked for (an edit after it, which goes to the unit after the recall). The value landed
-        goes to the unit too, after the recall: the plug-in shows it now, and a recall the unit never takes must not
-        leave the two sides apart. */
+        goes to the unit too, after the recall and into the memory recalled: the plug-in shows it now, and a recall the
+        unit never takes must not leave the two sides apart. */
     void landRecalledValue (int deviceValue);
 
     /** Message thread: a value taken from the unit and not yet applied is applied now, ahead of its turn. */

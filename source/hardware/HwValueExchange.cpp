@@ -18,6 +18,27 @@ void HwValueExchange::markToSend (int deviceValue) noexcept
     marks.store (marks.load() + 1);
 }
 
+void HwValueExchange::markRecalled (int deviceValue) noexcept
+{
+    markToSend (deviceValue);
+
+    // Nothing was marked since the recall, so nothing since a switch chosen after it: the switch waits for this value
+    // as for an edit made before it, which goes to the memory in view.
+    if (switchSinceRecall.load())
+        marksAtSwitch.store (marks.load());
+
+    marksAtLanding.store (marks.load());
+}
+
+bool HwValueExchange::dropRecalled() noexcept
+{
+    if (marks.load() != marksAtLanding.load() || hasNothingOnItsWay())
+        return false;
+
+    dropForOtherMemory();
+    return true;
+}
+
 std::optional<int> HwValueExchange::getValueToApplyIfCurrent() const noexcept
 {
     const auto s = hidValueToApply.load();
@@ -148,6 +169,15 @@ void HwValueExchange::writeAwaited (char* report, const HwFrameWriter& writer) n
 
     if (awaited != none && sentInReply.load())
         writer (report, awaited);
+}
+
+int HwValueExchange::getValueForMemoryInView() const noexcept
+{
+    if (! isMarkedSinceMemorySwitch())
+        return hasNothingOnItsWay() ? none : valueToSend.load();
+
+    const auto awaited = sentValue.load();
+    return sentInReply.load() ? awaited : none;
 }
 
 bool HwValueExchange::drainIfPending() noexcept

@@ -28,9 +28,9 @@ using HwFrameWriter = std::function<void (char* report, int deviceValue)>;
 
     Device value -1 means "nothing to send" (the snapshot selector and the meters never send).
 
-    Threads: markToSend, serviceEchoTimer, drainIfPending, recallRequested, isMarkedSinceRecall and
+    Threads: markToSend, markRecalled, serviceEchoTimer, drainIfPending, recallRequested, isMarkedSinceRecall and
     the values to apply on the message thread; offerDeviceValue, writeIfPending, settleForRecall,
-    dropForOtherMemory, leaveSentBehind, replyNotWritten and forceWrite on the HID thread (or on the message thread
+    dropForOtherMemory, dropRecalled, leaveSentBehind, replyNotWritten and forceWrite on the HID thread (or on the message thread
     while the bridge builds no replies).
     Every field crossing the two is one atomic word; the echo timer is a deadline that both threads
     move by compare-and-swap. Nothing here locks or allocates. */
@@ -91,17 +91,41 @@ public:
 
     /** Message thread, as a recall of the unit's captured settings is asked for: what is on its way now belongs
         before the recall, which replaces it. */
-    void recallRequested() noexcept { marksAtRecall.store (marks.load()); }
+    void recallRequested() noexcept
+    {
+        switchSinceRecall.store (false);
+        marksAtRecall.store (marks.load());
+    }
+
+    /** Message thread: the recall's value lands in the plug-in (nothing marked since the recall was asked for) and
+        goes to the unit as markToSend does. It belongs to the memory recalled: a memory switch chosen after the recall
+        does not take it to the memory switched to. */
+    void markRecalled (int deviceValue) noexcept;
+
+    /** HID thread: a report of a memory other than the one recalled. The recall's value landed by markRecalled, still
+        on its way with nothing marked since, is the recalled memory's: it is dropped as dropForOtherMemory does, and
+        the unit's value is taken. Returns whether it was. */
+    bool dropRecalled() noexcept;
 
     /** Message thread: the plug-in has marked a value since the last recall was asked for (an edit after it). */
     bool isMarkedSinceRecall() const noexcept { return marks.load() != marksAtRecall.load(); }
 
     /** Message thread, as the plug-in's memory switch is chosen: what is marked from now on belongs to the memory
         switched to. */
-    void memorySwitchChosen() noexcept { marksAtSwitch.store (marks.load()); }
+    void memorySwitchChosen() noexcept
+    {
+        marksAtSwitch.store (marks.load());
+        switchSinceRecall.store (true);
+    }
 
     /** Any thread: the plug-in has marked a value since its last memory switch was chosen. */
     bool isMarkedSinceMemorySwitch() const noexcept { return marks.load() != marksAtSwitch.load(); }
+
+    /** Any thread, while a memory switch waits: the device value on its way to the memory in view, or none. That is
+        the last value marked before the switch was chosen while it waits to be sent or awaits its echo; of a value
+        marked since, which belongs to the memory switched to, only an earlier one a reply carried there and whose
+        echo is awaited. */
+    int getValueForMemoryInView() const noexcept;
 
     /** HID thread, while a memory switch waits for what is on its way to the memory in view: a reply to that memory
         carries the value awaiting its echo there, as writeIfPending does, but not a value marked since the switch
@@ -192,6 +216,8 @@ private:
     std::atomic<juce::int64> echoDeadline { stopped };
     std::atomic<juce::int64> echoWaitSince { 0 };  // when sentValue first went out
     std::atomic<juce::uint32> marksAtRecall { 0 };  // marks when the last recall was asked for
+    std::atomic<bool> switchSinceRecall { false };  // a memory switch chosen since the last recall was asked for
+    std::atomic<juce::uint32> marksAtLanding { ~0u };  // marks when a recall's value last landed
 
     static_assert (std::atomic<juce::uint64>::is_always_lock_free && std::atomic<juce::int64>::is_always_lock_free,
                    "the HID thread takes no lock");

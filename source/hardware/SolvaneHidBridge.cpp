@@ -122,6 +122,19 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
     if (type == HidReport::mainFrame)
         reportedMemory = HidMainFrame::hardwareAB.read (in) != 0 ? 1 : 0;
 
+    // What a recall landed in the plug-in goes only to the memory recalled: a report of the other one drops it, and
+    // the plug-in takes what the unit holds there.
+    if ((type == HidReport::settingsMemoryA || type == HidReport::settingsMemoryB) && type != unitSettingsType() && sync.hasCaptured())
+    {
+        bool dropped = false;
+
+        for (int id = 0; id < numReportedParams; ++id)
+            dropped = hardwareParams.getUnchecked (id)->dropRecalled() || dropped;
+
+        if (dropped)
+            lastSettingsFrame.fill (0);
+    }
+
     // The unit on the other memory while the plug-in's own switch there has not gone out, and none sent there earlier
     // awaits its echo (chosen again since): its own button. A load's switch is excluded: what is on its way then is
     // the load's, for the memory switched to.
@@ -435,13 +448,13 @@ void SolvaneHidBridge::loadBegins() noexcept
     if (loadOnItsWay || owedMemory.load() >= 0 || ! exchangesWith (inView) || ! switchIsNewAwayFrom (inView))
         return;
 
-    // What is on its way is the last value marked: one awaiting its echo was the last marked when it went out.
+    // Only what is on its way to the memory in view: a value marked since the switch was chosen is the memory switched
+    // to's, and the load replaces it there.
     bool any = false;
     size_t index = 0;
     forEachSettingsValue ([&] (auto& param)
     {
-        const auto& exchange = param.getExchange();
-        const auto owed = exchange.hasNothingOnItsWay() ? HwValueExchange::none : exchange.getValueToSend();
+        const auto owed = param.getExchange().getValueForMemoryInView();
         owedValues[index++].store (owed);
         any = any || owed != HwValueExchange::none;
     });
@@ -456,6 +469,7 @@ void SolvaneHidBridge::sendWholeControlSet()
         hardwareParams.getUnchecked (id)->paramInit (manager.getParamValue (id));
 
     settings[selectedChannelSetting]->markToSend (manager.getNonAutomatableParamValue (ParamData::selectedChannel));
+    loadMemory.store ((int) manager.getNonAutomatableParamValue (ParamData::hardwareAB));
     sync.loadMarked();
 }
 
@@ -682,7 +696,14 @@ bool SolvaneHidBridge::switchWaits()
     const bool exchanging = state == HidSyncStateMachine::synchronised || state == HidSyncStateMachine::resendMainFrame
                             || state == HidSyncStateMachine::resendSettingsFrame;
 
-    if (exchanging && switchIsToMemoryInViewFromOther (reportedMemory.load()))
+    // So was a load's control set for the other memory when the memory in view is chosen again before the load's
+    // switch went out: that memory never showed, and none of it goes into this one.
+    const auto& memorySwitch = settings[hardwareABSetting]->getExchange();
+    const bool loadChosenAway = sync.isLoadOnItsWay() && loadMemory.load() != reportedMemory.load()
+                                && memorySwitch.isWaitingToSend() && memorySwitch.getValueToSend() == reportedMemory.load()
+                                && (juce::int64) memorySwitch.getMarkCount() != switchOutAtMarks.load();
+
+    if (exchanging && (switchIsToMemoryInViewFromOther (reportedMemory.load()) || loadChosenAway))
     {
         forEachSettingsValue ([] (auto& param)
         {

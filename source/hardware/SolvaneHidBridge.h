@@ -246,6 +246,7 @@ private:
     std::atomic<int> owedMemory { -1 };
     // The switch's mark count when a reply last carried it out; written by the HID thread. -1 before any.
     std::atomic<juce::int64> switchOutAtMarks { -1 };
+    std::atomic<int> loadMemory { -1 };      // the plug-in's memory when the last load marked its control set
     bool switchWaiting = false;              // for the report being acted on
     HidSyncStateMachine::Step::Values lastReplyValues = HidSyncStateMachine::Step::Values::none;  // of its reply
     bool lastReplyRecalls = false;           // its reply carried a captured frame

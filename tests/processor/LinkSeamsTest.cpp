@@ -503,6 +503,55 @@ TEST_F (LinkSeams, TheMemoryTheUnitsButtonTookChosenUnheardKeepsItsOwnValues)
     EXPECT_TRUE (savedStateIsShown());
 }
 
+// EQ1 L at 3 dB on A when the plug-in connected (the handshake wrote 0 dB over it): "Recall hardware settings", B chosen
+// before the unit answered, and then a save of the host lands the recall in the plug-in. The recalled 3 dB is A's: A
+// holds it, B keeps its own 0 dB, and the plug-in and its saved project show B as the unit holds it.
+TEST_F (LinkSeams, ARecallLandedAfterTheOtherMemoryWasChosenStaysInTheMemoryRecalled)
+{
+    onMemoryA = [] (int id) { return id == eq1LeftGain ? std::optional<float> (3.0f) : std::nullopt; };
+    startSynchronised (0);
+    ASSERT_EQ (onUnit (0, eq1LeftGain), 0.0f) << "the handshake wrote the plug-in's value over the unit's 3 dB";
+
+    command (Ids::tdSolvane::revertHardwareSettings);
+    model().setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (1));
+    juce::MemoryBlock saved;
+    plugin->getStateInformation (saved);
+    ASSERT_EQ (model().getParamValue (eq1LeftGain), 3.0f) << "the save landed the recall";
+
+    runFor (6000);
+
+    EXPECT_EQ (memoryInView(), 1);
+    EXPECT_EQ (onUnit (0, eq1LeftGain), 3.0f) << "memory A took the recall";
+    EXPECT_EQ (onUnit (1, eq1LeftGain), 0.0f) << "memory B keeps its own";
+    EXPECT_EQ (model().getParamValue (eq1LeftGain), 0.0f);
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_TRUE (isSettled (bridge()));
+    EXPECT_TRUE (savedStateIsShown());
+}
+
+// DUAL, the unit on B at the handshake (captured there, EQ2 R -4 dB) and switched to A by it: "Recall hardware settings"
+// and then Reset (left) carried out in one turn of a busy message thread, before the recall's frames went out. What the
+// recall landed in the plug-in was B's: none of it goes into A, which keeps its 0 dB on the right channel.
+TEST_F (LinkSeams, AResetRightAfterARecallOfTheOtherMemoryKeepsTheRecallOutOfTheMemoryInView)
+{
+    onMemoryA = [] (int id) { return id == ParamIds::eqMode ? std::optional<float> (2.0f) : std::nullopt; };
+    model().setParamValueInGesture (ParamIds::eqMode, 2.0f);   // dual mono
+    startSynchronised (1);
+    ASSERT_EQ (memoryInView(), 0);
+    ASSERT_EQ (onUnit (0, eq2Right), 0.0f);
+
+    plugin->sendCommand (std::make_unique<TdCommand> (Ids::tdSolvane::revertHardwareSettings));
+    plugin->sendCommand (std::make_unique<TdCommand> (Ids::tdSolvane::resetPreset));
+    pumpPending();
+    runFor (6000);
+
+    EXPECT_EQ (onUnit (0, eq2Right), 0.0f) << "memory A keeps its own";
+    EXPECT_EQ (onUnit (1, eq2Right), -4.0f) << "memory B";
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_TRUE (isSettled (bridge()));
+    EXPECT_TRUE (savedStateIsShown());
+}
+
 // As above, but the unit misses only the recall's switch and answers again before the Reset: the plug-in shows B, the
 // Reset is made there, and its resend takes the unit to B. B takes the Reset's 0 dB over its -4 dB, A keeps its 3 dB,
 // and the plug-in and its saved project show B.
@@ -605,6 +654,66 @@ TEST_F (LinkSeamsRecallThenLoad, AProjectRestoredTwiceLandsWholeInItsMemory)
     EXPECT_EQ (memoryInView(), 1);
     EXPECT_EQ (onUnit (1, eq2Left), 5.0f);
     EXPECT_EQ (onUnit (0, eq2Left), 0.0f) << "memory A keeps its own";
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_TRUE (isSettled (bridge()));
+    EXPECT_TRUE (savedStateIsShown());
+}
+
+// A unit that carries out replies 2.5 s late: EQ2 L 3 dB on A, B chosen (the switch waits for the echo), EQ3 L -8 dB made
+// while the plug-in shows B, and then a project of memory B restored. The 3 dB still goes to A before the switch; the
+// -8 dB was B's, and the project replaces it there: it never reaches A, which keeps its own EQ3 L. The project lands
+// whole in B, and the plug-in and its saved state show B as the project has it.
+TEST_F (LinkSeamsRecallThenLoad, AnEditForTheMemorySwitchedToStaysOutOfTheMemoryLeftWhenAProjectIsRestored)
+{
+    static constexpr int eq3Left = ParamIds::eqGain (2, 0);
+    startSynchronised (0);
+    const auto project = projectOfB();
+    const auto ownEq3 = onUnit (0, eq3Left);
+    lateBy (2500);
+
+    model().setParamValueInGesture (eq2Left, 3.0f);
+    pumpPending();
+    ASSERT_TRUE (deliverUntil ([&] { return bridge().getHardwareParam (eq2Left).getExchange().isAwaitingEcho(); }));
+    model().setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (1));
+    tick (250);
+    model().setParamValueInGesture (eq3Left, -8.0f);
+    pumpPending();
+    tick (250);
+    ASSERT_EQ (memoryInView(), 0) << "the switch waits for the 3 dB";
+
+    plugin->setStateInformation (project.getData(), (int) project.getSize());
+    pumpPending();
+    runFor (6000);
+    unit->setFaults ({});
+    runFor (2000);
+
+    EXPECT_EQ (memoryInView(), 1);
+    EXPECT_EQ (onUnit (0, eq2Left), 3.0f) << "memory A";
+    EXPECT_EQ (onUnit (0, eq3Left), ownEq3) << "memory A keeps its own EQ3 L";
+    EXPECT_EQ (onUnit (1, eq2Left), 5.0f) << "the project in memory B";
+    EXPECT_EQ (onUnit (1, eq3Left), ownEq3) << "the project's EQ3 L in memory B";
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_TRUE (isSettled (bridge()));
+    EXPECT_TRUE (savedStateIsShown());
+}
+
+// A project of memory B restored, and A chosen again before the unit took anything of it: the project was B's and never
+// reached it. None of it goes into A, which keeps its own 0 dB; B keeps its -4 dB, and the plug-in and its saved state
+// show A as the unit holds it.
+TEST_F (LinkSeamsRecallThenLoad, AProjectOfTheOtherMemoryChosenAwayFromBeforeItLeftStaysOutOfTheMemoryInView)
+{
+    startSynchronised (0);
+    const auto project = projectOfB();
+    plugin->setStateInformation (project.getData(), (int) project.getSize());
+    pumpPending();
+    ASSERT_EQ (memoryShown(), 1);
+    model().setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (0));
+    pumpPending();
+    runFor (5000);
+
+    EXPECT_EQ (memoryInView(), 0);
+    EXPECT_EQ (onUnit (0, eq2Left), 0.0f) << "memory A keeps its own";
+    EXPECT_EQ (onUnit (1, eq2Left), -4.0f) << "memory B never showed";
     EXPECT_TRUE (pluginShowsTheUnit());
     EXPECT_TRUE (isSettled (bridge()));
     EXPECT_TRUE (savedStateIsShown());

@@ -247,18 +247,18 @@ public:
     void paramValueChanged (AutomatableParamListener* source, int id, float) override
     {
         if (dynamic_cast<HidAutomatableParameter*> (source) == nullptr && onPut)
-            onPut (fieldIndexOfParam (id));
+            onPut (fieldIndexOfParam (id), source != nullptr);
     }
 
     void nonAutomatableParamValueChanged (NonAutomatableParamListener* source, int id, const juce::var&) override
     {
         if (id == ParamData::selectedChannel && dynamic_cast<HidNonAutomatableParameter*> (source) == nullptr && onPut)
-            onPut (fieldIndexOfParam (-1));
+            onPut (fieldIndexOfParam (-1), source != nullptr);
     }
 
     void nonAutomatableParamValueChanged (int, juce::var) override {}
 
-    std::function<void (int)> onPut;   // the field of the settings report
+    std::function<void (int, bool)> onPut;   // the field of the settings report, and whether a follower put it
 
 private:
     TdParamsManager& manager;
@@ -277,7 +277,7 @@ public:
         manager = plugin->solvaneParamsManager;
         quiet (*plugin);
         watch = std::make_unique<WriteWatch> (*manager);
-        watch->onPut = [this] (int id) { heardPut (id); };
+        watch->onPut = [this] (int id, bool byFollower) { heardPut (id, byFollower); };
         unit.onWrite = [this] (int m, const Frame& before, const Frame& after) { unitWrote (m, before, after); };
         unit.onMissedSwitch = [this] { trace ("switch missed"); unitMisbehaved(); };
 
@@ -476,9 +476,10 @@ private:
     }
 
     /** A value the plug-in puts into field f: where it belongs, and where the link may yet put it as it stands. */
-    void heardPut (int f)
+    void heardPut (int f, bool byFollower)
     {
-        if (loading || ! connected)
+        // A load writes with no source; what follows an edit made before it (a stereo mirror) lands as it begins.
+        if ((loading && ! byFollower) || ! connected)
             return;
 
         if (f < 0)
@@ -752,10 +753,13 @@ private:
         manager->setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (m));
 
         // Chosen back before the unit ever showed the memory chosen: what was put meanwhile the plug-in still shows,
-        // over the memory in view.
+        // over the memory in view, and the memory it was put for, never shown, may keep what it holds.
         if (pluginSwitchPending)
             for (const auto& [f, v] : putsWhileSwitchPending)
+            {
                 mayHold (m, f, v);
+                mayHold (1 - m, f, fieldOf (unit.memory[(size_t) (1 - m)], f));
+            }
 
         putsWhileSwitchPending.clear();
         pluginSwitchPending = true;
