@@ -230,15 +230,24 @@ public:
             if (std::abs (shown - fit) > 2.0e-3f)
                 wrong << "held window " << content.getWidth() << " x " << content.getHeight() << " shows " << shown << ", fits " << fit << "; ";
         }
+        else if (unclampedRoom < Rule::minScale)
+        {
+            // Where the screen holds no scale at all (moved down or right past it), the window keeps a scale's size,
+            // not above the chosen one (a move never lowers the scale), the content filling it.
+            const Size whole { content.getWidth(), content.getHeight() };
+            if (! Rule::near (whole, Rule::sizeFor (shown, baseHeight)) || shown > limited (chosen) + 2.0e-3f)
+                wrong << "window " << whole.x << " x " << whole.y << " where no scale fits shows " << shown << ", chosen " << chosen << "; ";
+        }
         else
         {
-            // The window is the editor's: the largest scale not above the chosen one that the screen holds there.
-            const auto target = Rule::ownScale (chosen, room, baseHeight);
+            // The window is the editor's: the largest scale not above the chosen one that the screen holds there. A
+            // size within a rounding of that scale's is the scale's (the rule keeps it), the content filling it.
+            const Size whole { content.getWidth(), content.getHeight() };
             const auto size = Rule::ownSize (chosen, room, baseHeight);
-            if (! Rule::near ({ content.getWidth(), content.getHeight() }, size)
-                || std::abs (shown - target) > 2.0e-3f)
-                wrong << "window " << content.getWidth() << " x " << content.getHeight() << " at " << shown << ", chosen " << chosen
-                      << " wants " << size.x << " x " << size.y << " at " << target << "; ";
+            const auto fills = limited (juce::jmin (Rule::fitOf (whole, baseHeight), room));
+            if (! Rule::near (whole, size) || std::abs (shown - fills) > 2.0e-3f)
+                wrong << "window " << whole.x << " x " << whole.y << " at " << shown << ", chosen " << chosen << " wants " << size.x
+                      << " x " << size.y << " at " << Rule::ownScale (chosen, room, baseHeight) << "; ";
         }
 
         if (std::abs (chosen - expectedChosen) > 1.0e-4f)
