@@ -2,7 +2,7 @@
 // process, through the X server, as a user's do. The editor in it fits whole, on the screen, and settles.
 
 #include "EditorSizeChecks.h"
-#include "StandaloneOnDesktop.h"
+#include "StandaloneUnderOpenbox.h"
 
 #include <lookandfeel/GuiColours.h>
 
@@ -18,59 +18,21 @@ namespace
 {
 using namespace solvanor::test;
 
-// A saved state the next window's instance starts from (empty: none), as the app restores its last session.
-juce::MemoryBlock stateToRestore;
-} // namespace
-
-// The standalone window builds its instance through the plug-in's entry point.
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    auto* instance = new SolvanePluginInstance();
-
-    if (! stateToRestore.isEmpty())
-        instance->setStateInformation (stateToRestore.getData(), (int) stateToRestore.getSize());
-
-    return instance;
-}
-
-namespace
-{
-class StandaloneUnderWindowManager : public StandaloneOnDesktop
+class StandaloneUnderWindowManager : public StandaloneUnderOpenbox
 {
 protected:
-    void SetUp() override
-    {
-        StandaloneOnDesktop::SetUp();
-        ASSERT_EQ (std::system ("wmctrl -m >/dev/null 2>&1"), 0) << "no window manager on the display (on-test-display.sh --window-manager)";
-    }
-
-    /** Opens the window and waits until the window manager manages it (lists it among its clients): a request sent
-        to a window it has not taken yet, a maximise say, is lost, as it would be on a busy desktop. */
+    /** Opens the window and waits until the window manager manages it. */
     SolvaneAudioProcessorEditor& openWindow()
     {
         auto& editor = StandaloneOnDesktop::openWindow();
-        const auto id = (juce::int64) (juce::pointer_sized_int) window->getPeer()->getNativeHandle();
-        const auto managed = [id]
-        {
-            juce::ChildProcess list;
-            if (! list.start ("wmctrl -l"))
-                return false;
-
-            for (const auto& line : juce::StringArray::fromLines (list.readAllProcessOutput()))
-                if (line.upToFirstOccurrenceOf (" ", false, false).getHexValue64() == id)
-                    return true;
-
-            return false;
-        };
-        EXPECT_TRUE (pumpUntil (managed, 20000)) << "the window manager never took the window";
+        EXPECT_TRUE (waitUntilManaged()) << "the window manager never took the window";
         return editor;
     }
 
     /** wmctrl or xdotool with the window's X id after the command, e.g. "wmctrl -i -b add,maximized_vert -r". */
     void windowManager (const juce::String& command, const juce::String& after = {})
     {
-        const auto id = "0x" + juce::String::toHexString ((juce::pointer_sized_int) window->getPeer()->getNativeHandle());
-        const auto line = command + " " + id + " " + after + " >/dev/null 2>&1";
+        const auto line = command + " " + windowId() + " " + after + " >/dev/null 2>&1";
         ASSERT_EQ (std::system (line.toRawUTF8()), 0) << line;
     }
 
@@ -105,33 +67,6 @@ protected:
         auto* content = window->getContentComponent();
         const auto area = content->getLocalArea (&e, e.getLocalBounds());
         return area == content->getLocalBounds().withTrimmedTop (area.getY());
-    }
-
-    void TearDown() override
-    {
-        // A test that stopped mid-drag leaves no button held for the next.
-        std::system ("xdotool mouseup 1 >/dev/null 2>&1");
-        StandaloneOnDesktop::TearDown();
-        stateToRestore.reset();
-    }
-
-    /** The window manager's process, or 0: on-test-display.sh starts it beside what runs the test (the test itself,
-        or CTest's shard runner), so it is a child of one of the test's ancestors. */
-    static pid_t windowManagerProcess()
-    {
-        for (auto ancestor = (int) getppid(); ancestor > 1;)
-        {
-            juce::ChildProcess pgrep;
-            if (pgrep.start ("pgrep -P " + juce::String (ancestor) + " -x openbox"))
-                if (const auto found = pgrep.readAllProcessOutput().trim().getIntValue(); found > 0)
-                    return (pid_t) found;
-
-            // /proc/<pid>/stat: "pid (name) state parent ...".
-            const auto stat = juce::File ("/proc/" + juce::String (ancestor) + "/stat").loadFileAsString();
-            ancestor = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false).trim(), " ", "")[1].getIntValue();
-        }
-
-        return 0;
     }
 
     /** Holds the window manager still while in scope: what the window asks of it waits, as on a busy desktop. */

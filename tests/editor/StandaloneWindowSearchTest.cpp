@@ -12,7 +12,7 @@
 // longer search; every failing seed is reported with its step and what broke.
 
 #include "EditorSizeChecks.h"
-#include "StandaloneOnDesktop.h"
+#include "StandaloneUnderOpenbox.h"
 
 #include <gtest/gtest.h>
 
@@ -32,23 +32,6 @@ namespace
 {
 using namespace solvanor::test;
 
-// A saved state the next window's instance starts from (empty: none), as the app restores its last session.
-juce::MemoryBlock stateToRestore;
-} // namespace
-
-// The standalone window builds its instance through the plug-in's entry point.
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    auto* instance = new SolvanePluginInstance();
-
-    if (! stateToRestore.isEmpty())
-        instance->setStateInformation (stateToRestore.getData(), (int) stateToRestore.getSize());
-
-    return instance;
-}
-
-namespace
-{
 const juce::Rectangle<int> screen { 0, 0, 1920, 1080 };
 
 enum class Kind
@@ -232,13 +215,12 @@ struct PressWatch final : juce::MouseListener
     int presses = 0, releases = 0;
 };
 
-class StandaloneWindowSearch : public StandaloneOnDesktop
+class StandaloneWindowSearch : public StandaloneUnderOpenbox
 {
 protected:
     void SetUp() override
     {
-        StandaloneOnDesktop::SetUp();
-        ASSERT_EQ (std::system ("wmctrl -m >/dev/null 2>&1"), 0) << "no window manager on the display (on-test-display.sh --window-manager)";
+        StandaloneUnderOpenbox::SetUp();
         wm = windowManagerProcess();
         ASSERT_GT (wm, 0) << "no openbox beside the test";
     }
@@ -246,27 +228,7 @@ protected:
     void TearDown() override
     {
         ::kill (wm, SIGCONT);
-        run ("xdotool keyup ctrl mouseup 1");
-        StandaloneOnDesktop::TearDown();
-        stateToRestore.reset();
-    }
-
-    /** The window manager's process: on-test-display.sh starts it beside what runs the test, so it is a child of one
-        of the test's ancestors. */
-    static pid_t windowManagerProcess()
-    {
-        for (auto ancestor = (int) getppid(); ancestor > 1;)
-        {
-            juce::ChildProcess pgrep;
-            if (pgrep.start ("pgrep -P " + juce::String (ancestor) + " -x openbox"))
-                if (const auto found = pgrep.readAllProcessOutput().trim().getIntValue(); found > 0)
-                    return (pid_t) found;
-
-            const auto stat = juce::File ("/proc/" + juce::String (ancestor) + "/stat").loadFileAsString();
-            ancestor = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false).trim(), " ", "")[1].getIntValue();
-        }
-
-        return 0;
+        StandaloneUnderOpenbox::TearDown();
     }
 
     /** Runs a command line while the message loop goes on (the window answers the desktop meanwhile), at most 20 s. */
@@ -278,11 +240,6 @@ protected:
 
         pumpUntil ([&] { return ! p.isRunning(); }, 20000);
         return ! p.isRunning() && p.getExitCode() == 0;
-    }
-
-    juce::String windowId() const
-    {
-        return "0x" + juce::String::toHexString ((juce::pointer_sized_int) window->getPeer()->getNativeHandle());
     }
 
     WmState readWmState()
@@ -320,21 +277,7 @@ protected:
     SolvaneAudioProcessorEditor* openAndWaitForTheWindowManager()
     {
         auto& e = StandaloneOnDesktop::openWindow();
-        const auto id = (juce::int64) (juce::pointer_sized_int) window->getPeer()->getNativeHandle();
-        const auto managed = [id]
-        {
-            juce::ChildProcess list;
-            if (! list.start ("wmctrl -l"))
-                return false;
-
-            for (const auto& line : juce::StringArray::fromLines (list.readAllProcessOutput()))
-                if (line.upToFirstOccurrenceOf (" ", false, false).getHexValue64() == id)
-                    return true;
-
-            return false;
-        };
-
-        if (! pumpUntil (managed, 20000))
+        if (! waitUntilManaged())
             return nullptr;
 
         presses.corner = &e.getResizeCorner();
