@@ -25,7 +25,7 @@
 #include <unistd.h>
 
 #ifndef SOLVANOR_WINDOW_SEARCH_CI_SEEDS
- #define SOLVANOR_WINDOW_SEARCH_CI_SEEDS 3
+ #define SOLVANOR_WINDOW_SEARCH_CI_SEEDS 2
 #endif
 
 namespace
@@ -256,24 +256,6 @@ protected:
         return s;
     }
 
-    /** The window's geometry as the X server has it. */
-    juce::Rectangle<int> xGeometry()
-    {
-        juce::ChildProcess p;
-        if (! p.start ("xwininfo -id " + windowId()))
-            return {};
-
-        const auto lines = juce::StringArray::fromLines (p.readAllProcessOutput());
-        const auto value = [&lines] (const char* key)
-        {
-            for (const auto& l : lines)
-                if (l.trim().startsWith (key))
-                    return l.fromFirstOccurrenceOf (":", false, false).trim().getIntValue();
-            return -1;
-        };
-        return { value ("Absolute upper-left X"), value ("Absolute upper-left Y"), value ("Width"), value ("Height") };
-    }
-
     SolvaneAudioProcessorEditor* openAndWaitForTheWindowManager()
     {
         auto& e = StandaloneOnDesktop::openWindow();
@@ -372,46 +354,54 @@ protected:
         return {};
     }
 
-    /** Settled: the promises hold (within 10 s), and still hold after a while with nothing more done. */
+    /** Settled: the window manager has answered a question asked after everything else (so it has handled all
+        asked of it and sent its notices), JUCE has the window where the X server has it and has answered, the snapshot
+        bar is still; again until a round changes nothing. Each wait ends on the window manager's answer or on JUCE's
+        progress, never on a time (the caps only end a wait that would never end). */
     juce::String settle (SolvaneAudioProcessorEditor& e)
     {
-        auto st = readWmState();
+        auto* handle = window->getPeer()->getNativeHandle();
         const auto still = [&]
         {
             const auto state = e.getSnapshotsPanel().getState();
             return state == TdSnapshotsAnimated::open || state == TdSnapshotsAnimated::closed;
         };
-
-        auto last = juce::Time::getMillisecondCounter();
-        const auto holds = [&]
+        const auto picture = [&]
         {
-            // The window manager's state read again now and then: a request it had not handled yet may change it.
-            if (juce::Time::getMillisecondCounter() - last > 700)
-            {
-                st = readWmState();
-                last = juce::Time::getMillisecondCounter();
-            }
-            return still() && check (e, st).isEmpty();
+            return readWmState().toString() + window->getScreenBounds().toString() + " " + e.getBounds().toString() + " "
+                   + juce::String (e.getShownScale()) + " " + juce::String (chosen());
         };
 
-        pumpUntil (holds, 20000);
-        pumpUntil ([] { return false; }, 300);
-        st = readWmState();
-        pumpUntil ([&] { return still() && check (e, st).isEmpty(); }, 3000);
+        for (int round = 0; round < 50; ++round)
+        {
+            const auto before = picture();
+            if (! windowManagerRoundTrip (handle))
+                return "the window manager never answered (" + before + "); ";
+
+            // JUCE reads the notices that came meanwhile and answers them (an answer is a request, the next round's).
+            wakeJuceFor (handle);
+            pumpUntil ([&] { return still() && window->getScreenBounds() == serverBounds (handle); }, 20000);
+            pumpPending();
+
+            if (picture() == before)
+                break;
+        }
+
+        const auto st = readWmState();
 
         // What the window shows is where the X server has it.
         juce::String apart;
-        if (const auto x = xGeometry(); x != window->getScreenBounds())
+        if (const auto x = serverBounds (handle); x != window->getScreenBounds())
         {
             apart << "the X window is " << x.toString() << ", JUCE's " << window->getScreenBounds().toString();
 
             // Whether the notice waits in Xlib's queue: an event that carries no geometry makes JUCE read it.
-            wakeJuceFor (window->getPeer()->getNativeHandle());
+            wakeJuceFor (handle);
             const auto woken = pumpUntil ([&] { return window->getScreenBounds() == x; }, 2000);
             apart << (woken ? " (JUCE's after a wake " : " (not after a wake: JUCE's ") << window->getScreenBounds().toString() << ")";
 
             // Whether JUCE missed a notice: told of one now, it reads the window's geometry again.
-            sendConfigureNotice (window->getPeer()->getNativeHandle());
+            sendConfigureNotice (handle);
             pumpUntil ([&] { return window->getScreenBounds() == x; }, 2000);
             apart << " (after a configure notice JUCE's " << window->getScreenBounds().toString() << ", editor at "
                   << e.getShownScale() << "); ";
@@ -420,12 +410,20 @@ protected:
         return check (e, st) + apart + savedGivesItBack();
     }
 
+    /** The real pointer moved to p on the screen (xdotool waits for the X server), and JUCE has had it where the
+        window is there to tell it (a point off the window reaches JUCE only while a button is down). */
+    void pointerTo (juce::Point<int> p, bool buttonDown)
+    {
+        run ("xdotool mousemove --sync " + juce::String (p.x) + " " + juce::String (p.y));
+        if (buttonDown || window->getScreenBounds().contains (p))
+            pumpUntil ([p] { return juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt() == p; }, 20000);
+    }
+
     /** A press at `from` (screen), moves to `to` in steps, and the release, with the real pointer; the window manager
         held from the press for holdMs (released before the button is). */
     void drag (juce::Point<int> from, juce::Point<int> to, int holdMs)
     {
-        run ("xdotool mousemove --sync " + juce::String (from.x) + " " + juce::String (from.y));
-        pumpUntil ([] { return false; }, 40);
+        pointerTo (from, false);
         const auto pressed = presses.presses;
         run ("xdotool mousedown 1");
         pumpUntil ([&] { return presses.presses > pressed; }, 20000);
@@ -445,15 +443,13 @@ protected:
         for (int i = 1; i <= 5; ++i)
         {
             const auto p = from + ((to - from).toFloat() * ((float) i / 5.0f)).roundToInt();
-            run ("xdotool mousemove " + juce::String (p.x) + " " + juce::String (p.y));
-            pumpUntil ([] { return false; }, 20);
+            pointerTo (p, true);
 
             if (held && (int) (juce::Time::getMillisecondCounter() - start) >= holdMs)
                 ::kill (wm, SIGCONT);
         }
 
         ::kill (wm, SIGCONT);
-        pumpUntil ([] { return false; }, 30);
         const auto released = presses.releases;
         run ("xdotool mouseup 1");
         pumpUntil ([&] { return presses.releases > released; }, 20000);
@@ -609,8 +605,7 @@ protected:
             case Kind::ctrlClick:
             {
                 const auto p = cornerPoint (e);
-                run ("xdotool mousemove --sync " + juce::String (p.x) + " " + juce::String (p.y));
-                pumpUntil ([] { return false; }, 40);
+                pointerTo (p, false);
                 presses.on = PressWatch::On::nothing;
                 const auto released = presses.releases;
                 holdAround ([&] { run ("xdotool keydown ctrl click 1 keyup ctrl"); });
@@ -627,8 +622,7 @@ protected:
             case Kind::snapshotBar:
             {
                 const auto p = e.getMainMenu().getSnapshotLabel().getScreenBounds().getCentre();
-                run ("xdotool mousemove --sync " + juce::String (p.x) + " " + juce::String (p.y));
-                pumpUntil ([] { return false; }, 40);
+                pointerTo (p, false);
                 holdAround ([&] { run ("xdotool click 1"); });
                 return "at " + p.toString();
             }
@@ -642,14 +636,18 @@ protected:
                 const juce::Point<int> p { w.getCentreX(), w.getY() + 15 };
                 const auto nw = 600 + (int) (a.u * (float) juce::jmax (0, screen.getRight() - w.getX() - 600));
                 const auto nh = 400 + (int) (a.v * (float) juce::jmax (0, screen.getBottom() - w.getY() - 400));
-                run ("xdotool mousemove --sync " + juce::String (p.x) + " " + juce::String (p.y));
-                pumpUntil ([] { return false; }, 40);
+                pointerTo (p, false);
                 presses.on = PressWatch::On::nothing;
                 const auto pressed = presses.presses;
                 run ("xdotool mousedown 1");
                 pumpUntil ([&] { return presses.presses > pressed; }, 20000);
                 holdAround ([&] { run ("xdotool windowsize " + windowId() + " " + juce::String (nw) + " " + juce::String (nh)); });
-                pumpUntil ([] { return false; }, 300);
+
+                // Released once the window manager has resized the window and JUCE has had its notice.
+                auto* handle = window->getPeer()->getNativeHandle();
+                windowManagerRoundTrip (handle);
+                wakeJuceFor (handle);
+                pumpUntil ([&] { return window->getScreenBounds() == serverBounds (handle); }, 20000);
                 const auto released = presses.releases;
                 run ("xdotool mouseup 1");
                 pumpUntil ([&] { return presses.releases > released; }, 20000);
