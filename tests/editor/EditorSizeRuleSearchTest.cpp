@@ -310,6 +310,8 @@ private:
             const auto r = toWm.front();
             toWm.pop_front();
             wmHandle (r);
+            if (tracing)
+                std::cout << "      wm: asked " << r.content.x << " x " << r.content.y << ", frame " << frame.toString() << "\n";
         }
         else if (which == 1 && ! toApp.empty())
         {
@@ -321,8 +323,17 @@ private:
                 appAnswer();
             else
                 appDragTo (std::get<DragTo> (m));
+            if (tracing)
+                std::cout << "      app: " << (m.index() == 0 ? "notice " + std::get<Configure> (m).frame.toString().toStdString()
+                                                : m.index() == 1 ? std::string ("answer") : std::string ("border drag"))
+                          << ": " << state() << "\n";
         }
     }
+
+public:
+    bool tracing = false; // every delivery printed (a replay)
+
+private:
 
     // The editor's side: what JUCE hands it and what it keeps.
 
@@ -555,6 +566,7 @@ std::vector<WindowStep> drawSteps (unsigned seed, int count)
 std::pair<int, std::string> runSteps (const std::vector<WindowStep>& steps, bool trace)
 {
     Desktop d;
+    d.tracing = trace;
     for (int i = 0; i < (int) steps.size(); ++i)
     {
         for (const auto& a : steps[(size_t) i].burst)
