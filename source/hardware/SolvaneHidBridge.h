@@ -200,6 +200,11 @@ private:
         switch and the load); gives them up once the unit has left that memory or after maxSwitchWaitMs. */
     bool owedValuesWait();
 
+    /** HID thread, while the exchange goes on: the control set of a load whose switch a memory chosen later replaced
+        goes to the load's memory only while the unit shows it (the switch chosen waits for it, as for an edit made
+        there); otherwise it is dropped, so none of it goes into the other memory. */
+    void settleLoadLeftBehind();
+
     /** HID thread: a settings report of the memory the values kept apart by loadBegins belong to. Answered with those
         values alone while the report does not hold them all; once it does, they are done. */
     void answerWithOwedValues (const juce::uint8* report, char* reply, int& replyLength);
@@ -244,6 +249,10 @@ private:
     // back once they are done.
     std::array<std::atomic<int>, (size_t) HidSettingsFrame::numReadSteps> owedValues {};
     std::atomic<int> owedMemory { -1 };
+    // The memory of a load whose control set was marked and whose switch a memory chosen later replaced before it went
+    // out; -1 when none. The message thread sets it (and takes it back when the load's memory is chosen again); the
+    // HID thread settles it.
+    std::atomic<int> loadMemoryLeft { -1 };
     // The switch's mark count when a reply last carried it out; written by the HID thread. -1 before any.
     std::atomic<juce::int64> switchOutAtMarks { -1 };
     bool switchWaiting = false;              // for the report being acted on

@@ -610,6 +610,66 @@ TEST_F (LinkSeamsRecallThenLoad, AProjectRestoredTwiceLandsWholeInItsMemory)
     EXPECT_TRUE (savedStateIsShown());
 }
 
+/** A project of memory B restored, and A chosen before the load's switch went out. */
+class LinkSeamsLoadThenChoose : public LinkSeamsRecallThenLoad
+{
+protected:
+    /** The project's control set was B's and never goes into A: A keeps its own, B never showed and keeps its own,
+        and the plug-in and its saved project show A as the unit holds it. */
+    void loadBThenChooseA (bool duringAReset)
+    {
+        startSynchronised (0);
+        const auto project = projectOfB();
+
+        if (duringAReset)
+        {
+            // the plug-in on A, the unit on B (it misses the switch there), then Reset on A
+            unit->setActiveMemory (1);
+            runFor (1000);
+            ASSERT_EQ (memoryShown(), 1) << "the plug-in follows the unit's button";
+            SimulatedUnit::Faults missing;
+            missing.missesMemorySwitch = true;
+            unit->setFaults (missing);
+            model().setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (0));
+            tick (250);
+            ASSERT_EQ (memoryInView(), 1) << "the switch missed";
+
+            command (Ids::tdSolvane::resetPreset);
+            ASSERT_TRUE (deliverUntil ([&] { return bridge().getSyncState() == Sync::resendSettingsFrame; }));
+            unit->setFaults ({});
+            unit->setActiveMemory (0);   // the unit's own button: its next report is A's settings
+        }
+
+        plugin->setStateInformation (project.getData(), (int) project.getSize());
+        ASSERT_EQ (memoryShown(), 1);
+        model().setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (0));
+        pumpPending();
+        deliver (1);
+        EXPECT_EQ (onUnit (0, eq2Left), 0.0f) << "memory A took the project of B";
+
+        runFor (6000);
+        EXPECT_EQ (memoryInView(), 0);
+        EXPECT_EQ (onUnit (0, eq2Left), 0.0f) << "memory A keeps its own";
+        EXPECT_EQ (onUnit (0, eq2Right), 0.0f) << "memory A keeps its own";
+        EXPECT_EQ (onUnit (1, eq2Left), -4.0f) << "memory B never showed";
+        EXPECT_EQ (model().getParamValue (eq2Left), 0.0f);
+        EXPECT_TRUE (pluginShowsTheUnit());
+        EXPECT_TRUE (isSettled (bridge()));
+        EXPECT_TRUE (savedStateIsShown());
+    }
+};
+
+TEST_F (LinkSeamsLoadThenChoose, WhileSynchronised)
+{
+    loadBThenChooseA (false);
+}
+
+// A Reset on A made while the unit showed B, whose own button then takes it to A unheard during the Reset's resend.
+TEST_F (LinkSeamsLoadThenChoose, DuringAResetsResendWithTheUnitsButtonUnheard)
+{
+    loadBThenChooseA (true);
+}
+
 INSTANTIATE_TEST_SUITE_P (Phases, LinkSeamsRecallThenLoad,
                           ::testing::Values (Sync::revertMainToSend, Sync::revertMainSent, Sync::revertSettingsSent),
                           [] (const auto& info)
