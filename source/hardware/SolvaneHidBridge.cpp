@@ -435,13 +435,17 @@ void SolvaneHidBridge::loadBegins() noexcept
     if (loadOnItsWay || owedMemory.load() >= 0 || ! exchangesWith (inView) || ! switchIsNewAwayFrom (inView))
         return;
 
-    // What is on its way is the last value marked: one awaiting its echo was the last marked when it went out.
+    // What is on its way is the last value marked: one awaiting its echo was the last marked when it went out. Of a
+    // value marked since the switch was chosen, which belongs to the memory switched to, only the one that went out
+    // before it (awaiting its echo) is the memory in view's.
     bool any = false;
     size_t index = 0;
     forEachSettingsValue ([&] (auto& param)
     {
         const auto& exchange = param.getExchange();
-        const auto owed = exchange.hasNothingOnItsWay() ? HwValueExchange::none : exchange.getValueToSend();
+        const auto owed = exchange.isMarkedSinceMemorySwitch() ? exchange.getSentValue()
+                          : exchange.hasNothingOnItsWay()      ? HwValueExchange::none
+                                                               : exchange.getValueToSend();
         owedValues[index++].store (owed);
         any = any || owed != HwValueExchange::none;
     });

@@ -610,6 +610,38 @@ TEST_F (LinkSeamsRecallThenLoad, AProjectRestoredTwiceLandsWholeInItsMemory)
     EXPECT_TRUE (savedStateIsShown());
 }
 
+// A unit that carries out replies 2.5 s late: EQ2 L 3 dB on A (stereo: both channels), B chosen (the switch waits for
+// the echo), EQ2 R 6 dB made while the plug-in shows B, and then a project of B restored. What the load keeps apart for
+// A is A's 3 dB alone: the 6 dB was B's, and neither it nor anything of the project lands in A. B takes the project
+// whole.
+TEST_F (LinkSeamsRecallThenLoad, ALoadKeepsApartForTheMemoryInViewOnlyWhatWasMadeThere)
+{
+    startSynchronised (0);
+    const auto project = projectOfB();
+    lateBy (2500);
+
+    model().setParamValueInGesture (eq2Left, 3.0f);
+    pumpPending();
+    ASSERT_TRUE (deliverUntil ([&] { return bridge().getHardwareParam (eq2Left).getExchange().isAwaitingEcho(); }));
+    model().setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (1));
+    model().setParamValueInGesture (eq2Right, 6.0f);
+    pumpPending();
+    plugin->setStateInformation (project.getData(), (int) project.getSize());
+    pumpPending();
+    runFor (6000);
+    unit->setFaults ({});
+    runFor (3000);
+
+    EXPECT_EQ (memoryInView(), 1);
+    EXPECT_EQ (onUnit (0, eq2Left), 3.0f) << "memory A";
+    EXPECT_EQ (onUnit (0, eq2Right), 3.0f) << "memory A";
+    EXPECT_EQ (onUnit (1, eq2Left), 5.0f) << "memory B";
+    EXPECT_EQ (onUnit (1, eq2Right), 5.0f) << "memory B";
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_TRUE (isSettled (bridge()));
+    EXPECT_TRUE (savedStateIsShown());
+}
+
 /** A project of memory B restored, and A chosen before the load's switch went out. */
 class LinkSeamsLoadThenChoose : public LinkSeamsRecallThenLoad
 {
