@@ -137,6 +137,9 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
                                       && (stateBefore == HidSyncStateMachine::revertMainFrame
                                           || stateBefore == HidSyncStateMachine::revertSettingsFrame);
 
+    if (memorySwitchGivenUp.exchange (false) && exchangesWith (reportedMemory.load()))
+        unitSwitchedMemory();
+
     switchWaiting = switchWaits();
     HidSyncStateMachine::Report arrived;
     arrived.type = type;
@@ -557,8 +560,18 @@ void SolvaneHidBridge::serviceTimers (juce::int64 nowMs)
     for (auto* param : hardwareParams)
         param->serviceTimers (nowMs);
 
+    const auto& memorySwitch = settings[hardwareABSetting]->getExchange();
+    const auto awaited = memorySwitch.getSentValue();
+
     for (auto& setting : settings)
         setting->serviceTimers (nowMs);
+
+    // The switch's echo awaited for longer than the longest wait: the unit's memory stands and the plug-in takes it, as
+    // it would a switch of the unit's own. What is on its way was meant for the memory never shown.
+    const auto held = memorySwitch.getLastHidValue();
+
+    if (awaited != HwValueExchange::none && ! memorySwitch.isAwaitingEcho() && (held == 0 || held == 1) && held != awaited)
+        memorySwitchGivenUp.store (true);
 }
 
 void SolvaneHidBridge::timerCallback()

@@ -253,6 +253,9 @@ private:
     // out; -1 when none. The message thread sets it (and takes it back when the load's memory is chosen again); the
     // HID thread settles it.
     std::atomic<int> loadMemoryLeft { -1 };
+    // The plug-in's memory switch gave up waiting for its echo and takes the unit's memory; the message thread sets it,
+    // the HID thread drops what was on its way at its next report.
+    std::atomic<bool> memorySwitchGivenUp { false };
     // The switch's mark count when a reply last carried it out; written by the HID thread. -1 before any.
     std::atomic<juce::int64> switchOutAtMarks { -1 };
     bool switchWaiting = false;              // for the report being acted on

@@ -475,6 +475,35 @@ TEST_F (LinkSeams, AnEditForAMemoryTheUnitNeverShowedStaysOutOfTheOneItShows)
     EXPECT_TRUE (savedStateIsShown());
 }
 
+// B chosen, and the unit misses every memory switch: it stays on A. EQ2 L 6 dB made while the plug-in shows B waits
+// for B; once the switch's echo has been awaited for longer than the longest wait, the unit's memory stands and the
+// plug-in takes A. The 6 dB was B's: it never lands in A, which keeps its 0 dB, and the plug-in and its saved project
+// show A as the unit holds it.
+TEST_F (LinkSeams, AnEditForAMemoryWhoseSwitchWasGivenUpStaysOutOfTheOneTheUnitShows)
+{
+    startSynchronised (0);
+    SimulatedUnit::Faults missing;
+    missing.missesMemorySwitch = true;
+    unit->setFaults (missing);
+
+    model().setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (1));
+    tick (250);
+    ASSERT_EQ (memoryInView(), 0) << "the switch missed";
+    model().setParamValueInGesture (eq2Left, 6.0f);
+    runFor (HwValueExchange::maxEchoWaitMs + 2000);
+    ASSERT_EQ (memoryShown(), 0) << "the switch given up";
+    unit->setFaults ({});
+    runFor (2000);
+
+    EXPECT_EQ (memoryInView(), 0);
+    EXPECT_EQ (onUnit (0, eq2Left), 0.0f) << "memory A keeps its own";
+    EXPECT_EQ (onUnit (1, eq2Left), -4.0f) << "memory B never showed";
+    EXPECT_EQ (model().getParamValue (eq2Left), 0.0f);
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_TRUE (isSettled (bridge()));
+    EXPECT_TRUE (savedStateIsShown());
+}
+
 // EQ2 L 6 dB on A, then Reset: between its main-frame reply and A's settings report the unit's own button takes it to
 // B, and EQ2 L 3 dB is made while the plug-in still shows A; then B chosen, the memory the unit shows. Neither the
 // Reset nor the 3 dB was B's: B keeps its own -4 dB, A its 6 dB, and the plug-in and its saved project show B.
