@@ -684,7 +684,16 @@ void SolvaneHidBridge::answerWithOwedValues (const juce::uint8* report, char* re
 
 void SolvaneHidBridge::unitSwitchedMemory()
 {
-    forEachSettingsValue ([] (auto& param) { param.dropForOtherMemory(); });
+    // What was marked since the plug-in chose the memory the unit now shows, its switch there still waiting to go out,
+    // was made for that memory: it goes there.
+    const auto& memorySwitch = settings[hardwareABSetting]->getExchange();
+    const bool toMemoryChosen = memorySwitch.isWaitingToSend() && memorySwitch.getValueToSend() == reportedMemory.load();
+
+    forEachSettingsValue ([&] (auto& param)
+    {
+        if (! (toMemoryChosen && param.getExchange().isMarkedSinceMemorySwitch()))
+            param.dropForOtherMemory();
+    });
 
     // Every field of the memory in view is offered, even where its last report came before the drop.
     lastSettingsFrame.fill (0);

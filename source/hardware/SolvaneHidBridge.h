@@ -32,7 +32,8 @@
 
     A switch made on the unit itself drops what the plug-in has on its way to the memory left,
     waiting to be sent or awaiting its echo: the memory switched to keeps what it holds, and the
-    plug-in takes it, also while the plug-in's own switch to that memory still waits to go out.
+    plug-in takes it, also while the plug-in's own switch to that memory still waits to go out; what
+    was made for that memory since it was chosen goes there.
 
     Threads: built, deleted and driven by the command fallback on the message thread, where its
     timer also runs the parameters' echo and gesture timers; the report and connection callbacks

@@ -475,6 +475,37 @@ TEST_F (LinkSeams, AnEditForAMemoryTheUnitNeverShowedStaysOutOfTheOneItShows)
     EXPECT_TRUE (savedStateIsShown());
 }
 
+// A unit that carries out replies 2.5 s late: EQ2 L 3 dB on A, B chosen (the switch waits for the echo), EQ2 L 6 dB
+// made while the plug-in shows B, and then the unit's own button takes it to B before the switch went out. The 3 dB
+// was A's and lands there late; the 6 dB was made for B and lands in B, whichever way the unit got there. The plug-in
+// and its saved project show B with it.
+TEST_F (LinkSeams, AnEditMadeWhileTheSwitchWaitsStaysForItsMemoryWhenTheUnitsButtonGoesThere)
+{
+    startSynchronised (0);
+    lateBy (2500);
+
+    model().setParamValueInGesture (eq2Left, 3.0f);
+    pumpPending();
+    ASSERT_TRUE (deliverUntil ([&] { return bridge().getHardwareParam (eq2Left).getExchange().isAwaitingEcho(); }));
+    model().setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (1));
+    model().setParamValueInGesture (eq2Left, 6.0f);
+    pumpPending();
+    deliver (2);
+    ASSERT_TRUE (bridge().getSetting (SolvaneHidBridge::hardwareABSetting).getExchange().isWaitingToSend()) << "the switch waits";
+    unit->setActiveMemory (1);
+    runFor (6000);
+    unit->setFaults ({});
+    runFor (2000);
+
+    EXPECT_EQ (memoryInView(), 1);
+    EXPECT_EQ (onUnit (0, eq2Left), 3.0f) << "memory A";
+    EXPECT_EQ (onUnit (1, eq2Left), 6.0f) << "memory B";
+    EXPECT_EQ (model().getParamValue (eq2Left), 6.0f);
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_TRUE (isSettled (bridge()));
+    EXPECT_TRUE (savedStateIsShown());
+}
+
 // B chosen, and the unit misses every memory switch: it stays on A. EQ2 L 6 dB made while the plug-in shows B waits
 // for B; once the switch's echo has been awaited for longer than the longest wait, the unit's memory stands and the
 // plug-in takes A. The 6 dB was B's: it never lands in A, which keeps its 0 dB, and the plug-in and its saved project
