@@ -757,10 +757,13 @@ private:
         switchingFrom.reset();
 
         // Chosen back before the unit ever showed the memory chosen: what was put meanwhile the plug-in still shows,
-        // over the memory in view.
+        // over the memory in view, and the memory left, which the unit never showed, may keep what it holds there.
         if (pluginSwitchPending)
             for (const auto& [f, v] : putsWhileSwitchPending)
+            {
                 mayHold (m, f, v);
+                mayHold (1 - m, f, fieldOf (unit.memory[(size_t) (1 - m)], f));
+            }
 
         putsWhileSwitchPending.clear();
         pluginSwitchPending = true;
