@@ -195,6 +195,14 @@ public:
         waits. */
     void loadMarked() noexcept { load.store (loadControlSetMarked); }
 
+    /** Message thread: the plug-in's memory chosen again after the load's control set was marked and before its switch
+        went out: the load ends without its switch. Returns whether one did. */
+    bool loadSwitchReplaced() noexcept
+    {
+        int marked = loadControlSetMarked;
+        return load.compare_exchange_strong (marked, noLoad);
+    }
+
     /** Any thread: a load has begun and not ended. */
     bool isLoadOnItsWay() const noexcept { return load.load() != noLoad; }
 

@@ -150,6 +150,9 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
                                       && (stateBefore == HidSyncStateMachine::revertMainFrame
                                           || stateBefore == HidSyncStateMachine::revertSettingsFrame);
 
+    if (memorySwitchGivenUp.exchange (false) && exchangesWith (reportedMemory.load()))
+        unitSwitchedMemory();
+
     switchWaiting = switchWaits();
     HidSyncStateMachine::Report arrived;
     arrived.type = type;
@@ -567,8 +570,18 @@ void SolvaneHidBridge::serviceTimers (juce::int64 nowMs)
     for (auto* param : hardwareParams)
         param->serviceTimers (nowMs);
 
+    const auto& memorySwitch = settings[hardwareABSetting]->getExchange();
+    const auto awaited = memorySwitch.getSentValue();
+
     for (auto& setting : settings)
         setting->serviceTimers (nowMs);
+
+    // The switch's echo awaited for longer than the longest wait: the unit's memory stands and the plug-in takes it, as
+    // it would a switch of the unit's own. What is on its way was meant for the memory never shown.
+    const auto held = memorySwitch.getLastHidValue();
+
+    if (awaited != HwValueExchange::none && ! memorySwitch.isAwaitingEcho() && (held == 0 || held == 1) && held != awaited)
+        memorySwitchGivenUp.store (true);
 }
 
 void SolvaneHidBridge::timerCallback()
@@ -577,13 +590,24 @@ void SolvaneHidBridge::timerCallback()
     serviceTimers (clock.nowMs());
 }
 
-void SolvaneHidBridge::nonAutomatableParamValueChanged (int, juce::var)
+void SolvaneHidBridge::nonAutomatableParamValueChanged (int, juce::var value)
 {
     // What follows an edit made before the switch (its stereo mirror, an auto-Q bandwidth) is part of it: it is
     // marked now, so the switch waits for it too, rather than landing a turn later in the memory switched to. What is
     // marked after it belongs to the memory switched to.
     manager.deliverPendingFollowerMessages();
     forEachSettingsValue ([] (auto& param) { param.memorySwitchChosen(); });
+
+    // A load's control set belongs to the load's memory (the one the plug-in leaves now, its mirror not told yet): a
+    // memory chosen before the load's switch went out does not take it. Chosen back before the HID thread settled it,
+    // the load goes on with its switch.
+    const auto chosen = (int) value;
+    auto left = loadMemoryLeft.load();
+
+    if (left >= 0 && left == chosen && loadMemoryLeft.compare_exchange_strong (left, -1))
+        sync.loadMarked();
+    else if (sync.loadSwitchReplaced())
+        loadMemoryLeft.store (settings[hardwareABSetting]->getValueAsInt());
 }
 
 int SolvaneHidBridge::unitSettingsType() const noexcept
@@ -670,7 +694,16 @@ void SolvaneHidBridge::answerWithOwedValues (const juce::uint8* report, char* re
 
 void SolvaneHidBridge::unitSwitchedMemory()
 {
-    forEachSettingsValue ([] (auto& param) { param.dropForOtherMemory(); });
+    // What was marked since the plug-in chose the memory the unit now shows, its switch there still waiting to go out,
+    // was made for that memory: it goes there.
+    const auto& memorySwitch = settings[hardwareABSetting]->getExchange();
+    const bool toMemoryChosen = memorySwitch.isWaitingToSend() && memorySwitch.getValueToSend() == reportedMemory.load();
+
+    forEachSettingsValue ([&] (auto& param)
+    {
+        if (! (toMemoryChosen && param.getExchange().isMarkedSinceMemorySwitch()))
+            param.dropForOtherMemory();
+    });
 
     // Every field of the memory in view is offered, even where its last report came before the drop.
     lastSettingsFrame.fill (0);
@@ -686,8 +719,43 @@ bool SolvaneHidBridge::switchIsToMemoryInViewFromOther (int memoryInView) const 
            && (juce::int64) memorySwitch.getMarkCount() != switchOutAtMarks.load();
 }
 
+void SolvaneHidBridge::settleLoadLeftBehind()
+{
+    auto left = loadMemoryLeft.load();
+
+    if (left < 0)
+        return;
+
+    // The handshake writes the whole control set into the plug-in's memory anyway; a recall or a pause settles it later.
+    const auto state = sync.getState();
+    const bool handshake = state == HidSyncStateMachine::waitMainFrame || state == HidSyncStateMachine::waitSettingsFrame
+                           || state == HidSyncStateMachine::sendMainFrame || state == HidSyncStateMachine::sendSettingsFrame;
+    const bool exchanging = state == HidSyncStateMachine::synchronised || state == HidSyncStateMachine::resendMainFrame
+                            || state == HidSyncStateMachine::resendSettingsFrame;
+
+    if (! handshake && ! exchanging)
+        return;
+
+    if (exchanging && ! (left == reportedMemory.load() && exchangesWith (left)))
+    {
+        // Marked before the memory chosen: the load's, for a memory the unit does not show.
+        forEachSettingsValue ([] (auto& param)
+        {
+            if (! param.getExchange().isMarkedSinceMemorySwitch())
+                param.dropForOtherMemory();
+        });
+
+        // Every field of the memory in view is offered again: the plug-in takes what the unit holds there.
+        lastSettingsFrame.fill (0);
+    }
+
+    loadMemoryLeft.compare_exchange_strong (left, -1);
+}
+
 bool SolvaneHidBridge::switchWaits()
 {
+    settleLoadLeftBehind();
+
     // The memory in view chosen while the link knew the plug-in on the other one, which the unit does not show (the
     // plug-in's switch there never carried out, or the unit's own button back not heard of yet): what was marked for
     // that memory never reached it, and none of it goes into this one. What was marked since the memory in view was

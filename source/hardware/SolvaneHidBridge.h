@@ -32,7 +32,8 @@
 
     A switch made on the unit itself drops what the plug-in has on its way to the memory left,
     waiting to be sent or awaiting its echo: the memory switched to keeps what it holds, and the
-    plug-in takes it, also while the plug-in's own switch to that memory still waits to go out.
+    plug-in takes it, also while the plug-in's own switch to that memory still waits to go out; what
+    was made for that memory since it was chosen goes there.
 
     Threads: built, deleted and driven by the command fallback on the message thread, where its
     timer also runs the parameters' echo and gesture timers; the report and connection callbacks
@@ -200,6 +201,11 @@ private:
         switch and the load); gives them up once the unit has left that memory or after maxSwitchWaitMs. */
     bool owedValuesWait();
 
+    /** HID thread, while the exchange goes on: the control set of a load whose switch a memory chosen later replaced
+        goes to the load's memory only while the unit shows it (the switch chosen waits for it, as for an edit made
+        there); otherwise it is dropped, so none of it goes into the other memory. */
+    void settleLoadLeftBehind();
+
     /** HID thread: a settings report of the memory the values kept apart by loadBegins belong to. Answered with those
         values alone while the report does not hold them all; once it does, they are done. */
     void answerWithOwedValues (const juce::uint8* report, char* reply, int& replyLength);
@@ -244,6 +250,13 @@ private:
     // back once they are done.
     std::array<std::atomic<int>, (size_t) HidSettingsFrame::numReadSteps> owedValues {};
     std::atomic<int> owedMemory { -1 };
+    // The memory of a load whose control set was marked and whose switch a memory chosen later replaced before it went
+    // out; -1 when none. The message thread sets it (and takes it back when the load's memory is chosen again); the
+    // HID thread settles it.
+    std::atomic<int> loadMemoryLeft { -1 };
+    // The plug-in's memory switch gave up waiting for its echo and takes the unit's memory; the message thread sets it,
+    // the HID thread drops what was on its way at its next report.
+    std::atomic<bool> memorySwitchGivenUp { false };
     // The switch's mark count when a reply last carried it out; written by the HID thread. -1 before any.
     std::atomic<juce::int64> switchOutAtMarks { -1 };
     std::atomic<int> loadMemory { -1 };      // the plug-in's memory when the last load marked its control set

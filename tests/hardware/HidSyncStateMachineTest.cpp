@@ -212,6 +212,24 @@ TEST (SyncStateMachine, ALoadEndsWithTheFirstMainFrameAnsweredWithThePluginsValu
     }
 }
 
+// Another memory chosen while a load waits for its switch ends the load without it, once its control set is marked:
+// before that, the switch heard is the load's own.
+TEST (SyncStateMachine, ALoadsSwitchIsReplacedOnlyOnceItsControlSetIsMarked)
+{
+    Sync sync;
+    synchronise (sync);
+    EXPECT_FALSE (sync.loadSwitchReplaced()) << "no load";
+
+    sync.loadBegins();
+    EXPECT_FALSE (sync.loadSwitchReplaced()) << "the load's own switch";
+    EXPECT_TRUE (sync.isLoadOnItsWay());
+
+    sync.loadMarked();
+    EXPECT_TRUE (sync.loadSwitchReplaced());
+    EXPECT_FALSE (sync.isLoadOnItsWay());
+    EXPECT_FALSE (sync.loadSwitchReplaced()) << "ended already";
+}
+
 // A wait beside the exchange begins with the first report that finds what it waits for standing, goes on for less than
 // the longest wait, and then is given up; gone before that, it is over. Either way, the next standing report begins a
 // new one. The two waits keep their own clocks.

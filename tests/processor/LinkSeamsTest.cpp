@@ -475,6 +475,66 @@ TEST_F (LinkSeams, AnEditForAMemoryTheUnitNeverShowedStaysOutOfTheOneItShows)
     EXPECT_TRUE (savedStateIsShown());
 }
 
+// A unit that carries out replies 2.5 s late: EQ2 L 3 dB on A, B chosen (the switch waits for the echo), EQ2 L 6 dB
+// made while the plug-in shows B, and then the unit's own button takes it to B before the switch went out. The 3 dB
+// was A's and lands there late; the 6 dB was made for B and lands in B, whichever way the unit got there. The plug-in
+// and its saved project show B with it.
+TEST_F (LinkSeams, AnEditMadeWhileTheSwitchWaitsStaysForItsMemoryWhenTheUnitsButtonGoesThere)
+{
+    startSynchronised (0);
+    lateBy (2500);
+
+    model().setParamValueInGesture (eq2Left, 3.0f);
+    pumpPending();
+    ASSERT_TRUE (deliverUntil ([&] { return bridge().getHardwareParam (eq2Left).getExchange().isAwaitingEcho(); }));
+    model().setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (1));
+    model().setParamValueInGesture (eq2Left, 6.0f);
+    pumpPending();
+    deliver (2);
+    ASSERT_TRUE (bridge().getSetting (SolvaneHidBridge::hardwareABSetting).getExchange().isWaitingToSend()) << "the switch waits";
+    unit->setActiveMemory (1);
+    runFor (6000);
+    unit->setFaults ({});
+    runFor (2000);
+
+    EXPECT_EQ (memoryInView(), 1);
+    EXPECT_EQ (onUnit (0, eq2Left), 3.0f) << "memory A";
+    EXPECT_EQ (onUnit (1, eq2Left), 6.0f) << "memory B";
+    EXPECT_EQ (model().getParamValue (eq2Left), 6.0f);
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_TRUE (isSettled (bridge()));
+    EXPECT_TRUE (savedStateIsShown());
+}
+
+// B chosen, and the unit misses every memory switch: it stays on A. EQ2 L 6 dB made while the plug-in shows B waits
+// for B; once the switch's echo has been awaited for longer than the longest wait, the unit's memory stands and the
+// plug-in takes A. The 6 dB was B's: it never lands in A, which keeps its 0 dB, and the plug-in and its saved project
+// show A as the unit holds it.
+TEST_F (LinkSeams, AnEditForAMemoryWhoseSwitchWasGivenUpStaysOutOfTheOneTheUnitShows)
+{
+    startSynchronised (0);
+    SimulatedUnit::Faults missing;
+    missing.missesMemorySwitch = true;
+    unit->setFaults (missing);
+
+    model().setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (1));
+    tick (250);
+    ASSERT_EQ (memoryInView(), 0) << "the switch missed";
+    model().setParamValueInGesture (eq2Left, 6.0f);
+    runFor (HwValueExchange::maxEchoWaitMs + 2000);
+    ASSERT_EQ (memoryShown(), 0) << "the switch given up";
+    unit->setFaults ({});
+    runFor (2000);
+
+    EXPECT_EQ (memoryInView(), 0);
+    EXPECT_EQ (onUnit (0, eq2Left), 0.0f) << "memory A keeps its own";
+    EXPECT_EQ (onUnit (1, eq2Left), -4.0f) << "memory B never showed";
+    EXPECT_EQ (model().getParamValue (eq2Left), 0.0f);
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_TRUE (isSettled (bridge()));
+    EXPECT_TRUE (savedStateIsShown());
+}
+
 // EQ2 L 6 dB on A, then Reset: between its main-frame reply and A's settings report the unit's own button takes it to
 // B, and EQ2 L 3 dB is made while the plug-in still shows A; then B chosen, the memory the unit shows. Neither the
 // Reset nor the 3 dB was B's: B keeps its own -4 dB, A its 6 dB, and the plug-in and its saved project show B.
@@ -717,6 +777,98 @@ TEST_F (LinkSeamsRecallThenLoad, AProjectOfTheOtherMemoryChosenAwayFromBeforeItL
     EXPECT_TRUE (pluginShowsTheUnit());
     EXPECT_TRUE (isSettled (bridge()));
     EXPECT_TRUE (savedStateIsShown());
+}
+
+// A unit that carries out replies 2.5 s late: EQ2 L 3 dB on A (stereo: both channels), B chosen (the switch waits for
+// the echo), EQ2 R 6 dB made while the plug-in shows B, and then a project of B restored. What the load keeps apart for
+// A is A's 3 dB alone: the 6 dB was B's, and neither it nor anything of the project lands in A. B takes the project
+// whole.
+TEST_F (LinkSeamsRecallThenLoad, ALoadKeepsApartForTheMemoryInViewOnlyWhatWasMadeThere)
+{
+    startSynchronised (0);
+    const auto project = projectOfB();
+    lateBy (2500);
+
+    model().setParamValueInGesture (eq2Left, 3.0f);
+    pumpPending();
+    ASSERT_TRUE (deliverUntil ([&] { return bridge().getHardwareParam (eq2Left).getExchange().isAwaitingEcho(); }));
+    model().setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (1));
+    model().setParamValueInGesture (eq2Right, 6.0f);
+    pumpPending();
+    plugin->setStateInformation (project.getData(), (int) project.getSize());
+    pumpPending();
+    runFor (6000);
+    unit->setFaults ({});
+    runFor (3000);
+
+    EXPECT_EQ (memoryInView(), 1);
+    EXPECT_EQ (onUnit (0, eq2Left), 3.0f) << "memory A";
+    EXPECT_EQ (onUnit (0, eq2Right), 3.0f) << "memory A";
+    EXPECT_EQ (onUnit (1, eq2Left), 5.0f) << "memory B";
+    EXPECT_EQ (onUnit (1, eq2Right), 5.0f) << "memory B";
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_TRUE (isSettled (bridge()));
+    EXPECT_TRUE (savedStateIsShown());
+}
+
+/** A project of memory B restored, and A chosen before the load's switch went out. */
+class LinkSeamsLoadThenChoose : public LinkSeamsRecallThenLoad
+{
+protected:
+    /** The project's control set was B's and never goes into A: A keeps its own, B never showed and keeps its own,
+        and the plug-in and its saved project show A as the unit holds it. */
+    void loadBThenChooseA (bool duringAReset)
+    {
+        startSynchronised (0);
+        const auto project = projectOfB();
+
+        if (duringAReset)
+        {
+            // the plug-in on A, the unit on B (it misses the switch there), then Reset on A
+            unit->setActiveMemory (1);
+            runFor (1000);
+            ASSERT_EQ (memoryShown(), 1) << "the plug-in follows the unit's button";
+            SimulatedUnit::Faults missing;
+            missing.missesMemorySwitch = true;
+            unit->setFaults (missing);
+            model().setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (0));
+            tick (250);
+            ASSERT_EQ (memoryInView(), 1) << "the switch missed";
+
+            command (Ids::tdSolvane::resetPreset);
+            ASSERT_TRUE (deliverUntil ([&] { return bridge().getSyncState() == Sync::resendSettingsFrame; }));
+            unit->setFaults ({});
+            unit->setActiveMemory (0);   // the unit's own button: its next report is A's settings
+        }
+
+        plugin->setStateInformation (project.getData(), (int) project.getSize());
+        ASSERT_EQ (memoryShown(), 1);
+        model().setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (0));
+        pumpPending();
+        deliver (1);
+        EXPECT_EQ (onUnit (0, eq2Left), 0.0f) << "memory A took the project of B";
+
+        runFor (6000);
+        EXPECT_EQ (memoryInView(), 0);
+        EXPECT_EQ (onUnit (0, eq2Left), 0.0f) << "memory A keeps its own";
+        EXPECT_EQ (onUnit (0, eq2Right), 0.0f) << "memory A keeps its own";
+        EXPECT_EQ (onUnit (1, eq2Left), -4.0f) << "memory B never showed";
+        EXPECT_EQ (model().getParamValue (eq2Left), 0.0f);
+        EXPECT_TRUE (pluginShowsTheUnit());
+        EXPECT_TRUE (isSettled (bridge()));
+        EXPECT_TRUE (savedStateIsShown());
+    }
+};
+
+TEST_F (LinkSeamsLoadThenChoose, WhileSynchronised)
+{
+    loadBThenChooseA (false);
+}
+
+// A Reset on A made while the unit showed B, whose own button then takes it to A unheard during the Reset's resend.
+TEST_F (LinkSeamsLoadThenChoose, DuringAResetsResendWithTheUnitsButtonUnheard)
+{
+    loadBThenChooseA (true);
 }
 
 INSTANTIATE_TEST_SUITE_P (Phases, LinkSeamsRecallThenLoad,

@@ -486,7 +486,7 @@ private:
             return;
 
         const auto v = fieldOf (pluginFrame(), f);
-        const auto m = pluginMemory();
+        const auto m = switchingFrom.value_or (pluginMemory());
         putsSinceCommand.push_back (f);
 
         if (pluginSwitchPending)
@@ -750,7 +750,12 @@ private:
     {
         const auto m = 1 - pluginMemory();
         trace (std::string ("choose memory ") + "AB"[m]);
+
+        // What follows an edit made before the switch (its stereo mirror, an auto-Q bandwidth) lands as the switch is
+        // heard, and is part of that edit: it belongs to the memory left.
+        switchingFrom = 1 - m;
         manager->setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (m));
+        switchingFrom.reset();
 
         // Chosen back before the unit ever showed the memory chosen: what was put meanwhile the plug-in still shows,
         // over the memory in view, and the memory it was put for, never shown, may keep what it holds.
@@ -1159,6 +1164,7 @@ private:
     bool knobTurning = false;
     bool recallPending = false;
     bool pluginSwitchPending = false;
+    std::optional<int> switchingFrom;   // the memory left while the plug-in's switch is being heard
     std::vector<std::pair<int, int>> putsWhileSwitchPending;   // field and value
     bool unitSwitchUnheard = false;
     bool lossSeen = false;
