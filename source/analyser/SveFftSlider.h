@@ -2,6 +2,7 @@
 
 #include "SveFftSliderDescLabel.h"
 #include "SveFftSliderLabel.h"
+#include "lookandfeel/TypedValueLabel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -70,7 +71,7 @@ protected:
         in mid-drag does not jump. */
     void reanchor() noexcept;
 
-    juce::Label valueLabel;
+    TypedValueLabel valueLabel;
     bool showValueLabel = true;
     SveFftSliderDescLabel nameLabel;
     juce::OwnedArray<SveFftSliderLabel> scaleLabels;

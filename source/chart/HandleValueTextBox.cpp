@@ -36,7 +36,7 @@ HandleValueTextBox::HandleValueTextBox (SolvaneParamsManager& m,
                                         int gId,
                                         int cId,
                                         ParamData::FilterHandleId s)
-    : juce::Label ({}, {}),
+    : TypedValueLabel ({}, {}),
       kind (kindOf (id, fId, gId)),
       manager (m),
       owner (o),

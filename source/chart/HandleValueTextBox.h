@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lookandfeel/TypedValueLabel.h"
 #include "params/ParamData.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -23,7 +24,7 @@ class SolvaneParamsManager;
 
     Message thread only.
 */
-class HandleValueTextBox : public juce::Label
+class HandleValueTextBox : public TypedValueLabel
 {
 public:
     HandleValueTextBox (SolvaneParamsManager& manager,

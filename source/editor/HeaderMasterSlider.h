@@ -2,6 +2,7 @@
 
 #include "editor/TdSlider.h"
 #include "lookandfeel/HiddenEditorCloser.h"
+#include "lookandfeel/TypedValueLabel.h"
 #include "params/SolvaneParamsManager.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -47,7 +48,7 @@ private:
 
     void showValue();
 
-    juce::Label valueLabel;
+    TypedValueLabel valueLabel;
     HiddenEditorCloser valueEditorCloser { valueLabel };
     juce::Path dialPath;
     SolvaneParamsManager& params;

@@ -2,6 +2,7 @@
 
 #include "TdSlider.h"
 #include "lookandfeel/HiddenEditorCloser.h"
+#include "lookandfeel/TypedValueLabel.h"
 #include "params/TdParamsManager.h"
 #include "params/ValueTexts.h"
 
@@ -26,7 +27,7 @@ class ParamSlider final : public TdSlider,
 {
 public:
     /** The value text; covers the whole slider and fades with hover and auto-Q. */
-    class PrmSliderLabel final : public juce::Label
+    class PrmSliderLabel final : public TypedValueLabel
     {
     public:
         PrmSliderLabel() = default;

@@ -5,10 +5,9 @@ HiddenEditorCloser::HiddenEditorCloser (juce::Label& l)
 {
 }
 
-bool HiddenEditorCloser::isOutOfSight() const
+bool HiddenEditorCloser::isOutOfSight (const juce::Component& component)
 {
-    // Hidden up to its window; a minimised window hides nothing a user has to look for again.
-    for (const juce::Component* c = &label; c != nullptr; c = c->getParentComponent())
+    for (const auto* c = &component; c != nullptr; c = c->getParentComponent())
         if (! c->isVisible())
             return true;
     return false;
@@ -16,6 +15,6 @@ bool HiddenEditorCloser::isOutOfSight() const
 
 void HiddenEditorCloser::componentVisibilityChanged()
 {
-    if (label.isBeingEdited() && isOutOfSight())
+    if (label.isBeingEdited() && isOutOfSight (label))
         label.hideEditor (true);
 }

@@ -20,6 +20,10 @@ class HiddenEditorCloser final : private juce::ComponentMovementWatcher
 public:
     explicit HiddenEditorCloser (juce::Label& label);
 
+    /** Hidden up to its window: the component or a parent not visible. A minimised window hides nothing a user has
+        to look for again. */
+    static bool isOutOfSight (const juce::Component& component);
+
 private:
     using juce::ComponentMovementWatcher::componentMovedOrResized;
     using juce::ComponentMovementWatcher::componentVisibilityChanged;
@@ -27,8 +31,6 @@ private:
     void componentMovedOrResized (bool, bool) override {}
     void componentPeerChanged() override {}
     void componentVisibilityChanged() override;
-
-    bool isOutOfSight() const;
 
     juce::Label& label;
 
