@@ -1,6 +1,7 @@
 #include "params/CommandIds.h"
 #include "params/ParamIds.h"
 #include "params/TdDawParameter.h"
+#include "processor/BoundedMessageThreadLock.h"
 #include "processor/PresetFile.h"
 #include "processor/SolvanePluginInstance.h"
 #include "processor/SolvaneStateWriter.h"
@@ -364,6 +365,55 @@ TEST_F (RestoreNotices, AHostsRestoreTellsTheChangedValuesAfterItAsChanges)
     EXPECT_TRUE (allHold (gainL, 2.0f));
     EXPECT_TRUE (allHold (gainR, 2.0f));
 }
+
+/** The host's call on the message thread that finds a restore handed over still on its way. */
+class CallAfterAHandOver : public RestoreNotices,
+                           public ::testing::WithParamInterface<bool>
+{
+};
+
+// The user sets EQ1 R to -7.5 dB (STEREO: the mirror onto the left is on its way), the host restores the project at
+// 2 dB from its thread while the message thread is busy (handed over), then saves, or restores the project again, on
+// the message thread. The mirror and the restore handed over land inside that call: the host hears of them only once
+// its call has returned, and the restore stands in the model, the host's read-back and the project.
+TEST_P (CallAfterAHandOver, TellsTheHostNothingFromInsideIt)
+{
+    const auto project = projectAtTwoDecibels();
+    NoticeLog host;
+    instance.addListener (&host);
+    manager().setParamValueInGesture (gainR, -7.5f);
+
+    BoundedMessageThreadLock::setGiveUpAtOnce (true);
+    std::thread ([&] { instance.setStateInformation (project.getData(), (int) project.getSize()); }).join();
+    BoundedMessageThreadLock::setGiveUpAtOnce (false);
+
+    juce::MemoryBlock saved;
+    host.call ([&]
+    {
+        if (GetParam())
+            instance.getStateInformation (saved);
+        else
+            instance.setStateInformation (project.getData(), (int) project.getSize());
+    });
+
+    pumpPending();
+    pumpPending();
+    instance.removeListener (&host);
+
+    EXPECT_EQ (host.heardInside, std::vector<std::string>()) << "told from inside the host's call";
+    EXPECT_TRUE (allHold (gainL, 2.0f));
+    EXPECT_TRUE (allHold (gainR, 2.0f));
+
+    if (GetParam())
+    {
+        SolvanePluginInstance reopened;
+        reopened.setStateInformation (saved.getData(), (int) saved.getSize());
+        EXPECT_EQ (reopened.solvaneParamsManager->getParamValue (gainL), 2.0f) << "the project the save returned";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Calls, CallAfterAHandOver, ::testing::Bool(),
+                          [] (const auto& info) { return std::string (info.param ? "Save" : "Restore"); });
 
 // A preset file the user loads is the user's action: the host hears it as it lands, in gestures, as any edit.
 TEST_F (RestoreNotices, AUsersPresetIsToldAsItLands)
