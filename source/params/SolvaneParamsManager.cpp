@@ -350,6 +350,7 @@ bool SolvaneParamsManager::landOldestBefore (std::uint64_t limit, std::uint64_t 
     if (! best.has_value())
         return false;
 
+    const LandingScope landingIt (*this, best->second);
     land();
     return true;
 }
@@ -465,6 +466,7 @@ void SolvaneParamsManager::handleAsyncUpdate()
 
     // a host that reads the state from inside its callbacks must not land anything in the middle of the recall
     const juce::ScopedValueSetter<bool> landingNow (landing, true);
+    const LandingScope landingIt (*this, recallSequence);
     const auto fullRecall = fullRecallRequested.exchange (false);
     const auto quiet = std::exchange (quietRecallPending, false);
     auto& row = preset.snapshots[(size_t) currentSnapshot];
@@ -510,6 +512,9 @@ bool SolvaneParamsManager::commandListenerCallback (TdCommand* command)
     // the door of the command stops at its click
     const juce::ScopedValueSetter<std::optional<std::uint64_t>> sequence (
         commandSequence, commandQueue != nullptr ? commandQueue->getNumberBeingCarriedOut() : std::nullopt);
+
+    // what the command sets off (an undo's recall) belongs to its click
+    const LandingScope landingIt (*this, commandSequence);
 
     if (name == Ids::tdSolvane::copy) copy();
     else if (name == Ids::tdSolvane::paste) paste();

@@ -257,6 +257,11 @@ void TdParamsManager::storeAndNotify (AutomatableParamListener* source, int id, 
     slot->listeners.call ([source, id, slot] (AutomatableParamListener* l) { l->paramValueChanged (source, id, slot->value); });
 }
 
+std::uint64_t TdParamsManager::nextFollowerSequence() noexcept
+{
+    return landingSequence.has_value() ? *landingSequence : nextSequence();
+}
+
 void TdParamsManager::addFollower (Follower* follower)
 {
     if (follower != nullptr && std::find (followers.begin(), followers.end(), follower) == followers.end())

@@ -287,6 +287,9 @@ bool SolvanePluginInstance::loadState (const void* data, int sizeInBytes, Dorvel
     // one handed over before lands first, this one over it
     hostThreadFallback.restoreHandedOver();
 
+    // the recall the load sets off belongs to the host's call, and lands before what was started after it
+    const TdParamsManager::LandingScope landingIt (*solvaneParamsManager, calledAt);
+
     // What was started before the load acts first, on what stood when it was started, and before the unit hears of
     // the load; the load then stands over it. Bytes the state reader refuses load nothing: the unit hears of no load,
     // so a memory switch waiting for edits on their way keeps waiting, and nothing is sent over what it holds.

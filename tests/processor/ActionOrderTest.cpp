@@ -224,6 +224,29 @@ INSTANTIATE_TEST_SUITE_P (Followers, OlderFollower,
 
 namespace
 {
+class SetOffByALanding : public HostAndPlugIn
+{
+};
+
+// STEREO: the user switches EQ1 L auto-Q on, then clicks Reset before the mirror's turn. The mirror lands first and
+// switches EQ1 R auto-Q on, whose rule sets EQ1 R's bandwidth: that belongs to the click on auto-Q, made before the
+// Reset, so it lands before the Reset, which leaves both bands at their defaults.
+TEST_F (SetOffByALanding, LandsBeforeWhatWasStartedAfterWhatSetItOff)
+{
+    manager().setParamValueInGesture (ParamIds::eq1AutoQL, 1.0f);
+    instance.sendCommand (std::make_unique<TdCommand> (Ids::tdSolvane::resetPreset));
+
+    for (int i = 0; i < 4; ++i)
+        pumpPending();
+
+    EXPECT_TRUE (allHold (ParamIds::eq1AutoQR, 0.0f));
+    EXPECT_TRUE (allHold (ParamIds::eq1BandwidthR, 1.6f));
+    EXPECT_TRUE (allHold (ParamIds::eq1BandwidthL, 1.6f));
+}
+} // namespace
+
+namespace
+{
 class RestoreHandedOver : public HostAndPlugIn,
                           public ::testing::WithParamInterface<bool>
 {
