@@ -247,6 +247,46 @@ TEST_F (SetOffByALanding, LandsBeforeWhatWasStartedAfterWhatSetItOff)
 
 namespace
 {
+class EditAfterASwitch : public HostAndPlugIn
+{
+};
+
+// A knob of another band is held (a drag), the host writes EQ1 L gain 7.5 dB on the message thread, the user switches
+// to snapshot 2 (which holds 0 dB) and types 7.5 dB before the recall's turn. The switch came first: its recall lands
+// before the typed value, which then stands, though it equalled what was on show when typed.
+TEST_F (EditAfterASwitch, StandsOverTheRecallStartedBeforeIt)
+{
+    manager().beginParamGesture (nullptr, ParamIds::eq1BandwidthR);
+    hostParameter (gainL).setValue (positionOf (gainL, 7.5f));
+    manager().setParamValueInGesture (ParamData::snapshotParamId, 1.0f);
+    manager().setParamValueInGesture (gainL, 7.5f);
+    manager().endParamGesture (nullptr, ParamIds::eq1BandwidthR);
+    pumpPending();
+    pumpPending();
+
+    EXPECT_EQ (manager().getCurrentSnapshotNumber(), 1);
+    EXPECT_TRUE (allHold (gainL, 7.5f));
+}
+
+// The same hold, then auto-Q switched on at EQ1 R (STEREO: its mirror switches it on at EQ1 L, whose rule sets EQ1 L's
+// bandwidth), then the user types EQ1 L bandwidth 10 before the mirror's turn: the typed value stands over the rule's.
+TEST_F (EditAfterASwitch, StandsOverWhatAnEarlierEditsMirrorSetsOff)
+{
+    manager().beginParamGesture (nullptr, ParamIds::eq1AutoQL);
+    manager().setParamValueInGesture (ParamIds::eq1AutoQR, 1.0f);
+    manager().setParamValueInGesture (ParamIds::eq1BandwidthL, 10.0f);
+    manager().endParamGesture (nullptr, ParamIds::eq1AutoQL);
+    pumpPending();
+    pumpPending();
+
+    EXPECT_TRUE (allHold (ParamIds::eq1AutoQL, 1.0f));
+    EXPECT_TRUE (allHold (ParamIds::eq1BandwidthL, 10.0f));
+}
+
+} // namespace
+
+namespace
+{
 class RestoreHandedOver : public HostAndPlugIn,
                           public ::testing::WithParamInterface<bool>
 {
