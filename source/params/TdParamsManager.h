@@ -243,7 +243,8 @@ public:
 
     /** Applies every follower message still on its way, in the order they were posted, and those they post in
         turn: what follows an edit lands before an undo, redo, load, paste or snapshot switch, or the next step,
-        so it belongs to the edit's step and never lands on what those wrote. */
+        so it belongs to the edit's step and never lands on what those wrote. An action of its own on its way (a
+        restore handed over) is left to its turn. */
     void deliverPendingFollowerMessages();
 
     /** The follower whose message on its way is the oldest, with that message's number; null when none waits. */

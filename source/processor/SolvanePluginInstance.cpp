@@ -284,8 +284,9 @@ bool SolvanePluginInstance::loadState (const void* data, int sizeInBytes, Dorvel
     if (hostsRestore)
         insideTheHostsCall.emplace (*solvaneParamsManager);
 
-    // one handed over before lands first, this one over it
-    hostThreadFallback.restoreHandedOver();
+    // those handed over before land first, this one over them (one handed over itself lands none handed over after it)
+    if (! handedOverAt.has_value())
+        hostThreadFallback.restoreHandedOver();
 
     // the recall the load sets off belongs to the host's call, and lands before what was started after it
     const TdParamsManager::LandingScope landingIt (*solvaneParamsManager, calledAt);

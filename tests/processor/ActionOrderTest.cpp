@@ -283,6 +283,36 @@ TEST_F (EditAfterASwitch, StandsOverWhatAnEarlierEditsMirrorSetsOff)
     EXPECT_TRUE (allHold (ParamIds::eq1BandwidthL, 10.0f));
 }
 
+class TwoRestoresHandedOver : public HostAndPlugIn
+{
+};
+
+// The host writes EQ2 L gain 7.5 dB from its thread, restores a project at 0 dB and, after the user clicked Copy,
+// restores it again, both handed over; the user then clicks Paste. The Copy came after the first restore: it copies
+// 0 dB, and the Paste leaves 0 dB, however late the restores land.
+TEST_F (TwoRestoresHandedOver, KeepTheirPlacesAmongTheUsersActions)
+{
+    juce::MemoryBlock project;
+    instance.getStateInformation (project);
+    const auto gain2L = ParamIds::eq2GainL;
+    const auto restoreHandedOver = [&]
+    {
+        BoundedMessageThreadLock::setGiveUpAtOnce (true);
+        std::thread ([&] { instance.setStateInformation (project.getData(), (int) project.getSize()); }).join();
+        BoundedMessageThreadLock::setGiveUpAtOnce (false);
+    };
+
+    hostWriteFromItsThread (gain2L, 7.5f);
+    restoreHandedOver();
+    instance.sendCommand (std::make_unique<TdCommand> (Ids::tdSolvane::copy));
+    restoreHandedOver();
+    instance.sendCommand (std::make_unique<TdCommand> (Ids::tdSolvane::paste));
+
+    ASSERT_TRUE (hostWritesLanded());
+    pumpPending();
+    pumpPending();
+    EXPECT_TRUE (allHold (gain2L, 0.0f));
+}
 } // namespace
 
 namespace
