@@ -915,7 +915,9 @@ TEST_F (DoorOrderSearch, EveryOrderLandsAsTheClockHasIt)
     const auto seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count();
 
     if (survey)
+    {
         EXPECT_EQ (failures, 0);
+    }
 
     // a seed replays: its first run again leaves the same model
     {
