@@ -119,43 +119,35 @@ void expectRestoresWinOverEarlierWrites (juce::AudioPluginInstance& plugin, cons
         return block;
     };
 
+    // The plug-in tells the host what a host's call changed on a later turn of its own message thread (a restore
+    // tells nothing from inside itself), so two equal readings prove nothing: that thread may not have had its turn
+    // in between. A save from the host's thread waits for that thread, which first handles what was posted before the
+    // save; once the save has returned the plug-in has told, and the next block hands it to the host (LV2 reports in
+    // its output port). Twice: a restore the plug-in handed over, had its message thread been busy past the host's
+    // wait, lands inside the first save and tells once that save has returned.
+    const auto letThePlugInAnswer = [&]
+    {
+        for (int i = 0; i < 2; ++i)
+        {
+            state();
+            processUntil (plugin, [] { return true; });
+        }
+    };
+
     // The earlier state, once everything written has arrived. Every parameter a round may write
     // is written here, so that the restore below has the plug-in report each of them: JUCE's LV2
     // host starts from the defaults as the plug-in's description prints them (six digits), which
     // name the same steps as the plug-in's own positions but are not equal to them.
     writeRandomParameters (true);
-    // Settled: parameters and state unchanged for 100 ms, ten times the plug-in's pick-up period.
-    auto lastValues = values();
-    auto lastState = state();
-    auto since = juce::Time::getMillisecondCounterHiRes();
-    processUntil (plugin, [&]
-    {
-        auto v = values();
-        auto s = state();
-
-        if (v != lastValues || s != lastState)
-        {
-            lastValues = std::move (v);
-            lastState = std::move (s);
-            since = juce::Time::getMillisecondCounterHiRes();
-        }
-
-        return juce::Time::getMillisecondCounterHiRes() - since > 100.0;
-    });
+    deliverWrites();
+    letThePlugInAnswer();
     const auto earlierState = state();
 
     // The parameters as the restored state sets them: a host position between two steps of a
     // parameter reads back as the step the plug-in took.
     plugin.setStateInformation (earlierState.getData(), (int) earlierState.getSize());
-    std::vector<float> restoredValues;
-    processUntil (plugin, [&]
-    {
-        auto v = values();
-        const auto settled = v == restoredValues && state() == earlierState;
-        restoredValues = std::move (v);
-        return settled;
-    });
-    const auto earlierValues = restoredValues;
+    letThePlugInAnswer();
+    const auto earlierValues = values();
     ASSERT_EQ (state(), earlierState);
 
     for (int round = 0; round < 100; ++round)
@@ -164,13 +156,11 @@ void expectRestoresWinOverEarlierWrites (juce::AudioPluginInstance& plugin, cons
         writeRandomParameters (false);
         deliverWrites();
         plugin.setStateInformation (earlierState.getData(), (int) earlierState.getSize());
+        letThePlugInAnswer();
+        const auto now = values();
 
-        const auto restored = processUntil (plugin, [&] { return values() == earlierValues && state() == earlierState; });
-
-        if (! restored)
+        if (now != earlierValues || state() != earlierState)
         {
-            const auto now = values();
-
             for (size_t i = 0; i < now.size(); ++i)
                 EXPECT_EQ (now[i], earlierValues[i]) << own[(int) i]->getName (64);
 
