@@ -5,14 +5,6 @@
 if(SOLVANOR_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -g1)
     add_link_options(-fsanitize=address,undefined)
-
-    # Each test program links all of JUCE instrumented: lld does it in less than half GNU ld's
-    # time. Without lld, the compiler's default linker.
-    include(CheckLinkerFlag)
-    check_linker_flag(CXX -fuse-ld=lld SOLVANOR_HAVE_LLD)
-    if(SOLVANOR_HAVE_LLD)
-        add_link_options(-fuse-ld=lld)
-    endif()
 endif()
 
 # ThreadSanitizer, for the programs whose code runs on more than one thread (the link's, the parameters', the
@@ -27,7 +19,11 @@ if(SOLVANOR_SANITIZE_THREAD)
     endif()
     add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -O1 -g1)
     add_link_options(-fsanitize=thread)
+endif()
 
+# Each instrumented test program links all of JUCE instrumented: lld does it in less than half GNU ld's
+# time. Without lld, the compiler's default linker.
+if(SOLVANOR_SANITIZE OR SOLVANOR_SANITIZE_THREAD)
     include(CheckLinkerFlag)
     check_linker_flag(CXX -fuse-ld=lld SOLVANOR_HAVE_LLD)
     if(SOLVANOR_HAVE_LLD)
