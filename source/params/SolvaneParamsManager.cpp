@@ -289,6 +289,12 @@ void SolvaneParamsManager::beginParamGesture (AutomatableParamListener* source, 
     TdParamsManager::beginParamGesture (source, id);
 }
 
+bool SolvaneParamsManager::wouldChange (int id, float value) const
+{
+    const auto* slot = getAutomatableParameter (id);
+    return slot != nullptr && std::isfinite (value) && differs (slot->snapToLegalValue (value), slot->value);
+}
+
 bool SolvaneParamsManager::mayBeWrittenOnItsWay (int id) const
 {
     if (hasFollowerWriteOnItsWay (id))
