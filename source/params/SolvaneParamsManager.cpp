@@ -205,7 +205,9 @@ void SolvaneParamsManager::setParamValue (AutomatableParamListener* source, int 
     if (isAnEdit && (isRecallPending() || mayBeWrittenOnItsWay (id)))
         settlePending();
 
-    if (isAnEdit && differs (snapped, slot->value))
+    // The commands clicked before an edit, and the host's writes made before it, land first: a move inside a gesture
+    // to the value on show is still the hand's, and stands over them.
+    if (isAnEdit)
     {
         carryOutQueuedCommands();
 

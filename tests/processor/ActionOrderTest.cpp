@@ -283,6 +283,26 @@ TEST_F (EditAfterASwitch, StandsOverWhatAnEarlierEditsMirrorSetsOff)
     EXPECT_TRUE (allHold (ParamIds::eq1BandwidthL, 10.0f));
 }
 
+// The clipboard holds EQ1 L gain 0 dB, the knob shows 6 dB and is held; the user clicks Paste, then moves the knob to
+// the 6 dB on show before the command's turn. The click came first: the paste lands before the move, which then stands,
+// though it equalled what was on show when made.
+TEST_F (EditAfterASwitch, AMoveToTheValueOnShowStandsOverACommandClickedBeforeIt)
+{
+    instance.sendCommand (std::make_unique<TdCommand> (Ids::tdSolvane::copy));
+    pumpPending();
+    manager().setParamValueInGesture (gainL, 6.0f);
+    pumpPending();
+
+    manager().beginParamGesture (nullptr, gainL);
+    instance.sendCommand (std::make_unique<TdCommand> (Ids::tdSolvane::paste));
+    manager().setParamValue (nullptr, gainL, 6.0f);
+    manager().endParamGesture (nullptr, gainL);
+    pumpPending();
+    pumpPending();
+
+    EXPECT_TRUE (allHold (gainL, 6.0f));
+}
+
 class TwoRestoresHandedOver : public HostAndPlugIn
 {
 };
