@@ -302,12 +302,20 @@ bool SolvaneParamsManager::mayBeWrittenOnItsWay (int id) const
     if (hasFollowerWriteOnItsWay (id))
         return true;
 
-    // a band's auto-Q rule writes its bandwidth after a write of its switch or its gain
+    // A band's auto-Q rule writes its bandwidth after a write of its switch or its gain; and whether a gain's write
+    // sets off the rule is the switch's to say, as it stands once what was started before has landed.
     for (int band = 0; band < 4; ++band)
+    {
         for (int channel = 0; channel < 2; ++channel)
+        {
             if (id == ParamIds::eqBandwidth (band, channel))
                 return hasFollowerWriteOnItsWay (ParamIds::eqAutoQ (band, channel))
                     || hasFollowerWriteOnItsWay (ParamIds::eqGain (band, channel));
+
+            if (id == ParamIds::eqGain (band, channel))
+                return hasFollowerWriteOnItsWay (ParamIds::eqAutoQ (band, channel));
+        }
+    }
 
     return false;
 }

@@ -191,7 +191,8 @@ private:
         edits still have on their way lands before it. */
     bool isAnEditOfItsOwn (const AutomatableParamListener* source) const noexcept;
 
-    /** Whether a follower's message on its way may write the id, itself or through a rule it sets off. */
+    /** Whether a follower's message on its way may write the id, itself or through a rule it sets off, or may switch the
+        rule a write of the id sets off. */
     bool mayBeWrittenOnItsWay (int id) const;
 
     void buildHostParameters();

@@ -1,3 +1,4 @@
+#include "params/AutoQSetter.h"
 #include "params/CommandIds.h"
 #include "params/ParamIds.h"
 #include "params/TdDawParameter.h"
@@ -301,6 +302,30 @@ TEST_F (EditAfterASwitch, AMoveToTheValueOnShowStandsOverACommandClickedBeforeIt
     pumpPending();
 
     EXPECT_TRUE (allHold (gainL, 6.0f));
+}
+
+// Auto-Q on at both EQ1s; with a knob of another band held, the user switches auto-Q off at EQ1 L (STEREO: its mirror
+// switches it off at EQ1 R) and sets EQ1 R gain -7.5 dB before the mirror's turn. The switch came first: EQ1 R's rule
+// is off when the gain lands, and its bandwidth stays as it was.
+TEST_F (EditAfterASwitch, AGainStandsUnderTheAutoQSwitchSetOffBeforeIt)
+{
+    manager().setParamValueInGesture (ParamIds::eq1GainR, 4.5f);
+    manager().setParamValueInGesture (ParamIds::eq1AutoQR, 1.0f);
+    pumpPending();
+    pumpPending();
+    const auto bandwidthR = manager().getParamValue (ParamIds::eq1BandwidthR);
+    ASSERT_NE (bandwidthR, AutoQSetter::bandwidthForGain (-7.5f));
+
+    manager().beginParamGesture (nullptr, ParamIds::eq2GainL);
+    manager().setParamValueInGesture (ParamIds::eq1AutoQL, 0.0f);
+    manager().setParamValueInGesture (ParamIds::eq1GainR, -7.5f);
+    manager().endParamGesture (nullptr, ParamIds::eq2GainL);
+    pumpPending();
+    pumpPending();
+
+    EXPECT_TRUE (allHold (ParamIds::eq1AutoQR, 0.0f));
+    EXPECT_TRUE (allHold (ParamIds::eq1GainR, -7.5f));
+    EXPECT_TRUE (allHold (ParamIds::eq1BandwidthR, bandwidthR));
 }
 
 class TwoRestoresHandedOver : public HostAndPlugIn
