@@ -303,7 +303,7 @@ bool SolvaneParamsManager::mayBeWrittenOnItsWay (int id) const
         return true;
 
     // A band's auto-Q rule writes its bandwidth after a write of its switch or its gain; and whether a gain's write
-    // sets off the rule is the switch's to say, as it stands once what was started before has landed.
+    // sets off the rule is the switch's to say: a gain and a switch each land after what may write the other.
     for (int band = 0; band < 4; ++band)
     {
         for (int channel = 0; channel < 2; ++channel)
@@ -314,6 +314,9 @@ bool SolvaneParamsManager::mayBeWrittenOnItsWay (int id) const
 
             if (id == ParamIds::eqGain (band, channel))
                 return hasFollowerWriteOnItsWay (ParamIds::eqAutoQ (band, channel));
+
+            if (id == ParamIds::eqAutoQ (band, channel))
+                return hasFollowerWriteOnItsWay (ParamIds::eqGain (band, channel));
         }
     }
 

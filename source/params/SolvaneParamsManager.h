@@ -191,8 +191,8 @@ private:
         edits still have on their way lands before it. */
     bool isAnEditOfItsOwn (const AutomatableParamListener* source) const noexcept;
 
-    /** Whether a follower's message on its way may write the id, itself or through a rule it sets off, or may switch the
-        rule a write of the id sets off. */
+    /** Whether a follower's message on its way may write the id, itself or through a rule it sets off, or may write
+        what decides the rule a write of the id sets off (a band's auto-Q switch and gain). */
     bool mayBeWrittenOnItsWay (int id) const;
 
     void buildHostParameters();

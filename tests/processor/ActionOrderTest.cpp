@@ -328,6 +328,30 @@ TEST_F (EditAfterASwitch, AGainStandsUnderTheAutoQSwitchSetOffBeforeIt)
     EXPECT_TRUE (allHold (ParamIds::eq1BandwidthR, bandwidthR));
 }
 
+// Auto-Q on at both EQ1s, 4.5 dB; with a knob of another band held, the user sets EQ1 L gain -7.5 dB (STEREO: its
+// mirror sets EQ1 R's) and switches auto-Q off at EQ1 R before the mirror's turn. The gain came first: its mirror lands
+// while EQ1 R's rule is on, which sets EQ1 R's bandwidth for -7.5 dB before the switch.
+TEST_F (EditAfterASwitch, AnAutoQSwitchStandsOverTheGainSetOffBeforeIt)
+{
+    manager().setParamValueInGesture (ParamIds::eq1GainR, 4.5f);
+    manager().setParamValueInGesture (ParamIds::eq1AutoQR, 1.0f);
+    pumpPending();
+    pumpPending();
+    const auto ruled = manager().getAutomatableParameter (ParamIds::eq1BandwidthR)->snapToLegalValue (AutoQSetter::bandwidthForGain (-7.5f));
+    ASSERT_NE (manager().getParamValue (ParamIds::eq1BandwidthR), ruled);
+
+    manager().beginParamGesture (nullptr, ParamIds::eq2GainL);
+    manager().setParamValueInGesture (gainL, -7.5f);
+    manager().setParamValueInGesture (ParamIds::eq1AutoQR, 0.0f);
+    manager().endParamGesture (nullptr, ParamIds::eq2GainL);
+    pumpPending();
+    pumpPending();
+
+    EXPECT_TRUE (allHold (ParamIds::eq1GainR, -7.5f));
+    EXPECT_TRUE (allHold (ParamIds::eq1AutoQR, 0.0f));
+    EXPECT_TRUE (allHold (ParamIds::eq1BandwidthR, ruled));
+}
+
 class TwoRestoresHandedOver : public HostAndPlugIn
 {
 };
