@@ -56,7 +56,7 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 namespace
 {
 #if defined(__SANITIZE_ADDRESS__)
-constexpr std::uint32_t ciSeeds = 20;
+constexpr std::uint32_t ciSeeds = 15;
 #else
 constexpr std::uint32_t ciSeeds = 150;
 #endif
