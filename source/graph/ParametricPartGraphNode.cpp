@@ -3,6 +3,7 @@
 #include "graph/SectionBits.h"
 #include "params/SolvaneParamsManager.h"
 
+#include <array>
 #include <cmath>
 
 namespace
@@ -168,23 +169,40 @@ void ParametricPartGraphNode::applyDragRecord (const juce::Array<juce::var>& rec
     if (! (f > 0.0f && std::isfinite (f) && std::isfinite (g) && std::isfinite (q)))
         return;
 
-    // The record carries the bandwidth the handle shows, which a drag does not change: written only when it differs
-    // from the model's. With auto-Q on, the gain's write sets the bandwidth by its rule, and an unchanged bandwidth
-    // written after it would put the old one back over it.
-    const auto bandwidthChanged = ! same (q, manager.getParamValue (bandwidthId));
-
-    frequency = f;
-    gain = g;
-    bandwidth = q;
-    rebuildSets();
+    // The record carries the values the handle or a value box shows, which it does not change: each is written only
+    // when it changes the model's, decided before any is written. The first write may land what was started before
+    // it (a snapshot's recall), and with auto-Q on the gain's write sets the bandwidth by its rule: a value only
+    // carried as it stood would then go back over what landed.
+    const auto writesGain = manager.wouldChange (gainId, g);
+    const auto writesBandwidth = manager.wouldChange (bandwidthId, q);
+    const auto writesFrequency = manager.wouldChange (frequencyId, f);
+    const auto held = [this]
+    {
+        return std::array<float, 3> { manager.getParamValue (frequencyId), manager.getParamValue (gainId),
+                                      manager.getParamValue (bandwidthId) };
+    };
+    const auto before = held();
 
     {
         const ParameterBurst burst (*this);
-        manager.setParamValue (this, gainId, gain);
-        if (bandwidthChanged)
-            manager.setParamValue (this, bandwidthId, bandwidth);
-        manager.setParamValue (this, frequencyId, frequency);
+        if (writesGain)
+            manager.setParamValue (this, gainId, g);
+        if (writesBandwidth)
+            manager.setParamValue (this, bandwidthId, q);
+        if (writesFrequency)
+            manager.setParamValue (this, frequencyId, f);
     }
+
+    // The record is drawn as it came, but for a value it did not write that something landed on meanwhile: that one
+    // has been heard as the model holds it.
+    const auto after = held();
+    if (writesFrequency || after[0] == before[0])
+        frequency = f;
+    if (writesGain || after[1] == before[1])
+        gain = g;
+    if (writesBandwidth || after[2] == before[2])
+        bandwidth = q;
+    rebuildSets();
 
     if (handle != nullptr)
     {

@@ -6,6 +6,7 @@
 #include "params/SolvaneParamsManager.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace
@@ -282,42 +283,71 @@ void PassivePartGraphNode::nonAutomatableParamValueChanged (int id, juce::var va
         if (! std::isfinite (k) || ! std::isfinite (bw))
             return;
 
-        lastFrequency = f;
-        lastKnob = k;
-        applyKnob (k); // the model holds knobs to 0..10
-        applyFrequency (f);
-        if (group == Group::hiBoost)
+        // Decided before any is written: the first write may land what was started before it (a snapshot's
+        // recall), and a value the record only carried as it stood would then go back over what landed.
+        const auto writesFrequency = manager.wouldChange (frequencyId, f);
+        const auto writesKnob = manager.wouldChange (knobId, k);
+        const auto writesBandwidth = group == Group::hiBoost && manager.wouldChange (bandwidthId, bw);
+        const auto held = [this]
+        {
+            return std::array<float, 3> { manager.getParamValue (frequencyId), manager.getParamValue (knobId),
+                                          bandwidthId >= 0 ? manager.getParamValue (bandwidthId) : 0.0f };
+        };
+        const auto before = held();
+
+        {
+            const ParameterBurst burst (*this);
+            const auto write = [this] (bool writes, int id, float value)
+            {
+                if (writes)
+                    manager.setParamValue (this, id, value);
+            };
+
+            switch (group)
+            {
+                case Group::loBoost:
+                case Group::loCut:
+                    write (writesFrequency, frequencyId, f);
+                    write (writesKnob, knobId, k);
+                    break;
+                case Group::hiBoost:
+                    write (writesKnob, knobId, k);
+                    write (writesFrequency, frequencyId, f);
+                    write (writesBandwidth, bandwidthId, bw);
+                    break;
+                case Group::hiCut:
+                    write (writesKnob, knobId, k);
+                    write (writesFrequency, frequencyId, f);
+                    break;
+            }
+        }
+
+        // The record is drawn as it came (between the steps the model holds), but for a value it did not write that
+        // something landed on meanwhile: that one has been heard as the model holds it.
+        const auto after = held();
+        if (writesFrequency || after[0] == before[0])
+        {
+            lastFrequency = f;
+            applyFrequency (f);
+        }
+        if (writesKnob || after[1] == before[1])
+        {
+            lastKnob = k;
+            applyKnob (k); // the model holds knobs to 0..10
+        }
+        if (group == Group::hiBoost && (writesBandwidth || after[2] == before[2]))
         {
             lastBandwidth = bw;
             applyBandwidth (bw);
         }
 
-        const ParameterBurst burst (*this);
-        switch (group)
-        {
-            case Group::loBoost:
-            case Group::loCut:
-                manager.setParamValue (this, frequencyId, f);
-                manager.setParamValue (this, knobId, k);
-                break;
-            case Group::hiBoost:
-                manager.setParamValue (this, knobId, k);
-                manager.setParamValue (this, frequencyId, f);
-                manager.setParamValue (this, bandwidthId, bw);
-                break;
-            case Group::hiCut:
-                manager.setParamValue (this, knobId, k);
-                manager.setParamValue (this, frequencyId, f);
-                break;
-        }
-
         recalculatePath();
         if (handle != nullptr)
         {
-            handle->setHandleGain (k);
-            handle->setHandleFreq (f);
+            handle->setHandleGain (lastKnob);
+            handle->setHandleFreq (lastFrequency);
             if (group == Group::hiBoost)
-                handle->setHandleCurv (bw);
+                handle->setHandleCurv (lastBandwidth);
         }
         return;
     }

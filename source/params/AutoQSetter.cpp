@@ -128,8 +128,12 @@ void AutoQSetter::paramGestureChanged (AutomatableParamListener*, int id, bool s
 
 void AutoQSetter::actionListenerCallback (const juce::String& text)
 {
-    if (const auto sequence = pending.getArrivingSequence())
+    const auto sequence = pending.getArrivingSequence();
+
+    if (sequence.has_value())
         manager.settleBefore (*sequence - 1);
+
+    const TdParamsManager::LandingScope landingIt (manager, sequence);
 
     if (const auto toApply = pending.arrived (text))
         apply (*toApply);

@@ -195,9 +195,19 @@ void SolvaneParamsManager::setParamValue (AutomatableParamListener* source, int 
 
     const auto snapped = slot->snapToLegalValue (value);
 
-    // A write that changes nothing as things stand (a curve node writing back its handle's record) is no edit: were
-    // the commands clicked before it carried out first, it would land its value over theirs, outside any gesture.
-    if (isAnEditOfItsOwn (source) && ! isTheUnitsSetting (source) && differs (snapped, slot->value))
+    // A write that changes nothing as things stand outside any gesture (a curve node writing back its handle's
+    // record) is no edit: were the commands clicked before it carried out first, it would land its value over theirs.
+    const auto isAnEdit = isAnEditOfItsOwn (source) && ! isTheUnitsSetting (source)
+                       && (differs (snapped, slot->value) || slot->gestureCount > 0);
+
+    // An edit lands first a recall chosen before it (it replaces the row on show) and what earlier edits set off that
+    // may write this id, also through a rule it sets off in turn: the edit reads and replaces the model as they leave it.
+    if (isAnEdit && (isRecallPending() || mayBeWrittenOnItsWay (id)))
+        settlePending();
+
+    // The commands clicked before an edit, and the host's writes made before it, land first: a move inside a gesture
+    // to the value on show is still the hand's, and stands over them.
+    if (isAnEdit)
     {
         carryOutQueuedCommands();
 
@@ -264,8 +274,14 @@ void SolvaneParamsManager::setParamValue (AutomatableParamListener* source, int 
 
 void SolvaneParamsManager::beginParamGesture (AutomatableParamListener* source, int id)
 {
+    // a hand that takes a control acts on the row of a snapshot chosen before: its recall lands first
     if (isAnEditOfItsOwn (source) && ! isTheUnitsSetting (source))
+    {
+        if (isRecallPending())
+            settlePending();
+
         carryOutQueuedCommands();
+    }
 
     // A change made outside any gesture belongs to no step, nor do its followers: they land as they come.
     if (isAnEditOfItsOwn (source) && undoManager.wouldBeginStep()
@@ -273,6 +289,38 @@ void SolvaneParamsManager::beginParamGesture (AutomatableParamListener* source, 
         deliverPendingFollowerMessages();
 
     TdParamsManager::beginParamGesture (source, id);
+}
+
+bool SolvaneParamsManager::wouldChange (int id, float value) const
+{
+    const auto* slot = getAutomatableParameter (id);
+    return slot != nullptr && std::isfinite (value) && differs (slot->snapToLegalValue (value), slot->value);
+}
+
+bool SolvaneParamsManager::mayBeWrittenOnItsWay (int id) const
+{
+    if (hasFollowerWriteOnItsWay (id))
+        return true;
+
+    // A band's auto-Q rule writes its bandwidth after a write of its switch or its gain; and whether a gain's write
+    // sets off the rule is the switch's to say: a gain and a switch each land after what may write the other.
+    for (int band = 0; band < 4; ++band)
+    {
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            if (id == ParamIds::eqBandwidth (band, channel))
+                return hasFollowerWriteOnItsWay (ParamIds::eqAutoQ (band, channel))
+                    || hasFollowerWriteOnItsWay (ParamIds::eqGain (band, channel));
+
+            if (id == ParamIds::eqGain (band, channel))
+                return hasFollowerWriteOnItsWay (ParamIds::eqAutoQ (band, channel));
+
+            if (id == ParamIds::eqAutoQ (band, channel))
+                return hasFollowerWriteOnItsWay (ParamIds::eqGain (band, channel));
+        }
+    }
+
+    return false;
 }
 
 bool SolvaneParamsManager::isAnEditOfItsOwn (const AutomatableParamListener* source) const noexcept
@@ -350,6 +398,7 @@ bool SolvaneParamsManager::landOldestBefore (std::uint64_t limit, std::uint64_t 
     if (! best.has_value())
         return false;
 
+    const LandingScope landingIt (*this, best->second);
     land();
     return true;
 }
@@ -465,6 +514,7 @@ void SolvaneParamsManager::handleAsyncUpdate()
 
     // a host that reads the state from inside its callbacks must not land anything in the middle of the recall
     const juce::ScopedValueSetter<bool> landingNow (landing, true);
+    const LandingScope landingIt (*this, recallSequence);
     const auto fullRecall = fullRecallRequested.exchange (false);
     const auto quiet = std::exchange (quietRecallPending, false);
     auto& row = preset.snapshots[(size_t) currentSnapshot];
@@ -510,6 +560,9 @@ bool SolvaneParamsManager::commandListenerCallback (TdCommand* command)
     // the door of the command stops at its click
     const juce::ScopedValueSetter<std::optional<std::uint64_t>> sequence (
         commandSequence, commandQueue != nullptr ? commandQueue->getNumberBeingCarriedOut() : std::nullopt);
+
+    // what the command sets off (an undo's recall) belongs to its click
+    const LandingScope landingIt (*this, commandSequence);
 
     if (name == Ids::tdSolvane::copy) copy();
     else if (name == Ids::tdSolvane::paste) paste();

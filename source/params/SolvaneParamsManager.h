@@ -64,6 +64,12 @@ public:
     /** As TdParamsManager; also follows "SELECTED CHANNEL" and applies "LINKED ENGAGE". */
     void setNonAutomatableParamValue (NonAutomatableParamListener* source, int id, juce::var value) override;
 
+    /** Whether a write of the value would change what the id holds (once snapped). A writer of several values at
+        once (a handle's record) asks it for each before it writes any, and writes only those: the first write may
+        land what was started before it (a snapshot's recall), and a value it only carried as it stood would then go
+        back over what landed. */
+    bool wouldChange (int id, float value) const;
+
     /** Begins a gesture, writes and ends it, all with the source given (null unless a view makes the edit). */
     void setParamValueInGesture (int id, float value, AutomatableParamListener* source = nullptr);
 
@@ -184,6 +190,10 @@ private:
     /** A change of its own (a user's, the host's or the unit's), not a bulk write nor a follower's: what earlier
         edits still have on their way lands before it. */
     bool isAnEditOfItsOwn (const AutomatableParamListener* source) const noexcept;
+
+    /** Whether a follower's message on its way may write the id, itself or through a rule it sets off, or may write
+        what decides the rule a write of the id sets off (a band's auto-Q switch and gain). */
+    bool mayBeWrittenOnItsWay (int id) const;
 
     void buildHostParameters();
     void buildNonAutomatableParameters();

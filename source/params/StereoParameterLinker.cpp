@@ -123,9 +123,12 @@ std::uint64_t StereoParameterLinker::post (const LinkerActionMessage& message)
 void StereoParameterLinker::actionListenerCallback (const juce::String& text)
 {
     // on its own turn, what was started before it lands first
-    if (const auto sequence = pending.getArrivingSequence())
+    const auto sequence = pending.getArrivingSequence();
+
+    if (sequence.has_value())
         manager.settleBefore (*sequence - 1);
 
+    const TdParamsManager::LandingScope landingIt (manager, sequence);
     const auto followsAGesture = pending.oldestFollowsAGesture();
     if (const auto toApply = pending.arrived (text))
         apply (*toApply, followsAGesture);

@@ -257,6 +257,11 @@ void TdParamsManager::storeAndNotify (AutomatableParamListener* source, int id, 
     slot->listeners.call ([source, id, slot] (AutomatableParamListener* l) { l->paramValueChanged (source, id, slot->value); });
 }
 
+std::uint64_t TdParamsManager::nextFollowerSequence() noexcept
+{
+    return landingSequence.has_value() ? *landingSequence : nextSequence();
+}
+
 void TdParamsManager::addFollower (Follower* follower)
 {
     if (follower != nullptr && std::find (followers.begin(), followers.end(), follower) == followers.end())
@@ -314,9 +319,25 @@ void TdParamsManager::deliverPendingFollowerMessages()
 
     // Every message comes from a user's or a rule's change, and each rule follows a change of another kind
     // (a mirror is not mirrored back), so this ends; the bound only guards against a rule that would not.
+    // An action of its own on its way (a host's restore handed over) is no follower of an edit: it keeps its turn.
     for (int applied = 0; applied < maximumFollowerDeliveries; ++applied)
     {
-        auto* oldest = getOldestFollower().first;
+        Follower* oldest = nullptr;
+        std::uint64_t oldestSequence = 0;
+
+        for (auto* follower : followers)
+        {
+            if (follower->isAnActionOfItsOwn())
+                continue;
+
+            const auto sequence = follower->getOldestPendingSequence();
+
+            if (sequence.has_value() && (oldest == nullptr || *sequence < oldestSequence))
+            {
+                oldest = follower;
+                oldestSequence = *sequence;
+            }
+        }
 
         if (oldest == nullptr)
             break;

@@ -216,12 +216,35 @@ public:
     /** The number taken last: everything started so far has one no greater. */
     std::uint64_t latestSequence() const noexcept { return clock.load (std::memory_order_relaxed); }
 
-    /** The place of a follower's message in the order of everything started. */
-    std::uint64_t nextFollowerSequence() noexcept { return nextSequence(); }
+    /** The place of a follower's message in the order of everything started: while something started earlier lands
+        (LandingScope), what it sets off takes its number, so it lands right after it and before anything started
+        later; otherwise the next number. Message thread. */
+    std::uint64_t nextFollowerSequence() noexcept;
+
+    /** While one lives, what was started with the number given is landing, on whatever turn: a mirror, an auto-Q
+        bandwidth or a recall that it sets off belongs to it. Nestable. Message thread. */
+    class LandingScope
+    {
+    public:
+        LandingScope (TdParamsManager& m, std::optional<std::uint64_t> sequence)
+            : manager (m), outer (manager.landingSequence)
+        {
+            if (sequence.has_value())
+                manager.landingSequence = sequence;
+        }
+
+        ~LandingScope() { manager.landingSequence = outer; }
+
+    private:
+        TdParamsManager& manager;
+        const std::optional<std::uint64_t> outer;
+        JUCE_DECLARE_NON_COPYABLE (LandingScope)
+    };
 
     /** Applies every follower message still on its way, in the order they were posted, and those they post in
         turn: what follows an edit lands before an undo, redo, load, paste or snapshot switch, or the next step,
-        so it belongs to the edit's step and never lands on what those wrote. */
+        so it belongs to the edit's step and never lands on what those wrote. An action of its own on its way (a
+        restore handed over) is left to its turn. */
     void deliverPendingFollowerMessages();
 
     /** The follower whose message on its way is the oldest, with that message's number; null when none waits. */
@@ -331,6 +354,9 @@ private:
 
     // the one clock of what is started: host writes take their numbers on the host's threads
     std::atomic<std::uint64_t> clock { 0 };
+
+    // the number of what is landing now (LandingScope), which what it sets off takes
+    std::optional<std::uint64_t> landingSequence;
     std::unique_ptr<HostWritePump> hostWritePump;
     int hostNoticeHolds = 0;
     int changedValuesOnlyHolds = 0;

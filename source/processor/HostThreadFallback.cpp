@@ -21,8 +21,11 @@ void HostThreadFallback::settled()
     write (state);
     changeCountSettled = changeCount();
 
+    // a restore handed over after the one that landed stands until it lands too
     const juce::ScopedLock hold (lock);
-    lastSettled = std::move (state);
+
+    if (handedOver.empty())
+        lastSettled = std::move (state);
 }
 
 void HostThreadFallback::settledAs (const juce::MemoryBlock& state)
@@ -30,7 +33,9 @@ void HostThreadFallback::settledAs (const juce::MemoryBlock& state)
     changeCountSettled = changeCount();
 
     const juce::ScopedLock hold (lock);
-    lastSettled = state;
+
+    if (handedOver.empty())
+        lastSettled = state;
 }
 
 void HostThreadFallback::copyLastSettled (juce::MemoryBlock& destData) const
@@ -51,10 +56,8 @@ bool HostThreadFallback::handOver (const void* data, int sizeInBytes, std::uint6
 
     {
         const juce::ScopedLock hold (lock);
-        handedOver.replaceAll (data, (size_t) sizeInBytes);
-        lastSettled = handedOver;
-        restorePending = true;
-        handedOverSequence = sequence;
+        handedOver.emplace_back (juce::MemoryBlock (data, (size_t) sizeInBytes), sequence);
+        lastSettled = handedOver.back().first;
     }
 
     triggerAsyncUpdate();
@@ -63,27 +66,33 @@ bool HostThreadFallback::handOver (const void* data, int sizeInBytes, std::uint6
 
 void HostThreadFallback::restoreHandedOver()
 {
-    juce::MemoryBlock bytes;
-    std::uint64_t sequence = 0;
+    while (restoreOldestHandedOver())
+    {
+    }
+}
+
+bool HostThreadFallback::restoreOldestHandedOver()
+{
+    std::pair<juce::MemoryBlock, std::uint64_t> oldest;
 
     {
         const juce::ScopedLock hold (lock);
 
-        if (! std::exchange (restorePending, false))
-            return;
+        if (handedOver.empty())
+            return false;
 
-        bytes = std::move (handedOver);
-        handedOver.reset();
-        sequence = handedOverSequence;
+        oldest = std::move (handedOver.front());
+        handedOver.pop_front();
     }
 
-    restore (bytes, sequence);
+    restore (oldest.first, oldest.second);
+    return true;
 }
 
 std::optional<std::uint64_t> HostThreadFallback::getOldestPendingSequence() const
 {
     const juce::ScopedLock hold (lock);
-    return restorePending ? std::optional<std::uint64_t> (handedOverSequence) : std::nullopt;
+    return handedOver.empty() ? std::nullopt : std::optional<std::uint64_t> (handedOver.front().second);
 }
 
 void HostThreadFallback::handleAsyncUpdate()
@@ -97,7 +106,7 @@ void HostThreadFallback::timerCallback()
     {
         const juce::ScopedLock hold (lock);
 
-        if (restorePending)
+        if (! handedOver.empty())
             return;
     }
 

@@ -5,6 +5,7 @@
 #include <juce_events/juce_events.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 
@@ -15,7 +16,8 @@
 
     A restore handed over keeps the number the host's call took on the model's clock: it is on its way like a
     follower's message, so what the host does after it (a write, a save) lets it land first, and on its own turn it
-    lands only what was started before it.
+    lands only what was started before it. Restores handed over one after another each keep their place: an action
+    between two of them acts on what the first leaves.
 
     take, write (the latest restore handed over) and the timer's refresh: message thread, or a host thread that holds
     the message manager lock. copyLastSettled and handOver: any thread. */
@@ -44,18 +46,20 @@ public:
         refused at once (false): they change nothing, the state as last settled included. */
     bool handOver (const void* data, int sizeInBytes, std::uint64_t sequence);
 
-    /** Loads a restore handed over and not loaded yet, now: what a host does after it comes first. */
+    /** Loads every restore handed over and not loaded yet, now, oldest first: what a host does after them comes
+        first. */
     void restoreHandedOver();
 
     static constexpr int refreshIntervalMs = 1000;
 
     // the restore handed over, as a message on its way
     std::optional<std::uint64_t> getOldestPendingSequence() const override;
-    void applyOldestPending() override { restoreHandedOver(); }
+    void applyOldestPending() override { restoreOldestHandedOver(); }
     bool hasPendingThatFollowsAGesture() const override { return false; }
     bool isAnActionOfItsOwn() const override { return true; }
 
 private:
+    bool restoreOldestHandedOver();
     void timerCallback() override;
     void handleAsyncUpdate() override;
 
@@ -65,8 +69,7 @@ private:
 
     juce::CriticalSection lock;
     juce::MemoryBlock lastSettled;          // under lock
-    juce::MemoryBlock handedOver;           // under lock
-    bool restorePending = false;            // under lock
-    std::uint64_t handedOverSequence = 0;   // under lock
+    // the restores handed over and not loaded yet, oldest first, with the numbers of the host's calls (under lock)
+    std::deque<std::pair<juce::MemoryBlock, std::uint64_t>> handedOver;
     std::uint64_t changeCountSettled = 0;   // message thread
 };

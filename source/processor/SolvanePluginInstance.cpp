@@ -236,13 +236,13 @@ void SolvanePluginInstance::getStateInformation (juce::MemoryBlock& destData)
         return;
     }
 
-    hostThreadFallback.restoreHandedOver();
-
     {
-        // A saved project is what the user's actions so far leave: the commands clicked, a recall chosen, the host's
-        // writes, the stereo mirrors and auto-Q bandwidths of the last edit land first, oldest first. The host is told
-        // of them once its save has returned: it may take a lock of its own, or mark the project changed, when told.
+        // A saved project is what the user's actions so far leave: a restore handed over, the commands clicked, a
+        // recall chosen, the host's writes, the stereo mirrors and auto-Q bandwidths of the last edit land first,
+        // oldest first. The host is told of them once its save has returned: it may take a lock of its own, or mark
+        // the project changed, when told.
         const TdParamsManager::HostNoticeHold toldLater (*solvaneParamsManager);
+        hostThreadFallback.restoreHandedOver();
         solvaneParamsManager->settlePending();
         stateBytes.write (*solvaneParamsManager, destData);
     }
@@ -275,8 +275,21 @@ bool SolvanePluginInstance::loadState (const void* data, int sizeInBytes, Dorvel
         return hostThreadFallback.handOver (data, sizeInBytes, calledAt);
     }
 
-    // one handed over before lands first, this one over it
-    hostThreadFallback.restoreHandedOver();
+    // A host's restore is the host's call, like a save: nothing lands inside it with a notice to the host, neither
+    // what lands before the restore (one handed over before, the mirror of an edit) nor the restore itself. What
+    // lands before it is told afterwards as it came; the restore's own values as changes (below).
+    std::optional<TdParamsManager::HostNoticeHold> insideTheHostsCall;
+    const auto hostsRestore = origin == DorvelUndoManager::LoadOrigin::host;
+
+    if (hostsRestore)
+        insideTheHostsCall.emplace (*solvaneParamsManager);
+
+    // those handed over before land first, this one over them (one handed over itself lands none handed over after it)
+    if (! handedOverAt.has_value())
+        hostThreadFallback.restoreHandedOver();
+
+    // the recall the load sets off belongs to the host's call, and lands before what was started after it
+    const TdParamsManager::LandingScope landingIt (*solvaneParamsManager, calledAt);
 
     // What was started before the load acts first, on what stood when it was started, and before the unit hears of
     // the load; the load then stands over it. Bytes the state reader refuses load nothing: the unit hears of no load,
@@ -285,7 +298,6 @@ bool SolvanePluginInstance::loadState (const void* data, int sizeInBytes, Dorvel
     // A host's restore is the host's call, like a save: the host is told nothing from inside it, and afterwards
     // hears the values that changed as changes, without gestures. A preset the user loads is told as it lands.
     std::optional<TdParamsManager::HostNoticeHold> toldAfterTheRestore;
-    const auto hostsRestore = origin == DorvelUndoManager::LoadOrigin::host;
 
     const auto loaded = SavedStateReader::restore (*solvaneParamsManager, data, sizeInBytes, origin,
                                                    { [&]

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 using namespace solvanor::test;
 using ::testing::ElementsAre;
@@ -232,6 +233,64 @@ TEST_F (SectionCurves_, LowCutRecordDrawsUnsnappedWritesFrequencyThenKnobAndMove
 
     EXPECT_FLOAT_EQ (lb.getModel().loFreq, 60.0f);
     EXPECT_FLOAT_EQ (lb.getFrequency(), 60.0f);
+}
+
+TEST_F (SectionCurves_, RecordWritesNothingItOnlyCarriedOverWhatItsOwnValueLandsFirst)
+{
+    // A value box's record carries the section's other values as they stand. The write of its own value, inside
+    // the box's gesture, first lands a snapshot's recall chosen before it (the host's automation switched
+    // snapshots), which changes them: the values the record only carried must not then go back over the recall's,
+    // outside any gesture on their ids.
+    struct Case
+    {
+        const char* name;
+        int section, editedId;
+        float edited;
+        int carriedId;
+        float carried;
+    };
+
+    for (const auto& c : { Case { "low cut frequency box", ParamData::loCutL, pulLoFrequency, 100.0f, pulLoCut, 6.7f },
+                           Case { "band gain box", ParamData::eq1L, eqId (0, 2), 6.0f, eqId (0, 1), 1000.0f } })
+    {
+        SCOPED_TRACE (c.name);
+        passiveOnly();
+        set (eqId (0, 0), 0.0f);
+        set (ParamData::snapshotParamId, 0.0f);
+        pumpPending();
+        set (c.carriedId, c.carried);
+        pumpPending();
+        const auto recalled = manager.getPreset().snapshots[1][(size_t) c.carriedId];
+        ASSERT_NE (recalled, c.carried);
+
+        ParamRecorder recorder (manager);
+        manager.beginParamGesture (nullptr, c.editedId); // the box's wheel
+        set (ParamData::snapshotParamId, 1.0f);          // the host's automation: its recall on its way
+
+        const auto now = [this] (int id) { return (double) manager.getParamValue (id); };
+        if (c.section == ParamData::loCutL)
+            drag (record ({ (double) c.edited, now (pulLoCut) }, c.section));
+        else
+            drag (record ({ now (eqId (0, 1)), (double) c.edited, now (eqId (0, 3)) }, c.section));
+
+        manager.endParamGesture (nullptr, c.editedId);
+        pumpPending();
+
+        std::map<int, bool> open;
+        for (const auto& e : recorder.events())
+        {
+            if (! e.isAutomatable() || e.id == ParamData::snapshotParamId)
+                continue;
+            if (e.kind != ParamRecorder::Event::Kind::set)
+                open[e.id] = e.kind == ParamRecorder::Event::Kind::begin;
+            else
+                EXPECT_TRUE (open[e.id]) << "outside any gesture: " << e.toString();
+        }
+
+        EXPECT_EQ (manager.getParamValue (c.carriedId), recalled);
+        EXPECT_EQ (manager.getPreset().snapshots[1][(size_t) c.carriedId], recalled);
+        EXPECT_EQ (manager.getParamValue (c.editedId), manager.getAutomatableParameter (c.editedId)->snapToLegalValue (c.edited));
+    }
 }
 
 TEST_F (SectionCurves_, PassiveRecordsOfTheWrongLengthAreIgnored)

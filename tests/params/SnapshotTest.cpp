@@ -215,8 +215,14 @@ TEST_F (Snapshots, LeavingStereoOrSwitchingBetweenOtherModesCopiesNothing)
     for (auto [from, to] : { std::pair { 0.0f, 1.0f }, { 0.0f, 2.0f }, { 1.0f, 2.0f }, { 2.0f, 1.0f } })
     {
         manager.setParamValue (nullptr, 0, from);
-        manager.setParamValue (nullptr, 19, 3.0f);
-        manager.setParamValue (nullptr, 20, -3.0f);
+
+        {
+            // the two sides apart, without mirrors on their way (those land before the mode's change)
+            const TdParamsManager::BulkWriteScope apart (manager);
+            manager.setParamValue (nullptr, 19, 3.0f);
+            manager.setParamValue (nullptr, 20, -3.0f);
+        }
+
         manager.setParamValue (nullptr, 0, to);
         EXPECT_EQ (manager.getParamValue (19), 3.0f);
         EXPECT_EQ (manager.getParamValue (20), -3.0f);
@@ -238,7 +244,12 @@ TEST_F (Snapshots, AHalfwayModeIsStoredAsMidSideWithoutCopyingAChannel)
 
 TEST_F (Snapshots, LinkedEngageCopiesTheSelectedSideOutsideStereo)
 {
-    manager.setParamValue (nullptr, 1, 0.0f);
+    {
+        // ENGAGE L off alone, without a mirror on its way (it would land before the mode's change below)
+        const TdParamsManager::BulkWriteScope alone (manager);
+        manager.setParamValue (nullptr, 1, 0.0f);
+    }
+
     manager.setNonAutomatableParamValue (nullptr, ParamData::linkedEngage, true);   // stereo: nothing more
     EXPECT_EQ (manager.getParamValue (2), 1.0f);
 

@@ -1,6 +1,8 @@
+#include "params/AutoQSetter.h"
 #include "params/CommandIds.h"
 #include "params/ParamIds.h"
 #include "params/TdDawParameter.h"
+#include "processor/BoundedMessageThreadLock.h"
 #include "processor/PresetFile.h"
 #include "processor/SolvanePluginInstance.h"
 #include "processor/SolvaneStateWriter.h"
@@ -223,6 +225,167 @@ INSTANTIATE_TEST_SUITE_P (Followers, OlderFollower,
 
 namespace
 {
+class SetOffByALanding : public HostAndPlugIn
+{
+};
+
+// STEREO: the user switches EQ1 L auto-Q on, then clicks Reset before the mirror's turn. The mirror lands first and
+// switches EQ1 R auto-Q on, whose rule sets EQ1 R's bandwidth: that belongs to the click on auto-Q, made before the
+// Reset, so it lands before the Reset, which leaves both bands at their defaults.
+TEST_F (SetOffByALanding, LandsBeforeWhatWasStartedAfterWhatSetItOff)
+{
+    manager().setParamValueInGesture (ParamIds::eq1AutoQL, 1.0f);
+    instance.sendCommand (std::make_unique<TdCommand> (Ids::tdSolvane::resetPreset));
+
+    for (int i = 0; i < 4; ++i)
+        pumpPending();
+
+    EXPECT_TRUE (allHold (ParamIds::eq1AutoQR, 0.0f));
+    EXPECT_TRUE (allHold (ParamIds::eq1BandwidthR, 1.6f));
+    EXPECT_TRUE (allHold (ParamIds::eq1BandwidthL, 1.6f));
+}
+} // namespace
+
+namespace
+{
+class EditAfterASwitch : public HostAndPlugIn
+{
+};
+
+// A knob of another band is held (a drag), the host writes EQ1 L gain 7.5 dB on the message thread, the user switches
+// to snapshot 2 (which holds 0 dB) and types 7.5 dB before the recall's turn. The switch came first: its recall lands
+// before the typed value, which then stands, though it equalled what was on show when typed.
+TEST_F (EditAfterASwitch, StandsOverTheRecallStartedBeforeIt)
+{
+    manager().beginParamGesture (nullptr, ParamIds::eq1BandwidthR);
+    hostParameter (gainL).setValue (positionOf (gainL, 7.5f));
+    manager().setParamValueInGesture (ParamData::snapshotParamId, 1.0f);
+    manager().setParamValueInGesture (gainL, 7.5f);
+    manager().endParamGesture (nullptr, ParamIds::eq1BandwidthR);
+    pumpPending();
+    pumpPending();
+
+    EXPECT_EQ (manager().getCurrentSnapshotNumber(), 1);
+    EXPECT_TRUE (allHold (gainL, 7.5f));
+}
+
+// The same hold, then auto-Q switched on at EQ1 R (STEREO: its mirror switches it on at EQ1 L, whose rule sets EQ1 L's
+// bandwidth), then the user types EQ1 L bandwidth 10 before the mirror's turn: the typed value stands over the rule's.
+TEST_F (EditAfterASwitch, StandsOverWhatAnEarlierEditsMirrorSetsOff)
+{
+    manager().beginParamGesture (nullptr, ParamIds::eq1AutoQL);
+    manager().setParamValueInGesture (ParamIds::eq1AutoQR, 1.0f);
+    manager().setParamValueInGesture (ParamIds::eq1BandwidthL, 10.0f);
+    manager().endParamGesture (nullptr, ParamIds::eq1AutoQL);
+    pumpPending();
+    pumpPending();
+
+    EXPECT_TRUE (allHold (ParamIds::eq1AutoQL, 1.0f));
+    EXPECT_TRUE (allHold (ParamIds::eq1BandwidthL, 10.0f));
+}
+
+// The clipboard holds EQ1 L gain 0 dB, the knob shows 6 dB and is held; the user clicks Paste, then moves the knob to
+// the 6 dB on show before the command's turn. The click came first: the paste lands before the move, which then stands,
+// though it equalled what was on show when made.
+TEST_F (EditAfterASwitch, AMoveToTheValueOnShowStandsOverACommandClickedBeforeIt)
+{
+    instance.sendCommand (std::make_unique<TdCommand> (Ids::tdSolvane::copy));
+    pumpPending();
+    manager().setParamValueInGesture (gainL, 6.0f);
+    pumpPending();
+
+    manager().beginParamGesture (nullptr, gainL);
+    instance.sendCommand (std::make_unique<TdCommand> (Ids::tdSolvane::paste));
+    manager().setParamValue (nullptr, gainL, 6.0f);
+    manager().endParamGesture (nullptr, gainL);
+    pumpPending();
+    pumpPending();
+
+    EXPECT_TRUE (allHold (gainL, 6.0f));
+}
+
+// Auto-Q on at both EQ1s; with a knob of another band held, the user switches auto-Q off at EQ1 L (STEREO: its mirror
+// switches it off at EQ1 R) and sets EQ1 R gain -7.5 dB before the mirror's turn. The switch came first: EQ1 R's rule
+// is off when the gain lands, and its bandwidth stays as it was.
+TEST_F (EditAfterASwitch, AGainStandsUnderTheAutoQSwitchSetOffBeforeIt)
+{
+    manager().setParamValueInGesture (ParamIds::eq1GainR, 4.5f);
+    manager().setParamValueInGesture (ParamIds::eq1AutoQR, 1.0f);
+    pumpPending();
+    pumpPending();
+    const auto bandwidthR = manager().getParamValue (ParamIds::eq1BandwidthR);
+    ASSERT_NE (bandwidthR, AutoQSetter::bandwidthForGain (-7.5f));
+
+    manager().beginParamGesture (nullptr, ParamIds::eq2GainL);
+    manager().setParamValueInGesture (ParamIds::eq1AutoQL, 0.0f);
+    manager().setParamValueInGesture (ParamIds::eq1GainR, -7.5f);
+    manager().endParamGesture (nullptr, ParamIds::eq2GainL);
+    pumpPending();
+    pumpPending();
+
+    EXPECT_TRUE (allHold (ParamIds::eq1AutoQR, 0.0f));
+    EXPECT_TRUE (allHold (ParamIds::eq1GainR, -7.5f));
+    EXPECT_TRUE (allHold (ParamIds::eq1BandwidthR, bandwidthR));
+}
+
+// Auto-Q on at both EQ1s, 4.5 dB; with a knob of another band held, the user sets EQ1 L gain -7.5 dB (STEREO: its
+// mirror sets EQ1 R's) and switches auto-Q off at EQ1 R before the mirror's turn. The gain came first: its mirror lands
+// while EQ1 R's rule is on, which sets EQ1 R's bandwidth for -7.5 dB before the switch.
+TEST_F (EditAfterASwitch, AnAutoQSwitchStandsOverTheGainSetOffBeforeIt)
+{
+    manager().setParamValueInGesture (ParamIds::eq1GainR, 4.5f);
+    manager().setParamValueInGesture (ParamIds::eq1AutoQR, 1.0f);
+    pumpPending();
+    pumpPending();
+    const auto ruled = manager().getAutomatableParameter (ParamIds::eq1BandwidthR)->snapToLegalValue (AutoQSetter::bandwidthForGain (-7.5f));
+    ASSERT_NE (manager().getParamValue (ParamIds::eq1BandwidthR), ruled);
+
+    manager().beginParamGesture (nullptr, ParamIds::eq2GainL);
+    manager().setParamValueInGesture (gainL, -7.5f);
+    manager().setParamValueInGesture (ParamIds::eq1AutoQR, 0.0f);
+    manager().endParamGesture (nullptr, ParamIds::eq2GainL);
+    pumpPending();
+    pumpPending();
+
+    EXPECT_TRUE (allHold (ParamIds::eq1GainR, -7.5f));
+    EXPECT_TRUE (allHold (ParamIds::eq1AutoQR, 0.0f));
+    EXPECT_TRUE (allHold (ParamIds::eq1BandwidthR, ruled));
+}
+
+class TwoRestoresHandedOver : public HostAndPlugIn
+{
+};
+
+// The host writes EQ2 L gain 7.5 dB from its thread, restores a project at 0 dB and, after the user clicked Copy,
+// restores it again, both handed over; the user then clicks Paste. The Copy came after the first restore: it copies
+// 0 dB, and the Paste leaves 0 dB, however late the restores land.
+TEST_F (TwoRestoresHandedOver, KeepTheirPlacesAmongTheUsersActions)
+{
+    juce::MemoryBlock project;
+    instance.getStateInformation (project);
+    const auto gain2L = ParamIds::eq2GainL;
+    const auto restoreHandedOver = [&]
+    {
+        BoundedMessageThreadLock::setGiveUpAtOnce (true);
+        std::thread ([&] { instance.setStateInformation (project.getData(), (int) project.getSize()); }).join();
+        BoundedMessageThreadLock::setGiveUpAtOnce (false);
+    };
+
+    hostWriteFromItsThread (gain2L, 7.5f);
+    restoreHandedOver();
+    instance.sendCommand (std::make_unique<TdCommand> (Ids::tdSolvane::copy));
+    restoreHandedOver();
+    instance.sendCommand (std::make_unique<TdCommand> (Ids::tdSolvane::paste));
+
+    ASSERT_TRUE (hostWritesLanded());
+    pumpPending();
+    pumpPending();
+    EXPECT_TRUE (allHold (gain2L, 0.0f));
+}
+} // namespace
+
+namespace
+{
 class RestoreHandedOver : public HostAndPlugIn,
                           public ::testing::WithParamInterface<bool>
 {
@@ -364,6 +527,55 @@ TEST_F (RestoreNotices, AHostsRestoreTellsTheChangedValuesAfterItAsChanges)
     EXPECT_TRUE (allHold (gainL, 2.0f));
     EXPECT_TRUE (allHold (gainR, 2.0f));
 }
+
+/** The host's call on the message thread that finds a restore handed over still on its way. */
+class CallAfterAHandOver : public RestoreNotices,
+                           public ::testing::WithParamInterface<bool>
+{
+};
+
+// The user sets EQ1 R to -7.5 dB (STEREO: the mirror onto the left is on its way), the host restores the project at
+// 2 dB from its thread while the message thread is busy (handed over), then saves, or restores the project again, on
+// the message thread. The mirror and the restore handed over land inside that call: the host hears of them only once
+// its call has returned, and the restore stands in the model, the host's read-back and the project.
+TEST_P (CallAfterAHandOver, TellsTheHostNothingFromInsideIt)
+{
+    const auto project = projectAtTwoDecibels();
+    NoticeLog host;
+    instance.addListener (&host);
+    manager().setParamValueInGesture (gainR, -7.5f);
+
+    BoundedMessageThreadLock::setGiveUpAtOnce (true);
+    std::thread ([&] { instance.setStateInformation (project.getData(), (int) project.getSize()); }).join();
+    BoundedMessageThreadLock::setGiveUpAtOnce (false);
+
+    juce::MemoryBlock saved;
+    host.call ([&]
+    {
+        if (GetParam())
+            instance.getStateInformation (saved);
+        else
+            instance.setStateInformation (project.getData(), (int) project.getSize());
+    });
+
+    pumpPending();
+    pumpPending();
+    instance.removeListener (&host);
+
+    EXPECT_EQ (host.heardInside, std::vector<std::string>()) << "told from inside the host's call";
+    EXPECT_TRUE (allHold (gainL, 2.0f));
+    EXPECT_TRUE (allHold (gainR, 2.0f));
+
+    if (GetParam())
+    {
+        SolvanePluginInstance reopened;
+        reopened.setStateInformation (saved.getData(), (int) saved.getSize());
+        EXPECT_EQ (reopened.solvaneParamsManager->getParamValue (gainL), 2.0f) << "the project the save returned";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Calls, CallAfterAHandOver, ::testing::Bool(),
+                          [] (const auto& info) { return std::string (info.param ? "Save" : "Restore"); });
 
 // A preset file the user loads is the user's action: the host hears it as it lands, in gestures, as any edit.
 TEST_F (RestoreNotices, AUsersPresetIsToldAsItLands)

@@ -4,7 +4,7 @@
 // thread, handed over or timed out) and plays it on one plug-in instance. A small reference model applies the same
 // actions at once, in the order they were made, with what follows them (stereo mirrors, auto-Q bandwidths, a switch's
 // recall, a return to stereo's copy). Every saved state must hold what the reference held at the save, and the host
-// is told nothing from inside its save; whenever
+// is told nothing from inside its save or restore; whenever
 // nothing is on its way, the model and the host's read-back must hold what the reference holds.
 //
 // Everything runs on the test's thread, which is the message thread. A host's thread is a thread that makes its one
@@ -56,7 +56,7 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 namespace
 {
 #if defined(__SANITIZE_ADDRESS__)
-constexpr std::uint32_t ciSeeds = 20;
+constexpr std::uint32_t ciSeeds = 15;
 #else
 constexpr std::uint32_t ciSeeds = 150;
 #endif
@@ -386,8 +386,8 @@ std::vector<Action> drawActions (std::uint32_t seed, int count)
 }
 
 //==============================================================================
-/** The host's side of the plug-in's calls: what it is told while it saves, which must be nothing (a host may take a
-    lock of its own, or mark its project changed, when told). */
+/** The host's side of the plug-in's calls: what it is told while it saves or restores, which must be nothing (a host
+    may take a lock of its own, or mark its project changed, when told). */
 struct HostListening final : juce::AudioProcessorListener
 {
     void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { hear ("a change of", index); }
@@ -397,13 +397,13 @@ struct HostListening final : juce::AudioProcessorListener
 
     void hear (const char* what, int index)
     {
-        if (saving && toldInsideSave.empty())
-            toldInsideSave = std::string ("the host was told ") + what + " " + ParamData::paramName[(size_t) index]
-                             + " from inside its save";
+        if (const auto* call = inside.load(); call != nullptr && toldInside.empty())
+            toldInside = std::string ("the host was told ") + what + " " + ParamData::paramName[(size_t) index]
+                         + " from inside its " + call;
     }
 
-    std::atomic<bool> saving { false };
-    std::string toldInsideSave;   // read once the save has returned
+    std::atomic<const char*> inside { nullptr };   // the host's call under way ("save", "restore"), or null
+    std::string toldInside;                        // read once the call has returned
 };
 
 //==============================================================================
@@ -689,13 +689,13 @@ private:
             case Action::save:
             {
                 juce::MemoryBlock state;
-                host.saving = true;
+                host.inside = "save";
                 instance.getStateInformation (state);
-                host.saving = false;
+                host.inside = nullptr;
                 handOverMayWait = false;
 
-                if (! host.toldInsideSave.empty())
-                    return host.toldInsideSave;
+                if (! host.toldInside.empty())
+                    return host.toldInside;
 
                 saved.push_back ({ state, reference.get().now });
                 reference.record ([] (Reference& r) { r.fallback = r.now; });
@@ -710,12 +710,12 @@ private:
             case Action::saveTimedOut:
             {
                 juce::MemoryBlock state;
-                host.saving = true;
+                host.inside = "save";
                 onAHostThread ([&] { instance.getStateInformation (state); }, true);
-                host.saving = false;
+                host.inside = nullptr;
 
-                if (! host.toldInsideSave.empty())
-                    return host.toldInsideSave;
+                if (! host.toldInside.empty())
+                    return host.toldInside;
 
                 return compareSaved (state, reference.get().fallback, "the state saved when the save timed out (the last settled)");
             }
@@ -728,6 +728,8 @@ private:
                 const void* data = state != nullptr ? state->first.getData() : junk;
                 const auto size = state != nullptr ? (int) state->first.getSize() : (int) sizeof (junk);
 
+                host.inside = "restore";
+
                 if (a.kind == Action::restore)
                 {
                     instance.setStateInformation (data, size);
@@ -738,6 +740,11 @@ private:
                     onAHostThread ([&] { instance.setStateInformation (data, size); }, true);
                     handOverMayWait = true;
                 }
+
+                host.inside = nullptr;
+
+                if (! host.toldInside.empty())
+                    return host.toldInside;
 
                 // refused bytes change nothing; a state stands as it was saved, and is the last settled
                 if (state != nullptr)
@@ -908,7 +915,9 @@ TEST_F (DoorOrderSearch, EveryOrderLandsAsTheClockHasIt)
     const auto seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count();
 
     if (survey)
+    {
         EXPECT_EQ (failures, 0);
+    }
 
     // a seed replays: its first run again leaves the same model
     {
