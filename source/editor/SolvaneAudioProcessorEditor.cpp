@@ -76,6 +76,12 @@ SolvaneAudioProcessorEditor::SolvaneAudioProcessorEditor (SolvanePluginInstance&
     TypingOnlyFocus::applyTo (*this);
 }
 
+std::unique_ptr<juce::ComponentTraverser> SolvaneAudioProcessorEditor::createKeyboardFocusTraverser()
+{
+    // A press in the window lands a value being typed before it acts, wherever the press lies.
+    return TypingOnlyFocus::createTraverser (*this);
+}
+
 SolvaneAudioProcessorEditor::~SolvaneAudioProcessorEditor()
 {
     // A host's wrapper may have closed every menu of the process just now (JUCE's VST3 wrapper does as it deletes an

@@ -66,6 +66,7 @@ public:
     void resized() override;
     void parentHierarchyChanged() override;
     void visibilityChanged() override;
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
 
     /** "SNAPSHOT" lights its button (truncated, clamped to the strip); other ids are ignored. */
     void paramValueChanged (int id, float value) override;

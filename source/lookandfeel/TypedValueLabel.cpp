@@ -12,6 +12,33 @@ TypedValueLabel::WhenFocusLeaves TypedValueLabel::decide (bool focusStillInside,
     return lossOfFocusDiscards ? WhenFocusLeaves::dropped : WhenFocusLeaves::lands;
 }
 
+bool TypedValueLabel::pressTakesTheFocus (const juce::Component& pressedIn)
+{
+    auto* editor = dynamic_cast<juce::TextEditor*> (getCurrentlyFocusedComponent());
+    auto* label = editor != nullptr ? editor->findParentComponentOfClass<TypedValueLabel>() : nullptr;
+
+    if (label == nullptr || label->getCurrentTextEditor() != editor || pressedIn.isParentOf (editor))
+        return false;
+
+    // The component a pointer is going down on, inside the component JUCE asks about.
+    juce::Component* pressed = nullptr;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumDraggingMouseSources() && pressed == nullptr; ++i)
+        if (auto* under = desktop.getDraggingMouseSource (i)->getComponentUnderMouse())
+            if (under == &pressedIn || pressedIn.isParentOf (under))
+                pressed = under;
+
+    if (pressed == nullptr || pressed == label || label->isParentOf (pressed))
+        return false;
+
+    const auto onAnotherField = dynamic_cast<TypedValueLabel*> (pressed) != nullptr
+                                || pressed->findParentComponentOfClass<TypedValueLabel>() != nullptr;
+
+    return decide (false, onAnotherField, label->isCurrentlyBlockedByAnotherModalComponent(),
+                   HiddenEditorCloser::isOutOfSight (*label), label->doesLossOfFocusDiscardChanges())
+           != WhenFocusLeaves::waits;
+}
+
 void TypedValueLabel::focusOfChildComponentChanged (FocusChangeType cause)
 {
     juce::Label::focusOfChildComponentChanged (cause);

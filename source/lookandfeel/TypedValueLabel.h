@@ -31,6 +31,17 @@ public:
     static WhenFocusLeaves decide (bool focusStillInside, bool focusWithAnotherField, bool blockedByAModal,
                                    bool outOfSight, bool lossOfFocusDiscards) noexcept;
 
+    /** Whether the press that is going down inside `pressedIn` has to take the focus from the open field that holds
+        it, for the field to decide what becomes of its text before the press acts.
+
+        A press on a component that wants no focus moves it only up to the first parent holding the focused field:
+        JUCE stops looking there, and a press inside that parent (another control of the same view) would leave the
+        field open while the press switches what it stands for. The window's root asks this as JUCE looks for a
+        component to focus, and takes the focus itself when it is true. A press on another value field counts as the
+        focus going to that field (a double-click opens it); the field's own presses never ask. False for anything
+        but a press of the pointer, and when no value label's editor holds the focus. */
+    static bool pressTakesTheFocus (const juce::Component& pressedIn);
+
 protected:
     void focusOfChildComponentChanged (FocusChangeType cause) override;
 

@@ -1,5 +1,7 @@
 #include "lookandfeel/TypingOnlyFocus.h"
 
+#include "lookandfeel/TypedValueLabel.h"
+
 namespace
 {
 /** JUCE's peer turns a Tab nothing used into a move of the focus to the focused component's sibling and
@@ -32,6 +34,32 @@ public:
     }
 };
 
+/** JUCE asks it, as a press looks for a component to focus, about the pressed component and each parent up to one
+    that holds the focused component or wants the focus. */
+class PressLandsTypedValue final : public juce::ComponentTraverser
+{
+public:
+    explicit PressLandsTypedValue (juce::Component& r) : root (r) {}
+
+    juce::Component* getDefaultComponent (juce::Component* parent) override
+    {
+        if (parent != nullptr && TypedValueLabel::pressTakesTheFocus (*parent))
+            return &root;
+        return keyboard.getDefaultComponent (parent);
+    }
+
+    juce::Component* getNextComponent (juce::Component* c) override { return keyboard.getNextComponent (c); }
+    juce::Component* getPreviousComponent (juce::Component* c) override { return keyboard.getPreviousComponent (c); }
+    std::vector<juce::Component*> getAllComponents (juce::Component* parent) override
+    {
+        return keyboard.getAllComponents (parent);
+    }
+
+private:
+    juce::Component& root;
+    juce::KeyboardFocusTraverser keyboard;
+};
+
 void keepOff (juce::Component& c)
 {
     if (dynamic_cast<juce::TextEditor*> (&c) == nullptr)
@@ -52,4 +80,9 @@ void TypingOnlyFocus::applyTo (juce::Component& root)
     // Stateless and shared by every root; a root lists it once however often it is applied.
     static TabGoesOn tabGoesOn;
     root.addKeyListener (&tabGoesOn);
+}
+
+std::unique_ptr<juce::ComponentTraverser> TypingOnlyFocus::createTraverser (juce::Component& root)
+{
+    return std::make_unique<PressLandsTypedValue> (root);
 }

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
+
 /** Keeps keyboard focus off a window's controls. Buttons, knobs, sliders and value labels inside a window's root
     never want keyboard focus, so keys a host uses (space, Return) are never taken by a control clicked minutes ago.
     The root wants it instead: a click anywhere in the window, and a text editor closing, hand focus to the root,
@@ -17,4 +19,9 @@ namespace TypingOnlyFocus
 /** Makes root want keyboard focus and every component inside it, text editors excepted, not want it, and lets
     Tab pass through root. */
 void applyTo (juce::Component& root);
+
+/** The traverser root returns from createKeyboardFocusTraverser(): JUCE's own, except that a press anywhere in the
+    window that has to land an open value field first (TypedValueLabel::pressTakesTheFocus) hands the focus to root,
+    also when the press lies inside a parent of the field. */
+std::unique_ptr<juce::ComponentTraverser> createTraverser (juce::Component& root);
 } // namespace TypingOnlyFocus

@@ -1,13 +1,17 @@
 // A value typed into a field that no longer holds the window's input (its hold taken away, as the standalone app's
 // quit request takes every one), then a press on a control that switches what the field shows: the press moves the
-// keyboard focus, which confirms the text. The value lands where it was typed (memory, snapshot, channel), before the
-// switch or load the press starts.
+// keyboard focus, which confirms the text, also when the control lies in the same view as the field. The value lands
+// where it was typed (memory, snapshot, channel), before the switch or load the press starts.
 #include "EditorOnDesktop.h"
 
 #include <editor/FilterParamsBox.h>
 #include <editor/MainMenu.h>
 #include <editor/ParamSlider.h>
 #include <editor/ParamsPanelView.h>
+#include <editor/ChannelSelector.h>
+#include <editor/HeaderPanelView.h>
+#include <chart/ChartPanel.h>
+#include <chart/ChartPanelView.h>
 #include <editor/SolvaneView.h>
 #include <editor/TdMainMenu.h>
 
@@ -126,6 +130,7 @@ struct SwitchingPress
     const char* name;
     std::function<void (TypedValueBeforeASwitchingPress&, SolvaneAudioProcessorEditor&)> press;
     std::function<void (TypedValueBeforeASwitchingPress&, SolvaneAudioProcessorEditor&)> expectTheTypedValueWhereItWasTyped;
+    std::function<void (TypedValueBeforeASwitchingPress&, SolvaneAudioProcessorEditor&)> beforeTheTyping = {};
 };
 
 void PrintTo (const SwitchingPress& p, std::ostream* os)
@@ -144,6 +149,30 @@ public:
     using TypedValueBeforeAPress::tap;
 
     juce::File presetFile;
+
+    /** DUAL, LEFT shown, as a user sets it: the host's mode, then a click on LEFT. */
+    void showLeftInDual (SolvaneAudioProcessorEditor& e)
+    {
+        manager.getHostParameter (ParamData::eqModeParamId)->setValueNotifyingHost (1.0f);
+        ASSERT_TRUE (pumpUntil ([this] { return (int) manager.getParamValue (ParamData::eqModeParamId) == 2; }));
+        tap (e.getMainView().getHeaderPanel().getChannelSelector().getButton (0));
+        pumpPending();
+        ASSERT_EQ ((int) manager.getNonAutomatableParamValue (ParamData::selectedChannel), 0);
+        ASSERT_TRUE (row (e, typedLeft).isShowing());
+    }
+
+    /** A tap on the chart's handle of a section, where the pointer comes to it first. */
+    void tapHandle (SolvaneAudioProcessorEditor& e, int section)
+    {
+        auto& chart = e.getMainView().getChartPanel().getChartPanel();
+        auto* handle = chart.findHandle (section);
+        ASSERT_NE (handle, nullptr);
+        time += 1000;
+        const auto p = e.getLocalPoint (&chart, handle->bounds.getCentre());
+        mouse (e, p);
+        mouse (e, p, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+        mouse (e, p);
+    }
 
 protected:
     void TearDown() override
@@ -171,6 +200,13 @@ TEST_P (TypedValueBeforeASwitchingPress, LandsWhereItWasTypedBeforeWhatThePressS
     manager.setParamValueInGesture (typedLeft, 0.0f);
     pumpPending();
     ASSERT_EQ (manager.getParamValue (typedRight), 0.0f);
+
+    if (GetParam().beforeTheTyping)
+    {
+        GetParam().beforeTheTyping (*this, e);
+        if (HasFatalFailure())
+            return;
+    }
 
     typeAndLeaveOpen (e, "7");
     if (HasFatalFailure())
@@ -217,6 +253,37 @@ INSTANTIATE_TEST_SUITE_P (
                 pumpPending();
                 EXPECT_EQ (m.getParamValue (typedLeft), 7.0f) << "undo gives back the 7, a step before the load";
                 EXPECT_EQ (m.getParamValue (typedRight), 7.0f) << "and its stereo copy";
+            } },
+        SwitchingPress {
+            // the channel buttons lie in the same view as the field: the press never left it for a parent to focus
+            "RightChannelInDual",
+            [] (TypedValueBeforeASwitchingPress& t, SolvaneAudioProcessorEditor& e)
+            { t.tap (e.getMainView().getHeaderPanel().getChannelSelector().getButton (1)); },
+            [] (TypedValueBeforeASwitchingPress& t, SolvaneAudioProcessorEditor& e)
+            {
+                auto& m = t.manager;
+                EXPECT_EQ ((int) m.getNonAutomatableParamValue (ParamData::selectedChannel), 1) << "RIGHT shown";
+                EXPECT_FALSE (t.row (e, typedLeft).getLabel().isBeingEdited()) << "the field confirmed";
+                EXPECT_EQ (m.getParamValue (typedLeft), 7.0f) << "LEFT, where it was typed";
+                EXPECT_EQ (m.getParamValue (typedRight), 0.0f) << "RIGHT keeps its own (DUAL)";
+                EXPECT_EQ (t.row (e, typedLeft).getValue(), 7.0) << "LEFT's row";
+                EXPECT_EQ (t.row (e, typedRight).getValue(), 0.0) << "RIGHT's row, on show";
+                EXPECT_EQ (t.savedValue (typedLeft, 0), 7.0f) << "the saved state, LEFT";
+                EXPECT_EQ (t.savedValue (typedRight, 0), 0.0f) << "the saved state, RIGHT";
+            },
+            [] (TypedValueBeforeASwitchingPress& t, SolvaneAudioProcessorEditor& e) { t.showLeftInDual (e); } },
+        SwitchingPress {
+            // a press on EQ1's handle on the chart starts a drag of the value the field stands for
+            "ChartHandle",
+            [] (TypedValueBeforeASwitchingPress& t, SolvaneAudioProcessorEditor& e) { t.tapHandle (e, ParamData::eq1L); },
+            [] (TypedValueBeforeASwitchingPress& t, SolvaneAudioProcessorEditor& e)
+            {
+                auto& m = t.manager;
+                EXPECT_FALSE (t.row (e, typedLeft).getLabel().isBeingEdited()) << "the field confirmed";
+                EXPECT_EQ (m.getParamValue (typedLeft), 7.0f) << "EQ1 L";
+                EXPECT_EQ (m.getParamValue (typedRight), 7.0f) << "EQ1 R, the stereo copy";
+                EXPECT_EQ (t.row (e, typedLeft).getValue(), 7.0) << "the row";
+                EXPECT_EQ (t.savedValue (typedLeft, 0), 7.0f) << "the saved state";
             } }),
     [] (const auto& info) { return std::string (info.param.name); });
 
