@@ -84,14 +84,16 @@ bool HwValueExchange::serviceEchoTimer (juce::int64 nowMs) noexcept
     }
 
     // Not echoed: send the same value again, unless a newer one is already on its way (then
-    // valueToSend differs from what was sent, or is waiting already).
-    if (! needsSend.load() && valueToSend.load() == sent)
-    {
-        if (nowMs - echoWaitSince.load() >= maxEchoWaitMs)
-            return endEchoWait (deadline, sent);
+    // valueToSend differs from what was sent, or is waiting already). A newer value held back (a
+    // memory switch it waits for) does not keep this one waiting, nor carried in replies, for good.
+    const bool newer = valueToSend.load() != sent;
+    const bool resendWaits = needsSend.load() && ! newer;
 
+    if (! resendWaits && nowMs - echoWaitSince.load() >= maxEchoWaitMs)
+        return endEchoWait (deadline, sent);
+
+    if (! newer)
         needsSend.store (true);
-    }
 
     echoDeadline.compare_exchange_strong (deadline, nowMs + echoPeriodMs);
     return false;
@@ -107,7 +109,8 @@ bool HwValueExchange::endEchoWait (juce::int64 deadline, int sent) noexcept
     const auto reported = lastReported.load();
     lastHidValue.store (reported);
 
-    if (reported == none)
+    // A newer value of the plug-in's waits to be sent: it wins over the unit's, as in offerDeviceValue.
+    if (reported == none || needsSend.load())
         return false;
 
     hidValueToApply.store (stamped (reported, marks.load()));

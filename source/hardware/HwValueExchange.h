@@ -62,7 +62,8 @@ public:
     /** Message thread: runs the echo timer if it is due at nowMs. A value the unit's last report
         holds is confirmed (a newer value waiting to be sent stays waiting); an unconfirmed one is
         marked again, until it has waited maxEchoWaitMs since it first went out: then the wait ends,
-        and the unit's last reported value is to be applied as taken from the unit (returns true).
+        and the unit's last reported value is to be applied as taken from the unit (returns true). A
+        newer value waiting to be sent ends it all the same, but wins over the unit's value.
         A value equal to the unit's earlier one has no echo that tells it apart, but
         a report of anything else since (another memory switched in, a knob turned) shows that
         the unit does not hold it; so does one that the HID thread handles while the timer confirms,

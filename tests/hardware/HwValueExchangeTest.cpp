@@ -230,6 +230,44 @@ TEST_F (ValueExchange, ValueAwaitingItsEchoGoesIntoEveryLaterReplyUntilConfirmed
     EXPECT_EQ (carried(), 16);
 }
 
+/** A newer value held back (replies carry only what awaits its echo, as while a memory switch waits) ends the wait
+    of the one before it all the same: after the longest wait that one is awaited no longer and no reply carries it,
+    and the newer value still goes out, over the unit's. */
+TEST_F (ValueExchange, ANewerValueHeldBackDoesNotKeepTheOneBeforeItWaitingForGood)
+{
+    ASSERT_TRUE (exchange.offerDeviceValue (10));
+    exchange.markToSend (12);
+    EXPECT_EQ (reply(), 12);
+    exchange.markToSend (14);
+
+    const auto carriedWhileHeldBack = [this]
+    {
+        report.fill (0);
+        writes = 0;
+        exchange.writeAwaited (report.data(), writer);
+        return writes > 0 ? (int) (unsigned char) report[7] : -1;
+    };
+
+    EXPECT_EQ (carriedWhileHeldBack(), 12) << "on its way: the unit's report does not hold it yet";
+
+    for (int waited = 0; waited < HwValueExchange::maxEchoWaitMs; waited += HwValueExchange::echoPeriodMs)
+    {
+        EXPECT_FALSE (exchange.offerDeviceValue (10));
+        clock.advance (HwValueExchange::echoPeriodMs);
+        EXPECT_FALSE (exchange.serviceEchoTimer (clock.nowMs())) << "the plug-in's newer value wins";
+    }
+
+    EXPECT_FALSE (exchange.isAwaitingEcho()) << "every wait has an end";
+    EXPECT_FALSE (exchange.isEchoTimerRunning());
+    EXPECT_EQ (carriedWhileHeldBack(), -1);
+    EXPECT_TRUE (exchange.isWaitingToSend());
+    EXPECT_FALSE (exchange.offerDeviceValue (10));
+    EXPECT_EQ (reply(), 14);
+    EXPECT_TRUE (exchange.isAwaitingEcho());
+    EXPECT_FALSE (exchange.offerDeviceValue (14));
+    EXPECT_FALSE (exchange.isAwaitingEcho());
+}
+
 TEST_F (ValueExchange, DrainedValueAwaitsItsEchoButGoesOutOnlyWithTheResend)
 {
     ASSERT_TRUE (exchange.offerDeviceValue (10));
