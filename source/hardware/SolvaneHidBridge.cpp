@@ -216,9 +216,20 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
         }
         case Step::Read::settingsFrame: readSettingsFrame (in); break;
         case Step::Read::capturedMainFrame:
+        {
+            // The recall takes the plug-in off the memory it showed to the captured one: the settings on their way to
+            // the memory left are replaced now, not only once the captured settings are read, so none of them goes
+            // into the captured memory if the recall ends before that (a reset's pause takes over).
+            const auto memoryShown = settings[hardwareABSetting]->getValueAsInt();
+            const auto capturedMemory = HidMainFrame::hardwareAB.read (capturedMainFrame.data()) != 0 ? 1 : 0;
             settleForRecall (true);
+
+            if (memoryShown != capturedMemory)
+                settleForRecall (false);
+
             readMainFrame (capturedMainFrame.data());
             break;
+        }
         case Step::Read::capturedSettingsFrame:
             settleForRecall (false);
             readSettingsFrame (capturedSettingsFrame.data());

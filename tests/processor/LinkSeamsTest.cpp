@@ -612,6 +612,49 @@ TEST_F (LinkSeams, AResetRightAfterARecallOfTheOtherMemoryKeepsTheRecallOutOfThe
     EXPECT_TRUE (savedStateIsShown());
 }
 
+// The unit late: EQ2 L 3 dB on A, B chosen (the switch waits for its echo), the other channel selected for B, then
+// "Recall hardware settings" of A, and Reset once the recall's main frame went out, before its settings did. The
+// selection was B's: it never lands in A, which keeps its own, and A holds the 3 dB.
+TEST_F (LinkSeams, ASelectionForTheMemoryARecallLeavesStaysOutOfTheRecalledOneWhenAResetEndsTheRecall)
+{
+    startSynchronised (0);
+    const auto selectedOn = [&] (int memory) { return (int) HidSettingsFrame::selectedChannel.read (unit->getSettingsFrame (memory).data()); };
+    const auto selectedOnA = selectedOn (0);
+    const auto selectedOnB = selectedOn (1);
+    lateBy (2500);
+
+    model().setParamValueInGesture (eq2Left, 3.0f);
+    pumpPending();
+    ASSERT_TRUE (deliverUntil ([&] { return bridge().getHardwareParam (eq2Left).getExchange().isAwaitingEcho(); }));
+    model().setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (1));
+    tick (250);
+    const bool otherChannel = ! (bool) model().getNonAutomatableParamValue (ParamData::selectedChannel);
+    model().setNonAutomatableParamValue (nullptr, ParamData::selectedChannel, juce::var (otherChannel));
+    pumpPending();
+    tick (250);
+    ASSERT_EQ (memoryInView(), 0) << "the switch waits";
+
+    command (Ids::tdSolvane::revertHardwareSettings);
+    ASSERT_TRUE (deliverUntil ([&] { return bridge().getSyncState() == Sync::revertSettingsFrame; }));
+    command (Ids::tdSolvane::resetPreset);
+
+    for (int t = 0; t < 6000; t += 250)
+    {
+        tick (250);
+        ASSERT_EQ (selectedOn (0), selectedOnA) << "memory A took B's selection at " << t << " ms";
+    }
+
+    unit->setFaults ({});
+    runFor (3000);
+
+    EXPECT_EQ (selectedOn (0), selectedOnA) << "memory A keeps its own";
+    EXPECT_EQ (onUnit (0, eq2Left), 3.0f) << "memory A";
+    EXPECT_NE (selectedOn (1), -1) << "memory B: " << selectedOnB << " before";
+    EXPECT_TRUE (pluginShowsTheUnit());
+    EXPECT_TRUE (isSettled (bridge()));
+    EXPECT_TRUE (savedStateIsShown());
+}
+
 // As above, but the unit misses only the recall's switch and answers again before the Reset: the plug-in shows B, the
 // Reset is made there, and its resend takes the unit to B. B takes the Reset's 0 dB over its -4 dB, A keeps its 3 dB,
 // and the plug-in and its saved project show B.
