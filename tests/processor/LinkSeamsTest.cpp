@@ -620,7 +620,6 @@ TEST_F (LinkSeams, ASelectionForTheMemoryARecallLeavesStaysOutOfTheRecalledOneWh
     startSynchronised (0);
     const auto selectedOn = [&] (int memory) { return (int) HidSettingsFrame::selectedChannel.read (unit->getSettingsFrame (memory).data()); };
     const auto selectedOnA = selectedOn (0);
-    const auto selectedOnB = selectedOn (1);
     lateBy (2500);
 
     model().setParamValueInGesture (eq2Left, 3.0f);
@@ -649,7 +648,7 @@ TEST_F (LinkSeams, ASelectionForTheMemoryARecallLeavesStaysOutOfTheRecalledOneWh
 
     EXPECT_EQ (selectedOn (0), selectedOnA) << "memory A keeps its own";
     EXPECT_EQ (onUnit (0, eq2Left), 3.0f) << "memory A";
-    EXPECT_NE (selectedOn (1), -1) << "memory B: " << selectedOnB << " before";
+    EXPECT_EQ (onUnit (1, eq2Left), -4.0f) << "memory B keeps its own";
     EXPECT_TRUE (pluginShowsTheUnit());
     EXPECT_TRUE (isSettled (bridge()));
     EXPECT_TRUE (savedStateIsShown());
