@@ -2758,7 +2758,9 @@ protected:
             const auto other = side == 0 ? ParamIds::engageR : ParamIds::engageL;
             lastAction += side == 0 ? ", the host setting ENGAGE L alone first" : ", the host setting ENGAGE R alone first";
             const auto& history = manager.getUndoManager();
-            const auto onTheLoadsEntry = loadStep.has_value() && holds (history.getEntry (history.getCurrentIndex()), loadStep->after);
+            // A load that gave the values it found made no step of them: the entry on show is the step before it.
+            const auto onTheLoadsEntry = loadStep.has_value() && loadStep->before != loadStep->after
+                                         && holds (history.getEntry (history.getCurrentIndex()), loadStep->after);
             manager.getHostParameter (id)->setValue (manager.getParamValue (other) >= 0.5f ? 0.0f : 1.0f);
             pumpPending();
             ASSERT_TRUE (waitForTheUnitToSettle()) << "the unit should settle in action " << action << recentTraffic();
