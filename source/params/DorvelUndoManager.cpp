@@ -195,7 +195,7 @@ void DorvelUndoManager::endLoad (const SnapshotTable& before, const SnapshotTabl
     setSuspended (false);
     const auto previous = *std::exchange (valuesBeforeLoad, std::nullopt);
     const auto loaded = getLiveEntry();
-    const auto rowsChanged = before != after;
+    const auto rowsChanged = rowsRecallOtherwise (before, after);
 
     if (! loadStartsHistory && (rowsChanged || ! (loaded == previous)))
     {
@@ -240,7 +240,7 @@ void DorvelUndoManager::beginSnapshotSwitchStep (int rowBrought, const ValueSet&
 
 void DorvelUndoManager::addTableChange (const SnapshotTable& before, const SnapshotTable& after)
 {
-    if (isSuspended())
+    if (isSuspended() || ! rowsRecallOtherwise (before, after))
         return;
 
     const auto stepBegun = std::exchange (stepPending, false);
@@ -363,6 +363,23 @@ void DorvelUndoManager::keepStep() noexcept
 {
     stepTentative = false;
     droppedByStep = {};
+}
+
+bool DorvelUndoManager::rowsRecallOtherwise (const SnapshotTable& before, const SnapshotTable& after) const
+{
+    for (size_t k = 0; k < before.size(); ++k)
+    {
+        for (int id = 0; id < ParamData::snapshotParamId; ++id)
+        {
+            const auto* parameter = manager.getAutomatableParameter (id);
+            const auto a = before[k][(size_t) id], b = after[k][(size_t) id];
+
+            if (! (a == b) && (parameter == nullptr || ! (parameter->snapToLegalValue (a) == parameter->snapToLegalValue (b))))
+                return true;
+        }
+    }
+
+    return false;
 }
 
 bool DorvelUndoManager::liveEntryEqualsPrevious() const noexcept

@@ -87,7 +87,7 @@ public:
 
     /** Records that a paste to all snapshots took the table from before to after, after the gestures of its
         writes: the change joins the step under way, or makes one of its own where the one begun holds no change
-        yet or none is under way. Does nothing while suspended. */
+        yet or none is under way. Does nothing while suspended, or where every row recalls what it did. */
     void addTableChange (const SnapshotTable& before, const SnapshotTable& after);
 
     /** Who asked for a state to be loaded: the host restoring its project, or the user choosing a preset file. */
@@ -99,8 +99,8 @@ public:
 
     /** A load is a step of its own: no edit merges into it, before, during or after. beginLoad ends the step under
         way; the load's writes then make no step while they are tracked; endLoad makes them one step with the
-        table as it was before and after (none where nothing changed), and the next change, even inside a gesture
-        held across the load, begins another. A host's restore into an instance whose history holds no step yet
+        table as it was before and after (none where no value and no row's recall changed), and the next change,
+        even inside a gesture held across the load, begins another. A host's restore into an instance whose history holds no step yet
         starts the history instead: there is nothing to undo, however late it comes. */
     void beginLoad (LoadOrigin origin);
     void endLoad (const SnapshotTable& before, const SnapshotTable& after);
@@ -163,6 +163,9 @@ private:
     bool liveEntryEqualsPrevious() const noexcept;
     // the step redo would bring changes nothing from here: the same values, and no table change rides with it
     bool liveEntryEqualsNext() const noexcept;
+    // whether a row would recall other values: a default kept as given (2000 Hz) and stored snapped (1998 Hz) are
+    // alike, and "SNAPSHOT" (every row holds the current number) is no row's own
+    bool rowsRecallOtherwise (const SnapshotTable& before, const SnapshotTable& after) const;
     // the ids with a gesture open in the manager
     int countOpenGestures() const noexcept;
     // whether a gesture beginning beside that many others begins a step

@@ -1828,3 +1828,58 @@ TEST_P (RecallIntoARowItChanges, IsUndoneWithItsSwitch)
 
 INSTANTIATE_TEST_SUITE_P (LateOrNot, RecallIntoARowItChanges, ::testing::Bool(),
                           [] (const auto& info) { return info.param ? "LandsBeforeTheUndo" : "LandsWithTheUndo"; });
+
+// A default between two steps of its range (EQ3 at 2000 Hz) stays as given in a fresh table and in a saved state,
+// and is stored snapped (1998 Hz) where a write lands. Rows that differ only so recall the same values: a load or
+// a paste to all snapshots that changes nothing else is no step, and the step before it stays the one undo takes.
+class RowsAlikeButStoredOtherwise : public ProductModel,
+                                    public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P (RowsAlikeButStoredOtherwise, IsNoStep)
+{
+    const auto id = ParamIds::eq3FrequencyL;
+    auto& history = manager.getUndoManager();
+    waitPastMergeWindow();
+    edit (id, 5020.0f);
+    waitPastMergeWindow();
+    edit (id, 2000.0f);
+    settle();
+    ASSERT_EQ (row (0, id), 1998.0f);
+    ASSERT_EQ (row (1, id), 2000.0f);
+    ASSERT_EQ (history.getNumEntries(), 3);
+
+    if (GetParam())
+    {
+        // every row of defaults, as a fresh instance saves them
+        const auto state = StateFixtures::toBytes (StateFixtures::tree ("SOLVANE_1_3_0", 32, [] (int, int param)
+        {
+            return juce::var (param == ParamIds::snapshot ? 0.0 : (double) getDefaultParamValue (param));
+        }, {}));
+        waitPastMergeWindow();
+        manager.setStateInformation (state.getData(), (int) state.getSize(), DorvelUndoManager::LoadOrigin::user);
+        settle();
+        EXPECT_EQ (row (0, id), 2000.0f) << "the rows are the state's own";
+    }
+    else
+    {
+        waitPastMergeWindow();
+        send (cmd::copy);
+        send (cmd::pasteToAll);
+        settle();
+        EXPECT_EQ (row (1, id), 1998.0f) << "the paste's rows stand";
+    }
+
+    EXPECT_EQ (manager.getParamValue (id), 1998.0f);
+    EXPECT_EQ (history.getNumEntries(), 3) << "a step that changes nothing";
+    EXPECT_EQ (history.getCurrentIndex(), 2);
+    EXPECT_FALSE (flag (manager, ParamData::canRedo));
+
+    send (cmd::undo);
+    settle();
+    EXPECT_EQ (manager.getParamValue (id), 5020.0f) << "undo takes back the edit before";
+}
+
+INSTANTIATE_TEST_SUITE_P (LoadOrPaste, RowsAlikeButStoredOtherwise, ::testing::Bool(),
+                          [] (const auto& info) { return info.param ? "Load" : "PasteToAllSnapshots"; });
