@@ -195,6 +195,14 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    /** At rest: the plug-in shows what the unit holds, nothing waits, and the saved project reopens as shown. */
+    void expectAtRest()
+    {
+        EXPECT_TRUE (pluginShowsTheUnit());
+        EXPECT_TRUE (isSettled (bridge()));
+        EXPECT_TRUE (savedStateIsShown());
+    }
+
     ManualHwClock clock;
     SimulatedHidBus bus;
     SimulatedHidBus::ScopedDefault useBus { bus };
@@ -259,9 +267,7 @@ TEST_F (LinkSeams, ARecallLandedByASaveAndThenGivenUpEndsWithBothSidesAgreeing)
 
     unit->setFaults ({});
     runFor (4000);
-    EXPECT_TRUE (pluginShowsTheUnit());
-    EXPECT_TRUE (isSettled (bridge()));
-    EXPECT_TRUE (savedStateIsShown());
+    expectAtRest();
 }
 
 // EQ1 L at 3 dB on A when the plug-in connected (the handshake wrote 0 dB over it), and "Recall hardware settings" landed
@@ -291,9 +297,7 @@ TEST_F (LinkSeams, ARecallLandedByASaveStaysInItsMemoryWhenTheUnitLeavesIt)
     EXPECT_EQ (onUnit (0, eq1LeftGain), 3.0f) << "memory A";
     EXPECT_EQ (onUnit (1, eq1LeftGain), 0.0f) << "memory B keeps its own";
     EXPECT_EQ (model().getParamValue (eq1LeftGain), 0.0f);
-    EXPECT_TRUE (pluginShowsTheUnit());
-    EXPECT_TRUE (isSettled (bridge()));
-    EXPECT_TRUE (savedStateIsShown());
+    expectAtRest();
 }
 
 // The unit on B at the handshake (captured there) and switched to A by it; EQ1 L at 3 dB on A. "Recall hardware
@@ -322,9 +326,7 @@ TEST_F (LinkSeams, AResetDuringARecallWhoseSwitchTheUnitMissedLeavesTheMemoryInV
 
     EXPECT_EQ (memoryInView(), 0);
     EXPECT_EQ (onUnit (0, eq1LeftGain), 3.0f) << "memory A keeps its own";
-    EXPECT_TRUE (pluginShowsTheUnit());
-    EXPECT_TRUE (isSettled (bridge()));
-    EXPECT_TRUE (savedStateIsShown());
+    expectAtRest();
 }
 
 // DUAL: "Recall hardware settings" and then Reset (left) carried out in one turn of a busy message thread, before the
@@ -357,9 +359,7 @@ TEST_F (LinkSeams, AResetRightAfterARecallLeavesTheRecallOnTheOtherChannel)
     EXPECT_EQ (model().getParamValue (eq1LeftGain), 0.0f);
     EXPECT_EQ (onUnit (0, eq1LeftGain), 0.0f);
     EXPECT_EQ (model().getParamValue (ParamIds::eqMode), 2.0f);
-    EXPECT_TRUE (pluginShowsTheUnit());
-    EXPECT_TRUE (isSettled (bridge()));
-    EXPECT_TRUE (savedStateIsShown());
+    expectAtRest();
 }
 
 // A unit that refuses an edit (it takes no reply): the edit is sent again for a while, and after the longest wait the
@@ -414,9 +414,7 @@ TEST_F (LinkSeams, AnEditOnItsWayToTheMemoryLeftStaysThereWhenAResetLetsTheSwitc
     EXPECT_EQ (memoryInView(), 1);
     EXPECT_EQ (onUnit (0, eq2Right), 3.0f) << "memory A";
     EXPECT_EQ (onUnit (1, eq2Right), -4.0f) << "memory B keeps its own";
-    EXPECT_TRUE (pluginShowsTheUnit());
-    EXPECT_TRUE (isSettled (bridge()));
-    EXPECT_TRUE (savedStateIsShown());
+    expectAtRest();
 }
 
 // A unit that carries out replies 2.5 s late: EQ2 L 3 dB on A, B chosen (the switch waits for the echo), and half a
@@ -442,9 +440,7 @@ TEST_F (LinkSeams, AnEditMadeWhileTheSwitchWaitsGoesToTheMemorySwitchedTo)
     EXPECT_EQ (onUnit (0, eq2Left), 3.0f) << "memory A";
     EXPECT_EQ (onUnit (1, eq2Left), 6.0f) << "memory B";
     EXPECT_EQ (model().getParamValue (eq2Left), 6.0f);
-    EXPECT_TRUE (pluginShowsTheUnit());
-    EXPECT_TRUE (isSettled (bridge()));
-    EXPECT_TRUE (savedStateIsShown());
+    expectAtRest();
 }
 
 // B chosen, and the unit misses the switch: it stays on A. EQ2 L 6 dB made while the plug-in shows B waits for B; then
@@ -470,9 +466,7 @@ TEST_F (LinkSeams, AnEditForAMemoryTheUnitNeverShowedStaysOutOfTheOneItShows)
     EXPECT_EQ (onUnit (0, eq2Left), 0.0f) << "memory A keeps its own";
     EXPECT_EQ (onUnit (1, eq2Left), -4.0f) << "memory B never showed";
     EXPECT_EQ (model().getParamValue (eq2Left), 0.0f);
-    EXPECT_TRUE (pluginShowsTheUnit());
-    EXPECT_TRUE (isSettled (bridge()));
-    EXPECT_TRUE (savedStateIsShown());
+    expectAtRest();
 }
 
 // A unit that carries out replies 2.5 s late: EQ2 L 3 dB on A, B chosen (the switch waits for the echo), EQ2 L 6 dB
@@ -501,9 +495,7 @@ TEST_F (LinkSeams, AnEditMadeWhileTheSwitchWaitsStaysForItsMemoryWhenTheUnitsBut
     EXPECT_EQ (onUnit (0, eq2Left), 3.0f) << "memory A";
     EXPECT_EQ (onUnit (1, eq2Left), 6.0f) << "memory B";
     EXPECT_EQ (model().getParamValue (eq2Left), 6.0f);
-    EXPECT_TRUE (pluginShowsTheUnit());
-    EXPECT_TRUE (isSettled (bridge()));
-    EXPECT_TRUE (savedStateIsShown());
+    expectAtRest();
 }
 
 // B chosen, and the unit misses every memory switch: it stays on A. EQ2 L 6 dB made while the plug-in shows B waits
@@ -530,9 +522,7 @@ TEST_F (LinkSeams, AnEditForAMemoryWhoseSwitchWasGivenUpStaysOutOfTheOneTheUnitS
     EXPECT_EQ (onUnit (0, eq2Left), 0.0f) << "memory A keeps its own";
     EXPECT_EQ (onUnit (1, eq2Left), -4.0f) << "memory B never showed";
     EXPECT_EQ (model().getParamValue (eq2Left), 0.0f);
-    EXPECT_TRUE (pluginShowsTheUnit());
-    EXPECT_TRUE (isSettled (bridge()));
-    EXPECT_TRUE (savedStateIsShown());
+    expectAtRest();
 }
 
 // EQ2 L 6 dB on A, then Reset: between its main-frame reply and A's settings report the unit's own button takes it to
@@ -558,9 +548,7 @@ TEST_F (LinkSeams, TheMemoryTheUnitsButtonTookChosenUnheardKeepsItsOwnValues)
     EXPECT_EQ (onUnit (1, eq2Left), -4.0f) << "memory B keeps its own";
     EXPECT_EQ (onUnit (0, eq2Left), 6.0f) << "memory A";
     EXPECT_EQ (model().getParamValue (eq2Left), -4.0f);
-    EXPECT_TRUE (pluginShowsTheUnit());
-    EXPECT_TRUE (isSettled (bridge()));
-    EXPECT_TRUE (savedStateIsShown());
+    expectAtRest();
 }
 
 // EQ1 L at 3 dB on A when the plug-in connected (the handshake wrote 0 dB over it): "Recall hardware settings", B chosen
@@ -584,9 +572,7 @@ TEST_F (LinkSeams, ARecallLandedAfterTheOtherMemoryWasChosenStaysInTheMemoryReca
     EXPECT_EQ (onUnit (0, eq1LeftGain), 3.0f) << "memory A took the recall";
     EXPECT_EQ (onUnit (1, eq1LeftGain), 0.0f) << "memory B keeps its own";
     EXPECT_EQ (model().getParamValue (eq1LeftGain), 0.0f);
-    EXPECT_TRUE (pluginShowsTheUnit());
-    EXPECT_TRUE (isSettled (bridge()));
-    EXPECT_TRUE (savedStateIsShown());
+    expectAtRest();
 }
 
 // DUAL, the unit on B at the handshake (captured there, EQ2 R -4 dB) and switched to A by it: "Recall hardware settings"
@@ -607,9 +593,7 @@ TEST_F (LinkSeams, AResetRightAfterARecallOfTheOtherMemoryKeepsTheRecallOutOfThe
 
     EXPECT_EQ (onUnit (0, eq2Right), 0.0f) << "memory A keeps its own";
     EXPECT_EQ (onUnit (1, eq2Right), -4.0f) << "memory B";
-    EXPECT_TRUE (pluginShowsTheUnit());
-    EXPECT_TRUE (isSettled (bridge()));
-    EXPECT_TRUE (savedStateIsShown());
+    expectAtRest();
 }
 
 // The unit late: EQ2 L 3 dB on A, B chosen (the switch waits for its echo), the other channel selected for B, then
@@ -680,9 +664,7 @@ TEST_F (LinkSeams, AResetDuringARecallWhoseSwitchTheUnitMissedGoesToTheRecalledM
     EXPECT_EQ (memoryInView(), 1);
     EXPECT_EQ (onUnit (1, eq2Left), 0.0f) << "memory B took the Reset";
     EXPECT_EQ (onUnit (0, eq1LeftGain), 3.0f) << "memory A keeps its own";
-    EXPECT_TRUE (pluginShowsTheUnit());
-    EXPECT_TRUE (isSettled (bridge()));
-    EXPECT_TRUE (savedStateIsShown());
+    expectAtRest();
 }
 
 /** How far a recall has gone when a project of memory B is restored. */
@@ -756,9 +738,7 @@ TEST_F (LinkSeamsRecallThenLoad, AProjectRestoredTwiceLandsWholeInItsMemory)
     EXPECT_EQ (memoryInView(), 1);
     EXPECT_EQ (onUnit (1, eq2Left), 5.0f);
     EXPECT_EQ (onUnit (0, eq2Left), 0.0f) << "memory A keeps its own";
-    EXPECT_TRUE (pluginShowsTheUnit());
-    EXPECT_TRUE (isSettled (bridge()));
-    EXPECT_TRUE (savedStateIsShown());
+    expectAtRest();
 }
 
 // A unit that carries out replies 2.5 s late: EQ2 L 3 dB on A, B chosen (the switch waits for the echo), EQ3 L -8 dB made
@@ -794,9 +774,7 @@ TEST_F (LinkSeamsRecallThenLoad, AnEditForTheMemorySwitchedToStaysOutOfTheMemory
     EXPECT_EQ (onUnit (0, eq3Left), ownEq3) << "memory A keeps its own EQ3 L";
     EXPECT_EQ (onUnit (1, eq2Left), 5.0f) << "the project in memory B";
     EXPECT_EQ (onUnit (1, eq3Left), ownEq3) << "the project's EQ3 L in memory B";
-    EXPECT_TRUE (pluginShowsTheUnit());
-    EXPECT_TRUE (isSettled (bridge()));
-    EXPECT_TRUE (savedStateIsShown());
+    expectAtRest();
 }
 
 // A project of memory B restored, and A chosen again before the unit took anything of it: the project was B's and never
@@ -816,9 +794,7 @@ TEST_F (LinkSeamsRecallThenLoad, AProjectOfTheOtherMemoryChosenAwayFromBeforeItL
     EXPECT_EQ (memoryInView(), 0);
     EXPECT_EQ (onUnit (0, eq2Left), 0.0f) << "memory A keeps its own";
     EXPECT_EQ (onUnit (1, eq2Left), -4.0f) << "memory B never showed";
-    EXPECT_TRUE (pluginShowsTheUnit());
-    EXPECT_TRUE (isSettled (bridge()));
-    EXPECT_TRUE (savedStateIsShown());
+    expectAtRest();
 }
 
 // A unit that carries out replies 2.5 s late: EQ2 L 3 dB on A (stereo: both channels), B chosen (the switch waits for
@@ -848,9 +824,7 @@ TEST_F (LinkSeamsRecallThenLoad, ALoadKeepsApartForTheMemoryInViewOnlyWhatWasMad
     EXPECT_EQ (onUnit (0, eq2Right), 3.0f) << "memory A";
     EXPECT_EQ (onUnit (1, eq2Left), 5.0f) << "memory B";
     EXPECT_EQ (onUnit (1, eq2Right), 5.0f) << "memory B";
-    EXPECT_TRUE (pluginShowsTheUnit());
-    EXPECT_TRUE (isSettled (bridge()));
-    EXPECT_TRUE (savedStateIsShown());
+    expectAtRest();
 }
 
 /** A project of memory B restored, and A chosen before the load's switch went out. */
@@ -896,9 +870,7 @@ protected:
         EXPECT_EQ (onUnit (0, eq2Right), 0.0f) << "memory A keeps its own";
         EXPECT_EQ (onUnit (1, eq2Left), -4.0f) << "memory B never showed";
         EXPECT_EQ (model().getParamValue (eq2Left), 0.0f);
-        EXPECT_TRUE (pluginShowsTheUnit());
-        EXPECT_TRUE (isSettled (bridge()));
-        EXPECT_TRUE (savedStateIsShown());
+        expectAtRest();
     }
 };
 
