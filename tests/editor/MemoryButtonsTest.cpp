@@ -135,6 +135,28 @@ protected:
                && manager.getParamValue (gainRight) == shown && gainOn (memory) == shown;
     }
 
+    /** Why the two sides are not in step yet: the link's state and every value still on its way. */
+    std::string whatIsOnItsWay()
+    {
+        auto* bridge = instance.hidBridge.get();
+
+        if (bridge == nullptr)
+            return "; no link";
+
+        std::string what = "; sync state " + std::to_string ((int) bridge->getSyncState());
+
+        for (int id = 0; id < HidSettingsFrame::numReportedParams; ++id)
+        {
+            const auto& exchange = bridge->getHardwareParam (id).getExchange();
+
+            if (! exchange.hasNothingOnItsWay())
+                what += "; id " + std::to_string (id) + " to send " + std::to_string (exchange.getValueToSend())
+                        + ", sent " + std::to_string (exchange.getSentValue());
+        }
+
+        return what;
+    }
+
     ParamSlider& gainRow (SolvaneAudioProcessorEditor& e)
     {
         auto& box = *e.getMainView().getParamsPanel().getBox (false, 1);
@@ -562,7 +584,7 @@ TEST_P (MemoryButtons, AValueTypedBeforeTheClickLandsInTheMemoryItWasTypedIn)
     EXPECT_EQ (gainOn (1), c.onB) << "memory B";
     EXPECT_EQ (manager.getParamValue (gainLeft), c.shown) << "the plug-in";
     EXPECT_EQ (gainRow (e).getValue(), (double) c.shown) << "the row";
-    EXPECT_TRUE (inStep (c.memory, c.shown)) << "the plug-in and the unit agree";
+    EXPECT_TRUE (inStep (c.memory, c.shown)) << "the plug-in and the unit agree" << whatIsOnItsWay();
 }
 
 INSTANTIATE_TEST_SUITE_P (
