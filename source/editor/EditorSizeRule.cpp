@@ -12,9 +12,10 @@ float limited (float s)
 
 // Whether a window event that would show `next` instead of `now` is followed: a move only ever up, a first showing only
 // ever down. A ten-thousandth apart is the same scale (a float's rounding between two ways to the same size).
+constexpr float same = 1.0e-4f;
+
 bool follows (EditorSizeRule::WindowEvent event, float now, float next)
 {
-    constexpr float same = 1.0e-4f;
     return event == EditorSizeRule::WindowEvent::moved ? next > now + same : next < now - same;
 }
 } // namespace
@@ -96,10 +97,18 @@ EditorSizeRule::Decision EditorSizeRule::decide (const Given& g)
 
     Decision d;
 
-    // An answer belongs to the size it answered: any other size ends it (fullscreen on and off gives back a size
-    // answered before, which is then a new one).
-    if (g.size == g.lastAnswered)
+    // An answer belongs to the size it answered and to the window's state it was decided in: any other size ends it
+    // (fullscreen on and off gives back a size answered before, which is then a new one), and so does another state
+    // (an answer refused while maximised, the same size kept after the restore).
+    const auto standing = g.size == g.lastAnswered && g.window == g.answeredIn;
+
+    if (standing)
+    {
         d.answered = g.lastAnswered;
+        d.answeredIn = g.answeredIn;
+    }
+    else
+        d.answeredIn = g.window;
 
     d.chosen = isChoice ? limited (juce::jmin (fit, room)) : g.chosen;
 
@@ -112,7 +121,7 @@ EditorSizeRule::Decision EditorSizeRule::decide (const Given& g)
 
     // Given again after the editor's answer, the host or window manager keeps its size: the content stays whole in
     // its top-left corner.
-    if (g.size == g.lastAnswered)
+    if (standing)
         return d;
 
     // The standalone window's window manager: a size it holds (maximised, fullscreen, as it says) is kept, the
@@ -169,6 +178,10 @@ EditorSizeRule::Follow EditorSizeRule::afterWindowEvent (WindowEvent event, floa
 {
     // The window's own size: the chosen scale as far as the screen holds it there (a first showing looks at nothing
     // else: a size from outside comes after it).
+    // A change of state alone leaves the editor's own size as it is: a change of bounds with it comes as its own event.
+    if (g.size.isOrigin() && event == WindowEvent::stateChanged)
+        return Follow::keep;
+
     if (g.size.isOrigin() || event == WindowEvent::shown)
     {
         if (g.chosen < minScale || g.chosen > maxScale)
@@ -177,5 +190,12 @@ EditorSizeRule::Follow EditorSizeRule::afterWindowEvent (WindowEvent event, floa
         return follows (event, shown, ownScale (g.chosen, g.screenRoom, g.baseHeight)) ? Follow::ownSize : Follow::keep;
     }
 
-    return follows (event, shown, decide (g).settled()) ? Follow::decision : Follow::keep;
+    const auto d = decide (g);
+
+    // The window manager's new word on the window: the size in force decided again (kept while it holds it, answered
+    // once it no longer does), whichever way the scale goes.
+    if (event == WindowEvent::stateChanged)
+        return d.answer.has_value() || std::abs (d.shown - shown) > same ? Follow::decision : Follow::keep;
+
+    return follows (event, shown, d.settled()) ? Follow::decision : Follow::keep;
 }

@@ -71,6 +71,12 @@ public:
         bool maximisedAcross = false;
         bool maximisedDown = false;
         bool fullscreen = false;
+
+        bool operator== (const WindowState& o) const
+        {
+            return maximisedAcross == o.maximisedAcross && maximisedDown == o.maximisedDown && fullscreen == o.fullscreen;
+        }
+        bool operator!= (const WindowState& o) const { return ! (*this == o); }
     };
 
     /** Whether the window manager holds the window's width (maximised across, or fullscreen) and its height
@@ -81,8 +87,10 @@ public:
     /** What the window the editor is in did. */
     enum class WindowEvent
     {
-        moved,  // moved by its user or a window manager: the scale shown only ever rises to what fits there now
-        shown   // shown first on a screen: the scale shown only ever falls to what that screen holds
+        moved,       // moved by its user or a window manager: the scale shown only ever rises to what fits there now
+        shown,       // shown first on a screen: the scale shown only ever falls to what that screen holds
+        stateChanged // the window manager changed what it says of the window (maximised, fullscreen), whether or not
+                     // the window's bounds changed with it (a restore to the bounds it had maximised moves nothing)
     };
 
     /** What the editor does after its window's event. */
@@ -102,6 +110,7 @@ public:
         Format format = Format::plugin;
         WindowState window;             // what the window manager says of the window (standalone)
         juce::Point<int> lastAnswered;  // the size last answered, while no other size came since (none: 0 x 0)
+        WindowState answeredIn;         // what the window manager said of the window when that answer was decided
     };
 
     struct Decision
@@ -111,6 +120,7 @@ public:
         std::optional<juce::Point<int>> answer; // the size to ask for once the call that gave the size returned
         float answerShown = 1.25f;            // the scale drawn once the answer is the window's size
         juce::Point<int> answered;            // the size still answered after it: an answer ends with its size
+        WindowState answeredIn;               // the state that answer belongs to: the standing one's, or the new one's
 
         /** The scale shown once the decision has landed: the answer's, when there is one. */
         float settled() const noexcept { return answer.has_value() ? answerShown : shown; }
@@ -125,12 +135,16 @@ public:
     /** The editor's window moved or was first shown, the editor showing `shown`; `given` is the size in force (0 x 0
         while the editor's own is) with the chosen scale and the room where the window stands now. A move is followed
         only where it shows more (the chosen scale's own size, or the size from outside decided again, its answer once
-        landed included); the first showing only where the chosen scale's own size shows less. A chosen scale the
-        window refuses leaves the window as it is. */
+        landed included); the first showing only where the chosen scale's own size shows less. A change of the
+        window's state is followed wherever the size from outside, decided again in the new state, is answered or
+        shows another scale; the editor's own size stays as it is. A chosen scale the window refuses leaves the window
+        as it is. */
     static Follow afterWindowEvent (WindowEvent event, float shown, const Given& given);
 
     /** A size given from outside. Only a host's frame (the plug-in format) is a choice: the standalone window's
         sizes from outside (a window manager's, one read back) never are; its border and the corner choose through
-        their drags. */
+        their drags. Given again after the editor's answer, the size is kept only while the window is in the state the
+        answer was decided in: a window manager that refused an answer while it held the window says nothing of the
+        window once restored. */
     static Decision decide (const Given& given);
 };

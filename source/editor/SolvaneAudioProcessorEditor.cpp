@@ -228,6 +228,7 @@ EditorSizeRule::Given SolvaneAudioProcessorEditor::givenFor (juce::Point<int> si
     g.screenRoom = screenRoom();
     g.format = format();
     g.lastAnswered = lastAnswered;
+    g.answeredIn = lastAnsweredIn;
 
     // Maximised or fullscreen, as the window manager says.
     if (auto* peer = getPeer(); peer != nullptr && g.format == EditorSizeRule::Format::standalone)
@@ -260,6 +261,7 @@ void SolvaneAudioProcessorEditor::take (const EditorSizeRule::Decision& d, juce:
         answerFor = size;
         answerSize = *d.answer;
         answerShown = d.answerShown;
+        answerIn = d.answeredIn;
         triggerAsyncUpdate();
     }
     else
@@ -277,6 +279,7 @@ void SolvaneAudioProcessorEditor::followSizeFromOutside()
     const juce::Point<int> size { getWidth(), getHeight() };
     const auto d = decideFor (size);
     lastAnswered = d.answered;
+    lastAnsweredIn = d.answeredIn;
     take (d, size);
 }
 
@@ -289,6 +292,14 @@ void SolvaneAudioProcessorEditor::windowMoved()
 
     // Decided where the window now stands (a window manager moves a maximised window after resizing it).
     follow (EditorSizeRule::WindowEvent::moved);
+}
+
+void SolvaneAudioProcessorEditor::windowStateChanged()
+{
+    if (sizingItself || followingOutside || lastBaseHeight <= 0 || shownScale <= 0.0f)
+        return;
+
+    follow (EditorSizeRule::WindowEvent::stateChanged);
 }
 
 void SolvaneAudioProcessorEditor::windowShown()
@@ -304,6 +315,9 @@ void SolvaneAudioProcessorEditor::windowShown()
     // its constrainer lays the window out again).
     if (format() == EditorSizeRule::Format::standalone && borderDrag.window.getComponent() != getTopLevelComponent())
         borderDrag.attachTo (getTopLevelComponent());
+
+    if (format() == EditorSizeRule::Format::standalone)
+        stateWatch.watch (peer);
 
     // Where the window opens, the screen may hold less than what it shows (a state saved on a larger screen).
     if (lastBaseHeight > 0)
@@ -438,6 +452,7 @@ void SolvaneAudioProcessorEditor::handleAsyncUpdate()
         return;
 
     lastAnswered = forSize;
+    lastAnsweredIn = answerIn;
     givenSize = answerSize;
 
     {

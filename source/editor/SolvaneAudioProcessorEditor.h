@@ -5,6 +5,7 @@
 #include "editor/SVe_ResizingCorner.h"
 #include "editor/SolvaneView.h"
 #include "editor/TdSnapshotsAnimated.h"
+#include "editor/WindowManagerState.h"
 #include "lookandfeel/SharedTindralLookAndFeel.h"
 #include "params/TdParamsManager.h"
 
@@ -111,6 +112,10 @@ private:
         shown rises to what fits there now. */
     void windowMoved();
 
+    /** The window manager changed what it says of the standalone window (maximised, fullscreen), whether or not its
+        bounds changed: the size in force decided again in the new state. */
+    void windowStateChanged();
+
     /** The first time the editor shows on a window (a peer): the chosen scale, shown as large as the screen where the
         window opens holds. */
     void windowShown();
@@ -188,13 +193,18 @@ private:
     // The size from outside in force (0 x 0 while the editor's own size is), and the size last answered while no other
     // size came since: given again, the host or window manager keeps it.
     juce::Point<int> givenSize, lastAnswered;
+    // What the window manager said of the window when that answer was decided: in another state it no longer stands.
+    EditorSizeRule::WindowState lastAnsweredIn;
 
     // The answer waiting to be sent: the size it answers (0 x 0: none), the size asked and the scale shown then.
     juce::Point<int> answerFor, answerSize;
     float answerShown = 0.0f;
+    EditorSizeRule::WindowState answerIn;
 
     // The window listened to, and the peer the editor was last shown on (0: none yet).
     WindowWatch windowWatch { *this };
+    // The standalone window's state as the window manager marks it, heard also when its bounds stay.
+    WindowManagerStateWatch stateWatch { [this] { windowStateChanged(); } };
     juce::Component::SafePointer<juce::Component> watchedWindow;
     juce::uint32 shownOnPeer = 0;
 

@@ -37,3 +37,71 @@ EditorSizeRule::WindowState WindowManagerState::of (juce::ComponentPeer& window)
 
     return { marked (across), marked (down), marked (fullscreen) };
 }
+
+WindowManagerStateWatch::WindowManagerStateWatch (std::function<void()> changed) : onChange (std::move (changed))
+{
+}
+
+WindowManagerStateWatch::~WindowManagerStateWatch()
+{
+    if (display == nullptr)
+        return;
+
+    juce::LinuxEventLoop::unregisterFdCallback (fd);
+    juce::X11Symbols::getInstance()->xCloseDisplay (static_cast<::Display*> (display));
+}
+
+void WindowManagerStateWatch::watch (juce::ComponentPeer* window)
+{
+    const auto handle = window != nullptr ? (unsigned long) (juce::pointer_sized_uint) window->getNativeHandle() : 0ul;
+
+    if (handle == watched)
+        return;
+
+    watched = handle;
+
+    if (handle == 0 || juce::XWindowSystem::getInstanceWithoutCreating() == nullptr)
+        return;
+
+    auto* x = juce::X11Symbols::getInstance();
+
+    if (display == nullptr)
+    {
+        // A connection of its own: JUCE's reads the window's events and hands on only what moved or resized it.
+        auto* own = x->xOpenDisplay (nullptr);
+
+        if (own == nullptr)
+            return;
+
+        display = own;
+        fd = x->xConnectionNumber (own);
+        stateAtom = (unsigned long) x->xInternAtom (own, "_NET_WM_STATE", False);
+        juce::LinuxEventLoop::registerFdCallback (fd, [this] (int) { readEvents(); });
+    }
+
+    // Each client chooses its own events on a window: this leaves JUCE's as they are. A window listened to before
+    // keeps sending until it is gone; its notices are passed over.
+    x->xSelectInput (static_cast<::Display*> (display), (::Window) handle, PropertyChangeMask);
+    x->xFlush (static_cast<::Display*> (display));
+}
+
+void WindowManagerStateWatch::readEvents()
+{
+    auto* x = juce::X11Symbols::getInstance();
+    auto* d = static_cast<::Display*> (display);
+    auto changed = false;
+
+    while (x->xPending (d) > 0)
+    {
+        XEvent event;
+        x->xNextEvent (d, &event);
+
+        if (event.type == PropertyNotify && event.xproperty.window == (::Window) watched
+            && event.xproperty.atom == (Atom) stateAtom)
+            changed = true;
+    }
+
+    // Once for all the notices read together: what counts is the state now, read when the editor asks.
+    if (changed && onChange)
+        onChange();
+}

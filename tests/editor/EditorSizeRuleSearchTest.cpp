@@ -267,10 +267,11 @@ public:
 
 private:
     struct Configure { Rect frame; };
-    struct Request { Size content; };
+    struct Request { Size content; juce::Point<int> at; }; // the content's size and where the app has it
     struct Answer {};
     struct DragTo { Size content; bool horizontal; };
-    using ToApp = std::variant<Configure, Answer, DragTo>;
+    struct StateNotice {}; // the window's _NET_WM_STATE changed
+    using ToApp = std::variant<Configure, Answer, DragTo, StateNotice>;
 
     bool held() const { return full || (maxH && maxV); }
 
@@ -289,16 +290,38 @@ private:
         }
         frame = f;
         toApp.push_back (Configure { f });
+
+        // openbox marks the window's new state after placing it: the property's notice follows the bounds'.
+        const Rule::WindowState now { maxH, maxV, full };
+        if (now != announced)
+        {
+            announced = now;
+            toApp.push_back (StateNotice {});
+        }
     }
 
     void wmHandle (const Request& r)
     {
-        // openbox grants a size where its state leaves that side free; a refused request still gets a notice.
+        // openbox grants a size and a position where its state leaves that side free; a refused request still gets a
+        // notice. JUCE asks for the position too, where the app last had the window: a request asked before a move
+        // or a restore and granted after it puts the window back there. A window whose own request grows it past the
+        // screen on a side whose opposite edge stays is moved back on: openbox is rude on such an edge.
         if (! held())
         {
-            normal.setWidth (r.content.x + frameLeft + frameRight);
+            const auto asked = frameAround (Rect (r.at.x, r.at.y, r.content.x, r.content.y));
+            const auto stationaryLeft = asked.getX() == frame.getX();
+            const auto stationaryTop = asked.getY() == frame.getY();
+            normal.setX (asked.getX());
+            normal.setWidth (asked.getWidth());
+            if (stationaryLeft && asked.getRight() > frame.getRight() && normal.getRight() > screenArea.getRight())
+                normal.setX (screenArea.getX() + juce::jmax (0, screenArea.getWidth() - normal.getWidth()));
             if (! maxV)
-                normal.setHeight (r.content.y + frameTop + frameBottom);
+            {
+                normal.setY (asked.getY());
+                normal.setHeight (asked.getHeight());
+                if (stationaryTop && asked.getBottom() > frame.getBottom() && normal.getBottom() > screenArea.getBottom())
+                    normal.setY (screenArea.getY() + juce::jmax (0, screenArea.getHeight() - normal.getHeight()));
+            }
         }
         wmPlace();
     }
@@ -321,11 +344,14 @@ private:
                 appConfigure (c->frame);
             else if (std::holds_alternative<Answer> (m))
                 appAnswer();
+            else if (std::holds_alternative<StateNotice> (m))
+                windowEvent (Rule::WindowEvent::stateChanged);
             else
                 appDragTo (std::get<DragTo> (m));
             if (tracing)
                 std::cout << "      app: " << (m.index() == 0 ? "notice " + std::get<Configure> (m).frame.toString().toStdString()
-                                                : m.index() == 1 ? std::string ("answer") : std::string ("border drag"))
+                                                : m.index() == 1 ? std::string ("answer")
+                                                : m.index() == 2 ? std::string ("border drag") : std::string ("state"))
                           << ": " << state() << "\n";
         }
     }
@@ -361,6 +387,7 @@ private:
         g.format = Rule::Format::standalone;
         g.window = windowState();
         g.lastAnswered = lastAnswered;
+        g.answeredIn = lastAnsweredIn;
         return g;
     }
 
@@ -372,6 +399,7 @@ private:
         if (d.answer)
         {
             answerFor = size;
+            answerIn = d.answeredIn;
             answerSize = *d.answer;
             answerShown = d.answerShown;
             if (! answerQueued)
@@ -387,7 +415,7 @@ private:
     void resizeEditor (Size s)
     {
         content.setSize (s.x, s.y);
-        toWm.push_back (Request { s });
+        toWm.push_back (Request { s, content.getPosition() });
     }
 
     void appConfigure (Rect f)
@@ -402,18 +430,19 @@ private:
             // An answer ends with the size it answered.
             const auto d = decideFor ({ c.getWidth(), c.getHeight() });
             lastAnswered = d.answered;
+            lastAnsweredIn = d.answeredIn;
             take (d, { c.getWidth(), c.getHeight() });
         }
 
         if (moved)
-            windowMoved();
+            windowEvent (Rule::WindowEvent::moved);
     }
 
-    void windowMoved()
+    void windowEvent (Rule::WindowEvent event)
     {
         const auto g = givenFor (givenSize);
 
-        switch (Rule::afterWindowEvent (Rule::WindowEvent::moved, shown, g))
+        switch (Rule::afterWindowEvent (event, shown, g))
         {
             case Rule::Follow::ownSize: sizeItself(); break;
             case Rule::Follow::decision: take (Rule::decide (g), givenSize); break;
@@ -429,6 +458,7 @@ private:
             return;
 
         lastAnswered = forSize;
+        lastAnsweredIn = answerIn;
         givenSize = answerSize;
         resizeEditor (answerSize);
         shown = answerShown;
@@ -493,6 +523,7 @@ private:
     // the window manager's
     Rect frame, normal;
     bool maxH = false, maxV = false, full = false;
+    Rule::WindowState announced;
     std::deque<Request> toWm;
 
     // the app's
@@ -501,6 +532,7 @@ private:
     int baseHeight = 590;
     float chosen = 1.0f, shown = 0.0f;
     Size givenSize, lastAnswered, answerFor, answerSize;
+    Rule::WindowState lastAnsweredIn, answerIn;
     float answerShown = 0.0f;
     bool answerQueued = false;
 

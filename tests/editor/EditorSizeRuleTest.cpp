@@ -37,6 +37,8 @@ struct RuleCase
     float chosenAfter;
     float shown;
     std::optional<Size> answer;
+    // what the window manager said of the window when the size last answered was answered
+    EditorSizeRule::WindowState answeredIn {};
 };
 
 const char* nameOf (Format f)
@@ -65,13 +67,15 @@ TEST_P (SizeRule, DecidesTheScalesAndTheAnswer)
     g.format = c.format;
     g.lastAnswered = c.lastAnswered;
     g.window = c.window;
+    g.answeredIn = c.answeredIn;
 
     const auto d = EditorSizeRule::decide (g);
 
     EXPECT_NEAR (d.chosen, c.chosenAfter, 1.0e-3);
     EXPECT_NEAR (d.shown, c.shown, 1.0e-3);
     EXPECT_EQ (d.answer, c.answer);
-    EXPECT_EQ (d.answered, c.given == c.lastAnswered ? c.lastAnswered : Size()) << "an answer ends with its size";
+    EXPECT_EQ (d.answered, c.given == c.lastAnswered && c.window == c.answeredIn ? c.lastAnswered : Size())
+        << "an answer ends with its size and with the window's state";
 
     // Whatever the case, the content drawn never reaches past the window: the size given, or the answer once taken
     // (a size too small for the smallest scale).
@@ -143,6 +147,8 @@ INSTANTIATE_TEST_SUITE_P (
         RuleCase { "as large as the screen, not maximised (fullscreen off left the screen's size)", Format::standalone, { 1920, 1080 }, 590, 1.0f, roomClosed, {}, normal, 1.0f, 1.8305f, Size { 1000, 590 } },
         RuleCase { "as high as the screen, not maximised", Format::standalone, { 1075, 1061 }, 590, 1.0f, roomClosed, {}, normal, 1.0f, 1.075f, Size { 1000, 590 } },
         RuleCase { "maximised, the answer refused", Format::standalone, { 1920, 1061 }, 590, 1.0f, roomClosed, { 1920, 1061 }, normal, 1.0f, 1.798f, std::nullopt },
+        RuleCase { "an answer refused while maximised down, the same size after the restore", Format::standalone, { 1000, 1016 }, 590, 1.0f, 1016.0f / 590.0f, { 1000, 1016 }, normal, 1.0f, 1.0f, Size { 1000, 590 }, maximisedDown },
+        RuleCase { "an answer refused while fullscreen, the same size still fullscreen", Format::standalone, { 1920, 1080 }, 590, 1.0f, roomClosed, { 1920, 1080 }, fullscreen, 1.0f, 1.8305f, std::nullopt, fullscreen },
         RuleCase { "made wider by the window manager", Format::standalone, { 1800, 590 }, 590, 1.0f, roomClosed, {}, normal, 1.0f, 1.0f, Size { 1000, 590 } },
         RuleCase { "the size at opening handed back after fullscreen", Format::standalone, { 1250, 738 }, 590, 1.0f, roomClosed, {}, normal, 1.0f, 1.25f, Size { 1000, 590 } },
         RuleCase { "the old, larger size read back while the corner's smaller ask is on its way", Format::standalone, { 1500, 885 }, 590, 1.0f, roomClosed, {}, normal, 1.0f, 1.5f, Size { 1000, 590 } },
@@ -315,6 +321,10 @@ TEST (EditorSizeRuleWindow, AMoveOnlyRaisesAShowingOnlyLowersARefusedScaleStaysI
         { "moved up, a size from outside answered with more", Event::moved, 1.42059f, { 1421, 966 }, 680, 1.75f, 1006.0f / 680.0f, normal, Follow::decision, 1.479f },
         { "moved up maximised: the held size shows more", Event::moved, 880.0f / 590.0f, { 1920, 1061 }, 590, 1.0f, roomClosed, maximised, Follow::decision, 1.798f },
         { "moved down maximised: kept", Event::moved, 1.798f, { 1920, 1061 }, 590, 1.0f, 880.0f / 590.0f, maximised, Follow::keep, 1.798f },
+        { "restored to the bounds it had maximised down: nothing moved, answered", Event::stateChanged, 1.0f, { 1000, 1016 }, 590, 1.0f, 1016.0f / 590.0f, normal, Follow::decision, 1.0f },
+        { "maximised to the bounds it had: the held size shows its fit", Event::stateChanged, 1.0f, { 1920, 1061 }, 590, 1.0f, roomClosed, maximised, Follow::decision, 1.798f },
+        { "maximised down at the scale chosen: kept", Event::stateChanged, 1.0f, { 1000, 1016 }, 590, 1.0f, 1016.0f / 590.0f, maximisedDown, Follow::keep, 1.0f },
+        { "its own size, the state changed alone: kept", Event::stateChanged, 1.494f, {}, 680, 1.49412f, 1016.0f / 680.0f, maximisedDown, Follow::keep, 1.494f },
         { "shown on a smaller screen than the state's", Event::shown, 2.0f, {}, 590, 2.0f, roomClosed, normal, Follow::ownSize, 1.8305f },
         { "shown where more would fit: the chosen kept", Event::shown, 1.0f, {}, 590, 1.25f, roomClosed, normal, Follow::keep, 1.0f },
         { "shown, the same scale", Event::shown, 1.25f, {}, 590, 1.25f, roomClosed, normal, Follow::keep, 1.25f },
