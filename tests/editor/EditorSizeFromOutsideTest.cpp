@@ -811,3 +811,35 @@ TEST_F (StandaloneBorder, TheCornerDraggedToTheScreensBottomRightPixelKeepsTheWh
         EXPECT_GE (window->getScreenBounds().getBottom(), 1079) << "as large as the screen allows";
     }
 }
+
+// The window manager marks the standalone window maximised down and gives it the screen's height, then takes the mark
+// off without moving or resizing the window (it had those bounds before): JUCE hears nothing of the window, the
+// editor hears the mark go and answers at the scale chosen. No window manager here, so that nothing else moves: the
+// mark is set on the window as a window manager sets it (xprop), the size given to the window from outside the editor.
+TEST_F (StandaloneBorder, TheMaximisedMarkTakenOffWithoutAMoveIsAnsweredAtTheScaleChosen)
+{
+    auto& editor = openWindow();
+    manager().setNonAutomatableParamValue (nullptr, ParamData::scaleFactor, 1.0);
+    pumpPending();
+    ASSERT_TRUE (pumpUntil ([&] { return editor.getWidth() == 1000 && editorFillsTheWindow (editor).isEmpty(); }));
+
+    const auto id = juce::String ((juce::int64) (juce::pointer_sized_uint) window->getPeer()->getNativeHandle());
+    const auto run = [] (const juce::String& line) { return std::system ((line + " >/dev/null 2>&1").toRawUTF8()); };
+
+    ASSERT_EQ (run ("xprop -id " + id + " -f _NET_WM_STATE 32a -set _NET_WM_STATE _NET_WM_STATE_MAXIMIZED_VERT"), 0);
+    window->setBounds (window->getBounds().withHeight (1000));
+
+    // Held down: the size kept, the content whole in it.
+    ASSERT_TRUE (pumpUntil ([&] { return window->getHeight() == 1000 && editor.getHeight() > 800; }))
+        << "window " << window->getBounds().toString() << " editor " << editor.getBounds().toString();
+    pumpPending();
+    const auto kept = editor.getBounds();
+    ASSERT_GT (kept.getHeight(), 800) << "no answer while the window is held";
+    EXPECT_EQ (kept.getWidth(), 1000);
+
+    // The mark taken off: the window's bounds stay, the editor answers.
+    ASSERT_EQ (run ("xprop -id " + id + " -remove _NET_WM_STATE"), 0);
+    EXPECT_TRUE (pumpUntil ([&] { return editor.getHeight() == 590 && editorFillsTheWindow (editor).isEmpty(); }))
+        << "kept " << kept.toString() << ", now " << editor.getBounds().toString() << " " << editorFillsTheWindow (editor);
+    EXPECT_DOUBLE_EQ ((double) manager().getNonAutomatableParamValue (ParamData::scaleFactor), 1.0);
+}
