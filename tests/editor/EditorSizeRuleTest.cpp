@@ -192,8 +192,9 @@ TEST (EditorSizeRuleOwn, TheEditorsOwnScaleIsTheChosenWithinTheLimitsAndTheScree
     }
 }
 
-// The standalone window: an answer belongs to the size it answered. Given back at once it is refused and kept; any
-// other size in between (fullscreen on) ends it, and the size given back after (fullscreen off) is answered again.
+// The standalone window: an answer belongs to the size it answered and to the window's state. Given back at once it is
+// refused and kept; any other size in between (fullscreen on) ends it, and the size given back after (fullscreen off)
+// is answered again; so is a size refused while maximised down, given again once restored.
 TEST (EditorSizeRuleAnswered, AnAnswerEndsWithTheSizeItAnswered)
 {
     struct Step
@@ -210,9 +211,13 @@ TEST (EditorSizeRuleAnswered, AnAnswerEndsWithTheSizeItAnswered)
         { "fullscreen", { 1920, 1080 }, fullscreen, std::nullopt },
         { "fullscreen off: the old size back", { 599, 860 }, normal, Size { 1000, 590 } },
         { "the answer granted", { 1000, 590 }, normal, std::nullopt },
+        { "maximised down, made too narrow", { 336, 1016 }, maximisedDown, Size { 1000, 590 } },
+        { "read back still maximised down: the answer refused", { 336, 1016 }, maximisedDown, std::nullopt },
+        { "restored to the same bounds: answered again", { 336, 1016 }, normal, Size { 1000, 590 } },
     };
 
     Size lastAnswered;
+    EditorSizeRule::WindowState answeredIn;
 
     for (const auto& step : steps)
     {
@@ -224,6 +229,7 @@ TEST (EditorSizeRuleAnswered, AnAnswerEndsWithTheSizeItAnswered)
         g.format = Format::standalone;
         g.window = step.window;
         g.lastAnswered = lastAnswered;
+        g.answeredIn = answeredIn;
 
         const auto d = EditorSizeRule::decide (g);
         EXPECT_EQ (d.answer, step.answer);
@@ -231,6 +237,7 @@ TEST (EditorSizeRuleAnswered, AnAnswerEndsWithTheSizeItAnswered)
 
         // As the editor keeps it: what the decision leaves, and the size an answer went out for.
         lastAnswered = d.answer ? step.given : d.answered;
+        answeredIn = d.answeredIn;
     }
 }
 
