@@ -12,10 +12,9 @@ float limited (float s)
 
 // Whether a window event that would show `next` instead of `now` is followed: a move only ever up, a first showing only
 // ever down. A ten-thousandth apart is the same scale (a float's rounding between two ways to the same size).
-constexpr float same = 1.0e-4f;
-
 bool follows (EditorSizeRule::WindowEvent event, float now, float next)
 {
+    constexpr float same = 1.0e-4f;
     return event == EditorSizeRule::WindowEvent::moved ? next > now + same : next < now - same;
 }
 } // namespace
@@ -190,12 +189,10 @@ EditorSizeRule::Follow EditorSizeRule::afterWindowEvent (WindowEvent event, floa
         return follows (event, shown, ownScale (g.chosen, g.screenRoom, g.baseHeight)) ? Follow::ownSize : Follow::keep;
     }
 
-    const auto d = decide (g);
-
     // The window manager's new word on the window: the size in force decided again (kept while it holds it, answered
-    // once it no longer does), whichever way the scale goes.
+    // once it no longer does), whichever way the scale goes; an answer decided in the state before is done with.
     if (event == WindowEvent::stateChanged)
-        return d.answer.has_value() || std::abs (d.shown - shown) > same ? Follow::decision : Follow::keep;
+        return Follow::decision;
 
-    return follows (event, shown, d.settled()) ? Follow::decision : Follow::keep;
+    return follows (event, shown, decide (g).settled()) ? Follow::decision : Follow::keep;
 }

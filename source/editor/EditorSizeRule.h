@@ -136,8 +136,8 @@ public:
         while the editor's own is) with the chosen scale and the room where the window stands now. A move is followed
         only where it shows more (the chosen scale's own size, or the size from outside decided again, its answer once
         landed included); the first showing only where the chosen scale's own size shows less. A change of the
-        window's state is followed wherever the size from outside, decided again in the new state, is answered or
-        shows another scale; the editor's own size stays as it is. A chosen scale the window refuses leaves the window
+        window's state is followed wherever a size from outside is in force: decided again in the new state (an answer
+        decided in the state before and not yet sent no longer goes out); the editor's own size stays as it is. A chosen scale the window refuses leaves the window
         as it is. */
     static Follow afterWindowEvent (WindowEvent event, float shown, const Given& given);
 

@@ -331,7 +331,20 @@ void SolvaneAudioProcessorEditor::follow (EditorSizeRule::WindowEvent event)
     switch (EditorSizeRule::afterWindowEvent (event, shownScale, g))
     {
         case EditorSizeRule::Follow::ownSize:  sizeItself(); break;
-        case EditorSizeRule::Follow::decision: take (EditorSizeRule::decide (g), givenSize); break;
+        case EditorSizeRule::Follow::decision:
+        {
+            const auto d = EditorSizeRule::decide (g);
+
+            // The window's new state is the size in force given again: an answer from before it ends there.
+            if (event == EditorSizeRule::WindowEvent::stateChanged)
+            {
+                lastAnswered = d.answered;
+                lastAnsweredIn = d.answeredIn;
+            }
+
+            take (d, givenSize);
+            break;
+        }
         case EditorSizeRule::Follow::keep:     break;
     }
 }

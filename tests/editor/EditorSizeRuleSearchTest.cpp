@@ -445,7 +445,17 @@ private:
         switch (Rule::afterWindowEvent (event, shown, g))
         {
             case Rule::Follow::ownSize: sizeItself(); break;
-            case Rule::Follow::decision: take (Rule::decide (g), givenSize); break;
+            case Rule::Follow::decision:
+            {
+                const auto d = Rule::decide (g);
+                if (event == Rule::WindowEvent::stateChanged)
+                {
+                    lastAnswered = d.answered;
+                    lastAnsweredIn = d.answeredIn;
+                }
+                take (d, givenSize);
+                break;
+            }
             case Rule::Follow::keep: break;
         }
     }
@@ -664,5 +674,21 @@ TEST (EditorSizeRuleSearch, RandomWindowEventsLeaveTheContentWholeFillingTheWind
 
         if (++failed >= maxReported)
             break;
+    }
+}
+
+// Seeds beyond the test command's range that found faults, kept as sequences that must stay whole: a restore to the
+// bounds the window had maximised (825, 56223), a request asked before a move or a restore and granted after it (7057,
+// 11582), an answer decided before a change of the window's state and sent after it (264873), and an answer outliving
+// a change of state, the same size given again after it (591615, 612899, 817223).
+TEST (EditorSizeRuleSearch, SeedsThatFoundFaultsPass)
+{
+    const auto stepsPerSeed = fromEnvironment ("SOLVANOR_SIZE_SEARCH_STEPS", 40);
+
+    for (const auto seed : { 825u, 7057u, 11582u, 56223u, 264873u, 591615u, 612899u, 817223u })
+    {
+        const auto [at, wrong] = runSteps (drawSteps (seed, stepsPerSeed), false);
+        EXPECT_LT (at, 0) << "seed " << seed << " fails at step " << at + 1 << ": " << wrong
+                          << "\n  (replay: SOLVANOR_SIZE_SEARCH_SEED=" << seed << ")";
     }
 }

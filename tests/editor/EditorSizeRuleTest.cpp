@@ -330,7 +330,7 @@ TEST (EditorSizeRuleWindow, AMoveOnlyRaisesAShowingOnlyLowersARefusedScaleStaysI
         { "moved down maximised: kept", Event::moved, 1.798f, { 1920, 1061 }, 590, 1.0f, 880.0f / 590.0f, maximised, Follow::keep, 1.798f },
         { "restored to the bounds it had maximised down: nothing moved, answered", Event::stateChanged, 1.0f, { 1000, 1016 }, 590, 1.0f, 1016.0f / 590.0f, normal, Follow::decision, 1.0f },
         { "maximised to the bounds it had: the held size shows its fit", Event::stateChanged, 1.0f, { 1920, 1061 }, 590, 1.0f, roomClosed, maximised, Follow::decision, 1.798f },
-        { "maximised down at the scale chosen: kept", Event::stateChanged, 1.0f, { 1000, 1016 }, 590, 1.0f, 1016.0f / 590.0f, maximisedDown, Follow::keep, 1.0f },
+        { "maximised down at the scale chosen: decided again, the same", Event::stateChanged, 1.0f, { 1000, 1016 }, 590, 1.0f, 1016.0f / 590.0f, maximisedDown, Follow::decision, 1.0f },
         { "its own size, the state changed alone: kept", Event::stateChanged, 1.494f, {}, 680, 1.49412f, 1016.0f / 680.0f, maximisedDown, Follow::keep, 1.494f },
         { "shown on a smaller screen than the state's", Event::shown, 2.0f, {}, 590, 2.0f, roomClosed, normal, Follow::ownSize, 1.8305f },
         { "shown where more would fit: the chosen kept", Event::shown, 1.0f, {}, 590, 1.25f, roomClosed, normal, Follow::keep, 1.0f },
