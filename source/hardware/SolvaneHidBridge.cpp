@@ -128,8 +128,7 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
     {
         bool dropped = false;
 
-        for (int id = 0; id < numReportedParams; ++id)
-            dropped = hardwareParams.getUnchecked (id)->dropRecalled() || dropped;
+        forEachSettingsValue ([&] (auto& param) { dropped = param.dropRecalled() || dropped; });
 
         if (dropped)
             lastSettingsFrame.fill (0);
@@ -520,10 +519,17 @@ void SolvaneHidBridge::landRecallNow()
     }
 
     // The HID thread, reading the recall meanwhile, takes the same values; the switch's values are marked after
-    // them and go to the unit after the recall.
+    // them and go to the unit after the recall. The selected channel is the unit's too: a Reset that lands the recall
+    // resets the channel the unit had selected.
     for (const auto& field : HidSettingsFrame::readOrder())
+    {
+        const auto deviceValue = field.field.read (captured.data());
+
         if (field.paramId >= 0)
-            hardwareParams.getUnchecked (field.paramId)->landRecalledValue (field.field.read (captured.data()));
+            hardwareParams.getUnchecked (field.paramId)->landRecalledValue (deviceValue);
+        else
+            settings[selectedChannelSetting]->landRecalledValue (deviceValue);
+    }
 }
 
 void SolvaneHidBridge::followRecallOnItsWay()

@@ -58,7 +58,7 @@ protected:
             if (const auto v = onMemoryA (id))
                 return *v;
             return id == eq2Left || id == eq2Right ? 0.0f : model().getParamValue (id);
-        }));
+        }, selectedOnMemoryA));
         unit->setSettings (1, bridge_test::settingsFrame (2, [&] (int id)
         {
             return id == eq2Left || id == eq2Right ? -4.0f : model().getParamValue (id);
@@ -211,6 +211,7 @@ protected:
 
     /** What memory A holds at the start where it differs from the plug-in (EQ2 gains aside). */
     std::function<std::optional<float> (int id)> onMemoryA = [] (int) { return std::optional<float>(); };
+    double selectedOnMemoryA = 0.0;   // the channel memory A selects at the start
 };
 
 // The unit on B, slow to carry out the handshake's switch to A, and "Recall hardware settings" chosen while the
@@ -359,6 +360,44 @@ TEST_F (LinkSeams, AResetRightAfterARecallLeavesTheRecallOnTheOtherChannel)
     EXPECT_EQ (model().getParamValue (eq1LeftGain), 0.0f);
     EXPECT_EQ (onUnit (0, eq1LeftGain), 0.0f);
     EXPECT_EQ (model().getParamValue (ParamIds::eqMode), 2.0f);
+    expectAtRest();
+}
+
+// DUAL, the right channel selected on A when the plug-in connected (the handshake selected the left one over it):
+// "Recall hardware settings" and then Reset carried out in one turn of a busy message thread, before the recall's frames
+// went out. The recall brings back the unit's selection with its controls, and the Reset after it resets the channel
+// the recall selected: the right one, on both sides and in the saved project; the left keeps the recalled 3 dB.
+TEST_F (LinkSeams, AResetRightAfterARecallResetsTheChannelTheRecallSelected)
+{
+    static constexpr int eq1RightGain = ParamIds::eqGain (0, 1);
+    onMemoryA = [] (int id) -> std::optional<float>
+    {
+        if (id == ParamIds::eqMode)
+            return 2.0f;   // dual mono
+        if (id == ParamIds::eqGain (0, 1))
+            return -15.0f;
+        if (id == ParamIds::eqGain (0, 0))
+            return 3.0f;
+        return std::nullopt;
+    };
+    selectedOnMemoryA = 1.0;
+    model().setParamValueInGesture (ParamIds::eqMode, 2.0f);
+    startSynchronised (0);
+    const auto selectedOnA = [&] { return (int) HidSettingsFrame::selectedChannel.read (unit->getSettingsFrame (0).data()); };
+    ASSERT_EQ (selectedOnA(), 0) << "the handshake selected the plug-in's left channel";
+
+    plugin->sendCommand (std::make_unique<TdCommand> (Ids::tdSolvane::revertHardwareSettings));
+    plugin->sendCommand (std::make_unique<TdCommand> (Ids::tdSolvane::resetPreset));
+    pumpPending();
+    EXPECT_EQ (model().getNonAutomatableParamValue (ParamData::selectedChannel), juce::var (1)) << "the recall's selection";
+    runFor (4000);
+
+    EXPECT_NE (selectedOnA(), 0) << "memory A selects the right channel";
+    EXPECT_EQ (model().getParamValue (eq1RightGain), 0.0f);
+    EXPECT_EQ (onUnit (0, eq1RightGain), 0.0f);
+    EXPECT_EQ (model().getParamValue (eq1LeftGain), 3.0f);
+    EXPECT_EQ (onUnit (0, eq1LeftGain), 3.0f);
+    EXPECT_EQ (reopened()->solvaneParamsManager->getNonAutomatableParamValue (ParamData::selectedChannel), juce::var (1));
     expectAtRest();
 }
 
