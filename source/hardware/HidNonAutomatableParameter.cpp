@@ -52,11 +52,12 @@ void HidNonAutomatableParameter::landRecalledValue (int deviceValue)
 
     const auto recalled = juce::var ((double) (float) (double) deviceToVar (deviceValue));
 
-    if (recalled == value)
-        return;
+    if (! (recalled == value))
+    {
+        setValue (recalled);
+        manager.setNonAutomatableParamValue (this, id, value);
+    }
 
-    setValue (recalled);
-    manager.setNonAutomatableParamValue (this, id, value);
     exchange.markRecalled (deviceValue);
 }
 

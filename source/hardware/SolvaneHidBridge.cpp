@@ -123,8 +123,12 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
         reportedMemory = HidMainFrame::hardwareAB.read (in) != 0 ? 1 : 0;
 
     // What a recall landed in the plug-in goes only to the memory recalled: a report of the other one drops it, and
-    // the plug-in takes what the unit holds there.
-    if ((type == HidReport::settingsMemoryA || type == HidReport::settingsMemoryB) && type != unitSettingsType() && sync.hasCaptured())
+    // the plug-in takes what the unit holds there. Not while the plug-in shows the memory recalled (a Reset during the
+    // recall made there, its switch on its way): replies carry it to that memory alone.
+    const bool pluginOnRecalledMemory = HidReport::settingsTypeForMemory (settings[hardwareABSetting]->getValueAsInt()) == unitSettingsType();
+
+    if ((type == HidReport::settingsMemoryA || type == HidReport::settingsMemoryB) && type != unitSettingsType() && sync.hasCaptured()
+        && ! pluginOnRecalledMemory)
     {
         bool dropped = false;
 

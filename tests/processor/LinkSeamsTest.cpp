@@ -706,6 +706,50 @@ TEST_F (LinkSeams, AResetDuringARecallWhoseSwitchTheUnitMissedGoesToTheRecalledM
     expectAtRest();
 }
 
+// DUAL, the unit on B at the handshake (captured there, EQ1 R at the plug-in's 0 dB) and switched to A by it; then the
+// unit's own knob puts 6 dB into B's EQ1 R. "Recall hardware settings" shows B in the plug-in while the unit misses the
+// switch, and a Reset (left) is made there before the unit took it. The recall stands for the right channel, which the
+// Reset leaves alone: B's EQ1 R goes back to the captured 0 dB, though the plug-in showed 0 dB already, and the
+// unit's reports of A while the switch is on its way drop none of it. A keeps its own.
+TEST_F (LinkSeams, AResetDuringARecallWhoseSwitchTheUnitMissedKeepsTheRecallOnTheOtherChannel)
+{
+    static constexpr int eq1RightGain = ParamIds::eqGain (0, 1);
+    onMemoryA = [] (int id) { return id == ParamIds::eqMode ? std::optional<float> (2.0f) : std::nullopt; };
+    model().setParamValueInGesture (ParamIds::eqMode, 2.0f);   // dual mono
+    startSynchronised (1);
+    ASSERT_EQ (memoryInView(), 0);
+
+    unit->setActiveMemory (1);
+    runFor (1000);
+    const auto field = HidSettingsFrame::fieldForParam (eq1RightGain);
+    unit->setSettingsByte (1, field.byte, (juce::uint8) 200);
+    runFor (1000);
+    const auto knobbed = onUnit (1, eq1RightGain);
+    ASSERT_NE (knobbed, 0.0f);
+    ASSERT_EQ (model().getParamValue (eq1RightGain), knobbed) << "the plug-in took the knob on B";
+    unit->setActiveMemory (0);
+    runFor (1000);
+    ASSERT_EQ (memoryShown(), 0);
+    ASSERT_EQ (model().getParamValue (eq1RightGain), 0.0f);
+
+    SimulatedUnit::Faults missing;
+    missing.missesMemorySwitch = true;
+    unit->setFaults (missing);
+    command (Ids::tdSolvane::revertHardwareSettings);
+    ASSERT_TRUE (deliverUntil ([&] { return memoryShown() == 1; })) << "the recall shows B";
+    ASSERT_EQ (bridge().getSyncState(), Sync::revertMainFrame);
+    unit->setFaults ({});
+
+    command (Ids::tdSolvane::resetPreset);
+    runFor (6000);
+
+    EXPECT_EQ (memoryInView(), 1);
+    EXPECT_EQ (onUnit (1, eq1RightGain), 0.0f) << "memory B took the recall";
+    EXPECT_EQ (model().getParamValue (eq1RightGain), 0.0f);
+    EXPECT_EQ (onUnit (0, eq1RightGain), 0.0f) << "memory A keeps its own";
+    expectAtRest();
+}
+
 /** How far a recall has gone when a project of memory B is restored. */
 class LinkSeamsRecallThenLoad : public LinkSeams,
                                 public ::testing::WithParamInterface<Sync::RevertStep>
