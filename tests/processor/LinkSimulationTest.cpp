@@ -594,10 +594,15 @@ private:
 
         recallsGivenUpSeen = bridge()->getRecallsGivenUp();
 
-        // the unit never took the captured frames: the memory keeps what it had
+        // The unit never took the captured frames: the memory keeps what it had, and what a busy unit still carries
+        // out there late (replies sent before the recall, in order) lands after all.
         if (recalled)
+        {
             for (int f = 0; f < numFields; ++f)
                 mayHold (recalled->memory, f, fieldOf (recalled->before, f));
+
+            loosenPending (recalled->memory);
+        }
 
         return true;
     }
@@ -1069,6 +1074,7 @@ private:
         {
             unitReports (100);
             pump();
+            checkAfterStep();   // a recall given up in the quiet stretch
 
             if (failure)
                 return;
