@@ -44,14 +44,17 @@ void HidAutomatableParameter::landRecalledValue (int deviceValue)
 
     const auto recalled = deviceToValue (deviceValue);
 
-    if (recalled == value)
-        return;
+    if (recalled != value)
+    {
+        if (gesture.changeApplied (clock.nowMs()))
+            manager.beginParamGesture (this, id);
 
-    if (gesture.changeApplied (clock.nowMs()))
-        manager.beginParamGesture (this, id);
+        value = recalled;
+        manager.setParamValue (this, id, value);
+    }
 
-    value = recalled;
-    manager.setParamValue (this, id, value);
+    // Marked even where the plug-in shows it already: the memory recalled may hold another value the plug-in has not
+    // taken yet (a knob turned just before), and a Reset that ends the recall leaves the unit only what is marked.
     exchange.markRecalled (deviceValue);
 }
 

@@ -45,6 +45,22 @@ void HidNonAutomatableParameter::nonAutomatableParamValueChanged (int, juce::var
     markToSend (newValue);
 }
 
+void HidNonAutomatableParameter::landRecalledValue (int deviceValue)
+{
+    if (exchange.isMarkedSinceRecall())
+        return;
+
+    const auto recalled = juce::var ((double) (float) (double) deviceToVar (deviceValue));
+
+    if (! (recalled == value))
+    {
+        setValue (recalled);
+        manager.setNonAutomatableParamValue (this, id, value);
+    }
+
+    exchange.markRecalled (deviceValue);
+}
+
 void HidNonAutomatableParameter::serviceTimers (juce::int64 nowMs)
 {
     if (exchange.serviceEchoTimer (nowMs))

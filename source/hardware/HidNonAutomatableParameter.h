@@ -55,6 +55,12 @@ public:
     /** Message thread, then the HID thread: a recall asked for replaces what is on its way (HwValueExchange). */
     void recallRequested() noexcept { exchange.recallRequested(); }
     void settleForRecall() noexcept { exchange.settleForRecall(); }
+    bool dropRecalled() noexcept { return exchange.dropRecalled(); }
+
+    /** Message thread: a recall asked for lands in the plug-in now, as HidAutomatableParameter::landRecalledValue
+        does: the unit's recalled value is applied as the unit's own change, unless the plug-in has marked a value since
+        the recall was asked for, and goes to the unit after the recall, into the memory recalled. */
+    void landRecalledValue (int deviceValue);
 
     /** Message thread as the plug-in's memory switch is chosen, then the HID thread while it waits (HwValueExchange). */
     void memorySwitchChosen() noexcept { exchange.memorySwitchChosen(); }

@@ -123,13 +123,16 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
         reportedMemory = HidMainFrame::hardwareAB.read (in) != 0 ? 1 : 0;
 
     // What a recall landed in the plug-in goes only to the memory recalled: a report of the other one drops it, and
-    // the plug-in takes what the unit holds there.
-    if ((type == HidReport::settingsMemoryA || type == HidReport::settingsMemoryB) && type != unitSettingsType() && sync.hasCaptured())
+    // the plug-in takes what the unit holds there. Not while the plug-in shows the memory recalled (a Reset during the
+    // recall made there, its switch on its way): replies carry it to that memory alone.
+    const bool pluginOnRecalledMemory = HidReport::settingsTypeForMemory (settings[hardwareABSetting]->getValueAsInt()) == unitSettingsType();
+
+    if ((type == HidReport::settingsMemoryA || type == HidReport::settingsMemoryB) && type != unitSettingsType() && sync.hasCaptured()
+        && ! pluginOnRecalledMemory)
     {
         bool dropped = false;
 
-        for (int id = 0; id < numReportedParams; ++id)
-            dropped = hardwareParams.getUnchecked (id)->dropRecalled() || dropped;
+        forEachSettingsValue ([&] (auto& param) { dropped = param.dropRecalled() || dropped; });
 
         if (dropped)
             lastSettingsFrame.fill (0);
@@ -520,10 +523,17 @@ void SolvaneHidBridge::landRecallNow()
     }
 
     // The HID thread, reading the recall meanwhile, takes the same values; the switch's values are marked after
-    // them and go to the unit after the recall.
+    // them and go to the unit after the recall. The selected channel is the unit's too: a Reset that lands the recall
+    // resets the channel the unit had selected.
     for (const auto& field : HidSettingsFrame::readOrder())
+    {
+        const auto deviceValue = field.field.read (captured.data());
+
         if (field.paramId >= 0)
-            hardwareParams.getUnchecked (field.paramId)->landRecalledValue (field.field.read (captured.data()));
+            hardwareParams.getUnchecked (field.paramId)->landRecalledValue (deviceValue);
+        else
+            settings[selectedChannelSetting]->landRecalledValue (deviceValue);
+    }
 }
 
 void SolvaneHidBridge::followRecallOnItsWay()

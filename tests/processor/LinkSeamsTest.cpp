@@ -58,7 +58,7 @@ protected:
             if (const auto v = onMemoryA (id))
                 return *v;
             return id == eq2Left || id == eq2Right ? 0.0f : model().getParamValue (id);
-        }));
+        }, selectedOnMemoryA));
         unit->setSettings (1, bridge_test::settingsFrame (2, [&] (int id)
         {
             return id == eq2Left || id == eq2Right ? -4.0f : model().getParamValue (id);
@@ -211,6 +211,7 @@ protected:
 
     /** What memory A holds at the start where it differs from the plug-in (EQ2 gains aside). */
     std::function<std::optional<float> (int id)> onMemoryA = [] (int) { return std::optional<float>(); };
+    double selectedOnMemoryA = 0.0;   // the channel memory A selects at the start
 };
 
 // The unit on B, slow to carry out the handshake's switch to A, and "Recall hardware settings" chosen while the
@@ -359,6 +360,44 @@ TEST_F (LinkSeams, AResetRightAfterARecallLeavesTheRecallOnTheOtherChannel)
     EXPECT_EQ (model().getParamValue (eq1LeftGain), 0.0f);
     EXPECT_EQ (onUnit (0, eq1LeftGain), 0.0f);
     EXPECT_EQ (model().getParamValue (ParamIds::eqMode), 2.0f);
+    expectAtRest();
+}
+
+// DUAL, the right channel selected on A when the plug-in connected (the handshake selected the left one over it):
+// "Recall hardware settings" and then Reset carried out in one turn of a busy message thread, before the recall's frames
+// went out. The recall brings back the unit's selection with its controls, and the Reset after it resets the channel
+// the recall selected: the right one, on both sides and in the saved project; the left keeps the recalled 3 dB.
+TEST_F (LinkSeams, AResetRightAfterARecallResetsTheChannelTheRecallSelected)
+{
+    static constexpr int eq1RightGain = ParamIds::eqGain (0, 1);
+    onMemoryA = [] (int id) -> std::optional<float>
+    {
+        if (id == ParamIds::eqMode)
+            return 2.0f;   // dual mono
+        if (id == ParamIds::eqGain (0, 1))
+            return -15.0f;
+        if (id == ParamIds::eqGain (0, 0))
+            return 3.0f;
+        return std::nullopt;
+    };
+    selectedOnMemoryA = 1.0;
+    model().setParamValueInGesture (ParamIds::eqMode, 2.0f);
+    startSynchronised (0);
+    const auto selectedOnA = [&] { return (int) HidSettingsFrame::selectedChannel.read (unit->getSettingsFrame (0).data()); };
+    ASSERT_EQ (selectedOnA(), 0) << "the handshake selected the plug-in's left channel";
+
+    plugin->sendCommand (std::make_unique<TdCommand> (Ids::tdSolvane::revertHardwareSettings));
+    plugin->sendCommand (std::make_unique<TdCommand> (Ids::tdSolvane::resetPreset));
+    pumpPending();
+    EXPECT_EQ (model().getNonAutomatableParamValue (ParamData::selectedChannel), juce::var (1)) << "the recall's selection";
+    runFor (4000);
+
+    EXPECT_NE (selectedOnA(), 0) << "memory A selects the right channel";
+    EXPECT_EQ (model().getParamValue (eq1RightGain), 0.0f);
+    EXPECT_EQ (onUnit (0, eq1RightGain), 0.0f);
+    EXPECT_EQ (model().getParamValue (eq1LeftGain), 3.0f);
+    EXPECT_EQ (onUnit (0, eq1LeftGain), 3.0f);
+    EXPECT_EQ (reopened()->solvaneParamsManager->getNonAutomatableParamValue (ParamData::selectedChannel), juce::var (1));
     expectAtRest();
 }
 
@@ -664,6 +703,50 @@ TEST_F (LinkSeams, AResetDuringARecallWhoseSwitchTheUnitMissedGoesToTheRecalledM
     EXPECT_EQ (memoryInView(), 1);
     EXPECT_EQ (onUnit (1, eq2Left), 0.0f) << "memory B took the Reset";
     EXPECT_EQ (onUnit (0, eq1LeftGain), 3.0f) << "memory A keeps its own";
+    expectAtRest();
+}
+
+// DUAL, the unit on B at the handshake (captured there, EQ1 R at the plug-in's 0 dB) and switched to A by it; then the
+// unit's own knob puts 6 dB into B's EQ1 R. "Recall hardware settings" shows B in the plug-in while the unit misses the
+// switch, and a Reset (left) is made there before the unit took it. The recall stands for the right channel, which the
+// Reset leaves alone: B's EQ1 R goes back to the captured 0 dB, though the plug-in showed 0 dB already, and the
+// unit's reports of A while the switch is on its way drop none of it. A keeps its own.
+TEST_F (LinkSeams, AResetDuringARecallWhoseSwitchTheUnitMissedKeepsTheRecallOnTheOtherChannel)
+{
+    static constexpr int eq1RightGain = ParamIds::eqGain (0, 1);
+    onMemoryA = [] (int id) { return id == ParamIds::eqMode ? std::optional<float> (2.0f) : std::nullopt; };
+    model().setParamValueInGesture (ParamIds::eqMode, 2.0f);   // dual mono
+    startSynchronised (1);
+    ASSERT_EQ (memoryInView(), 0);
+
+    unit->setActiveMemory (1);
+    runFor (1000);
+    const auto field = HidSettingsFrame::fieldForParam (eq1RightGain);
+    unit->setSettingsByte (1, field.byte, (juce::uint8) 200);
+    runFor (1000);
+    const auto knobbed = onUnit (1, eq1RightGain);
+    ASSERT_NE (knobbed, 0.0f);
+    ASSERT_EQ (model().getParamValue (eq1RightGain), knobbed) << "the plug-in took the knob on B";
+    unit->setActiveMemory (0);
+    runFor (1000);
+    ASSERT_EQ (memoryShown(), 0);
+    ASSERT_EQ (model().getParamValue (eq1RightGain), 0.0f);
+
+    SimulatedUnit::Faults missing;
+    missing.missesMemorySwitch = true;
+    unit->setFaults (missing);
+    command (Ids::tdSolvane::revertHardwareSettings);
+    ASSERT_TRUE (deliverUntil ([&] { return memoryShown() == 1; })) << "the recall shows B";
+    ASSERT_EQ (bridge().getSyncState(), Sync::revertMainFrame);
+    unit->setFaults ({});
+
+    command (Ids::tdSolvane::resetPreset);
+    runFor (6000);
+
+    EXPECT_EQ (memoryInView(), 1);
+    EXPECT_EQ (onUnit (1, eq1RightGain), 0.0f) << "memory B took the recall";
+    EXPECT_EQ (model().getParamValue (eq1RightGain), 0.0f);
+    EXPECT_EQ (onUnit (0, eq1RightGain), 0.0f) << "memory A keeps its own";
     expectAtRest();
 }
 

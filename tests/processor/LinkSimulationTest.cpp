@@ -594,10 +594,15 @@ private:
 
         recallsGivenUpSeen = bridge()->getRecallsGivenUp();
 
-        // the unit never took the captured frames: the memory keeps what it had
+        // The unit never took the captured frames: the memory keeps what it had, and what a busy unit still carries
+        // out there late (replies sent before the recall, in order) lands after all.
         if (recalled)
+        {
             for (int f = 0; f < numFields; ++f)
                 mayHold (recalled->memory, f, fieldOf (recalled->before, f));
+
+            loosenPending (recalled->memory);
+        }
 
         return true;
     }
@@ -800,6 +805,9 @@ private:
             putsSinceCommand.clear();
         }
 
+        if (name == Ids::tdSolvane::resetPreset && recallUnderWay())
+            resetDuringRecallPending = true;
+
         plugin->sendCommand (std::make_unique<TdCommand> (name));
 
         if (draw.chance (700))
@@ -812,7 +820,30 @@ private:
 
     void noteCommandsCarriedOut()
     {
-        if (! recallPending || plugin->getNumQueuedCommands() > 0)
+        if (plugin->getNumQueuedCommands() > 0)
+            return;
+
+        noteRecallCarriedOut();
+        noteResetDuringRecallCarriedOut();
+    }
+
+    /** A Reset pauses the recall under way and is made in the memory the plug-in shows. A recall of the other memory
+        whose switch the plug-in has not taken yet ends there: the unit never gets its captured frames, and that
+        memory keeps what it holds (as when the recall is given up). What it landed in the plug-in never goes into
+        the memory shown. */
+    void noteResetDuringRecallCarriedOut()
+    {
+        if (! std::exchange (resetDuringRecallPending, false))
+            return;
+
+        if (connected && recalled && recalled->memory != pluginMemory())
+            for (int f = 0; f < numFields; ++f)
+                mayHold (recalled->memory, f, fieldOf (recalled->before, f));
+    }
+
+    void noteRecallCarriedOut()
+    {
+        if (! recallPending)
             return;
 
         recallPending = false;
@@ -1043,6 +1074,7 @@ private:
         {
             unitReports (100);
             pump();
+            checkAfterStep();   // a recall given up in the quiet stretch
 
             if (failure)
                 return;
@@ -1163,6 +1195,7 @@ private:
     bool loading = false;
     bool knobTurning = false;
     bool recallPending = false;
+    bool resetDuringRecallPending = false;   // a Reset chosen while a recall was under way, not carried out yet
     bool pluginSwitchPending = false;
     std::optional<int> switchingFrom;   // the memory left while the plug-in's switch is being heard
     std::vector<std::pair<int, int>> putsWhileSwitchPending;   // field and value
