@@ -457,6 +457,26 @@ protected:
         plugin->sendCommand (std::make_unique<TdCommand> (Ids::tdSolvane::revertHardwareSettings));
     }
 
+    void TearDown() override
+    {
+        bus.holdReports (false);  // a case that failed while they were held
+        PluginHardwareLateUnit::TearDown();
+    }
+
+    /** While the bus holds the unit's reports: lets them go one by one, each handled whole by the HID thread before
+        the message thread runs, until pred holds; false if it does not within maxReports. */
+    template <typename Predicate>
+    bool deliverUntil (Predicate pred, int maxReports = 200)
+    {
+        for (int i = 0; i < maxReports && ! pred(); ++i)
+        {
+            bus.deliverReports (1);
+            pumpPending();
+        }
+
+        return pred();
+    }
+
     /** The link's clock on, its timers run, and a few of the unit's reports. */
     void tick (int ms)
     {
@@ -468,36 +488,65 @@ protected:
 };
 
 // The recall's replies lost on their way (the captured main frame's, then the captured settings'): each goes again
-// with the next report of its kind, with no time passing, and the unit ends holding what the plug-in shows.
+// with the next report of its kind, with no time passing, and the unit ends holding what the plug-in shows. The unit's
+// reports go one at a time, each handled whole before the message thread runs, so the recall lands in the plug-in in one
+// order in every run: as the HID thread reads it (then nothing of it goes to the unit twice, and both sides settle with
+// no time passing), or first from the capture, as a host's save lands it before the unit has answered (then it goes
+// to the unit once more, which holds it already, and the echo timer's first run confirms it).
 TEST_F (PluginHardwareRecallTrouble, RepliesTheUnitLosesGoAgainUntilItHoldsTheCapturedSettings)
 {
-    for (const int lost : { 1, 2, 3 })
+    for (const bool savedBeforeTheAnswer : { false, true })
     {
-        SCOPED_TRACE (std::to_string (lost) + " replies lost");
-        const auto failedBefore = unit->getFailedWriteCount();
-        recallWithFailedWrites (lost);
-
-        const auto recalled = [&]
+        for (const int lost : { 1, 2, 3 })
         {
-            return meterTypeOnTheUnit() == 1 && gainStepOnTheUnit() == capturedGainStep && bothSidesAgree()
-                   && plugin->hidBridge->getSyncState() == HidSyncStateMachine::synchronised;
-        };
-        EXPECT_TRUE (pumpUntil (recalled, 20000))
-            << "unit: meter type " << meterTypeOnTheUnit() << ", gain step " << gainStepOnTheUnit()
-            << "; plug-in: meter type " << meterTypeShown() << ", gain step " << gainStepShown();
-        EXPECT_EQ (unit->getFailedWriteCount() - failedBefore, lost);
-        EXPECT_EQ (plugin->hidBridge->getRecallsGivenUp(), 0u);
-        ASSERT_TRUE (settled (*plugin));
+            SCOPED_TRACE (std::to_string (lost) + " replies lost" + (savedBeforeTheAnswer ? ", saved before the unit answered" : ""));
+            const auto failedBefore = unit->getFailedWriteCount();
+            bus.holdReports (true);
+            recallWithFailedWrites (lost);
 
-        // The plug-in's own values back on the unit for the next case.
-        model().setNonAutomatableParamValue (nullptr, ParamData::levelMeterType, juce::var (0));
-        model().setParamValueInGesture (gain, 0.0f);
-        pumpPending();
-        ASSERT_TRUE (pumpUntil ([&] { return meterTypeOnTheUnit() == 0 && gainStepOnTheUnit() == gainStepShown(); }, 20000));
-        for (int i = 0; i < 4 && ! isSettled (*plugin->hidBridge); ++i)
-            tick (HwValueExchange::echoPeriodMs);
-        tick (HwGestureTiming::maxIntervalMs);
-        ASSERT_TRUE (isSettled (*plugin->hidBridge));
+            if (savedBeforeTheAnswer)
+            {
+                ASSERT_TRUE (deliverUntil ([&] { return plugin->hidBridge->getRevertStep() == HidSyncStateMachine::revertSettingsToSend; }));
+                juce::MemoryBlock state;
+                plugin->getStateInformation (state);
+                EXPECT_EQ (gainStepShown(), capturedGainStep) << "landed by the save";
+            }
+
+            const auto recalled = [&]
+            {
+                return meterTypeOnTheUnit() == 1 && gainStepOnTheUnit() == capturedGainStep && bothSidesAgree()
+                       && plugin->hidBridge->getSyncState() == HidSyncStateMachine::synchronised;
+            };
+            EXPECT_TRUE (deliverUntil (recalled))
+                << "unit: meter type " << meterTypeOnTheUnit() << ", gain step " << gainStepOnTheUnit()
+                << "; plug-in: meter type " << meterTypeShown() << ", gain step " << gainStepShown();
+            EXPECT_EQ (unit->getFailedWriteCount() - failedBefore, lost);
+            EXPECT_EQ (plugin->hidBridge->getRecallsGivenUp(), 0u);
+
+            if (savedBeforeTheAnswer)
+            {
+                ASSERT_TRUE (deliverUntil ([&] { return nothingWaits(); }));
+                bus.holdReports (false);
+                tick (HwValueExchange::echoPeriodMs);
+                EXPECT_TRUE (isSettled (*plugin->hidBridge));
+                EXPECT_TRUE (recalled());
+            }
+            else
+            {
+                EXPECT_TRUE (deliverUntil ([&] { return isSettled (*plugin->hidBridge); }));
+                bus.holdReports (false);
+            }
+
+            // The plug-in's own values back on the unit for the next case.
+            model().setNonAutomatableParamValue (nullptr, ParamData::levelMeterType, juce::var (0));
+            model().setParamValueInGesture (gain, 0.0f);
+            pumpPending();
+            ASSERT_TRUE (pumpUntil ([&] { return meterTypeOnTheUnit() == 0 && gainStepOnTheUnit() == gainStepShown(); }, 20000));
+            for (int i = 0; i < 4 && ! isSettled (*plugin->hidBridge); ++i)
+                tick (HwValueExchange::echoPeriodMs);
+            tick (HwGestureTiming::maxIntervalMs);
+            ASSERT_TRUE (isSettled (*plugin->hidBridge));
+        }
     }
 }
 
