@@ -63,6 +63,8 @@ public:
 
     /** Message thread as the plug-in's memory switch is chosen, then the HID thread while it waits (HwValueExchange). */
     void memorySwitchChosen() noexcept { exchange.memorySwitchChosen(); }
+    void marksGoTo (int memory) noexcept { exchange.marksGoTo (memory); }
+    void wentToEitherMemory() noexcept { exchange.wentToEitherMemory(); }
     void writeAwaited (char* report) { exchange.writeAwaited (report, frameWriter); }
 
     /** Message thread: a recall asked for lands in the plug-in now, before a snapshot switch takes the row on show

@@ -64,6 +64,8 @@ public:
 
     /** Message thread as the plug-in's memory switch is chosen, then the HID thread while it waits (HwValueExchange). */
     void memorySwitchChosen() noexcept { exchange.memorySwitchChosen(); }
+    void marksGoTo (int memory) noexcept { exchange.marksGoTo (memory); }
+    void wentToEitherMemory() noexcept { exchange.wentToEitherMemory(); }
     void writeAwaited (char* report) { exchange.writeAwaited (report, frameWriter); }
 
     /** Any thread: the value last seen (stored by the model or taken from the unit) as an int. */

@@ -13,6 +13,7 @@ void HwValueExchange::markToSend (int deviceValue) noexcept
     // The value before the flag: the HID thread reads the value after taking the flag. The count
     // after the flag: a unit value stamped with the new count was taken after the flag was up,
     // which offerDeviceValue refuses, so any value taken earlier carries an older count.
+    markedMemory.store (memoryForMarks.load());
     valueToSend.store (deviceValue);
     needsSend.store (true);
     marks.store (marks.load() + 1);
@@ -21,6 +22,9 @@ void HwValueExchange::markToSend (int deviceValue) noexcept
 void HwValueExchange::markRecalled (int deviceValue) noexcept
 {
     markToSend (deviceValue);
+
+    // The memory recalled, not necessarily the one the plug-in shows now: dropRecalled keeps it there.
+    markedMemory.store (none);
 
     // Nothing was marked since the recall, so nothing since a switch chosen after it: the switch waits for this value
     // as for an edit made before it, which goes to the memory in view.

@@ -119,6 +119,21 @@ public:
         switchSinceRecall.store (true);
     }
 
+    /** Message thread: the memory the plug-in shows from now on; the values marked after this belong to it. */
+    void marksGoTo (int memory) noexcept { memoryForMarks.store (memory); }
+
+    /** HID thread: the value just written belongs to no one memory (the handshake writes the whole control set
+        into the memory the unit shows, whichever the plug-in showed as it was marked); a value marked since keeps
+        its own. */
+    void wentToEitherMemory() noexcept
+    {
+        if (marks.load() == marksAtSend.load())
+            markedMemory.store (none);
+    }
+
+    /** Any thread: the memory the plug-in showed when the value on its way was last marked; none if not known. */
+    int getMarkedMemory() const noexcept { return markedMemory.load(); }
+
     /** Any thread: the plug-in has marked a value since its last memory switch was chosen. */
     bool isMarkedSinceMemorySwitch() const noexcept { return marks.load() != marksAtSwitch.load(); }
 
@@ -219,6 +234,8 @@ private:
     std::atomic<juce::uint32> marksAtRecall { 0 };  // marks when the last recall was asked for
     std::atomic<bool> switchSinceRecall { false };  // a memory switch chosen since the last recall was asked for
     std::atomic<juce::uint32> marksAtLanding { ~0u };  // marks when a recall's value last landed
+    std::atomic<int> memoryForMarks { none };  // the plug-in's memory for what is marked from now on
+    std::atomic<int> markedMemory { none };    // the plug-in's memory when the last value was marked
 
     static_assert (std::atomic<juce::uint64>::is_always_lock_free && std::atomic<juce::int64>::is_always_lock_free,
                    "the HID thread takes no lock");

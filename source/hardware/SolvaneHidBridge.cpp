@@ -37,6 +37,8 @@ const juce::uint8* bytes (const char* p) noexcept { return reinterpret_cast<cons
 SolvaneHidBridge::SolvaneHidBridge (TdParamsManager& m, HidBridgeOwner& o, const HwClock& c)
     : manager (m), owner (o), clock (c)
 {
+    const auto memoryShown = (int) manager.getNonAutomatableParamValue (ParamData::hardwareAB);
+
     for (int id = 0; id < numHardwareParams; ++id)
     {
         auto* param = hardwareParams.add (new HidAutomatableParameter (manager, id,
@@ -44,6 +46,7 @@ SolvaneHidBridge::SolvaneHidBridge (TdParamsManager& m, HidBridgeOwner& o, const
                                                                       SolvaneHidCodecs::getLambdaHidFloatToInt (id),
                                                                       SolvaneHidCodecs::getLambdaUpdateFrame (id), clock));
         manager.addParamListener (param, id, TdParamsManager::registerOnly);
+        param->marksGoTo (memoryShown);
         param->paramInit (manager.getParamValue (id));
     }
 
@@ -59,6 +62,7 @@ SolvaneHidBridge::SolvaneHidBridge (TdParamsManager& m, HidBridgeOwner& o, const
                                                                     SolvaneHidCodecs::getNonAutomatableLambdaHidIntToVar (id),
                                                                     SolvaneHidCodecs::getNonAutomatableLambdaHidVarToInt (id),
                                                                     SolvaneHidCodecs::getNonAutomatableLambdaUpdateFrame (id), clock);
+        settings[s]->marksGoTo (memoryShown);
         settings[s]->markToSend (manager.getNonAutomatableParamValue (id));
         manager.addNonAutomatableParamListener (settings[s].get(), id, TdParamsManager::callBackNow);
     }
@@ -265,6 +269,11 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
         case Step::Values::none: break;
     }
 
+    // The handshake writes the whole control set into the memory the unit shows, whichever the plug-in showed as it
+    // was marked, and the plug-in's memory after a switch: it is of no one memory.
+    if (step.values == Step::Values::settingsFrame && stateBefore == HidSyncStateMachine::sendSettingsFrame)
+        forEachSettingsValue ([] (auto& param) { param.wentToEitherMemory(); });
+
     if (step.reply == Step::Reply::never || (step.reply == Step::Reply::ifAnyWritten && ! wrote))
         return;
 
@@ -389,9 +398,14 @@ bool SolvaneHidBridge::writeMainFrameValues (char* frame)
                 wrote = true;
 
                 // Out without waiting for what went to the memory in view (a reset's resend or a load let it out):
-                // that stays there, and none of it is sent again into the memory switched to.
+                // that stays there, and none of it is sent again into the memory switched to. Nor is what was marked
+                // for it while it showed and has not gone out yet (an edit made there while a reset's resend for the
+                // other memory was under way).
                 if (leavesMemoryInView)
+                {
                     forEachSettingsValue ([] (auto& param) { param.leaveSentBehind(); });
+                    dropMarkedForMemoryLeft (reportedMemory.load());
+                }
             }
         }
     }
@@ -617,12 +631,16 @@ void SolvaneHidBridge::nonAutomatableParamValueChanged (int, juce::var value)
     // marked now, so the switch waits for it too, rather than landing a turn later in the memory switched to. What is
     // marked after it belongs to the memory switched to.
     manager.deliverPendingFollowerMessages();
-    forEachSettingsValue ([] (auto& param) { param.memorySwitchChosen(); });
+    const auto chosen = (int) value;
+    forEachSettingsValue ([chosen] (auto& param)
+    {
+        param.memorySwitchChosen();
+        param.marksGoTo (chosen);
+    });
 
     // A load's control set belongs to the load's memory (the one the plug-in leaves now, its mirror not told yet): a
     // memory chosen before the load's switch went out does not take it. Chosen back before the HID thread settled it,
     // the load goes on with its switch.
-    const auto chosen = (int) value;
     auto left = loadMemoryLeft.load();
 
     if (left >= 0 && left == chosen && loadMemoryLeft.compare_exchange_strong (left, -1))
@@ -728,6 +746,34 @@ void SolvaneHidBridge::unitSwitchedMemory()
 
     // Every field of the memory in view is offered, even where its last report came before the drop.
     lastSettingsFrame.fill (0);
+}
+
+void SolvaneHidBridge::dropMarkedForMemoryLeft (int memoryLeft)
+{
+    // The handshake and a recall write whole frames of their own; a load marks its control set for the memory
+    // switched to.
+    const auto state = sync.getState();
+
+    if (state != HidSyncStateMachine::synchronised && state != HidSyncStateMachine::resendMainFrame
+        && state != HidSyncStateMachine::resendSettingsFrame)
+        return;
+
+    bool dropped = false;
+
+    forEachSettingsValue ([&] (auto& param)
+    {
+        const auto& exchange = param.getExchange();
+
+        if (! exchange.isWaitingToSend() || exchange.getMarkedMemory() != memoryLeft || exchange.isMarkedSinceMemorySwitch())
+            return;
+
+        param.dropForOtherMemory();
+        dropped = true;
+    });
+
+    // Every field of the memory switched to is offered: the plug-in takes what the unit holds there.
+    if (dropped)
+        lastSettingsFrame.fill (0);
 }
 
 bool SolvaneHidBridge::switchIsToMemoryInViewFromOther (int memoryInView) const noexcept

@@ -214,6 +214,10 @@ private:
         the plug-in's switch): what the settings values have on their way belonged to the memory left. */
     void unitSwitchedMemory();
 
+    /** HID thread, as the plug-in's switch goes out without having waited for what is on its way to the memory left:
+        what was marked for that memory before the switch was chosen and waits to be sent is dropped. */
+    void dropMarkedForMemoryLeft (int memoryLeft);
+
     TdParamsManager& manager;
     HidBridgeOwner& owner;
     const HwClock& clock;

@@ -976,4 +976,45 @@ INSTANTIATE_TEST_SUITE_P (Phases, LinkSeamsRecallThenLoad,
                                                   : info.param == Sync::revertMainSent ? "MainFrameSent"
                                                                                        : "SettingsSent");
                           });
+
+//==============================================================================
+// Memory switches, Resets and loads without a recall.
+
+// EQ1 L 6 dB on A, then the unit's own button takes it to B and Reset is chosen before the plug-in has heard of it: the
+// Reset's resend is A's. The plug-in then follows the unit to B, EQ2 L 3 dB is made there, and A is chosen again before
+// any report of B's is answered. The switch to A goes out without waiting for the 3 dB (the resend is not B's): the 3 dB
+// was B's and never lands in A, which takes the Reset and keeps its own EQ2 L; the plug-in and its saved project show A.
+TEST_F (LinkSeams, AnEditForTheMemoryInViewStaysOutOfTheOtherWhenASwitchLeavesItDuringAResetsResend)
+{
+    startSynchronised (0);
+    model().setParamValueInGesture (eq1LeftGain, 6.0f);
+    runFor (HwValueExchange::echoPeriodMs + HwGestureTiming::maxIntervalMs);
+    ASSERT_EQ (onUnit (0, eq1LeftGain), 6.0f);
+
+    // The Reset asked for, and the unit's main frame showing B read before the message thread gets to it.
+    unit->setActiveMemory (1);
+    plugin->sendCommand (std::make_unique<TdCommand> (Ids::tdSolvane::resetPreset));
+    const auto& memorySwitch = bridge().getSetting (SolvaneHidBridge::hardwareABSetting).getExchange();
+
+    for (int i = 0; i < 4 && memorySwitch.getLastHidValue() != 1; ++i)
+        bus.deliverReports (1);
+
+    ASSERT_EQ (memorySwitch.getLastHidValue(), 1) << "the unit's button read";
+    pumpPending();
+    ASSERT_TRUE (deliverUntil ([&] { return memoryShown() == 1; }, 4)) << "the plug-in follows the unit's button";
+    const auto state = bridge().getSyncState();
+    ASSERT_TRUE (state == Sync::resendMainFrame || state == Sync::resendSettingsFrame) << state;
+
+    model().setParamValueInGesture (eq2Left, 3.0f);
+    pumpPending();
+    model().setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (0));
+    pumpPending();
+    runFor (6000);
+
+    EXPECT_EQ (memoryInView(), 0);
+    EXPECT_EQ (onUnit (0, eq2Left), 0.0f) << "memory A keeps its own";
+    EXPECT_EQ (onUnit (0, eq1LeftGain), 0.0f) << "memory A took the Reset";
+    EXPECT_EQ (model().getParamValue (eq2Left), 0.0f);
+    expectAtRest();
+}
 } // namespace

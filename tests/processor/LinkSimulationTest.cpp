@@ -763,8 +763,11 @@ private:
         switchingFrom.reset();
 
         // Chosen back before the unit ever showed the memory chosen: what was put meanwhile the plug-in still shows,
-        // over the memory in view, and the memory it was put for, never shown, may keep what it holds.
-        if (pluginSwitchPending)
+        // over the memory in view, and the memory it was put for, never shown, may keep what it holds. So too when the
+        // unit's own button went there and back unheard: the link never saw the unit leave the memory in view.
+        const bool buttonThereAndBack = unitSwitchUnheard && unitMemoryAtChoice == unit.inView();
+
+        if (pluginSwitchPending || buttonThereAndBack)
             for (const auto& [f, v] : putsWhileSwitchPending)
             {
                 mayHold (m, f, v);
@@ -774,6 +777,7 @@ private:
         putsWhileSwitchPending.clear();
         pluginSwitchPending = true;
         unitSwitchUnheard = false;
+        unitMemoryAtChoice = unit.inView();
 
         // what was on its way to the memory left and is lost there with a unit that does not answer
         if (mood != Mood::good || lossSeen)
@@ -1199,6 +1203,7 @@ private:
     bool pluginSwitchPending = false;
     std::optional<int> switchingFrom;   // the memory left while the plug-in's switch is being heard
     std::vector<std::pair<int, int>> putsWhileSwitchPending;   // field and value
+    int unitMemoryAtChoice = 0;   // the memory the unit showed when the plug-in's last switch was chosen
     bool unitSwitchUnheard = false;
     bool lossSeen = false;
     std::vector<int> putsSinceCommand;
