@@ -43,6 +43,12 @@ SolvanePluginInstance::SolvanePluginInstance (const HwClock& hardwareClock)
                           {
                               loadState (block.getData(), (int) block.getSize(), DorvelUndoManager::LoadOrigin::host,
                                          sequence);
+                          },
+                          [this]
+                          {
+                              // as a save: the host hears of what landed on a later turn, not from inside the refresh
+                              const TdParamsManager::HostNoticeHold toldLater (*solvaneParamsManager);
+                              solvaneParamsManager->settlePending();
                           })
 {
     hardwareLink.setBridge (hardwareLink.makeBridge());

@@ -73,6 +73,9 @@ public:
     /** The state a save from a host's thread returns when the message thread does not come in time. Any thread. */
     void getLastSettledState (juce::MemoryBlock& destData) const { hostThreadFallback.copyLastSettled (destData); }
 
+    /** What the once-a-second refresh of that state does, now. Message thread. */
+    void refreshLastSettledState() { hostThreadFallback.refresh(); }
+
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
 
