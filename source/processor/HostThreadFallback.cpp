@@ -7,10 +7,19 @@ HostThreadFallback::HostThreadFallback (std::function<void (juce::MemoryBlock&)>
                                         std::function<void()> l)
     : write (std::move (w)), changeCount (std::move (c)), restore (std::move (r)), land (std::move (l))
 {
-    startTimer (refreshIntervalMs);
 }
 
 HostThreadFallback::~HostThreadFallback()
+{
+    stop();
+}
+
+void HostThreadFallback::start()
+{
+    startTimer (refreshIntervalMs);
+}
+
+void HostThreadFallback::stop()
 {
     stopTimer();
     cancelPendingUpdate();

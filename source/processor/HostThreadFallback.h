@@ -37,6 +37,12 @@ public:
                         std::function<void()> land);
     ~HostThreadFallback() override;
 
+    /** Starts the refresh: the owner calls it once the model is whole (it may be built on a host's thread). */
+    void start();
+
+    /** Ends the refresh and the turn a restore handed over waits for: the owner's teardown, before anything goes. */
+    void stop();
+
     /** The state as it stands now becomes the last settled one. */
     void settled();
 

@@ -32,10 +32,11 @@ class SolvaneHidManager;
     (SolvaneHardwareLink), which tells an open editor of a device question and keeps it for the
     next; commands no listener takes (reset, recall, preset files) end in its command fallback.
 
-    Threads: construction, destruction, createEditor, the timer and the command fallback on the
-    message thread (a host thread constructing or destroying the instance holds the message manager
-    lock); prepareToPlay and the state calls on any host thread (the state calls take the message
-    manager lock for the model, prepareToPlay only for the analyser, each waiting for it at most
+    Threads: createEditor, the timer and the command fallback on the message thread; construction,
+    destruction, prepareToPlay and the state calls on the message thread or any host thread
+    (construction needs no message thread: what runs on it starts last; destruction, the state calls
+    and prepareToPlay take the message manager lock, destruction for the teardown, the state calls
+    for the model, prepareToPlay only for the analyser, each waiting for it at most
     hostThreadWaitLimitMs); processBlock on the host's audio thread.
 */
 class SolvanePluginInstance final : public TdPluginInstance,
@@ -133,6 +134,7 @@ private:
 
         void request (double sampleRate, int blockSize, int numInputs, int numOutputs);
         void prepareNow();
+        void cancel() { cancelPendingUpdate(); }
 
     private:
         struct Request
