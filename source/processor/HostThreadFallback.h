@@ -19,8 +19,9 @@
     lands only what was started before it. Restores handed over one after another each keep their place: an action
     between two of them acts on what the first leaves.
 
-    The refresh passes the door first: what is on its way when it comes (a mirror, an auto-Q bandwidth, a host write)
-    lands, so the state it keeps is the one a save on the message thread would return then.
+    The refresh passes the door first (land): what follows the edits made (a mirror, an auto-Q bandwidth) and the host's
+    writes land, so the state it keeps holds no edit without what it set off. What waits for a turn of its own (a
+    command clicked, a recall awaiting the unit) keeps it.
 
     take, write (the latest restore handed over) and the refresh: message thread, or a host thread that holds the
     message manager lock. copyLastSettled and handOver: any thread. */

@@ -7,6 +7,8 @@
 #include "params/CommandIds.h"
 #include "params/SavedStateReader.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr int connectionPeriodMs = 1000;
@@ -44,12 +46,7 @@ SolvanePluginInstance::SolvanePluginInstance (const HwClock& hardwareClock)
                               loadState (block.getData(), (int) block.getSize(), DorvelUndoManager::LoadOrigin::host,
                                          sequence);
                           },
-                          [this]
-                          {
-                              // as a save: the host hears of what landed on a later turn, not from inside the refresh
-                              const TdParamsManager::HostNoticeHold toldLater (*solvaneParamsManager);
-                              solvaneParamsManager->settlePending();
-                          })
+                          [this] { landForTheRefresh(); })
 {
     hidManager = SolvaneHidManager::addUser();
 
@@ -89,6 +86,23 @@ SolvanePluginInstance::~SolvanePluginInstance()
     SolvaneHidManager::removeUser();
     hidManager = nullptr;
     removeCommandListener (solvaneParamsManager);
+}
+
+void SolvanePluginInstance::landForTheRefresh()
+{
+    // Landed early, a recall would take the captured settings into the plug-in ahead of the unit's answer, and a
+    // command would act ahead of its turn: what the user does meanwhile would meet a model they have not seen yet.
+    auto limit = solvaneParamsManager->latestSequence();
+
+    if (const auto command = getOldestToCarryOut (true); command.has_value())
+        limit = std::min (limit, *command - 1);
+
+    if (const auto recall = hardwareLink.getRecallAwaitingTheUnit(); recall.has_value())
+        limit = std::min (limit, *recall - 1);
+
+    // as a save: the host hears of what landed on a later turn, not from inside the refresh
+    const TdParamsManager::HostNoticeHold toldLater (*solvaneParamsManager);
+    solvaneParamsManager->settleBefore (limit);
 }
 
 juce::StringArray SolvanePluginInstance::getAlternateDisplayNames() const

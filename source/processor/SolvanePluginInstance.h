@@ -118,6 +118,12 @@ private:
     /** After a load, message thread: the unit takes the loaded controls whole. */
     void sendLoadedStateToTheUnit();
 
+    /** The refresh of the state kept for a host's thread, message thread: what follows the edits made (a mirror, an
+        auto-Q bandwidth) and the host's writes land first, oldest first, as a save would land them. A command clicked
+        and a recall awaiting the unit keep their own turns: the refresh is nobody's action, so it lands what was
+        started before the oldest of them and nothing after it. */
+    void landForTheRefresh();
+
     // Set by prepareToPlay; longer host blocks are processed in chunks of this size.
     int preparedBlockSize = 0;
 
