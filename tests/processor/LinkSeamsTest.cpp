@@ -300,6 +300,25 @@ TEST_F (LinkSeams, ARecallLandedByASaveStaysInItsMemoryWhenTheUnitLeavesIt)
     expectAtRest();
 }
 
+// EQ1 L at 3 dB on A when the plug-in connected (the handshake wrote 0 dB over it). "Recall hardware settings", and
+// the host saves before the unit answers: the save lands the recall in the plug-in. The recall's captured frame then
+// puts the same 3 dB on the unit, and the link comes to rest with no echo left to wait for, its clock never moved.
+TEST_F (LinkSeams, ARecallLandedByASaveBeforeTheUnitAnswersAwaitsNoEcho)
+{
+    onMemoryA = [] (int id) { return id == eq1LeftGain ? std::optional<float> (3.0f) : std::nullopt; };
+    startSynchronised (0);
+
+    command (Ids::tdSolvane::revertHardwareSettings);
+    juce::MemoryBlock saved;
+    plugin->getStateInformation (saved);
+    ASSERT_EQ (model().getParamValue (eq1LeftGain), 3.0f) << "the save landed the recall";
+
+    EXPECT_TRUE (deliverUntil ([&] { return bridge().getSyncState() == Sync::synchronised && isSettled (bridge()); }))
+        << "EQ1 L gain: " << bridge().getHardwareParam (eq1LeftGain).getExchange().getSentValue() << " awaits its echo";
+    EXPECT_EQ (onUnit (0, eq1LeftGain), 3.0f);
+    expectAtRest();
+}
+
 // EQ1 L at 3 dB on A when the plug-in connected (the handshake wrote 0 dB over it). "Recall hardware settings" is
 // clicked, and the state kept for a host's thread is refreshed before the click has had its turn and again before the
 // unit has answered the recall: the refresh carries out neither, as nobody's action. The unit's answer then lands the
