@@ -60,6 +60,7 @@ public:
     /** Message thread, then the HID thread: a recall asked for replaces what is on its way (HwValueExchange). */
     void recallRequested() noexcept { exchange.recallRequested(); }
     void settleForRecall() noexcept { exchange.settleForRecall(); }
+    void sendLandedWithRecall() noexcept { exchange.sendLandedWithRecall(); }
 
     /** Message thread as the plug-in's memory switch is chosen, then the HID thread while it waits (HwValueExchange). */
     void memorySwitchChosen() noexcept { exchange.memorySwitchChosen(); }

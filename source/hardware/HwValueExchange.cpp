@@ -214,6 +214,25 @@ void HwValueExchange::settleForRecall() noexcept
         needsSend.store (true);
 }
 
+void HwValueExchange::sendLandedWithRecall() noexcept
+{
+    const auto marked = marks.load();
+    const auto landed = valueToSend.load();
+
+    if (marked != marksAtLanding.load() || hasNothingOnItsWay())
+        return;
+
+    echoDeadline.store (stopped);
+    sentInReply.store (false);
+    sentValue.store (none);
+    needsSend.store (false);
+    lastHidValue.store (landed);
+
+    // Marked while this ran: an edit after the recall, which goes after it.
+    if (marks.load() != marked)
+        needsSend.store (true);
+}
+
 void HwValueExchange::dropForOtherMemory() noexcept
 {
     // markToSend writes the value, then the flag, then the count: a mark that overlaps this shows in one of the

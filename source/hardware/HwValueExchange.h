@@ -30,7 +30,7 @@ using HwFrameWriter = std::function<void (char* report, int deviceValue)>;
 
     Threads: markToSend, markRecalled, serviceEchoTimer, drainIfPending, recallRequested, isMarkedSinceRecall and
     the values to apply on the message thread; offerDeviceValue, writeIfPending, settleForRecall,
-    dropForOtherMemory, dropRecalled, leaveSentBehind, replyNotWritten and forceWrite on the HID thread (or on the message thread
+    sendLandedWithRecall, dropForOtherMemory, dropRecalled, leaveSentBehind, replyNotWritten and forceWrite on the HID thread (or on the message thread
     while the bridge builds no replies).
     Every field crossing the two is one atomic word; the echo timer is a deadline that both threads
     move by compare-and-swap. Nothing here locks or allocates. */
@@ -152,6 +152,12 @@ public:
         or awaiting its echo, is dropped, so no echo wait sends it after the recall and the recalled value is taken,
         whatever the unit held before. A value marked since is an edit after the recall and goes after it. */
     void settleForRecall() noexcept;
+
+    /** HID thread, as the recall's captured settings are read and go back to the unit: the recall's value landed by
+        markRecalled ahead of this read, with nothing marked since, goes with them, as the captured value it is. It no
+        longer waits to be sent nor awaits an echo of its own, which the unit's reports (the same bytes before and after
+        it went out) would never show, and the unit is taken to hold it, as when the HID thread takes the recall first. */
+    void sendLandedWithRecall() noexcept;
 
     /** HID thread: the unit has switched to its other memory by itself. What the plug-in has on its way, waiting to
         be sent or awaiting its echo, was meant for the memory left and is dropped, so none of it goes into the memory

@@ -239,6 +239,11 @@ void SolvaneHidBridge::hidDeviceReceiveCallback (char* report, int length, char*
         }
         case Step::Read::capturedSettingsFrame:
             settleForRecall (false);
+
+            // What the message thread landed of the recall ahead of this read goes back to the unit with it.
+            for (auto* param : hardwareParams)
+                param->sendLandedWithRecall();
+
             readSettingsFrame (capturedSettingsFrame.data());
             recallReads.fetch_add (1);   // after the values taken were posted
             break;

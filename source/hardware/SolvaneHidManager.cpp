@@ -34,8 +34,11 @@ SolvaneHidManager::SolvaneHidManager (std::unique_ptr<HidPlatform> platform)
 
 SolvaneHidManager::~SolvaneHidManager()
 {
-    // The thread's exit tells every listener false, us included: stop it while we are whole.
+    // The thread's exit tells every listener false, us included: stop it while we are whole. Then nothing of ours
+    // runs on the message thread any more (the last user may go on a host's thread, without it).
     stopHidThread();
+    stopTimer();
+    cancelPendingUpdate();
     singletonHolder.clear (this);
     connectionListListeners.clear();
 

@@ -3,13 +3,23 @@
 #include "params/SavedStateContent.h"
 
 HostThreadFallback::HostThreadFallback (std::function<void (juce::MemoryBlock&)> w, std::function<std::uint64_t()> c,
-                                        std::function<void (const juce::MemoryBlock&, std::uint64_t)> r)
-    : write (std::move (w)), changeCount (std::move (c)), restore (std::move (r))
+                                        std::function<void (const juce::MemoryBlock&, std::uint64_t)> r,
+                                        std::function<void()> l)
+    : write (std::move (w)), changeCount (std::move (c)), restore (std::move (r)), land (std::move (l))
+{
+}
+
+HostThreadFallback::~HostThreadFallback()
+{
+    stop();
+}
+
+void HostThreadFallback::start()
 {
     startTimer (refreshIntervalMs);
 }
 
-HostThreadFallback::~HostThreadFallback()
+void HostThreadFallback::stop()
 {
     stopTimer();
     cancelPendingUpdate();
@@ -102,6 +112,11 @@ void HostThreadFallback::handleAsyncUpdate()
 
 void HostThreadFallback::timerCallback()
 {
+    refresh();
+}
+
+void HostThreadFallback::refresh()
+{
     // a restore handed over stands until it is loaded
     {
         const juce::ScopedLock hold (lock);
@@ -109,6 +124,10 @@ void HostThreadFallback::timerCallback()
         if (! handedOver.empty())
             return;
     }
+
+    // A host whose save times out gets what a save would have returned here: what was started lands first, or a
+    // mirror or auto-Q bandwidth on its way would be missing from the project it keeps.
+    land();
 
     if (changeCount() != changeCountSettled)
         settled();

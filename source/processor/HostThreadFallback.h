@@ -19,18 +19,30 @@
     lands only what was started before it. Restores handed over one after another each keep their place: an action
     between two of them acts on what the first leaves.
 
-    take, write (the latest restore handed over) and the timer's refresh: message thread, or a host thread that holds
-    the message manager lock. copyLastSettled and handOver: any thread. */
+    The refresh passes the door first (land): what follows the edits made (a mirror, an auto-Q bandwidth) and the host's
+    writes land, so the state it keeps holds no edit without what it set off. What waits for a turn of its own (a
+    command clicked, a recall awaiting the unit) keeps it.
+
+    take, write (the latest restore handed over) and the refresh: message thread, or a host thread that holds the
+    message manager lock. copyLastSettled and handOver: any thread. */
 class HostThreadFallback : private juce::Timer,
                            private juce::AsyncUpdater,
                            public TdParamsManager::Follower
 {
 public:
     /** write: the state's bytes as the model stands; changeCount: moves whenever the model may have changed;
-        restore: loads bytes handed over, with the number of the host's call. */
+        restore: loads bytes handed over, with the number of the host's call; land: lands everything on its way (the
+        door), before the refresh writes. */
     HostThreadFallback (std::function<void (juce::MemoryBlock&)> write, std::function<std::uint64_t()> changeCount,
-                        std::function<void (const juce::MemoryBlock&, std::uint64_t)> restore);
+                        std::function<void (const juce::MemoryBlock&, std::uint64_t)> restore,
+                        std::function<void()> land);
     ~HostThreadFallback() override;
+
+    /** Starts the refresh: the owner calls it once the model is whole (it may be built on a host's thread). */
+    void start();
+
+    /** Ends the refresh and the turn a restore handed over waits for: the owner's teardown, before anything goes. */
+    void stop();
 
     /** The state as it stands now becomes the last settled one. */
     void settled();
@@ -50,6 +62,10 @@ public:
         first. */
     void restoreHandedOver();
 
+    /** What the timer does every refreshIntervalMs: unless a restore handed over stands, what is on its way lands,
+        and the state as it then stands becomes the last settled one if the model changed since. */
+    void refresh();
+
     static constexpr int refreshIntervalMs = 1000;
 
     // the restore handed over, as a message on its way
@@ -66,6 +82,7 @@ private:
     std::function<void (juce::MemoryBlock&)> write;
     std::function<std::uint64_t()> changeCount;
     std::function<void (const juce::MemoryBlock&, std::uint64_t)> restore;
+    std::function<void()> land;
 
     juce::CriticalSection lock;
     juce::MemoryBlock lastSettled;          // under lock

@@ -282,6 +282,16 @@ void SolvaneHardwareLink::landRecallOnItsWay()
         hidBridge->landRecallNow();
 }
 
+std::optional<std::uint64_t> SolvaneHardwareLink::getRecallAwaitingTheUnit() const
+{
+    if (hidBridge == nullptr)
+        return std::nullopt;
+
+    const auto state = hidBridge->getSyncState();
+    const bool reverting = state == HidSyncStateMachine::revertMainFrame || state == HidSyncStateMachine::revertSettingsFrame;
+    return reverting ? recallSequence : std::nullopt;
+}
+
 std::optional<std::uint64_t> SolvaneHardwareLink::getRecallSequence() const
 {
     // kept until the door lands it: a recall that has landed on its own meanwhile lands nothing more

@@ -78,6 +78,10 @@ public:
         into the plug-in. */
     void revertHardwareSettings();
 
+    /** The number a recall took when it was chosen, while it still awaits the unit's answer (the captured frames on
+        their way back to the unit); none otherwise. Message thread. */
+    std::optional<std::uint64_t> getRecallAwaitingTheUnit() const;
+
     /** The current bridge's unit has closed or gone: not connected, and a new attempt in a
         second. A bridge being replaced says nothing about the instance's connection. */
     void hidBridgeLostUnit (SolvaneHidBridge& bridge) override;

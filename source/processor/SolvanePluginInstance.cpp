@@ -7,6 +7,8 @@
 #include "params/CommandIds.h"
 #include "params/SavedStateReader.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr int connectionPeriodMs = 1000;
@@ -43,9 +45,9 @@ SolvanePluginInstance::SolvanePluginInstance (const HwClock& hardwareClock)
                           {
                               loadState (block.getData(), (int) block.getSize(), DorvelUndoManager::LoadOrigin::host,
                                          sequence);
-                          })
+                          },
+                          [this] { landForTheRefresh(); })
 {
-    hardwareLink.setBridge (hardwareLink.makeBridge());
     hidManager = SolvaneHidManager::addUser();
 
     // a click takes its place on the model's one clock, among host writes and what follows the edits
@@ -56,23 +58,51 @@ SolvanePluginInstance::SolvanePluginInstance (const HwClock& hardwareClock)
 
     // the audition's decisions follow the model from now on, so a prepare needs no message thread
     dspEqManager.addAllParamListeners();
-    startTimer (connectionPeriodMs);
     hostThreadFallback.settled();
+
+    // A host may build the instance on a thread of its own while the message thread waits for it: nothing here
+    // waits for the message thread, and what runs on it (the bridge's, the fallback's and the connection timers)
+    // starts last, once the model is whole.
+    hardwareLink.setBridge (hardwareLink.makeBridge());
+    hostThreadFallback.start();
+    startTimer (connectionPeriodMs);
 }
 
 SolvanePluginInstance::~SolvanePluginInstance()
 {
-    lockMessageThreadForTeardown();
+    // A host may destroy the instance on a thread of its own holding a lock the message thread waits for: the
+    // message thread is held for the teardown if it comes in time, else the teardown goes on without it, and what
+    // the message thread would call stops first.
+    lockMessageThreadForTeardown (hostThreadWaitLimitMs);
+    stopTimer();
+    hostThreadFallback.stop();
+    analyserPreparation.cancel();
     solvaneParamsManager->setCommandQueue (nullptr);
     solvaneParamsManager->removeFollower (&hostThreadFallback);
 
     // The bridge is disconnected and deleted first, so no unit reports to a processor being
     // taken apart; the last instance to go takes the connection manager and its thread with it.
     hardwareLink.dropBridge();
-    stopTimer();
     SolvaneHidManager::removeUser();
     hidManager = nullptr;
     removeCommandListener (solvaneParamsManager);
+}
+
+void SolvanePluginInstance::landForTheRefresh()
+{
+    // Landed early, a recall would take the captured settings into the plug-in ahead of the unit's answer, and a
+    // command would act ahead of its turn: what the user does meanwhile would meet a model they have not seen yet.
+    auto limit = solvaneParamsManager->latestSequence();
+
+    if (const auto command = getOldestToCarryOut (true); command.has_value())
+        limit = std::min (limit, *command - 1);
+
+    if (const auto recall = hardwareLink.getRecallAwaitingTheUnit(); recall.has_value())
+        limit = std::min (limit, *recall - 1);
+
+    // as a save: the host hears of what landed on a later turn, not from inside the refresh
+    const TdParamsManager::HostNoticeHold toldLater (*solvaneParamsManager);
+    solvaneParamsManager->settleBefore (limit);
 }
 
 juce::StringArray SolvanePluginInstance::getAlternateDisplayNames() const

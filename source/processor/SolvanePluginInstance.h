@@ -32,10 +32,11 @@ class SolvaneHidManager;
     (SolvaneHardwareLink), which tells an open editor of a device question and keeps it for the
     next; commands no listener takes (reset, recall, preset files) end in its command fallback.
 
-    Threads: construction, destruction, createEditor, the timer and the command fallback on the
-    message thread (a host thread constructing or destroying the instance holds the message manager
-    lock); prepareToPlay and the state calls on any host thread (the state calls take the message
-    manager lock for the model, prepareToPlay only for the analyser, each waiting for it at most
+    Threads: createEditor, the timer and the command fallback on the message thread; construction,
+    destruction, prepareToPlay and the state calls on the message thread or any host thread
+    (construction needs no message thread: what runs on it starts last; destruction, the state calls
+    and prepareToPlay take the message manager lock, destruction for the teardown, the state calls
+    for the model, prepareToPlay only for the analyser, each waiting for it at most
     hostThreadWaitLimitMs); processBlock on the host's audio thread.
 */
 class SolvanePluginInstance final : public TdPluginInstance,
@@ -72,6 +73,9 @@ public:
 
     /** The state a save from a host's thread returns when the message thread does not come in time. Any thread. */
     void getLastSettledState (juce::MemoryBlock& destData) const { hostThreadFallback.copyLastSettled (destData); }
+
+    /** What the once-a-second refresh of that state does, now. Message thread. */
+    void refreshLastSettledState() { hostThreadFallback.refresh(); }
 
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
@@ -114,6 +118,12 @@ private:
     /** After a load, message thread: the unit takes the loaded controls whole. */
     void sendLoadedStateToTheUnit();
 
+    /** The refresh of the state kept for a host's thread, message thread: what follows the edits made (a mirror, an
+        auto-Q bandwidth) and the host's writes land first, oldest first, as a save would land them. A command clicked
+        and a recall awaiting the unit keep their own turns: the refresh is nobody's action, so it lands what was
+        started before the oldest of them and nothing after it. */
+    void landForTheRefresh();
+
     // Set by prepareToPlay; longer host blocks are processed in chunks of this size.
     int preparedBlockSize = 0;
 
@@ -130,6 +140,7 @@ private:
 
         void request (double sampleRate, int blockSize, int numInputs, int numOutputs);
         void prepareNow();
+        void cancel() { cancelPendingUpdate(); }
 
     private:
         struct Request

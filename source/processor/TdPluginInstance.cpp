@@ -15,10 +15,8 @@ TdPluginInstance::~TdPluginInstance()
     teardownLock.reset();
 }
 
-void TdPluginInstance::lockMessageThreadForTeardown()
+void TdPluginInstance::lockMessageThreadForTeardown (int timeoutMs)
 {
-    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-
-    if (teardownLock == nullptr && messageManager != nullptr && ! messageManager->isThisTheMessageThread())
-        teardownLock = std::make_unique<juce::MessageManagerLock>();
+    if (teardownLock == nullptr)
+        teardownLock = std::make_unique<BoundedMessageThreadLock> (timeoutMs);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BoundedMessageThreadLock.h"
 #include "params/TdParamsManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -10,8 +11,8 @@
     manager's host parameters to the host in id order (so a host index equals an automatable id)
     and answers the host's fixed questions: name, MIDI, one program with an empty name, no tail.
 
-    Threads: constructed and destroyed on the message thread (or a host thread holding the message
-    manager lock); the host's questions come from any host thread.
+    Threads: constructed and destroyed on the message thread or on a host's thread (see
+    lockMessageThreadForTeardown); the host's questions come from any host thread.
 */
 class TdPluginInstance : public juce::AudioProcessor
 {
@@ -47,13 +48,16 @@ public:
 
 protected:
     /** Holds the message thread for the whole teardown when the host destroys the instance on a
-        thread of its own: from the derived destructor until the manager is gone. */
-    void lockMessageThreadForTeardown();
+        thread of its own: from the derived destructor until the manager is gone. It waits for it at
+        most timeoutMs: the host may destroy the instance holding a lock of its own that the message
+        thread waits for, and then the teardown goes on without it (the derived destructor silences
+        what the message thread would call first). */
+    void lockMessageThreadForTeardown (int timeoutMs);
 
     std::unique_ptr<TdParamsManager> paramsManager;
 
 private:
-    std::unique_ptr<juce::MessageManagerLock> teardownLock;
+    std::unique_ptr<BoundedMessageThreadLock> teardownLock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TdPluginInstance)
 };

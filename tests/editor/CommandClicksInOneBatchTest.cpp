@@ -1078,6 +1078,19 @@ const RecallThenActionCase recallThenActionCases[] = {
           EXPECT_EQ (t.value (gainL), -6.0f) << "the recalled left channel";
           EXPECT_EQ (t.value (gainR), -6.0f) << "copied onto the right";
       } },
+    { "StereoFromDualAfterARefreshForAHostThread", true, {},
+      [] (RecallThenAction& t)
+      {
+          // the state kept for a host's thread refreshed between the two: it leaves the recall to the unit's answer
+          t.instance.refreshLastSettledState();
+          t.manager.setParamValueInGesture (ParamData::eqModeParamId, 0.0f);
+      },
+      [] (RecallThenAction& t)
+      {
+          EXPECT_EQ (t.value (ParamData::eqModeParamId), 0.0f);
+          EXPECT_EQ (t.value (gainL), -6.0f) << "the recalled left channel";
+          EXPECT_EQ (t.value (gainR), -6.0f) << "copied onto the right";
+      } },
 };
 
 INSTANTIATE_TEST_SUITE_P (Clicks, RecallThenAction,

@@ -301,6 +301,52 @@ TEST_F (LinkSeams, ARecallLandedByASaveStaysInItsMemoryWhenTheUnitLeavesIt)
     expectAtRest();
 }
 
+// EQ1 L at 3 dB on A when the plug-in connected (the handshake wrote 0 dB over it). "Recall hardware settings", and
+// the host saves before the unit answers: the save lands the recall in the plug-in. The recall's captured frame then
+// puts the same 3 dB on the unit, and the link comes to rest with no echo left to wait for, its clock never moved.
+TEST_F (LinkSeams, ARecallLandedByASaveBeforeTheUnitAnswersAwaitsNoEcho)
+{
+    onMemoryA = [] (int id) { return id == eq1LeftGain ? std::optional<float> (3.0f) : std::nullopt; };
+    startSynchronised (0);
+
+    command (Ids::tdSolvane::revertHardwareSettings);
+    juce::MemoryBlock saved;
+    plugin->getStateInformation (saved);
+    ASSERT_EQ (model().getParamValue (eq1LeftGain), 3.0f) << "the save landed the recall";
+
+    EXPECT_TRUE (deliverUntil ([&] { return bridge().getSyncState() == Sync::synchronised && isSettled (bridge()); }))
+        << "EQ1 L gain: " << bridge().getHardwareParam (eq1LeftGain).getExchange().getSentValue() << " awaits its echo";
+    EXPECT_EQ (onUnit (0, eq1LeftGain), 3.0f);
+    expectAtRest();
+}
+
+// EQ1 L at 3 dB on A when the plug-in connected (the handshake wrote 0 dB over it). "Recall hardware settings" is
+// clicked, and the state kept for a host's thread is refreshed before the click has had its turn and again before the
+// unit has answered the recall: the refresh carries out neither, as nobody's action. The unit's answer then lands the
+// captured 3 dB, and the link comes to rest with no echo left to wait for, its clock never moved.
+TEST_F (LinkSeams, TheRefreshForAHostThreadLeavesARecallToItsTurnAndTheUnitsAnswer)
+{
+    onMemoryA = [] (int id) { return id == eq1LeftGain ? std::optional<float> (3.0f) : std::nullopt; };
+    startSynchronised (0);
+    ASSERT_EQ (onUnit (0, eq1LeftGain), 0.0f);
+
+    plugin->sendCommand (std::make_unique<TdCommand> (Ids::tdSolvane::revertHardwareSettings));
+    plugin->refreshLastSettledState();
+    EXPECT_EQ (bridge().getRevertStep(), Sync::revertIdle) << "the click keeps its turn";
+    EXPECT_EQ (model().getParamValue (eq1LeftGain), 0.0f);
+
+    pumpPending();
+    ASSERT_NE (bridge().getRevertStep(), Sync::revertIdle) << "the recall asked of the unit on the click's turn";
+    plugin->refreshLastSettledState();
+    EXPECT_EQ (model().getParamValue (eq1LeftGain), 0.0f) << "the recall awaits the unit";
+
+    EXPECT_TRUE (deliverUntil ([&] { return bridge().getSyncState() == Sync::synchronised && isSettled (bridge()); }))
+        << "EQ1 L gain: " << bridge().getHardwareParam (eq1LeftGain).getExchange().getSentValue() << " awaits its echo";
+    EXPECT_EQ (model().getParamValue (eq1LeftGain), 3.0f);
+    EXPECT_EQ (onUnit (0, eq1LeftGain), 3.0f);
+    expectAtRest();
+}
+
 // The unit on B at the handshake (captured there) and switched to A by it; EQ1 L at 3 dB on A. "Recall hardware
 // settings" shows B in the plug-in, but the unit misses every memory switch and stays on A, and a Reset comes before the
 // recall ends. Nothing the plug-in had for B lands in A: A keeps its 3 dB, and the plug-in ends on what the unit shows.

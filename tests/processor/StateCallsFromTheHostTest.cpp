@@ -1,4 +1,6 @@
+#include "params/AutoQSetter.h"
 #include "params/ParamIds.h"
+#include "processor/BoundedMessageThreadLock.h"
 #include "processor/SolvanePluginInstance.h"
 #include "support/HostThread.h"
 #include "support/MessageFixture.h"
@@ -6,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -207,4 +210,72 @@ TEST_P (StateCallThatCannotHaveTheMessageThread, ReturnsInsteadOfWaitingForEver)
 
 INSTANTIATE_TEST_SUITE_P (Calls, StateCallThatCannotHaveTheMessageThread, ::testing::Bool(),
                           [] (const auto& info) { return std::string (info.param ? "Restore" : "Save"); });
+} // namespace
+
+namespace
+{
+/** An edit and what it sets off on its way: the id it writes and the value it lands. */
+struct OnItsWayCase
+{
+    const char* name;
+    bool dualMonoWithAutoQ;
+    int followerId;
+    float followerValue;
+};
+
+void PrintTo (const OnItsWayCase& c, std::ostream* os) { *os << c.name; }
+
+class StateKeptForAHostThread : public MessageFixture,
+                                public ::testing::WithParamInterface<OnItsWayCase>
+{
+protected:
+    SolvaneParamsManager& manager() { return *instance.solvaneParamsManager; }
+
+    SolvanePluginInstance instance;
+};
+
+// EQ1 gain L is set to 9 dB and the state kept for a host's thread is refreshed before what the edit set off has had
+// its turn (a mirror onto EQ1 gain R in STEREO, the auto-Q bandwidth of EQ1 L). A host's save that cannot have the
+// message thread then returns that state: reopened, it holds the edit and what it set off.
+TEST_P (StateKeptForAHostThread, HoldsWhatWasOnItsWayWhenRefreshed)
+{
+    const auto& c = GetParam();
+
+    if (c.dualMonoWithAutoQ)
+    {
+        manager().setParamValueInGesture (ParamIds::eqMode, 1.0f);
+        manager().setParamValueInGesture (ParamIds::eq1AutoQL, 1.0f);
+        pumpPending();
+        pumpPending();
+    }
+
+    manager().setParamValueInGesture (gainLeft, 9.0f);
+    ASSERT_NE (manager().getParamValue (c.followerId), c.followerValue) << "still on its way";
+
+    instance.refreshLastSettledState();
+    EXPECT_EQ (manager().getParamValue (c.followerId), c.followerValue) << "landed before the refresh";
+
+    juce::MemoryBlock saved;
+    BoundedMessageThreadLock::setGiveUpAtOnce (true);
+    std::thread ([&] { instance.getStateInformation (saved); }).join();
+    BoundedMessageThreadLock::setGiveUpAtOnce (false);
+
+    SolvanePluginInstance reopened;
+    reopened.setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_EQ (reopened.solvaneParamsManager->getParamValue (gainLeft), 9.0f);
+    EXPECT_EQ (reopened.solvaneParamsManager->getParamValue (c.followerId), c.followerValue)
+        << "the project a save that timed out returned";
+
+    // its own turn, later, lands nothing more
+    pumpPending();
+    pumpPending();
+    EXPECT_EQ (manager().getParamValue (c.followerId), c.followerValue);
+    EXPECT_EQ (manager().getParamValue (gainLeft), 9.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P (Followers, StateKeptForAHostThread,
+                          ::testing::Values (OnItsWayCase { "Mirror", false, gainRight, 9.0f },
+                                             OnItsWayCase { "AutoQBandwidth", true, ParamIds::eq1BandwidthL,
+                                                            AutoQSetter::bandwidthForGain (9.0f) }),
+                          [] (const auto& info) { return std::string (info.param.name); });
 } // namespace
