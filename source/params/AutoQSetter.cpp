@@ -131,7 +131,7 @@ void AutoQSetter::actionListenerCallback (const juce::String& text)
     const auto sequence = pending.getArrivingSequence();
 
     if (sequence.has_value())
-        manager.settleBefore (*sequence - 1);
+        manager.land (*sequence - 1);
 
     const TdParamsManager::LandingScope landingIt (manager, sequence);
 

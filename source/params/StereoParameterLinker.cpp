@@ -126,7 +126,7 @@ void StereoParameterLinker::actionListenerCallback (const juce::String& text)
     const auto sequence = pending.getArrivingSequence();
 
     if (sequence.has_value())
-        manager.settleBefore (*sequence - 1);
+        manager.land (*sequence - 1);
 
     const TdParamsManager::LandingScope landingIt (manager, sequence);
     const auto followsAGesture = pending.oldestFollowsAGesture();

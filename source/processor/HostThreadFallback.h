@@ -54,9 +54,8 @@ public:
 
     // the restore handed over, as a message on its way
     std::optional<std::uint64_t> getOldestPendingSequence() const override;
-    void applyOldestPending() override { restoreOldestHandedOver(); }
-    bool hasPendingThatFollowsAGesture() const override { return false; }
-    bool isAnActionOfItsOwn() const override { return true; }
+    Kind getKind() const override { return Kind::restore; }
+    void landOldest() override { restoreOldestHandedOver(); }
 
 private:
     bool restoreOldestHandedOver();

@@ -25,6 +25,7 @@ juce::AudioProcessor::BusesProperties SolvanePluginInstance::stereoInAndOut()
 
 SolvanePluginInstance::SolvanePluginInstance (const HwClock& hardwareClock)
     : TdPluginInstance (stereoInAndOut(), std::make_unique<SolvaneParamsManager> (*this)),
+      CommandManager (*paramsManager),
       solvaneParamsManager (dynamic_cast<SolvaneParamsManager*> (paramsManager.get())),
       isConnectedBarrier (*paramsManager, ParamData::isConnected),
       hardwareLink (*solvaneParamsManager, *this, *this, isConnectedBarrier, hidManager, hidBridge, hardwareClock),
@@ -48,10 +49,7 @@ SolvanePluginInstance::SolvanePluginInstance (const HwClock& hardwareClock)
     hardwareLink.setBridge (hardwareLink.makeBridge());
     hidManager = SolvaneHidManager::addUser();
 
-    // a click takes its place on the model's one clock, among host writes and what follows the edits
-    setSequenceSource ([manager = solvaneParamsManager] { return manager->nextSequence(); });
     addCommandListener (solvaneParamsManager);
-    solvaneParamsManager->setCommandQueue (this);
     solvaneParamsManager->addFollower (&hostThreadFallback);
 
     // the audition's decisions follow the model from now on, so a prepare needs no message thread
@@ -63,7 +61,6 @@ SolvanePluginInstance::SolvanePluginInstance (const HwClock& hardwareClock)
 SolvanePluginInstance::~SolvanePluginInstance()
 {
     lockMessageThreadForTeardown();
-    solvaneParamsManager->setCommandQueue (nullptr);
     solvaneParamsManager->removeFollower (&hostThreadFallback);
 
     // The bridge is disconnected and deleted first, so no unit reports to a processor being
@@ -242,8 +239,7 @@ void SolvanePluginInstance::getStateInformation (juce::MemoryBlock& destData)
         // oldest first. The host is told of them once its save has returned: it may take a lock of its own, or mark
         // the project changed, when told.
         const TdParamsManager::HostNoticeHold toldLater (*solvaneParamsManager);
-        hostThreadFallback.restoreHandedOver();
-        solvaneParamsManager->settlePending();
+        solvaneParamsManager->land();
         stateBytes.write (*solvaneParamsManager, destData);
     }
 
@@ -284,9 +280,10 @@ bool SolvanePluginInstance::loadState (const void* data, int sizeInBytes, Dorvel
     if (hostsRestore)
         insideTheHostsCall.emplace (*solvaneParamsManager);
 
-    // those handed over before land first, this one over them (one handed over itself lands none handed over after it)
+    // those handed over before land first, in their order, this one over them (one handed over itself lands none
+    // handed over after it)
     if (! handedOverAt.has_value())
-        hostThreadFallback.restoreHandedOver();
+        solvaneParamsManager->land (calledAt - 1);
 
     // the recall the load sets off belongs to the host's call, and lands before what was started after it
     const TdParamsManager::LandingScope landingIt (*solvaneParamsManager, calledAt);
