@@ -142,5 +142,5 @@ void AutoQSetter::actionListenerCallback (const juce::String& text)
 void AutoQSetter::apply (const juce::String& text)
 {
     applyLinkerActionMessage (text, manager, this);
-    manager.followerMessageApplied();
+    manager.followerMessageLanded();
 }

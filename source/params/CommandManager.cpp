@@ -84,6 +84,10 @@ void CommandManager::carryOutUpTo (std::uint64_t number)
         return;
     }
 
+    // On its turn, through the door: what was started before the command lands first, then the command. A command
+    // that only opens a window, or one whose turn finds the door busy landing, is carried out here, in its order.
+    model.land (number, { Kind::command });
+
     while (! queue.empty() && queue.front().number <= number)
         carryOutAt (0);
 }

@@ -346,7 +346,7 @@ bool SolvaneParamsManager::isAnEditOfItsOwn (const AutomatableParamListener* sou
     return ! isInBulkWrite() && ! (source != nullptr && source->isFollower());
 }
 
-void SolvaneParamsManager::followerMessageApplied()
+void SolvaneParamsManager::followerMessageLanded()
 {
     undoManager.judgeStepOnceFollowersLanded();
 }
@@ -444,7 +444,7 @@ void SolvaneParamsManager::handleAsyncUpdate()
     if (quiet)
         undoManager.setSuspended (false);
 
-    followerMessageApplied();
+    followerMessageLanded();
 }
 
 void SolvaneParamsManager::endFullRecallRequest()

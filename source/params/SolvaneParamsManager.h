@@ -60,7 +60,7 @@ public:
     void beginParamGesture (AutomatableParamListener* source, int id) override;
 
     /** As TdParamsManager; a step of the history that waited for what followed its edit is judged once it has landed. */
-    void followerMessageApplied() override;
+    void followerMessageLanded() override;
 
     /** As TdParamsManager; also follows "SELECTED CHANNEL" and applies "LINKED ENGAGE". */
     void setNonAutomatableParamValue (NonAutomatableParamListener* source, int id, juce::var value) override;

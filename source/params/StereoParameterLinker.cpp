@@ -161,7 +161,7 @@ void StereoParameterLinker::apply (const juce::String& text, bool followsAGestur
         applyLinkerActionMessage (text, manager, this);
     }
 
-    manager.followerMessageApplied();
+    manager.followerMessageLanded();
 }
 
 void StereoParameterLinker::applyMirroredGesture (int id, bool starting)

@@ -323,9 +323,9 @@ public:
     /** Whether anything of the kinds given is on its way (host writes: waiting in their host parameters). */
     bool hasOnItsWay (Kinds kinds) const;
 
-    /** A follower calls this once it has applied one of its messages, also one that wrote nothing (the end of a
+    /** A follower calls this once one of its messages has landed, also one that wrote nothing (the end of a
         mirrored gesture the other side never opened). */
-    virtual void followerMessageApplied() {}
+    virtual void followerMessageLanded() {}
 
     //==============================================================================
     /** Stores the value and tells every listener but the source. Non-finite values are ignored. */

@@ -46,10 +46,6 @@ public:
         refused at once (false): they change nothing, the state as last settled included. */
     bool handOver (const void* data, int sizeInBytes, std::uint64_t sequence);
 
-    /** Loads every restore handed over and not loaded yet, now, oldest first: what a host does after them comes
-        first. */
-    void restoreHandedOver();
-
     static constexpr int refreshIntervalMs = 1000;
 
     // the restore handed over, as a message on its way
@@ -58,6 +54,8 @@ public:
     void landOldest() override { restoreOldestHandedOver(); }
 
 private:
+    // the restores' own turn: each lands, oldest first, after what was started before it (the door's, on the load)
+    void restoreHandedOver();
     bool restoreOldestHandedOver();
     void timerCallback() override;
     void handleAsyncUpdate() override;
