@@ -316,21 +316,8 @@ bool TdParamsManager::land (std::optional<std::uint64_t> upTo, Kinds kinds)
     using Rank = std::pair<int, std::uint64_t>;
     const auto rankOf = [startedBeforeDoor] (std::uint64_t s) { return Rank { s > startedBeforeDoor ? 0 : 1, s }; };
 
-    // The unit's recall waits for the unit's answer, not for a turn: one chosen by what this pass lands (a Revert
-    // clicked before it) stays on its way for the next action that would overtake it.
-    std::vector<std::pair<const Follower*, std::uint64_t>> waitingForTheUnit;
-
-    for (auto* follower : followers)
-        if (follower->getKind() == Kind::unitRecall)
-            if (const auto sequence = follower->getOldestPendingSequence())
-                waitingForTheUnit.emplace_back (follower, *sequence);
-
-    const auto isEligible = [&] (const Follower* follower, Kind kind, std::uint64_t s)
+    const auto isEligible = [limit, startedBeforeDoor] (Kind kind, std::uint64_t s)
     {
-        if (kind == Kind::unitRecall)
-            return s <= limit && std::find (waitingForTheUnit.begin(), waitingForTheUnit.end(),
-                                            std::pair { follower, s }) != waitingForTheUnit.end();
-
         const auto setOffByTheDoor = kind != Kind::command && kind != Kind::hostWrite && s > startedBeforeDoor;
         return s <= limit || setOffByTheDoor;
     };
@@ -359,7 +346,7 @@ bool TdParamsManager::land (std::optional<std::uint64_t> upTo, Kinds kinds)
         {
             const auto kind = follower->getKind();
 
-            if (const auto sequence = follower->getOldestPendingSequence(); sequence.has_value() && isEligible (follower, kind, *sequence))
+            if (const auto sequence = follower->getOldestPendingSequence(); sequence.has_value() && isEligible (kind, *sequence))
             {
                 awaited = awaited || kinds.has (kind);
 

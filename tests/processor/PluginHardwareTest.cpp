@@ -467,20 +467,6 @@ protected:
     }
 };
 
-// A Revert that the door carries out before its turn (a press on the menu bar) still waits for the unit's answer: the
-// door leaves its recall on its way, for the next action that would overtake it, and the unit's settings come in.
-TEST_F (PluginHardwareRecallTrouble, ARevertTheDoorCarriesOutStillWaitsForTheUnit)
-{
-    plugin->sendCommand (std::make_unique<TdCommand> (Ids::tdSolvane::revertHardwareSettings));
-    model().land();
-    EXPECT_EQ (plugin->getNumQueuedCommands(), 0) << "the press carried the Revert out";
-    EXPECT_TRUE (model().hasOnItsWay ({ TdParamsManager::Kind::unitRecall })) << "the unit has not answered yet";
-
-    EXPECT_TRUE (pumpUntil ([&] { return meterTypeShown() == 1 && gainStepShown() == capturedGainStep && bothSidesAgree(); },
-                            20000))
-        << "plug-in: meter type " << meterTypeShown() << ", gain step " << gainStepShown();
-}
-
 // The recall's replies lost on their way (the captured main frame's, then the captured settings'): each goes again
 // with the next report of its kind, with no time passing, and the unit ends holding what the plug-in shows.
 TEST_F (PluginHardwareRecallTrouble, RepliesTheUnitLosesGoAgainUntilItHoldsTheCapturedSettings)
