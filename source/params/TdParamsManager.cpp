@@ -359,10 +359,17 @@ bool TdParamsManager::land (std::optional<std::uint64_t> upTo, Kinds kinds)
             }
         }
 
-        if (! best.has_value() || (best->first != 0 && ! awaited && best->second > reach))
+        // What a landing sets off lands with it, except the unit's recall, which a pass that does not wait for it
+        // leaves to the next action that would overtake it: the unit has yet to take it up.
+        if (! best.has_value())
             break;
 
-        if (kinds.has (bestHostWrite != nullptr ? Kind::hostWrite : bestFollower->getKind()))
+        const auto bestKind = bestHostWrite != nullptr ? Kind::hostWrite : bestFollower->getKind();
+
+        if (best->first != 0 && ! awaited && (best->second > reach || bestKind == Kind::unitRecall))
+            break;
+
+        if (kinds.has (bestKind))
             reach = std::max (reach, best->second);
 
         const LandingScope landingIt (*this, best->second);
