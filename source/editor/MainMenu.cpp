@@ -137,7 +137,7 @@ MainMenu::MainMenu (SolvaneParamsManager& manager, SolvanePluginInstance& p, Fra
     // after the first Copy, Redo after Undo) and the state they leave.
     for (auto* child : getChildren())
         if (auto* button = dynamic_cast<MenuBarButton*> (child))
-            button->onMouseDownFunc = [this] { paramsManager.settlePending(); };
+            button->onMouseDownFunc = [this] { paramsManager.land(); };
 
     paramsManager.addParamListener (this, ParamData::snapshotParamId, TdParamsManager::callBackNow);
 

@@ -513,7 +513,7 @@ void SolvaneHidBridge::revertHardwareSettings()
 {
     // What follows the last edit (its stereo mirror, an auto-Q bandwidth) is part of it: marked now, it is replaced by
     // the recall with the edit, rather than landing a turn later over the recalled settings.
-    manager.deliverPendingFollowerMessages();
+    manager.land (std::nullopt, { TdParamsManager::Kind::follower, TdParamsManager::Kind::recall });
 
     const auto note = [] (auto& param) { param.recallRequested(); };
     forEachMainFrameValue (note);
@@ -635,7 +635,7 @@ void SolvaneHidBridge::nonAutomatableParamValueChanged (int, juce::var value)
     // What follows an edit made before the switch (its stereo mirror, an auto-Q bandwidth) is part of it: it is
     // marked now, so the switch waits for it too, rather than landing a turn later in the memory switched to. What is
     // marked after it belongs to the memory switched to.
-    manager.deliverPendingFollowerMessages();
+    manager.land (std::nullopt, { TdParamsManager::Kind::follower, TdParamsManager::Kind::recall });
     const auto chosen = (int) value;
     forEachSettingsValue ([chosen] (auto& param)
     {

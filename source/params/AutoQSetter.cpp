@@ -131,7 +131,7 @@ void AutoQSetter::actionListenerCallback (const juce::String& text)
     const auto sequence = pending.getArrivingSequence();
 
     if (sequence.has_value())
-        manager.settleBefore (*sequence - 1);
+        manager.land (*sequence - 1);
 
     const TdParamsManager::LandingScope landingIt (manager, sequence);
 
@@ -142,5 +142,5 @@ void AutoQSetter::actionListenerCallback (const juce::String& text)
 void AutoQSetter::apply (const juce::String& text)
 {
     applyLinkerActionMessage (text, manager, this);
-    manager.followerMessageApplied();
+    manager.followerMessageLanded();
 }

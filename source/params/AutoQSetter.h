@@ -38,7 +38,7 @@ public:
 private:
     void post (int command, float value);
     std::optional<std::uint64_t> getOldestPendingSequence() const override { return pending.getOldestSequence(); }
-    void applyOldestPending() override { apply (pending.takeOldest()); }
+    void landOldest() override { apply (pending.takeOldest()); }
     void apply (const juce::String& text);
     bool hasPendingThatFollowsAGesture() const override { return pending.holdsOneThatFollowsAGesture(); }
     bool mayWriteOnItsWay (int id) const override { return pending.holdsWriteOf (id); }

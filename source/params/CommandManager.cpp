@@ -1,9 +1,14 @@
 #include "CommandManager.h"
 
-CommandManager::CommandManager() = default;
+CommandManager::CommandManager (TdParamsManager& m) : model (m)
+{
+    model.addFollower (this);
+}
 
 CommandManager::~CommandManager()
 {
+    model.removeFollower (this);
+
     // turns still posted find no manager and do nothing
     masterReference.clear();
 }
@@ -13,8 +18,8 @@ void CommandManager::sendCommand (std::unique_ptr<TdCommand> command)
     if (command == nullptr)
         return;
 
-    // the number comes from the one clock alone: every command takes a place among host writes and followers
-    const auto number = sequenceSource();
+    // the number comes from the one clock: every command takes a place among host writes and followers
+    const auto number = model.nextSequence();
     queue.push_back ({ number, std::move (command) });
     postTurn (number);
 }
@@ -25,7 +30,7 @@ void CommandManager::postTurn (std::uint64_t number)
     juce::MessageManager::callAsync ([self, number]
     {
         if (auto* manager = self.get())
-            manager->deliverUpTo (number);
+            manager->carryOutUpTo (number);
     });
 }
 
@@ -44,85 +49,59 @@ void CommandManager::commandFallback (std::unique_ptr<TdCommand>)
 {
 }
 
-void CommandManager::deliverQueuedCommands (bool leaveWindowOnlyCommands)
+std::optional<size_t> CommandManager::firstThatMayLand() const
 {
-    if (delivering)
-        return;
+    if (carryingOut)
+        return std::nullopt;
 
-    // a command left keeps its place and its posted turn; those it carries out may queue more behind it
-    for (size_t i = 0; i < queue.size();)
-    {
-        if (isLeft (*queue[i].command, leaveWindowOnlyCommands))
-            ++i;
-        else
-            deliverCommandAt (i);
-    }
-}
-
-bool CommandManager::isLeft (const TdCommand& command, bool leaveWindowOnlyCommands) const
-{
-    // a host's thread that holds the message manager lock must create no window, whoever asks
-    if (! leaveWindowOnlyCommands)
-        if (auto* mm = juce::MessageManager::getInstanceWithoutCreating())
-            leaveWindowOnlyCommands = ! mm->isThisTheMessageThread();
-
-    return leaveWindowOnlyCommands && onlyOpensAWindow (command);
-}
-
-std::optional<size_t> CommandManager::firstToCarryOut (bool leaveWindowOnlyCommands) const
-{
     for (size_t i = 0; i < queue.size(); ++i)
-        if (! isLeft (*queue[i].command, leaveWindowOnlyCommands))
+        if (! onlyOpensAWindow (*queue[i].command))
             return i;
 
     return std::nullopt;
 }
 
-bool CommandManager::hasCommandsToCarryOut (bool leaveWindowOnlyCommands) const
+std::optional<std::uint64_t> CommandManager::getOldestPendingSequence() const
 {
-    return firstToCarryOut (leaveWindowOnlyCommands).has_value();
-}
-
-std::optional<std::uint64_t> CommandManager::getOldestToCarryOut (bool leaveWindowOnlyCommands) const
-{
-    if (delivering)
-        return std::nullopt;
-
-    if (const auto index = firstToCarryOut (leaveWindowOnlyCommands))
+    if (const auto index = firstThatMayLand())
         return queue[*index].number;
 
     return std::nullopt;
 }
 
-void CommandManager::carryOutOldest (bool leaveWindowOnlyCommands)
+void CommandManager::landOldest()
 {
-    if (delivering)
-        return;
-
-    if (const auto index = firstToCarryOut (leaveWindowOnlyCommands))
-        deliverCommandAt (*index);
+    if (const auto index = firstThatMayLand())
+        carryOutAt (*index);
 }
 
-void CommandManager::deliverUpTo (std::uint64_t number)
+void CommandManager::carryOutUpTo (std::uint64_t number)
 {
     // a command that runs the message loop keeps the next one waiting for a turn after it
-    if (delivering)
+    if (carryingOut)
     {
         postTurn (number);
         return;
     }
 
+    // On its turn, through the door: what was started before the command lands first, then the command. A command
+    // that only opens a window, or one whose turn finds the door busy landing, is carried out here, in its order.
+    model.land (number, { Kind::command });
+
     while (! queue.empty() && queue.front().number <= number)
-        deliverFirstCommand();
+        carryOutAt (0);
 }
 
-void CommandManager::deliverCommandAt (size_t index)
+void CommandManager::carryOutAt (size_t index)
 {
     auto command = std::move (queue[index].command);
     const auto number = queue[index].number;
     queue.erase (queue.begin() + (std::ptrdiff_t) index);
-    const juce::ScopedValueSetter<bool> carryingOut (delivering, true);
+    const juce::ScopedValueSetter<bool> now (carryingOut, true);
     const juce::ScopedValueSetter<std::optional<std::uint64_t>> carryingOutNumber (numberBeingCarriedOut, number);
+
+    // the door called from inside the command stops at its click
+    const TdParamsManager::ActionScope action (model, number);
 
     // a listener may remove itself (or others) while it handles the command, so the list is re-checked each step
     bool handled = false;

@@ -2,31 +2,29 @@
 
 #include "CommandListener.h"
 #include "TdCommand.h"
+#include "TdParamsManager.h"
 
 #include <juce_events/juce_events.h>
 
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <optional>
 
-/** A first-in-first-out queue of named commands. Each command is delivered on a turn of the message thread posted
-    when it is sent (so after whatever was posted before it), to the listeners from the last registered to the first
-    until one accepts it, else to commandFallback. Input that reaches the program before that turn (the system hands
-    every event already waiting over at once) first has deliverQueuedCommands() carry out what was clicked before
-    it, so a command acts on what stood at its click. Message thread only; no lock. */
-class CommandManager
+/** A first-in-first-out queue of named commands. Each command takes its number on the model's one clock when it is
+    sent and is carried out on a turn of the message thread posted then (so after whatever was posted before it), to
+    the listeners from the last registered to the first until one accepts it, else to commandFallback. Input that
+    reaches the program before that turn (the system hands every event already waiting over at once) first lands,
+    through the model's door (TdParamsManager::land), what was clicked before it, so a command acts on what stood at
+    its click; to the door the queue is one of the things on its way (Kind::command). Message thread only; no lock. */
+class CommandManager : private TdParamsManager::Follower
 {
 public:
-    CommandManager();
-    virtual ~CommandManager();
+    /** The model whose clock numbers the commands and whose door lands them; it must outlive the queue. */
+    explicit CommandManager (TdParamsManager& model);
+    ~CommandManager() override;
 
-    /** Where a command sent takes its number: the clock that orders it among everything else started (the parameter
-        model's). A manager on its own, with none set, counts its commands. Set before the first command is sent. */
-    void setSequenceSource (std::function<std::uint64_t()> source) { sequenceSource = std::move (source); }
-
-    /** Queues the command for delivery on a later turn. */
+    /** Queues the command for its turn. */
     void sendCommand (std::unique_ptr<TdCommand> command);
 
     /** Appends l unless it is already registered. */
@@ -37,34 +35,20 @@ public:
 
     int getNumQueuedCommands() const noexcept { return (int) queue.size(); }
 
-    /** Carries out every queued command now, in order, and those they queue in turn. Does nothing while a command
-        is being carried out: the ones after it keep their place behind it. With leaveWindowOnlyCommands, a command
-        that only opens a window (onlyOpensAWindow) stays queued for its own turn: a host thread holding the message
-        manager lock must create no window, and a window gains nothing from opening before the input. Off the message
-        thread such a command is always left. */
-    void deliverQueuedCommands (bool leaveWindowOnlyCommands = false);
-
-    /** Whether a command waits that deliverQueuedCommands would carry out now. */
-    bool hasCommandsToCarryOut (bool leaveWindowOnlyCommands) const;
-
-    /** The number of the first command that deliverQueuedCommands would carry out now; none while a command is being
-        carried out or when none waits. */
-    std::optional<std::uint64_t> getOldestToCarryOut (bool leaveWindowOnlyCommands) const;
-
-    /** Carries out that command alone (and nothing while a command is being carried out). */
-    void carryOutOldest (bool leaveWindowOnlyCommands);
-
-    /** Whether a command is being carried out now. */
-    bool isDelivering() const noexcept { return delivering; }
-
     /** The number of the command being carried out now, if any. */
     std::optional<std::uint64_t> getNumberBeingCarriedOut() const noexcept { return numberBeingCarriedOut; }
+
+    /** The number of the first command the door would carry out now (none while one is being carried out, and none
+        for a command that only opens a window). */
+    std::optional<std::uint64_t> getOldestToCarryOut() const { return getOldestPendingSequence(); }
 
 protected:
     /** Receives each command that no listener accepted; the default drops it. */
     virtual void commandFallback (std::unique_ptr<TdCommand> command);
 
-    /** Whether the command does nothing but open a window (a file chooser, the device selector); none by default. */
+    /** Whether the command does nothing but open a window (a file chooser, the device selector); none by default.
+        The door leaves such a command to its own turn: a host thread holding the message manager lock must create
+        no window, and a window gains nothing from opening before the input. */
     virtual bool onlyOpensAWindow (const TdCommand&) const { return false; }
 
 private:
@@ -74,19 +58,23 @@ private:
         std::unique_ptr<TdCommand> command;
     };
 
+    // to the door: the first command that may land now (none while one is being carried out: the ones after it keep
+    // their place behind it), and its landing
+    Kind getKind() const override { return Kind::command; }
+    std::optional<std::uint64_t> getOldestPendingSequence() const override;
+    void landOldest() override;
+
     /** The turn of the command with this number: it and any before it still queued are carried out. */
     void postTurn (std::uint64_t number);
-    void deliverUpTo (std::uint64_t number);
-    void deliverFirstCommand() { deliverCommandAt (0); }
-    void deliverCommandAt (size_t index);
-    bool isLeft (const TdCommand& command, bool leaveWindowOnlyCommands) const;
-    std::optional<size_t> firstToCarryOut (bool leaveWindowOnlyCommands) const;
+    void carryOutUpTo (std::uint64_t number);
+    void carryOutAt (size_t index);
+    std::optional<size_t> firstThatMayLand() const;
 
+    TdParamsManager& model;
     juce::Array<CommandListener*> listeners;
     std::deque<Queued> queue;
-    bool delivering = false;
+    bool carryingOut = false;
     std::optional<std::uint64_t> numberBeingCarriedOut;
-    std::function<std::uint64_t()> sequenceSource = [count = std::uint64_t { 0 }]() mutable { return ++count; };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (CommandManager)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CommandManager)

@@ -39,9 +39,9 @@ bool SavedStateReader::restore (SolvaneParamsManager& manager, const void* data,
     // turns would, so the load always wins over them; linked values and bandwidths land in the step of their edit.
     // The bytes are read once, over the rows as those leave them.
     if (startedAt.has_value())
-        manager.settleBefore (*startedAt - 1);
+        manager.land (*startedAt - 1);
     else
-        manager.settlePending();
+        manager.land();
 
     auto content = SavedStateContent::read (data, (size_t) sizeInBytes, manager.getPreset().snapshots);
 
@@ -63,7 +63,7 @@ void SavedStateReader::restoreContent (SolvaneParamsManager& manager, SavedState
                                        DorvelUndoManager::LoadOrigin origin)
 {
     // the load is a step of its own: nothing of an edit before it may land inside it
-    manager.deliverPendingFollowerMessages();
+    manager.land (std::nullopt, { TdParamsManager::Kind::follower, TdParamsManager::Kind::recall });
     auto& history = manager.getUndoManager();
     history.beginLoad (origin);
     const auto rowsBefore = manager.getPreset().snapshots;

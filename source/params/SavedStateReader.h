@@ -12,7 +12,7 @@ class SavedStateContent;
 /** Restores a saved state into the parameter model: the work behind
     SolvaneParamsManager::setStateInformation.
 
-    What was started before the load lands first, oldest first (SolvaneParamsManager::settlePending:
+    What was started before the load lands first, oldest first (TdParamsManager::land:
     queued menu-bar commands, a recall of the unit's settings, host writes still waiting, linked
     values), so the load wins over them. The bytes are then read whole (SavedStateContent), once; bytes of no known form,
     or damaged ones, change nothing. A value

@@ -2,7 +2,6 @@
 
 #include "AutoQSetter.h"
 #include "CommandIds.h"
-#include "CommandManager.h"
 #include "EngageParameterLinker.h"
 #include "NonAutomatableParams.h"
 #include "ParamData.h"
@@ -10,8 +9,6 @@
 #include "StereoParameterLinker.h"
 #include "TdCommand.h"
 #include "TdDawParameterChoice.h"
-
-#include <functional>
 
 #include <cmath>
 
@@ -44,6 +41,34 @@ bool isReadByCommands (int nonAutomatableId) noexcept
 } // namespace
 
 //==============================================================================
+/** The unit's recall as the door sees it: on its way from the moment it was chosen until it lands, except while a
+    load brings its own rows. */
+class SolvaneParamsManager::UnitRecallOnItsWay : public TdParamsManager::Follower
+{
+public:
+    explicit UnitRecallOnItsWay (SolvaneParamsManager& m) : manager (m) {}
+
+    Kind getKind() const override { return Kind::unitRecall; }
+
+    std::optional<std::uint64_t> getOldestPendingSequence() const override
+    {
+        if (manager.unitRecall == nullptr || manager.isFullRecallRequested())
+            return std::nullopt;
+
+        return manager.unitRecall->getRecallSequence();
+    }
+
+    void landOldest() override
+    {
+        if (manager.unitRecall != nullptr)
+            manager.unitRecall->landRecallOnItsWay();
+    }
+
+private:
+    SolvaneParamsManager& manager;
+};
+
+//==============================================================================
 SolvaneParamsManager::SolvaneParamsManager (juce::AudioProcessor& p)
     : TdParamsManager (p),
       leftChannelIds (leftChannelParamIds.begin(), leftChannelParamIds.end()),
@@ -55,10 +80,13 @@ SolvaneParamsManager::SolvaneParamsManager (juce::AudioProcessor& p)
     buildNonAutomatableParameters();
     buildLinkers();
     addFollower (this);
+    unitRecallOnItsWay = std::make_unique<UnitRecallOnItsWay> (*this);
+    addFollower (unitRecallOnItsWay.get());
 }
 
 SolvaneParamsManager::~SolvaneParamsManager()
 {
+    removeFollower (unitRecallOnItsWay.get());
     removeFollower (this);
 
     for (int id = 0; id < ParamData::numAutomatableParams; ++id)
@@ -182,16 +210,16 @@ void SolvaneParamsManager::setParamValue (AutomatableParamListener* source, int 
 
     // a host's restore handed over before this edit (a user's, the host's, the unit's) lands first, not over it later
     if (isAnEditOfItsOwn (source) && hasActionOnItsWay())
-        settlePending();
+        land();
 
     // so does a mirror or an auto-Q bandwidth set off before it on this id: the edit stands over it
     if (isAnEditOfItsOwn (source) && ! isTheUnitsSetting (source) && hasFollowerWriteOnItsWay (id))
-        settlePending();
+        land();
 
     // a host write on this id made before the edit lands first: an edit to the value on show is still a change then
     if (isAnEditOfItsOwn (source) && ! isTheUnitsSetting (source))
         if (auto* daw = dynamic_cast<TdDawParameter*> (getHostParameter (id)); daw != nullptr && daw->hasPendingHostWrite())
-            settlePending();
+            land();
 
     const auto snapped = slot->snapToLegalValue (value);
 
@@ -203,18 +231,14 @@ void SolvaneParamsManager::setParamValue (AutomatableParamListener* source, int 
     // An edit lands first a recall chosen before it (it replaces the row on show) and what earlier edits set off that
     // may write this id, also through a rule it sets off in turn: the edit reads and replaces the model as they leave it.
     if (isAnEdit && (isRecallPending() || mayBeWrittenOnItsWay (id)))
-        settlePending();
+        land();
 
     // The commands clicked before an edit, and the host's writes made before it, land first: a move inside a gesture
     // to the value on show is still the hand's, and stands over them.
+    // A mirror or bandwidth of another id keeps its own turn: during a drag each lands after the move that set it
+    // off, not inside the next one.
     if (isAnEdit)
-    {
-        carryOutQueuedCommands();
-
-        // a host write made before the edit lands before it, never over it a turn later
-        if (getOldestPendingHostWrite (latestSequence()).first != nullptr)
-            settlePending();
-    }
+        land (std::nullopt, { Kind::command, Kind::recall, Kind::hostWrite });
 
     if (id == ParamData::eqModeParamId)
     {
@@ -228,7 +252,7 @@ void SolvaneParamsManager::setParamValue (AutomatableParamListener* source, int 
             // the unit's settings recalled before, which would otherwise land on one channel only, and the host's
             // writes made before, which would otherwise land on one channel after it.
             if (isAnEditOfItsOwn (source))
-                settlePending();
+                land();
 
             resynchroniseChannels();
         }
@@ -242,10 +266,7 @@ void SolvaneParamsManager::setParamValue (AutomatableParamListener* source, int 
         // The unit's settings recalled before the switch belong to the row being left, and to the step before it.
         // What follows the last edit belongs there too, and so do the host's writes made before; so does the recall
         // of a switch before, which would otherwise land in this one's step. A load brings its own rows.
-        if (isAnEditOfItsOwn (source))
-            settlePending();
-        else
-            landUnitRecall();
+        land (std::nullopt, isAnEditOfItsOwn (source) ? Kinds::all() : Kinds { Kind::unitRecall });
 
         const auto brought = juce::jlimit (0, ParamData::numSnapshots - 1, (int) snapped);
         undoManager.beginSnapshotSwitchStep (brought, preset.snapshots[(size_t) brought]);
@@ -275,18 +296,15 @@ void SolvaneParamsManager::setParamValue (AutomatableParamListener* source, int 
 void SolvaneParamsManager::beginParamGesture (AutomatableParamListener* source, int id)
 {
     // a hand that takes a control acts on the row of a snapshot chosen before: its recall lands first
+    // and the commands clicked before it
     if (isAnEditOfItsOwn (source) && ! isTheUnitsSetting (source))
-    {
-        if (isRecallPending())
-            settlePending();
+        land (std::nullopt, isRecallPending() ? Kinds::all() : Kinds { Kind::command, Kind::recall });
 
-        carryOutQueuedCommands();
-    }
-
-    // A change made outside any gesture belongs to no step, nor do its followers: they land as they come.
+    // What follows the edits of a step lands in that step, before a gesture that begins the next. A change made
+    // outside any gesture belongs to no step, nor do its followers: they land as they come.
     if (isAnEditOfItsOwn (source) && undoManager.wouldBeginStep()
         && hasPendingFollowerMessagesOfAGesture())
-        deliverPendingFollowerMessages();
+        land (std::nullopt, { Kind::follower, Kind::recall });
 
     TdParamsManager::beginParamGesture (source, id);
 }
@@ -328,121 +346,7 @@ bool SolvaneParamsManager::isAnEditOfItsOwn (const AutomatableParamListener* sou
     return ! isInBulkWrite() && ! (source != nullptr && source->isFollower());
 }
 
-void SolvaneParamsManager::carryOutQueuedCommands (bool leaveWindowOnlyCommands)
-{
-    // what the door lands waits for nothing clicked after it: the door carries those out in their order
-    if (landing || commandQueue == nullptr || commandQueue->isDelivering()
-        || ! commandQueue->hasCommandsToCarryOut (leaveWindowOnlyCommands))
-        return;
-
-    if (isRecallPending() && ! isFullRecallRequested())
-        handleUpdateNowIfNeeded();
-
-    commandQueue->deliverQueuedCommands (leaveWindowOnlyCommands);
-}
-
-void SolvaneParamsManager::settlePending()
-{
-    // a command carried out on its turn acts on what stood at its click: what came after it keeps its turn
-    settleBefore (commandSequence.value_or (latestSequence()));
-}
-
-void SolvaneParamsManager::settleBefore (std::uint64_t sequence)
-{
-    if (landing)
-        return;
-
-    const juce::ScopedValueSetter<bool> landingNow (landing, true);
-    const auto startedBeforeDoor = latestSequence();
-
-    for (int landed = 0; landed < maximumLandings; ++landed)
-        if (! landOldestBefore (sequence, startedBeforeDoor))
-            break;
-}
-
-bool SolvaneParamsManager::landOldestBefore (std::uint64_t limit, std::uint64_t startedBeforeDoor)
-{
-    // What the door itself has set off (a mirror, a bandwidth, a switch's recall) lands right after what set it off,
-    // ahead of anything else; the rest lands in the order it was started, up to the action's own number.
-    using Rank = std::pair<int, std::uint64_t>;
-    const auto rankOf = [startedBeforeDoor] (std::uint64_t s) { return Rank { s > startedBeforeDoor ? 0 : 1, s }; };
-    const auto eligible = [limit, startedBeforeDoor] (std::uint64_t s) { return s <= limit || s > startedBeforeDoor; };
-
-    std::optional<Rank> best;
-    std::function<void()> land;
-    const auto consider = [&best, &land] (Rank rank, std::function<void()> action)
-    {
-        if (! best.has_value() || rank < *best)
-        {
-            best = rank;
-            land = std::move (action);
-        }
-    };
-
-    if (commandQueue != nullptr)
-        if (const auto command = commandQueue->getOldestToCarryOut (true); command.has_value() && *command <= limit)
-            consider (rankOf (*command), [this] { commandQueue->carryOutOldest (true); });
-
-    if (const auto [parameter, sequence] = getOldestPendingHostWrite (limit); parameter != nullptr)
-        consider (rankOf (sequence), [p = parameter] { p->applyPendingHostWrite(); });
-
-    for (auto* follower : getFollowers())
-        if (const auto sequence = follower->getOldestPendingSequence(); sequence.has_value() && eligible (*sequence))
-            consider (rankOf (*sequence), [follower] { follower->applyOldestPending(); });
-
-    // a load under way brings its own rows
-    if (unitRecall != nullptr && ! isFullRecallRequested())
-        if (const auto sequence = unitRecall->getRecallSequence(); sequence.has_value() && eligible (*sequence))
-            consider (rankOf (*sequence), [this] { unitRecall->landRecallOnItsWay(); });
-
-    if (! best.has_value())
-        return false;
-
-    const LandingScope landingIt (*this, best->second);
-    land();
-    return true;
-}
-
-void SolvaneParamsManager::applyPendingHostWrites()
-{
-    if (! takeHostWritesArrived())
-        return;
-
-    // what was started before the newest write lands before it, whatever its kind; what came after keeps its turn
-    const auto [newest, sequence] = [this]
-    {
-        std::pair<TdDawParameter*, std::uint64_t> found { nullptr, 0 };
-
-        for (int id = 0; id < getNumParams(); ++id)
-            if (auto* daw = dynamic_cast<TdDawParameter*> (getHostParameter (id)); daw != nullptr && daw->hasPendingHostWrite())
-                if (found.first == nullptr || daw->getPendingHostWriteSequence() > found.second)
-                    found = { daw, daw->getPendingHostWriteSequence() };
-
-        return found;
-    }();
-
-    if (newest == nullptr)
-        return;
-
-    if (landing)
-    {
-        // landed by the door under way, in its order; this turn only keeps the flag
-        hostWriteArrived();
-        return;
-    }
-
-    settleBefore (sequence);
-}
-
-void SolvaneParamsManager::landUnitRecall()
-{
-    // The recall was chosen before anything still on its way here (choosing it landed what followed the edits
-    // before), so it lands first. A load under way brings its own rows.
-    if (unitRecall != nullptr && ! isFullRecallRequested())
-        unitRecall->landRecallOnItsWay();
-}
-
-void SolvaneParamsManager::followerMessageApplied()
+void SolvaneParamsManager::followerMessageLanded()
 {
     undoManager.judgeStepOnceFollowersLanded();
 }
@@ -470,7 +374,7 @@ void SolvaneParamsManager::resynchroniseChannels()
 void SolvaneParamsManager::setNonAutomatableParamValue (NonAutomatableParamListener* source, int id, juce::var value)
 {
     if (isReadByCommands (id) && ! isInBulkWrite())
-        carryOutQueuedCommands();
+        land (std::nullopt, { Kind::command, Kind::recall });
 
     TdParamsManager::setNonAutomatableParamValue (source, id, value);
 
@@ -510,7 +414,7 @@ void SolvaneParamsManager::handleAsyncUpdate()
 {
     // on its own turn, what was started before the switch lands first (inside the door, that has landed already)
     if (recallSequence.has_value())
-        settleBefore (*recallSequence - 1);
+        land (*recallSequence - 1);
 
     // a host that reads the state from inside its callbacks must not land anything in the middle of the recall
     const juce::ScopedValueSetter<bool> landingNow (landing, true);
@@ -540,7 +444,7 @@ void SolvaneParamsManager::handleAsyncUpdate()
     if (quiet)
         undoManager.setSuspended (false);
 
-    followerMessageApplied();
+    followerMessageLanded();
 }
 
 void SolvaneParamsManager::endFullRecallRequest()
@@ -557,12 +461,8 @@ bool SolvaneParamsManager::commandListenerCallback (TdCommand* command)
 
     const auto& name = command->getName();
 
-    // the door of the command stops at its click
-    const juce::ScopedValueSetter<std::optional<std::uint64_t>> sequence (
-        commandSequence, commandQueue != nullptr ? commandQueue->getNumberBeingCarriedOut() : std::nullopt);
-
     // what the command sets off (an undo's recall) belongs to its click
-    const LandingScope landingIt (*this, commandSequence);
+    const LandingScope landingIt (*this, getActionSequence());
 
     if (name == Ids::tdSolvane::copy) copy();
     else if (name == Ids::tdSolvane::paste) paste();
@@ -577,7 +477,7 @@ bool SolvaneParamsManager::commandListenerCallback (TdCommand* command)
 void SolvaneParamsManager::copy()
 {
     // the last edit's mirror and auto-Q bandwidth belong to what is copied, and so does a recall on its way
-    settlePending();
+    land();
 
     for (int id = 0; id < ParamData::numAutomatableParams; ++id)
         preset.clipboard[(size_t) id] = getParamValue (id);
@@ -592,7 +492,7 @@ void SolvaneParamsManager::paste()
         return;
 
     // what follows the last edit lands before the paste, not over it
-    settlePending();
+    land();
 
     BulkWriteScope bulk (*this);
 
@@ -605,7 +505,7 @@ void SolvaneParamsManager::pasteToAll()
     if (! preset.clipboardFilled)
         return;
 
-    settlePending();
+    land();
 
     const auto rowsBefore = preset.snapshots;
 
@@ -631,7 +531,7 @@ void SolvaneParamsManager::undo()
 {
     // a mirror or bandwidth still on its way belongs to the step about to be undone; a recall on its way is a step
     // of its own, the one undone
-    settlePending();
+    land();
 
     if (! undoManager.stepBack())
         return;
@@ -658,7 +558,7 @@ void SolvaneParamsManager::undo()
 
 void SolvaneParamsManager::redo()
 {
-    settlePending();
+    land();
 
     if (! undoManager.stepForward())
         return;

@@ -14,7 +14,6 @@
 
 class StereoParameterLinker;
 class AutoQSetter;
-class CommandManager;
 
 /** The product's parameter model: the 86 host parameters and 51 non-automatable parameters of the schema, 32
     snapshots of the automatable values, snapping of every write, stereo re-synchronisation when the channel mode
@@ -29,6 +28,8 @@ class SolvaneParamsManager : public TdParamsManager,
                              public CommandListener
 {
 public:
+    using TdParamsManager::Kind;
+
     /** Builds the complete model; the processor is only kept (it is not constructed yet). The host parameters stay
         owned here until releaseHostParameters() hands them to the processor. */
     explicit SolvaneParamsManager (juce::AudioProcessor& processor);
@@ -59,7 +60,7 @@ public:
     void beginParamGesture (AutomatableParamListener* source, int id) override;
 
     /** As TdParamsManager; a step of the history that waited for what followed its edit is judged once it has landed. */
-    void followerMessageApplied() override;
+    void followerMessageLanded() override;
 
     /** As TdParamsManager; also follows "SELECTED CHANNEL" and applies "LINKED ENGAGE". */
     void setNonAutomatableParamValue (NonAutomatableParamListener* source, int id, juce::var value) override;
@@ -78,30 +79,6 @@ public:
         one ENGAGE switch onto the other), so that a load gives exactly the values and settings it holds. */
     void restoreSetting (int id, const juce::var& value);
 
-    /** The queue of the menu bar's commands, or null. An edit of the user's or the host's, and a change of the
-        selected channel, the unit's memory or "LINKED ENGAGE" (what a command reads), first has the commands
-        clicked before it carried out, so each acts on what stood at its click even when the next input comes
-        before its turn. Values the unit reports for its controls wait for no command. */
-    void setCommandQueue (CommandManager* queue) noexcept { commandQueue = queue; }
-
-    /** Before an input that a queued command must not find (an edit, a load): carries out what waits, after the
-        recall of a snapshot chosen before it, as their turns would. Nothing while a command is being carried out.
-        With leaveWindowOnlyCommands, a command that only opens a window keeps its own turn. */
-    void carryOutQueuedCommands (bool leaveWindowOnlyCommands = false);
-
-    /** The door of every action that reads or replaces the model as a whole (a save, a load, undo, redo, copy,
-        paste, a return to stereo, a snapshot switch, a reset, the recall of the unit's settings): what was started
-        before it lands first, oldest first whatever its kind (a menu-bar command, a host write, a linker's or auto-Q
-        rule's message, a snapshot's recall, the recall of the unit's settings), each in its own snapshot, channel and
-        step; what those start in turn lands right after them. A command that only opens a window keeps its own turn.
-        Nothing while the door, or a recall on its own turn, is landing something already: what that lands stays
-        whole. Message thread, or a host thread that holds the message manager lock. */
-    void settlePending();
-
-    /** As settlePending, for an action started with the number given (a command carried out on its turn): only what
-        was started before it lands. */
-    void settleBefore (std::uint64_t sequence) override;
-
     /** The recall of the unit's settings: it needs a round trip with the unit, and a snapshot switch made before the
         unit has answered would take its row away first. Message thread. */
     class UnitRecall
@@ -116,7 +93,8 @@ public:
         virtual std::optional<std::uint64_t> getRecallSequence() const { return std::nullopt; }
     };
 
-    /** Who lands a recall on its way before an action that would overtake it (the hardware link), or null. */
+    /** Who lands a recall on its way before an action that would overtake it (the hardware link), or null: the door
+        lands it in its order (Kind::unitRecall), except while a load brings its own rows. */
     void setUnitRecall (UnitRecall* recall) noexcept { unitRecall = recall; }
 
     //==============================================================================
@@ -170,11 +148,12 @@ public:
     bool isFullRecallRequested() const noexcept { return fullRecallRequested.load(); }
     bool isRecallPending() const noexcept { return isUpdatePending(); }
 
-    /** Host writes collected on the message thread's turn pass the door up to the newest of them. */
-    void applyPendingHostWrites() override;
-
 private:
     void handleAsyncUpdate() override;
+
+    // the unit's recall on its way, in the door's order
+    class UnitRecallOnItsWay;
+    std::unique_ptr<UnitRecallOnItsWay> unitRecallOnItsWay;
 
     // the recall on its way, as one of the followers' messages
     std::optional<std::uint64_t> getOldestPendingSequence() const override
@@ -182,7 +161,8 @@ private:
         return isRecallPending() ? recallSequence : std::nullopt;
     }
 
-    void applyOldestPending() override { handleUpdateNowIfNeeded(); }
+    Kind getKind() const override { return Kind::recall; }
+    void landOldest() override { handleUpdateNowIfNeeded(); }
 
     // a switch is a step of its own, made with or without a gesture
     bool hasPendingThatFollowsAGesture() const override { return isRecallPending(); }
@@ -201,13 +181,10 @@ private:
     void resynchroniseChannels();
     void applyLinkedEngage();
     void applyUndoEntry (const DorvelPreset::SnapshotTable* rows);
-    void landUnitRecall();
-    bool landOldestBefore (std::uint64_t limit, std::uint64_t startedBeforeDoor);
     void endFullRecallRequest();
 
     std::vector<int> leftChannelIds;
     std::vector<int> rightChannelIds;
-    CommandManager* commandQueue = nullptr;
     UnitRecall* unitRecall = nullptr;
     int selectedChannel = 0;
     DorvelUndoManager undoManager { *this };
@@ -225,14 +202,6 @@ private:
 
     // the place of the recall on its way, while there is one, in the order of the followers' messages
     std::optional<std::uint64_t> recallSequence;
-
-    // the door, or a recall on its own turn, is landing something: nothing else lands meanwhile
-    bool landing = false;
-
-    // the number of the command being carried out by this manager (undo, redo, copy, paste), for its door
-    std::optional<std::uint64_t> commandSequence;
-
-    static constexpr int maximumLandings = 100000;
 
     // undo or redo is writing an entry of the history, which holds both channels: a return to stereo copies neither
     bool applyingHistoryEntry = false;

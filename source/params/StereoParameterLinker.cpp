@@ -126,7 +126,7 @@ void StereoParameterLinker::actionListenerCallback (const juce::String& text)
     const auto sequence = pending.getArrivingSequence();
 
     if (sequence.has_value())
-        manager.settleBefore (*sequence - 1);
+        manager.land (*sequence - 1);
 
     const TdParamsManager::LandingScope landingIt (manager, sequence);
     const auto followsAGesture = pending.oldestFollowsAGesture();
@@ -161,7 +161,7 @@ void StereoParameterLinker::apply (const juce::String& text, bool followsAGestur
         applyLinkerActionMessage (text, manager, this);
     }
 
-    manager.followerMessageApplied();
+    manager.followerMessageLanded();
 }
 
 void StereoParameterLinker::applyMirroredGesture (int id, bool starting)

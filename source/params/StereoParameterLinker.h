@@ -10,8 +10,8 @@
 
 /** Mirrors the changes of one control onto the same control of the other channel while the channels are linked
     (stereo mode). A change is posted to itself as an action message and written one message-thread turn later,
-    with this linker as the source, so it never bounces back; the manager may apply it sooner
-    (TdParamsManager::deliverPendingFollowerMessages). Host automation, the unit and auto-Q rules set both
+    with this linker as the source, so it never bounces back; the manager's door may land it sooner
+    (TdParamsManager::land). Host automation, the unit and auto-Q rules set both
     channels themselves and are not mirrored; writes inside a TdParamsManager::BulkWriteScope are not mirrored
     either. Message thread only. */
 class StereoParameterLinker : public juce::ActionListener,
@@ -61,7 +61,7 @@ protected:
 
 private:
     std::optional<std::uint64_t> getOldestPendingSequence() const override { return pending.getOldestSequence(); }
-    void applyOldestPending() override
+    void landOldest() override
     {
         const auto followsAGesture = pending.oldestFollowsAGesture();
         apply (pending.takeOldest(), followsAGesture);

@@ -59,7 +59,7 @@ void TdDawParameter::setValue (float newPosition)
         // What the host started before (a restore handed over, a recall) lands first; the write then stands over
         // it. Whether it changes anything is judged only then, against the model: the position read back may be
         // a write collapsed here, or about to change.
-        manager.settleBefore (manager.latestSequence());
+        manager.land (manager.latestSequence());
         const auto shown = positionOf (ParamRanges::snapToLegalValue (range, (double) manager.getParamValue (id)));
         value.store (newPosition);
 
@@ -81,7 +81,7 @@ void TdDawParameter::setValue (float newPosition)
     manager.hostWriteArrived();
 }
 
-void TdDawParameter::applyPendingHostWrite()
+void TdDawParameter::landPendingHostWrite()
 {
     if (! hostWritePending.exchange (false, std::memory_order_acq_rel))
         return;

@@ -48,9 +48,9 @@ public:
     using TdParamsManager::AutomatableParamListener::paramGestureChanged;
     SourceKind getSourceKind() const noexcept override { return SourceKind::host; }
 
-    /** Message thread: passes the latest host write from another thread, if any, to the manager with this
-        parameter as the source. */
-    void applyPendingHostWrite();
+    /** Message thread, the door's (TdParamsManager::land): passes the latest host write from another thread, if any,
+        to the manager with this parameter as the source. */
+    void landPendingHostWrite();
 
     /** Message thread: makes the host position the one of the model's value, telling the host only when it
         differs. A state load calls it for every id, so that no host position that merely snaps to the loaded

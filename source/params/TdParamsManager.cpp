@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 /** Hands host writes over to the message thread. The host may write from its audio thread, where posting a
@@ -18,7 +19,7 @@ public:
     static constexpr int intervalMs = 10;
 
 private:
-    void timerCallback() override { manager.applyPendingHostWrites(); }
+    void timerCallback() override { manager.hostWritesTurn(); }
 
     TdParamsManager& manager;
 };
@@ -281,10 +282,7 @@ bool TdParamsManager::hasPendingFollowerMessagesOfAGesture() const
 
 bool TdParamsManager::hasActionOnItsWay() const
 {
-    return std::any_of (followers.begin(), followers.end(), [] (const Follower* f)
-    {
-        return f->isAnActionOfItsOwn() && f->getOldestPendingSequence().has_value();
-    });
+    return hasOnItsWay ({ Kind::restore });
 }
 
 bool TdParamsManager::hasFollowerWriteOnItsWay (int id) const
@@ -292,60 +290,97 @@ bool TdParamsManager::hasFollowerWriteOnItsWay (int id) const
     return std::any_of (followers.begin(), followers.end(), [id] (const Follower* f) { return f->mayWriteOnItsWay (id); });
 }
 
-std::pair<TdParamsManager::Follower*, std::uint64_t> TdParamsManager::getOldestFollower() const
+bool TdParamsManager::hasOnItsWay (Kinds kinds) const
 {
-    Follower* oldest = nullptr;
-    std::uint64_t oldestSequence = 0;
+    if (kinds.has (Kind::hostWrite) && getOldestPendingHostWrite (std::numeric_limits<std::uint64_t>::max()).first != nullptr)
+        return true;
 
-    for (auto* follower : followers)
+    return std::any_of (followers.begin(), followers.end(), [kinds] (const Follower* f)
     {
-        const auto sequence = follower->getOldestPendingSequence();
-
-        if (sequence.has_value() && (oldest == nullptr || *sequence < oldestSequence))
-        {
-            oldest = follower;
-            oldestSequence = *sequence;
-        }
-    }
-
-    return { oldest, oldestSequence };
+        return kinds.has (f->getKind()) && f->getOldestPendingSequence().has_value();
+    });
 }
 
-void TdParamsManager::deliverPendingFollowerMessages()
+bool TdParamsManager::land (std::optional<std::uint64_t> upTo, Kinds kinds)
 {
-    // a message applied here may make its follower's listeners post more; those are applied too, in turn
-    if (std::exchange (deliveringFollowerMessages, true))
-        return;
+    if (landing)
+        return false;
 
-    // Every message comes from a user's or a rule's change, and each rule follows a change of another kind
-    // (a mirror is not mirrored back), so this ends; the bound only guards against a rule that would not.
-    // An action of its own on its way (a host's restore handed over) is no follower of an edit: it keeps its turn.
-    for (int applied = 0; applied < maximumFollowerDeliveries; ++applied)
+    const juce::ScopedValueSetter<bool> landingNow (landing, true);
+    const auto limit = upTo.value_or (actionSequence.value_or (latestSequence()));
+    const auto startedBeforeDoor = latestSequence();
+
+    // What the door itself sets off (a mirror, a bandwidth, a switch's recall) lands right after what set it off,
+    // ahead of anything else; the rest lands in the order it was started, up to the limit. Commands and host writes
+    // started while the door lands keep their own turns.
+    using Rank = std::pair<int, std::uint64_t>;
+    const auto rankOf = [startedBeforeDoor] (std::uint64_t s) { return Rank { s > startedBeforeDoor ? 0 : 1, s }; };
+
+    const auto isEligible = [limit, startedBeforeDoor] (Kind kind, std::uint64_t s)
     {
-        Follower* oldest = nullptr;
-        std::uint64_t oldestSequence = 0;
+        const auto setOffByTheDoor = kind != Kind::command && kind != Kind::hostWrite && s > startedBeforeDoor;
+        return s <= limit || setOffByTheDoor;
+    };
 
+    // The kinds given say what the call waits for; whatever was started before one of those lands before it, of any
+    // kind, as the clock has it. The door stops once nothing of those kinds waits and what they set off (which takes
+    // their numbers) has landed.
+    std::uint64_t reach = 0;
+
+    for (int landed = 0; landed < maximumLandings; ++landed)
+    {
+        std::optional<Rank> best;
+        Follower* bestFollower = nullptr;
+        TdDawParameter* bestHostWrite = nullptr;
+        bool awaited = false;
+
+        if (const auto [parameter, sequence] = getOldestPendingHostWrite (limit); parameter != nullptr)
+        {
+            best = rankOf (sequence);
+            bestHostWrite = parameter;
+            awaited = kinds.has (Kind::hostWrite);
+        }
+
+        // in the order they registered where numbers are equal: what a landing sets off shares its number
         for (auto* follower : followers)
         {
-            if (follower->isAnActionOfItsOwn())
-                continue;
+            const auto kind = follower->getKind();
 
-            const auto sequence = follower->getOldestPendingSequence();
-
-            if (sequence.has_value() && (oldest == nullptr || *sequence < oldestSequence))
+            if (const auto sequence = follower->getOldestPendingSequence(); sequence.has_value() && isEligible (kind, *sequence))
             {
-                oldest = follower;
-                oldestSequence = *sequence;
+                awaited = awaited || kinds.has (kind);
+
+                if (! best.has_value() || rankOf (*sequence) < *best)
+                {
+                    best = rankOf (*sequence);
+                    bestFollower = follower;
+                    bestHostWrite = nullptr;
+                }
             }
         }
 
-        if (oldest == nullptr)
+        // What a landing sets off lands with it, except the unit's recall, which a pass that does not wait for it
+        // leaves to the next action that would overtake it: the unit has yet to take it up.
+        if (! best.has_value())
             break;
 
-        oldest->applyOldestPending();
+        const auto bestKind = bestHostWrite != nullptr ? Kind::hostWrite : bestFollower->getKind();
+
+        if (best->first != 0 && ! awaited && (best->second > reach || bestKind == Kind::unitRecall))
+            break;
+
+        if (kinds.has (bestKind))
+            reach = std::max (reach, best->second);
+
+        const LandingScope landingIt (*this, best->second);
+
+        if (bestHostWrite != nullptr)
+            bestHostWrite->landPendingHostWrite();
+        else
+            bestFollower->landOldest();
     }
 
-    deliveringFollowerMessages = false;
+    return true;
 }
 
 void TdParamsManager::beginParamGesture (AutomatableParamListener* source, int id)
@@ -389,24 +424,23 @@ void TdParamsManager::hostWriteArrived() noexcept
     hostWritesPending.store (true, std::memory_order_release);
 }
 
-void TdParamsManager::applyPendingHostWrites()
+void TdParamsManager::hostWritesTurn()
 {
     if (! hostWritesPending.exchange (false, std::memory_order_acq_rel))
         return;
 
+    // What was started before the newest write lands before it, whatever its kind; what came after keeps its turn.
     // Writes to one id collapse into its latest, which takes the place of that latest write: a snapshot switch
     // followed by an edit lands the edit in the snapshot switched to.
-    std::vector<std::pair<std::uint64_t, TdDawParameter*>> pending;
-    pending.reserve ((size_t) automatableParams.size());
+    std::optional<std::uint64_t> newest;
 
     for (auto* slot : automatableParams)
         if (auto* daw = dynamic_cast<TdDawParameter*> (slot->hostParameter); daw != nullptr && daw->hasPendingHostWrite())
-            pending.emplace_back (daw->getPendingHostWriteSequence(), daw);
+            newest = std::max (newest.value_or (0), daw->getPendingHostWriteSequence());
 
-    std::sort (pending.begin(), pending.end(), [] (const auto& a, const auto& b) { return a.first < b.first; });
-
-    for (auto& [sequence, daw] : pending)
-        daw->applyPendingHostWrite();
+    // a door under way lands them in its order, or leaves them to the next turn
+    if (newest.has_value() && ! land (*newest))
+        hostWriteArrived();
 }
 
 std::pair<TdDawParameter*, std::uint64_t> TdParamsManager::getOldestPendingHostWrite (std::uint64_t limit) const

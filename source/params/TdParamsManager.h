@@ -5,6 +5,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <initializer_list>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -180,31 +181,64 @@ public:
     std::uint64_t getChangeCount() const noexcept { return changeCount; }
 
     //==============================================================================
-    /** A linker or auto-Q rule (or a snapshot's recall): it writes a message-thread turn after the change it
-        follows, through messages it posts to itself, which deliverPendingFollowerMessages() can apply sooner. */
+    /** The kinds of what is started and lands later: each takes a number on the one clock when it is started, and
+        the door lands them in the order of their numbers whatever their kind. */
+    enum class Kind
+    {
+        command,      // a menu-bar command clicked, carried out on its turn
+        hostWrite,    // a host's write from a thread of its own, waiting in its host parameter
+        follower,     // a stereo mirror or an auto-Q bandwidth that follows a change
+        recall,       // a snapshot switch's recall of its row
+        unitRecall,   // the recall of the unit's settings, on its round trip with the unit
+        restore       // a host's restore handed over by a thread that could not wait for the message thread
+    };
+
+    /** A set of kinds: what a pass of the door lands. */
+    class Kinds
+    {
+    public:
+        Kinds (std::initializer_list<Kind> kinds) noexcept
+        {
+            for (auto kind : kinds)
+                bits |= bitOf (kind);
+        }
+
+        static Kinds all() noexcept { return Kinds (~0u); }
+        bool has (Kind kind) const noexcept { return (bits & bitOf (kind)) != 0; }
+
+    private:
+        explicit Kinds (unsigned b) noexcept : bits (b) {}
+        static unsigned bitOf (Kind kind) noexcept { return 1u << (unsigned) kind; }
+        unsigned bits = 0;
+    };
+
+    /** Something that holds what is on its way (a linker's or auto-Q rule's messages, a snapshot's recall, the command
+        queue, the unit's recall, a restore handed over), oldest first; the door lands it. Host writes wait in their
+        host parameters instead. */
     class Follower
     {
     public:
+        using Kind = TdParamsManager::Kind;
+
         virtual ~Follower() = default;
 
-        /** The sequence number of the oldest message posted and not yet applied, or none. */
+        /** The kind of what it holds. */
+        virtual Kind getKind() const { return Kind::follower; }
+
+        /** The number of the oldest of what it holds that may land now, or none. */
         virtual std::optional<std::uint64_t> getOldestPendingSequence() const = 0;
 
-        /** Applies that message now; its own delivery, still on its way, then does nothing. */
-        virtual void applyOldestPending() = 0;
+        /** Lands that now; its own turn, still on its way, then does nothing. */
+        virtual void landOldest() = 0;
 
-        /** Whether a message not yet applied follows an edit made inside a gesture. */
-        virtual bool hasPendingThatFollowsAGesture() const = 0;
-
-        /** Whether the message on its way is an action of its own (a host's restore handed over), which any later
-            edit lets land first, rather than what follows an edit. */
-        virtual bool isAnActionOfItsOwn() const { return false; }
+        /** Whether a message not yet landed follows an edit made inside a gesture. */
+        virtual bool hasPendingThatFollowsAGesture() const { return false; }
 
         /** Whether a message on its way may write the id: a later edit of it lets that land first. */
         virtual bool mayWriteOnItsWay (int /*id*/) const { return false; }
     };
 
-    /** Followers register while they live. */
+    /** What is on its way registers while it lives. */
     void addFollower (Follower* follower);
     void removeFollower (Follower* follower);
 
@@ -241,20 +275,43 @@ public:
         JUCE_DECLARE_NON_COPYABLE (LandingScope)
     };
 
-    /** Applies every follower message still on its way, in the order they were posted, and those they post in
-        turn: what follows an edit lands before an undo, redo, load, paste or snapshot switch, or the next step,
-        so it belongs to the edit's step and never lands on what those wrote. An action of its own on its way (a
-        restore handed over) is left to its turn. */
-    void deliverPendingFollowerMessages();
+    /** While one lives, the action started with the number given is being carried out (a command on its turn): the
+        door called without a number stops at it, so the action acts on what stood when it was started. Nestable.
+        Message thread. */
+    class ActionScope
+    {
+    public:
+        ActionScope (TdParamsManager& m, std::uint64_t sequence)
+            : manager (m), outer (std::exchange (manager.actionSequence, sequence)) {}
 
-    /** The follower whose message on its way is the oldest, with that message's number; null when none waits. */
-    std::pair<Follower*, std::uint64_t> getOldestFollower() const;
+        ~ActionScope() { manager.actionSequence = outer; }
 
-    /** The door: what was started with a number no greater than the one given lands now, oldest first. A follower
-        whose message has its turn calls it first. The base lands nothing: it keeps no order among kinds. */
-    virtual void settleBefore (std::uint64_t /*sequence*/) {}
+    private:
+        TdParamsManager& manager;
+        const std::optional<std::uint64_t> outer;
+        JUCE_DECLARE_NON_COPYABLE (ActionScope)
+    };
 
-    /** Whether a follower's message on its way is an action of its own (Follower::isAnActionOfItsOwn). */
+    /** The number of the action being carried out (ActionScope), if any. */
+    std::optional<std::uint64_t> getActionSequence() const noexcept { return actionSequence; }
+
+    /** The door, the one way anything on its way lands, oldest first whatever its kind, each in its own snapshot,
+        channel and step. It lands what it waits for, the kinds given started with a number no greater than upTo,
+        and before each of those whatever was started earlier, of any kind; what a landing sets off (a mirror, a
+        bandwidth, a switch's recall) takes its number and lands right after it. Nothing started after the last of
+        what it waits for lands: an edit waits for the commands clicked before it, not for the mirror of another
+        control, which keeps its own turn. Without upTo, the door stops at the action being carried out
+        (ActionScope), or at everything started so far.
+        Rules of the door: commands and host writes started while it lands keep their own turns; a command that
+        only opens a window always does. Nothing lands while the door, or a recall on its own turn, is landing
+        something already (what that lands stays whole): the door answers false then. Message thread, or a host
+        thread that holds the message manager lock. */
+    bool land (std::optional<std::uint64_t> upTo = std::nullopt, Kinds kinds = Kinds::all());
+
+    /** Whether the door, or a recall on its own turn, is landing something now. */
+    bool isLanding() const noexcept { return landing; }
+
+    /** Whether a restore handed over is on its way (Kind::restore). */
     bool hasActionOnItsWay() const;
 
     /** Whether a follower's message on its way may write the id (Follower::mayWriteOnItsWay). */
@@ -263,9 +320,12 @@ public:
     /** Whether a follower message still on its way follows an edit made inside a gesture: an edit's step. */
     bool hasPendingFollowerMessagesOfAGesture() const;
 
-    /** A follower calls this once it has applied one of its messages, also one that wrote nothing (the end of a
+    /** Whether anything of the kinds given is on its way (host writes: waiting in their host parameters). */
+    bool hasOnItsWay (Kinds kinds) const;
+
+    /** A follower calls this once one of its messages has landed, also one that wrote nothing (the end of a
         mirrored gesture the other side never opened). */
-    virtual void followerMessageApplied() {}
+    virtual void followerMessageLanded() {}
 
     //==============================================================================
     /** Stores the value and tells every listener but the source. Non-finite values are ignored. */
@@ -314,16 +374,15 @@ public:
     /** Keeps a notice of the host parameter of an id for later (see HostNoticeHold). */
     void holdHostNotice (int id, HostNotice notice);
 
-    /** Message thread: applies every host write still waiting, in the order the host made them. A state load
-        calls it first, so that no write made before the load lands after it. */
-    virtual void applyPendingHostWrites();
+    /** The turn of host writes handed over from the host's threads (the pump's timer, ten times a second): through the
+        door, what was started up to the newest of them lands. A turn that finds the door busy leaves them for the next
+        turn. Message thread. */
+    void hostWritesTurn();
 
     /** The host parameter whose write waits with the lowest number no greater than limit, and that number; null
         when none does. Message thread. */
     std::pair<TdDawParameter*, std::uint64_t> getOldestPendingHostWrite (std::uint64_t limit) const;
 
-    /** Takes the flag that host writes arrived: true when one may wait. Message thread. */
-    bool takeHostWritesArrived() noexcept { return hostWritesPending.exchange (false, std::memory_order_acq_rel); }
 
 protected:
     /** Appends the next non-automatable slot; owners call it while they are constructed. */
@@ -335,6 +394,9 @@ protected:
     /** Stores an automatable value and calls every listener of the id with the source. */
     void storeAndNotify (AutomatableParamListener* source, int id, float value);
 
+    // the door, or a recall on its own turn, is landing something: nothing else lands meanwhile
+    bool landing = false;
+
 private:
     class HostWritePump;
     class HeldHostNotices;
@@ -345,9 +407,8 @@ private:
     juce::OwnedArray<NonAutomatableParamData> nonAutomatableParams;
     int bulkWriteDepth = 0;
     std::uint64_t changeCount = 0;
-    static constexpr int maximumFollowerDeliveries = 100000;
+    static constexpr int maximumLandings = 100000;
     std::vector<Follower*> followers;
-    bool deliveringFollowerMessages = false;
 
     // set by host parameters on any thread, taken by the pump on the message thread
     std::atomic<bool> hostWritesPending { false };
@@ -357,6 +418,9 @@ private:
 
     // the number of what is landing now (LandingScope), which what it sets off takes
     std::optional<std::uint64_t> landingSequence;
+
+    // the number of the action being carried out (ActionScope)
+    std::optional<std::uint64_t> actionSequence;
     std::unique_ptr<HostWritePump> hostWritePump;
     int hostNoticeHolds = 0;
     int changedValuesOnlyHolds = 0;

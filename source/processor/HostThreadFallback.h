@@ -58,10 +58,6 @@ public:
         refused at once (false): they change nothing, the state as last settled included. */
     bool handOver (const void* data, int sizeInBytes, std::uint64_t sequence);
 
-    /** Loads every restore handed over and not loaded yet, now, oldest first: what a host does after them comes
-        first. */
-    void restoreHandedOver();
-
     /** What the timer does every refreshIntervalMs: unless a restore handed over stands, what is on its way lands,
         and the state as it then stands becomes the last settled one if the model changed since. */
     void refresh();
@@ -70,11 +66,12 @@ public:
 
     // the restore handed over, as a message on its way
     std::optional<std::uint64_t> getOldestPendingSequence() const override;
-    void applyOldestPending() override { restoreOldestHandedOver(); }
-    bool hasPendingThatFollowsAGesture() const override { return false; }
-    bool isAnActionOfItsOwn() const override { return true; }
+    Kind getKind() const override { return Kind::restore; }
+    void landOldest() override { restoreOldestHandedOver(); }
 
 private:
+    // the restores' own turn: each lands, oldest first, after what was started before it (the door's, on the load)
+    void restoreHandedOver();
     bool restoreOldestHandedOver();
     void timerCallback() override;
     void handleAsyncUpdate() override;

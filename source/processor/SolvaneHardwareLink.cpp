@@ -204,7 +204,7 @@ void SolvaneHardwareLink::resetControls()
     // What was started before the click (what follows earlier edits, host writes, a recall on its way) lands first,
     // not over the defaults, and before the pause: a recall the pause takes over has landed in the plug-in by then,
     // and the unit gets it with what the plug-in sends.
-    settleBeforeTheCommand();
+    landBeforeTheCommand();
 
     if (hidBridge != nullptr)
     {
@@ -258,7 +258,7 @@ std::vector<int> SolvaneHardwareLink::idsToReset (int eqMode, const juce::var& s
 void SolvaneHardwareLink::revertHardwareSettings()
 {
     // the recall replaces what was started before it was chosen, and what comes after lands over the recall
-    const auto chosenAt = settleBeforeTheCommand();
+    const auto chosenAt = landBeforeTheCommand();
 
     if (hidBridge != nullptr)
     {
@@ -267,10 +267,10 @@ void SolvaneHardwareLink::revertHardwareSettings()
     }
 }
 
-std::uint64_t SolvaneHardwareLink::settleBeforeTheCommand()
+std::uint64_t SolvaneHardwareLink::landBeforeTheCommand()
 {
     const auto sequence = commands.getNumberBeingCarriedOut().value_or (manager.nextSequence());
-    manager.settleBefore (sequence);
+    manager.land (sequence);
     return sequence;
 }
 

@@ -113,7 +113,7 @@ private:
     std::optional<std::uint64_t> getRecallSequence() const override;
 
     /** The door of the command being carried out (or of an action started now); its number. */
-    std::uint64_t settleBeforeTheCommand();
+    std::uint64_t landBeforeTheCommand();
     void replaceBridge (std::unique_ptr<SolvaneHidBridge> bridge);
     void disconnect (std::unique_ptr<SolvaneHidBridge> bridge);
     std::vector<AutoConnectPolicy::Unit> listedUnits() const;

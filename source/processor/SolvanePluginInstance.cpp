@@ -27,6 +27,7 @@ juce::AudioProcessor::BusesProperties SolvanePluginInstance::stereoInAndOut()
 
 SolvanePluginInstance::SolvanePluginInstance (const HwClock& hardwareClock)
     : TdPluginInstance (stereoInAndOut(), std::make_unique<SolvaneParamsManager> (*this)),
+      CommandManager (*paramsManager),
       solvaneParamsManager (dynamic_cast<SolvaneParamsManager*> (paramsManager.get())),
       isConnectedBarrier (*paramsManager, ParamData::isConnected),
       hardwareLink (*solvaneParamsManager, *this, *this, isConnectedBarrier, hidManager, hidBridge, hardwareClock),
@@ -50,10 +51,7 @@ SolvanePluginInstance::SolvanePluginInstance (const HwClock& hardwareClock)
 {
     hidManager = SolvaneHidManager::addUser();
 
-    // a click takes its place on the model's one clock, among host writes and what follows the edits
-    setSequenceSource ([manager = solvaneParamsManager] { return manager->nextSequence(); });
     addCommandListener (solvaneParamsManager);
-    solvaneParamsManager->setCommandQueue (this);
     solvaneParamsManager->addFollower (&hostThreadFallback);
 
     // the audition's decisions follow the model from now on, so a prepare needs no message thread
@@ -77,7 +75,6 @@ SolvanePluginInstance::~SolvanePluginInstance()
     stopTimer();
     hostThreadFallback.stop();
     analyserPreparation.cancel();
-    solvaneParamsManager->setCommandQueue (nullptr);
     solvaneParamsManager->removeFollower (&hostThreadFallback);
 
     // The bridge is disconnected and deleted first, so no unit reports to a processor being
@@ -94,7 +91,7 @@ void SolvanePluginInstance::landForTheRefresh()
     // command would act ahead of its turn: what the user does meanwhile would meet a model they have not seen yet.
     auto limit = solvaneParamsManager->latestSequence();
 
-    if (const auto command = getOldestToCarryOut (true); command.has_value())
+    if (const auto command = getOldestToCarryOut(); command.has_value())
         limit = std::min (limit, *command - 1);
 
     if (const auto recall = hardwareLink.getRecallAwaitingTheUnit(); recall.has_value())
@@ -102,7 +99,7 @@ void SolvanePluginInstance::landForTheRefresh()
 
     // as a save: the host hears of what landed on a later turn, not from inside the refresh
     const TdParamsManager::HostNoticeHold toldLater (*solvaneParamsManager);
-    solvaneParamsManager->settleBefore (limit);
+    solvaneParamsManager->land (limit);
 }
 
 juce::StringArray SolvanePluginInstance::getAlternateDisplayNames() const
@@ -272,8 +269,7 @@ void SolvanePluginInstance::getStateInformation (juce::MemoryBlock& destData)
         // oldest first. The host is told of them once its save has returned: it may take a lock of its own, or mark
         // the project changed, when told.
         const TdParamsManager::HostNoticeHold toldLater (*solvaneParamsManager);
-        hostThreadFallback.restoreHandedOver();
-        solvaneParamsManager->settlePending();
+        solvaneParamsManager->land();
         stateBytes.write (*solvaneParamsManager, destData);
     }
 
@@ -314,9 +310,10 @@ bool SolvanePluginInstance::loadState (const void* data, int sizeInBytes, Dorvel
     if (hostsRestore)
         insideTheHostsCall.emplace (*solvaneParamsManager);
 
-    // those handed over before land first, this one over them (one handed over itself lands none handed over after it)
+    // those handed over before land first, in their order, this one over them (one handed over itself lands none
+    // handed over after it)
     if (! handedOverAt.has_value())
-        hostThreadFallback.restoreHandedOver();
+        solvaneParamsManager->land (calledAt - 1);
 
     // the recall the load sets off belongs to the host's call, and lands before what was started after it
     const TdParamsManager::LandingScope landingIt (*solvaneParamsManager, calledAt);

@@ -299,7 +299,7 @@ protected:
                 m.setParamValueInGesture (id, manager.getParamValue (id));
         m.setParamValueInGesture (gainLeft, gain);
         m.setParamValueInGesture (gainRight, gain);
-        m.deliverPendingFollowerMessages();
+        m.land();
         m.setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (memory));
         m.setNonAutomatableParamValue (nullptr, ParamData::connectedDevSn, juce::var ((juce::int64) serial));
         m.setNonAutomatableParamValue (nullptr, ParamData::shouldBeConnected, juce::var (true));

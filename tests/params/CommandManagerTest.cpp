@@ -1,6 +1,8 @@
 #include <params/CommandIds.h>
 #include <params/CommandManager.h>
 
+#include "ParamsTestSupport.h"
+
 #include <support/MessageFixture.h>
 
 using namespace solvanor::test;
@@ -10,6 +12,7 @@ namespace
 class RecordingCommandManager : public CommandManager
 {
 public:
+    using CommandManager::CommandManager;
     std::vector<juce::Identifier> fallbacks;
 
 protected:
@@ -31,14 +34,20 @@ struct Recorder : public CommandListener
     bool accepts;
 };
 
-using Commands = MessageFixture;
+/** Commands take their numbers on a model's clock and land through its door. */
+class Commands : public MessageFixture
+{
+protected:
+    ParamsTestProcessor processor;   // only referenced
+    TdParamsManager model { processor };
+};
 
 std::unique_ptr<TdCommand> command (const juce::Identifier& id) { return std::make_unique<TdCommand> (id); }
 } // namespace
 
 TEST_F (Commands, ListenersAreAskedLastRegisteredFirstUntilOneAccepts)
 {
-    RecordingCommandManager manager;
+    RecordingCommandManager manager { model };
     std::vector<juce::String> log;
     Recorder first (log, "first", true), second (log, "second", false), third (log, "third", true);
     manager.addCommandListener (&first);
@@ -58,7 +67,7 @@ TEST_F (Commands, ListenersAreAskedLastRegisteredFirstUntilOneAccepts)
 
 TEST_F (Commands, AnUnacceptedCommandReachesTheFallbackOnce)
 {
-    RecordingCommandManager manager;
+    RecordingCommandManager manager { model };
     std::vector<juce::String> log;
     Recorder declines (log, "declines", false);
     manager.addCommandListener (&declines);
@@ -72,7 +81,7 @@ TEST_F (Commands, AnUnacceptedCommandReachesTheFallbackOnce)
 
 TEST_F (Commands, CommandsAreDeliveredOnePerTurnInOrder)
 {
-    RecordingCommandManager manager;
+    RecordingCommandManager manager { model };
     std::vector<juce::String> log;
     Recorder accepts (log, "l", true);
     manager.addCommandListener (&accepts);
@@ -90,13 +99,13 @@ TEST_F (Commands, CommandsAreDeliveredOnePerTurnInOrder)
 // early; and commands carried out now do not run inside one being carried out.
 TEST_F (Commands, CommandsCarriedOutEarlyLeaveTheNextItsOwnTurn)
 {
-    RecordingCommandManager manager;
+    RecordingCommandManager manager { model };
     std::vector<juce::String> log;
     Recorder accepts (log, "l", true);
     manager.addCommandListener (&accepts);
 
     manager.sendCommand (command (Ids::tdSolvane::copy));
-    manager.deliverQueuedCommands();
+    model.land();
     EXPECT_EQ (log, (std::vector<juce::String> { "l:copy" }));
 
     juce::MessageManager::callAsync ([&log] { log.push_back ("posted meanwhile"); });
@@ -106,23 +115,24 @@ TEST_F (Commands, CommandsCarriedOutEarlyLeaveTheNextItsOwnTurn)
 
     struct CarriesOutTheRest : public CommandListener
     {
+        TdParamsManager& door;
         CommandManager& m;
         std::vector<juce::String>& log;
-        CarriesOutTheRest (CommandManager& c, std::vector<juce::String>& l) : m (c), log (l) {}
+        CarriesOutTheRest (TdParamsManager& d, CommandManager& c, std::vector<juce::String>& l) : door (d), m (c), log (l) {}
 
         bool commandListenerCallback (TdCommand* c) override
         {
-            m.deliverQueuedCommands();
+            door.land();
             log.push_back ("inner:" + c->getName().toString() + " queued " + juce::String (m.getNumQueuedCommands()));
             return true;
         }
-    } inner (manager, log);
+    } inner (model, manager, log);
 
     log.clear();
     manager.addCommandListener (&inner);
     manager.sendCommand (command (Ids::tdSolvane::undo));
     manager.sendCommand (command (Ids::tdSolvane::redo));
-    manager.deliverQueuedCommands();
+    model.land();
     EXPECT_EQ (log, (std::vector<juce::String> { "inner:undo queued 1", "inner:redo queued 0" }));
     EXPECT_EQ (manager.getNumQueuedCommands(), 0);
     pumpPending();
@@ -131,7 +141,7 @@ TEST_F (Commands, CommandsCarriedOutEarlyLeaveTheNextItsOwnTurn)
 
 TEST_F (Commands, AListenerMayRemoveItselfWhileHandlingACommand)
 {
-    RecordingCommandManager manager;
+    RecordingCommandManager manager { model };
     std::vector<juce::String> log;
     Recorder declines (log, "declines", false);
 
@@ -152,7 +162,7 @@ TEST_F (Commands, AListenerMayRemoveItselfWhileHandlingACommand)
 
 TEST_F (Commands, QueuedCommandsDieWithTheManager)
 {
-    auto manager = std::make_unique<RecordingCommandManager>();
+    auto manager = std::make_unique<RecordingCommandManager> (model);
     manager->sendCommand (command (Ids::tdSolvane::showDeviceSelector));
     manager.reset();
     pumpPending();
@@ -172,8 +182,9 @@ TEST_F (Commands, CommandsThatOnlyOpenAWindowCanBeLeftForTheirOwnTurns)
 {
     struct WindowsWait : public RecordingCommandManager
     {
+        using RecordingCommandManager::RecordingCommandManager;
         bool onlyOpensAWindow (const TdCommand& c) const override { return c.getName() == Ids::tdSolvane::showDeviceSelector; }
-    } manager;
+    } manager { model };
 
     std::vector<juce::String> log;
     Recorder accepts (log, "l", true);
@@ -183,12 +194,11 @@ TEST_F (Commands, CommandsThatOnlyOpenAWindowCanBeLeftForTheirOwnTurns)
     manager.sendCommand (command (Ids::tdSolvane::copy));
     manager.sendCommand (command (Ids::tdSolvane::showDeviceSelector));
     manager.sendCommand (command (Ids::tdSolvane::paste));
-    EXPECT_TRUE (manager.hasCommandsToCarryOut (true));
-    manager.deliverQueuedCommands (true);
+    EXPECT_TRUE (model.hasOnItsWay ({ TdParamsManager::Kind::command }));
+    model.land();
     EXPECT_EQ (log, (std::vector<juce::String> { "l:copy", "l:paste" }));
     EXPECT_EQ (manager.getNumQueuedCommands(), 2);
-    EXPECT_FALSE (manager.hasCommandsToCarryOut (true));
-    EXPECT_TRUE (manager.hasCommandsToCarryOut (false));
+    EXPECT_FALSE (model.hasOnItsWay ({ TdParamsManager::Kind::command })) << "the windows keep their own turns";
 
     pumpPending();
     EXPECT_EQ (log, (std::vector<juce::String> { "l:copy", "l:paste", "l:showDeviceSelector", "l:showDeviceSelector" }));

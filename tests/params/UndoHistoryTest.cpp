@@ -604,9 +604,8 @@ TEST_F (UndoHistory, AWriteThatChangesNothingLeavesAQueuedUndoToItsTurn)
     waitPastMergeWindow();
     edit (gain, 7.0f);
 
-    CommandManager queue;
+    CommandManager queue { manager };
     queue.addCommandListener (&manager);
-    manager.setCommandQueue (&queue);
 
     RecordingListener listener;
     manager.addParamListener (&listener, gain, TdParamsManager::registerOnly);
@@ -621,7 +620,6 @@ TEST_F (UndoHistory, AWriteThatChangesNothingLeavesAQueuedUndoToItsTurn)
     EXPECT_EQ (manager.getParamValue (gain), -6.0f);
     EXPECT_EQ (listener.events, (std::vector<Event> { { Event::gestureStart, gain, 0 }, { Event::value, gain, -6.0f },
                                                       { Event::gestureEnd, gain, 0 } }));
-    manager.setCommandQueue (nullptr);
 }
 
 //==============================================================================

@@ -277,7 +277,7 @@ struct Action
         messageTurn,        // one message of the message thread
         allTurns,           // the message thread runs until nothing waits
         command,            // a menu-bar command clicked: Copy, Paste or Reset
-        menuPress,          // a press on the menu bar (what was clicked before lands), then its command
+        menuPress,          // a press on the menu bar (what was started before lands), then its command
         snapshotSwitch,     // the menu bar's snapshot switch
         channelMode,        // STEREO, M-S or DUAL
         save,               // the host saves on the message thread
@@ -451,7 +451,7 @@ public:
 
         // at the end everything lands
         endDrag();
-        manager().applyPendingHostWrites();
+        manager().hostWritesTurn();
         pumpAll();
         handOverMayWait = false;
 
@@ -515,7 +515,7 @@ private:
     {
         return instance.getNumQueuedCommands() == 0
             && manager().getOldestPendingHostWrite (std::numeric_limits<std::uint64_t>::max()).first == nullptr
-            && manager().getOldestFollower().first == nullptr && ! handOverMayWait;
+            && ! manager().hasOnItsWay (TdParamsManager::Kinds::all()) && ! handOverMayWait;
     }
 
     static std::optional<std::string> compare (const Holdings& found, const Holdings& expected, const std::string& where)
@@ -571,7 +571,7 @@ private:
         // the instance's own load, without the unit to tell nor the last settled state to keep
         SavedStateReader::restore (*reader.solvaneParamsManager, state.getData(), (int) state.getSize(),
                                    DorvelUndoManager::LoadOrigin::host);
-        reader.solvaneParamsManager->settlePending();
+        reader.solvaneParamsManager->land();
         return compare (holdingsOf (*reader.solvaneParamsManager), expected, where);
     }
 
@@ -655,7 +655,7 @@ private:
                 break;
 
             case Action::hostWritePump:
-                manager().applyPendingHostWrites();
+                manager().hostWritesTurn();
                 break;
 
             case Action::messageTurn:
@@ -668,7 +668,7 @@ private:
                 break;
 
             case Action::menuPress:
-                instance.deliverQueuedCommands();
+                manager().land();
                 [[fallthrough]];
 
             case Action::command:

@@ -255,6 +255,51 @@ INSTANTIATE_TEST_SUITE_P (Pairs, LandingOrder,
                               return std::string (nameOf (c.first)) + "Then" + nameOf (c.second) + "Then"
                                      + nameOf (std::get<1> (info.param));
                           });
+
+/** The door's kind of what each start leaves on its way. */
+TdParamsManager::Kind doorKindOf (OnItsWay::Kind k)
+{
+    switch (k)
+    {
+        case OnItsWay::Kind::command:   return TdParamsManager::Kind::command;
+        case OnItsWay::Kind::hostWrite: return TdParamsManager::Kind::hostWrite;
+        case OnItsWay::Kind::follower:  return TdParamsManager::Kind::follower;
+        case OnItsWay::Kind::recall:    return TdParamsManager::Kind::recall;
+    }
+
+    return TdParamsManager::Kind::follower;
+}
+
+class DoorWaitingForAKind : public OnItsWay,
+                            public ::testing::WithParamInterface<OrderCase>
+{
+public:
+    Landed shown() { return { value (eq1L), value (eq1R), manager().getCurrentSnapshotNumber(), row (0, eq1L), row (0, eq1R) }; }
+};
+
+// A pass of the door that waits for one kind (an edit waits for the commands clicked before it, not for a mirror of
+// another control) lands what was started before it of any kind first, and nothing started after it: waiting for the
+// first kind leaves the second on its way; waiting for the second lands both in their order, as their turns would.
+TEST_P (DoorWaitingForAKind, LandsWhatCameBeforeItOfAnyKindAndNothingAfter)
+{
+    const auto& c = GetParam();
+    start (c.first);
+    start (c.second);
+
+    ASSERT_TRUE (manager().land (std::nullopt, { doorKindOf (c.first) }));
+    EXPECT_FALSE (manager().hasOnItsWay ({ doorKindOf (c.first) }));
+    EXPECT_TRUE (manager().hasOnItsWay ({ doorKindOf (c.second) })) << "started after what the door waited for";
+
+    ASSERT_TRUE (manager().land (std::nullopt, { doorKindOf (c.second) }));
+    EXPECT_FALSE (manager().hasOnItsWay (TdParamsManager::Kinds::all()));
+    EXPECT_EQ (shown(), c.landed);
+
+    pumpPending();
+    EXPECT_EQ (shown(), c.landed) << "nothing lands later over them";
+}
+
+INSTANTIATE_TEST_SUITE_P (Pairs, DoorWaitingForAKind, ::testing::ValuesIn (orderCases),
+                          [] (const auto& info) { return std::string (nameOf (info.param.first)) + "Then" + nameOf (info.param.second); });
 } // namespace
 
 namespace

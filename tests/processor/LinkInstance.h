@@ -50,16 +50,24 @@ inline bool isSettled (const SolvaneHidBridge& bridge)
     return true;
 }
 
+/** The model of a LinkInstance, built before the command queue that takes its numbers on the model's clock. */
+struct LinkInstanceModel
+{
+    solvanor::test::ParamsTestProcessor processor;
+};
+
 /** The hardware side of one plug-in instance as the processor builds it: the model, the shared
     connection manager, a bridge, the "IS CONNECTED" barrier, the command queue with its fallback
     and the once-a-second connection timer. It counts the device questions the link tells of, as an editor hears them. */
-class LinkInstance : public juce::Timer,
+class LinkInstance : public LinkInstanceModel,
+                     public juce::Timer,
                      public CommandManager,
                      private DeviceQuestion::Listener
 {
 public:
     explicit LinkInstance (const HwClock& clock = HwClock::system())
-        : link (processor.getManager(), *this, *this, isConnectedBarrier, hidManager, hidBridge, clock)
+        : CommandManager (processor.getManager()),
+          link (processor.getManager(), *this, *this, isConnectedBarrier, hidManager, hidBridge, clock)
     {
         link.setBridge (link.makeBridge());
         link.addDeviceQuestionListener (*this);
@@ -85,7 +93,6 @@ public:
 
     bool hasOpenGestures() { return ::hasOpenGestures (manager()); }
 
-    solvanor::test::ParamsTestProcessor processor;
     ThreadBarierNonAutomatableParameter isConnectedBarrier { processor.getManager(), ParamData::isConnected };
     SolvaneHidManager* hidManager = nullptr;
     std::unique_ptr<SolvaneHidBridge> hidBridge;

@@ -810,7 +810,7 @@ protected:
         m.setNonAutomatableParamValue (nullptr, ParamData::shouldBeConnected, juce::var (false));
         for (int id = 0; id < ParamData::numAutomatableParams; ++id)
             m.setParamValueInGesture (id, id == eq2Left || id == eq2Right ? 5.0f : model().getParamValue (id));
-        m.deliverPendingFollowerMessages();
+        m.land();
         m.setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (1));
         m.setNonAutomatableParamValue (nullptr, ParamData::connectedDevSn, juce::var ((juce::int64) 1234));
         m.setNonAutomatableParamValue (nullptr, ParamData::shouldBeConnected, juce::var (true));

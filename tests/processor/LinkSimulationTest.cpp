@@ -748,7 +748,7 @@ private:
         parameter->beginChangeGesture();
         parameter->setValueNotifyingHost (value);
         parameter->endChangeGesture();
-        manager->applyPendingHostWrites();
+        manager->hostWritesTurn();
     }
 
     void chooseMemory()

@@ -620,7 +620,7 @@ protected:
                 m.setParamValueInGesture (id, model().getParamValue (id));
         m.setParamValueInGesture (eq2Left, 5.0f);
         m.setParamValueInGesture (eq2Right, 5.0f);
-        m.deliverPendingFollowerMessages();
+        m.land();
         m.setNonAutomatableParamValue (nullptr, ParamData::hardwareAB, juce::var (1));
         m.setNonAutomatableParamValue (nullptr, ParamData::connectedDevSn, juce::var ((juce::int64) 1234));
         m.setNonAutomatableParamValue (nullptr, ParamData::shouldBeConnected, juce::var (true));
