@@ -320,6 +320,51 @@ TEST_F (LinkSeams, ARecallLandedByASaveBeforeTheUnitAnswersAwaitsNoEcho)
     expectAtRest();
 }
 
+// EQ1 R at 3 dB on A when the plug-in connected (the handshake wrote 0 dB over it). "Recall hardware settings", and
+// the host saves before the unit answers: the save lands the recall in the plug-in. Once the unit holds the recall
+// (its captured settings taken, or the link at rest again), its own EQ1 R knob is turned: the knob's value stands, on
+// the unit, in the plug-in and in the saved project reopened, and no echo timer sends the recalled 3 dB back over it.
+TEST_F (LinkSeams, AKnobTurnedOnTheUnitAfterARecallLandedByASaveStands)
+{
+    static constexpr int eq1Right = ParamIds::eqGain (0, 1);
+    const auto field = HidSettingsFrame::fieldForParam (eq1Right);
+    const auto turned = SolvaneHidCodecs::getLambdaHidIntToFloat (eq1Right) (170);
+
+    for (const bool atRest : { false, true })
+    {
+        SCOPED_TRACE (atRest ? "turned with the link at rest" : "turned as the unit took the captured settings");
+        if (atRest)   // a fresh plug-in and unit
+        {
+            TearDown();
+            unit = std::make_shared<SimulatedUnit> (1234, 2, clock);
+            SetUp();
+        }
+
+        onMemoryA = [] (int id) { return id == eq1Right ? std::optional<float> (3.0f) : std::nullopt; };
+        startSynchronised (0);
+        ASSERT_EQ (onUnit (0, eq1Right), 0.0f) << "the handshake wrote the plug-in's value over the unit's 3 dB";
+
+        command (Ids::tdSolvane::revertHardwareSettings);
+        juce::MemoryBlock saved;
+        plugin->getStateInformation (saved);
+        ASSERT_EQ (model().getParamValue (eq1Right), 3.0f) << "the save landed the recall";
+
+        ASSERT_TRUE (deliverUntil ([&]
+        {
+            return atRest ? bridge().getSyncState() == Sync::synchronised && onUnit (0, eq1Right) == 3.0f
+                          : bridge().getSyncState() == Sync::revertSettingsFrame && bridge().getRevertStep() == Sync::revertSettingsSent;
+        }));
+        ASSERT_EQ (onUnit (0, eq1Right), 3.0f) << "memory A took the captured settings";
+
+        unit->setSettingsByte (0, field.byte, (juce::uint8) 170);
+        runFor (2 * HwValueExchange::echoPeriodMs + HwGestureTiming::maxIntervalMs);
+
+        EXPECT_EQ (onUnit (0, eq1Right), turned) << "the unit";
+        EXPECT_EQ (model().getParamValue (eq1Right), turned) << "the plug-in";
+        expectAtRest();
+    }
+}
+
 // EQ1 L at 3 dB on A when the plug-in connected (the handshake wrote 0 dB over it). "Recall hardware settings" is
 // clicked, and the state kept for a host's thread is refreshed before the click has had its turn and again before the
 // unit has answered the recall: the refresh carries out neither, as nobody's action. The unit's answer then lands the
