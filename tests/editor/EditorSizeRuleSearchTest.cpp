@@ -222,6 +222,18 @@ public:
         {
             // A scale the window refuses: only never drawn past the window.
         }
+        else if (maxV && ! full && unclampedRoom < Rule::minScale)
+        {
+            // Maximised down and moved right past the screen's room (the window manager keeps a tenth of it on the
+            // screen): as for a normal window there, a move never lowers the scale, and the smallest scale the room
+            // is clamped to would not fit there either. The content whole at the largest scale the window holds, not
+            // above the chosen one.
+            const Size whole { content.getWidth(), content.getHeight() };
+            const auto fit = limited (Rule::fitOf (whole, baseHeight));
+            if (std::abs (shown - fit) > 2.0e-3f || shown > limited (chosen) + 2.0e-3f)
+                wrong << "window maximised down " << whole.x << " x " << whole.y << " where no scale fits shows " << shown
+                      << ", fits " << fit << ", chosen " << chosen << "; ";
+        }
         else if (full || maxV)
         {
             // The window manager holds the window's size (or its height): the content whole at the largest scale the
@@ -679,13 +691,14 @@ TEST (EditorSizeRuleSearch, RandomWindowEventsLeaveTheContentWholeFillingTheWind
 
 // Seeds beyond the test command's range that found faults, kept as sequences that must stay whole: a restore to the
 // bounds the window had maximised (825, 56223), a request asked before a move or a restore and granted after it (7057,
-// 11582), an answer decided before a change of the window's state and sent after it (264873), and an answer outliving
-// a change of state, the same size given again after it (591615, 612899, 817223).
+// 11582), an answer decided before a change of the window's state and sent after it (264873), an answer outliving
+// a change of state, the same size given again after it (591615, 612899, 817223), and a window maximised down moved
+// right past the screen's room, its scale kept (47153, 88188).
 TEST (EditorSizeRuleSearch, SeedsThatFoundFaultsPass)
 {
     const auto stepsPerSeed = fromEnvironment ("SOLVANOR_SIZE_SEARCH_STEPS", 40);
 
-    for (const auto seed : { 825u, 7057u, 11582u, 56223u, 264873u, 591615u, 612899u, 817223u })
+    for (const auto seed : { 825u, 7057u, 11582u, 47153u, 56223u, 88188u, 264873u, 591615u, 612899u, 817223u })
     {
         const auto [at, wrong] = runSteps (drawSteps (seed, stepsPerSeed), false);
         EXPECT_LT (at, 0) << "seed " << seed << " fails at step " << at + 1 << ": " << wrong
